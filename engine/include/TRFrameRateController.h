@@ -1,0 +1,30 @@
+/*******************************************************************************
+ * TRFrameRateController.h - Tavrel Engine: frame clock and time
+ *
+ * Owns:   the measured frame time, the frame-rate cap (a busy wait on the
+ *         high-resolution counter), the frame count and TRGetTime.
+ * Needs:  SDL's performance counter.
+ * Sections: frame clock, time, deterministic stepping for tests.
+ ******************************************************************************/
+#ifndef TR_FRAME_RATE_CONTROLLER_H
+#define TR_FRAME_RATE_CONTROLLER_H
+
+/* ---- frame clock ---------------------------------------------------------- */
+void TRFrameRateControllerInit(unsigned int frameRate);
+void TRFrameRateControllerReset(void);
+void TRFrameRateControllerStart(void);
+void TRFrameRateControllerEnd(void);
+double TRFrameRateControllerGetFrameTime(void);
+unsigned int TRFrameRateControllerGetFrameCount(void);
+
+/* ---- time ----------------------------------------------------------------- */
+double TRGetTime(double *time);
+
+/* ---- deterministic stepping ------------------------------------------------
+ * With fixed stepping on, the wall clock is replaced: every frame lasts exactly
+ * the minimum frame time (1/60 s when the frame rate is 0), TRGetTime advances
+ * by that much at every frame end, and nobody waits. Off (the default) is the
+ * real clock. Used by tests and scripted runs. */
+void TRFrameRateControllerSetFixedStep(int enabled);
+
+#endif

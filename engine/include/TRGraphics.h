@@ -1,0 +1,111 @@
+/*******************************************************************************
+ * TRGraphics.h - Tavrel Engine: render core, meshes, transforms, textures
+ *
+ * Owns:   the OpenGL 2.0 context on the engine's window, the two GPU programs
+ *         (colour and texture) and the active render mode, render state
+ *         (tint, transparency, blend colour, blend mode), the camera and its
+ *         window bounds, the pending vertex list and meshes, textures, frame
+ *         capture.
+ * Needs:  TRSystem (window, scale factors), TRMath2D (TRMtx33), GLEW, SDL2,
+ *         SDL2_image (picture decoding).
+ * Sections: render core, meshes, transforms and camera, textures, capture.
+ ******************************************************************************/
+#ifndef TR_GRAPHICS_H
+#define TR_GRAPHICS_H
+
+#include "TRMath2D.h"
+
+/* ---- render core ---------------------------------------------------------- */
+enum { TR_RENDER_NONE = 0, TR_RENDER_COLOR = 1, TR_RENDER_TEXTURE = 2 };
+enum { TR_BLEND_NONE = 0, TR_BLEND_ALPHA = 1, TR_BLEND_ADD = 2 };
+
+/* The program table: slot 0 holds no program, 1 the colour program, 2 the
+   texture program; renderMode is the active slot (TR_RENDER_NONE when no
+   program is bound). */
+struct Shader {
+  static unsigned int programs[3];
+  static int renderMode;
+  static void Destroy();
+};
+
+/* The visible world rectangle around the camera. */
+extern float gTRWinMinX, gTRWinMaxX, gTRWinMinY, gTRWinMaxY;
+
+int TRGfxInit(int width, int height);
+void TRGfxReset(void);
+void TRGfxExit(void);
+void TRGfxStart(void);
+void TRGfxEnd(void);
+void TRGfxSetBackgroundColor(float r, float g, float b);
+void TRGfxSetRenderMode(int mode);
+void TRGfxSetBlendMode(int mode);
+void TRGfxSetTransparency(float alpha);
+void TRGfxSetTintColor(float r, float g, float b, float a);
+void TRGfxSetBlendColor(float r, float g, float b, float a);
+void SetProjectionAndViewMatrices(void);
+
+/* ---- meshes --------------------------------------------------------------- */
+enum { TR_DRAW_POINTS = 0, TR_DRAW_LINES = 1, TR_DRAW_LINE_STRIP = 2, TR_DRAW_TRIANGLES = 3 };
+
+#define TR_GFX_VERTEX_MAX 24576
+
+typedef struct TRGfxVertex {
+  float x, y, z;
+  unsigned int color; /* 0xAARRGGBB */
+  float u, v;
+} TRGfxVertex;
+
+typedef struct TRGfxVertexList {
+  unsigned int *bufferNames; /* positions, colours, texture coordinates */
+  unsigned int vertexCount;
+} TRGfxVertexList;
+
+/* The pending vertex list shared by the whole program. */
+extern TRGfxVertex gTRGfxVertexPending[TR_GFX_VERTEX_MAX];
+extern unsigned int gTRGfxVertexPendingCount;
+
+void TRGfxMeshStart(void);
+void TRGfxTriAdd(float x0, float y0, unsigned int c0, float u0, float v0,
+                 float x1, float y1, unsigned int c1, float u1, float v1,
+                 float x2, float y2, unsigned int c2, float u2, float v2);
+void TRGfxVertexAdd(float x, float y, unsigned int c, float u, float v);
+TRGfxVertexList *TRGfxMeshEnd(void);
+void TRGfxMeshDraw(TRGfxVertexList *mesh, unsigned int drawMode);
+void TRGfxMeshFree(TRGfxVertexList *mesh);
+void TRGfxTriListInitialize(TRGfxVertexList *list);
+
+/* ---- transforms and camera ------------------------------------------------ */
+void TRGfxSetPosition(float x, float y);
+void TRGfxSetTransform(const TRMtx33 *m);
+void TRGfxSetTransform3D(const float m[16]);
+void TRGfxSetCamPosition(float x, float y);
+void TRGfxGetCamPosition(float *x, float *y);
+float TRGfxGetWinMinX(void);
+float TRGfxGetWinMaxX(void);
+float TRGfxGetWinMinY(void);
+float TRGfxGetWinMaxY(void);
+
+/* ---- textures ------------------------------------------------------------- */
+enum { TR_TEXTURE_NEAREST = 0, TR_TEXTURE_LINEAR = 1 };
+
+typedef struct TRGfxTexture {
+  unsigned int *textureName;
+  char name[256];
+} TRGfxTexture;
+
+TRGfxTexture *TRGfxTextureLoad(const char *path);
+void TRGfxTextureSet(TRGfxTexture *texture, float offsetU, float offsetV);
+void TRGfxTextureUnload(TRGfxTexture *texture);
+TRGfxTexture *TRGfxTextureLoadFromMemory(const unsigned char *pixels, int width, int height);
+void TRGfxSaveTextureToFile(TRGfxTexture *texture, const char *path);
+void TRGfxSetTextureMode(int mode);
+void TRGfxTextureInitialize(TRGfxTexture *texture);
+
+/* ---- capture ----------------------------------------------------------------
+ * Writes the frame being drawn (the back buffer, at its real pixel size) as a
+ * PNG file. Returns 1 on success. TRGfxCaptureNextFrame asks TRGfxEnd to do
+ * it just before the next buffer swap. */
+int TRGfxSaveFrameToFile(const char *path);
+void TRGfxCaptureNextFrame(const char *path);
+
+#endif

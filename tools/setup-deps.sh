@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing Vexlor need,
+# when any of them is missing. Uses sudo when not run as root.
+# Usage: tools/setup-deps.sh [build|assets]
+#   build   (default) compiler, libraries, Xvfb and sox for the tests
+#   assets  also what `make assets` needs to regenerate pictures and sounds
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libglew-dev
+  libfreetype-dev libfontconfig-dev libgl1-mesa-dri libx11-dev
+  libgtest-dev
+  fonts-dejavu-core fonts-dejavu-extra
+  xvfb xauth sox libsox-fmt-all
+)
+if [ "${1:-build}" = "assets" ]; then
+  packages+=(python3 python3-pil imagemagick vorbis-tools)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing missing packages: ${missing[*]}"
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
