@@ -1,0 +1,55 @@
+"""Rebuilds every picture under resources/img and the window icon, deterministically.
+
+Each entry of picture_table.PICTURES is drawn by the function named by its
+family, found in pictures_world (mission sprites, HUD, overlays) or
+pictures_screens (title, level select, menus, instructions, credits). A family
+function takes the table entry and returns a PIL image of the entry's size.
+Run with Debian's python3 (python3-pil): /usr/bin/python3 make_pictures.py [names...]
+"""
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import picture_table  # noqa: E402
+import pictures_world  # noqa: E402
+import pictures_screens  # noqa: E402
+
+OUT = os.path.join(HERE, "..", "..", "resources", "img")
+
+
+def family_function(name):
+    for module in (pictures_world, pictures_screens):
+        fn = getattr(module, name, None)
+        if fn is not None:
+            return fn
+    raise SystemExit("no drawing function for picture family '%s'" % name)
+
+
+def save(img, path):
+    if path.endswith(".jpg"):
+        img.convert("RGB").save(path, "JPEG", quality=92, optimize=True)
+    else:
+        img.save(path, "PNG", optimize=True)
+
+
+def main(names):
+    os.makedirs(OUT, exist_ok=True)
+    for entry in picture_table.PICTURES:
+        if names and entry["file"] not in names:
+            continue
+        img = family_function(entry["family"])(entry)
+        if img.size != tuple(entry["size"]):
+            raise SystemExit("%s: drawn %s, table says %s" % (entry["file"], img.size, entry["size"]))
+        save(img, os.path.join(OUT, entry["file"]))
+        print("img/%s %dx%d" % (entry["file"], img.size[0], img.size[1]))
+    if not names or picture_table.ICON["file"] in names:
+        icon = pictures_world.icon(picture_table.ICON)
+        path = os.path.join(HERE, "..", "..", "resources", picture_table.ICON["file"])
+        icon.save(path, format="ICO", sizes=[picture_table.ICON["size"]])
+        print("icon1.ico 32x32")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
