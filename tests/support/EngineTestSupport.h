@@ -1,0 +1,38 @@
+/*******************************************************************************
+ * EngineTestSupport.h - what the tests share: an engine window for rendering
+ * tests, pixel read-back, and a scripted keyboard and mouse.
+ *
+ * Needs:  TREngine (TRSysInit, TRGfx*, TRInputSetSource), OpenGL.
+ ******************************************************************************/
+#ifndef ENGINE_TEST_SUPPORT_H
+#define ENGINE_TEST_SUPPORT_H
+
+#include <vector>
+
+/* Opens the engine's 1280 by 720 window and renderer once per process (later
+   calls return the same answer), with the deterministic frame clock and the
+   scripted input below. False when no window can be opened (no display). */
+bool TestStartEngine();
+
+/* Clears the frame (TRGfxStart) / presents it (TRGfxEnd). */
+void TestBeginFrame();
+void TestEndFrame();
+
+struct TestPixel {
+  unsigned char r, g, b, a;
+};
+
+/* A pixel of the frame being drawn (the back buffer), in real window pixels
+   with (0, 0) at the top-left corner. Call before TestEndFrame. */
+TestPixel TestReadPixel(int x, int y);
+
+/* The whole back buffer, top row first, 4 bytes per pixel; width and height
+   receive its size. */
+std::vector<unsigned char> TestReadFrame(int *width, int *height);
+
+/* Scripted keyboard and mouse: what the next TRInputUpdate reads. */
+void TestSetKey(unsigned int key, bool down);
+void TestReleaseAllKeys();
+void TestSetCursor(int x, int y);
+
+#endif
