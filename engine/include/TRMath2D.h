@@ -8,8 +8,10 @@
  *
  * Every operation writes its result through the first pointer argument and
  * reads its inputs through const pointers or floats. Inputs are read before
- * the result is written, so the result may alias an input, except for
- * TRVec2ProjectPerp (the result must not be the vector a).
+ * the result is written, so the result may alias any input.
+ * Angles are radians unless the name ends in Deg. Square roots, sines and
+ * cosines are taken in double precision and rounded to float.
+ * Row and column indices outside 0..2 leave the result untouched.
  ******************************************************************************/
 #ifndef TR_MATH2D_H
 #define TR_MATH2D_H
