@@ -1,0 +1,65 @@
+/*******************************************************************************
+ * TRGfxTransform.cpp - Tavrel Engine: world transforms and the camera
+ *
+ * Owns:   the camera position and the four camera window bounds.
+ * Needs:  TRGraphics (active program), TRMath2D (TRMtx33).
+ * Sections: world transforms, camera.
+ ******************************************************************************/
+#include "TRGraphics.h"
+#include "TRSystem.h"
+#include "graphics/TRGfxInternal.h"
+
+/* ---- world transforms ---------------------------------------------------------- */
+
+/* Writes a row-major 4x4 world matrix into the active program. */
+static void UploadWorld(const float rowMajor[16]) {
+  GLint location = TRGfxUniform("uWorldMatrix");
+  if (location < 0) return;
+  float columns[16];
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) columns[c * 4 + r] = rowMajor[r * 4 + c];
+  glUniformMatrix4fv(location, 1, GL_FALSE, columns);
+}
+
+void TRGfxSetPosition(float x, float y) {
+  const float world[16] = {1, 0, 0, x, 0, 1, 0, y, 0, 0, 1, 0, 0, 0, 0, 1};
+  UploadWorld(world);
+}
+
+/* The 2D affine transform extended to 3D; its third row is not used. */
+void TRGfxSetTransform(const TRMtx33 *m) {
+  if (!m) return;
+  const float world[16] = {m->m[0][0], m->m[0][1], 0, m->m[0][2],
+                           m->m[1][0], m->m[1][1], 0, m->m[1][2],
+                           0, 0, 1, 0,
+                           0, 0, 0, 1};
+  UploadWorld(world);
+}
+
+void TRGfxSetTransform3D(const float m[16]) {
+  if (m) UploadWorld(m);
+}
+
+/* ---- camera ------------------------------------------------------------------------ */
+
+/* Moves the camera; the view reaches a program at its next bind. */
+void TRGfxSetCamPosition(float x, float y) {
+  float halfW = (float)TRGetWindowWidth() * 0.5f;
+  float halfH = (float)TRGetWindowHeight() * 0.5f;
+  gTRGfxCamX = x;
+  gTRGfxCamY = y;
+  gTRWinMinX = x - halfW;
+  gTRWinMaxX = x + halfW;
+  gTRWinMinY = y - halfH;
+  gTRWinMaxY = y + halfH;
+}
+
+void TRGfxGetCamPosition(float *x, float *y) {
+  if (x) *x = gTRGfxCamX;
+  if (y) *y = gTRGfxCamY;
+}
+
+float TRGfxGetWinMinX(void) { return gTRWinMinX; }
+float TRGfxGetWinMaxX(void) { return gTRWinMaxX; }
+float TRGfxGetWinMinY(void) { return gTRWinMinY; }
+float TRGfxGetWinMaxY(void) { return gTRWinMaxY; }

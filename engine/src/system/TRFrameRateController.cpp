@@ -1,0 +1,97 @@
+/*******************************************************************************
+ * TRFrameRateController.cpp - Tavrel Engine: frame clock and time
+ *
+ * Owns:   the maximum frame rate, minimum frame time, the last frame's time,
+ *         the frame count, the frame start and end counter values, and the
+ *         deterministic stepping that tests switch on.
+ * Needs:  SDL2's high-resolution performance counter.
+ * Sections: module state, frame clock, time, deterministic stepping.
+ ******************************************************************************/
+#include "TRFrameRateController.h"
+
+#include <SDL.h>
+
+/* ---- module state ---------------------------------------------------------- */
+static double sMaxFrameRate = 0.0;
+static double sMinFrameTime = 0.0;
+static double sFrameTime = 0.0;
+static unsigned int sFrameCount = 0;
+static double sSecondsPerCount = 0.0;
+static Uint64 sFrameStart = 0;
+static Uint64 sFrameEnd = 0;
+
+/* Deterministic stepping: the engine's own clock, in seconds. It starts at a
+   fixed moment so runs with the same input give the same times. */
+static int sFixedStep = 0;
+static double sFixedNow = 1000.0;
+static const double TR_FIXED_STEP_DEFAULT = 1.0 / 60.0;
+
+static double MinFrameTimeFor(double frameRate) { return frameRate > 0.0 ? 1.0 / frameRate : 0.0; }
+
+/* ---- frame clock -------------------------------------------------------------- */
+
+/* Called by TRSysInit with the game's frame rate. */
+void TRFrameRateControllerInit(unsigned int frameRate) {
+  sFrameCount = 0;
+  sMaxFrameRate = (double)frameRate;
+  sMinFrameTime = MinFrameTimeFor(sMaxFrameRate);
+  sFrameTime = sMinFrameTime;
+  sFrameStart = SDL_GetPerformanceCounter();
+}
+
+/* Called by TRSysReset before the first frame. */
+void TRFrameRateControllerReset(void) {
+  sFrameCount = 0;
+  sMinFrameTime = MinFrameTimeFor(sMaxFrameRate);
+  sFrameTime = sMinFrameTime;
+}
+
+/* Called at the start of every frame. */
+void TRFrameRateControllerStart(void) {
+  sSecondsPerCount = 1.0 / (double)SDL_GetPerformanceFrequency();
+  sFrameStart = SDL_GetPerformanceCounter();
+}
+
+/* Called at the end of every frame, after the frame has been presented: spins
+   on the counter until the minimum frame time has passed (no sleep, so the cap
+   is precise), then stores the frame's time. */
+void TRFrameRateControllerEnd(void) {
+  if (sFixedStep) {
+    sFrameTime = sMinFrameTime > 0.0 ? sMinFrameTime : TR_FIXED_STEP_DEFAULT;
+    sFixedNow += sFrameTime;
+    sFrameCount += 1;
+    return;
+  }
+  do {
+    sFrameEnd = SDL_GetPerformanceCounter();
+    Sint64 counts = (Sint64)(sFrameEnd - sFrameStart);
+    sFrameTime = (double)counts * sSecondsPerCount;
+  } while (sFrameTime < sMinFrameTime);
+  sFrameCount += 1;
+}
+
+double TRFrameRateControllerGetFrameTime(void) { return sFrameTime; }
+unsigned int TRFrameRateControllerGetFrameCount(void) { return sFrameCount; }
+
+/* ---- time ------------------------------------------------------------------------ */
+
+/* The time in seconds since the counter's origin. Whole seconds and the
+   remainder are taken apart so the sub-second part stays exact however long
+   the machine has been running. */
+double TRGetTime(double *time) {
+  double now;
+  if (sFixedStep) {
+    now = sFixedNow;
+  } else {
+    Sint64 f = (Sint64)SDL_GetPerformanceFrequency();
+    Sint64 c = (Sint64)SDL_GetPerformanceCounter();
+    Sint64 whole = c / f;
+    Sint64 rest = c - whole * f;
+    now = (double)rest / (double)f + (double)whole;
+  }
+  if (time) *time = now;
+  return now;
+}
+
+/* ---- deterministic stepping --------------------------------------------------------- */
+void TRFrameRateControllerSetFixedStep(int enabled) { sFixedStep = enabled ? 1 : 0; }

@@ -1,0 +1,102 @@
+/*******************************************************************************
+ * GameStateManager.cpp - the state loop: one state at a time, one frame at a
+ * time
+ *
+ * Owns:   the three state ids, the installed callbacks, the pause flag, the
+ *         loop's shared steps and the frame sequence.
+ * Needs:  GameStates.h (the table), TREngine (frame clock, input, renderer,
+ *         window).
+ * Sections: globals, installing a state, the frame, the loop.
+ ******************************************************************************/
+#include "shell/GameStates.h"
+
+#include "TREngine.h"
+#include "shell/Cursor.h"
+
+/* ---- globals ----------------------------------------------------------------- */
+GameStateId gGameStatePrev = GS_SPLASH;
+GameStateId gGameStateCurr = GS_SPLASH;
+GameStateId gGameStateNext = GS_SPLASH;
+unsigned char gGamePaused = 0;
+
+StateCallback StateLoad = DoNothing;
+StateCallback StateInit = DoNothing;
+StateCallback StateUpdate = DoNothing;
+StateCallback StateDraw = DoNothing;
+StateCallback StateFree = DoNothing;
+StateCallback StateUnload = DoNothing;
+
+/* The cursor is loaded with every state and released with it; the pause
+   menu's steps join these places when the pause menu exists. */
+StateLoopSteps gStateLoopSteps = {
+    LoadGameCursor, /* enter       */
+    nullptr,        /* initialise  */
+    nullptr,        /* leaveBefore */
+    FreeGameCursor, /* leaveAfter  */
+    nullptr,        /* escape      */
+    nullptr,        /* pauseMenu   */
+    nullptr,        /* frameDone   */
+};
+
+static void RunStep(StateCallback step) {
+  if (step) step();
+}
+
+/* ---- installing a state ---------------------------------------------------------- */
+void InstallStateCallbacks(GameStateId id) {
+  if (id < 0 || id >= GS_STATE_TABLE_SIZE) return;
+  const StateCallbacks *row = &gStateTable[id];
+  if (!row->load) return; /* a pseudo-state: the callbacks stay as they are */
+  StateLoad = row->load;
+  StateInit = row->init;
+  StateUpdate = row->update;
+  StateDraw = row->draw;
+  StateFree = row->free;
+  StateUnload = row->unload;
+}
+
+/* ---- the frame ----------------------------------------------------------------------- */
+
+/* One frame, in its fixed order. A closed window ends the game through
+   GS_QUIT, so the running state leaves normally and the engine shuts down. */
+static void RunFrame(void) {
+  TRFrameRateControllerStart();
+  TRGfxStart();
+  TRInputUpdate();
+  RunStep(gStateLoopSteps.escape);
+  StateUpdate();
+  StateDraw();
+  if (gGamePaused) RunStep(gStateLoopSteps.pauseMenu);
+  TRGfxEnd();
+  TRFrameRateControllerEnd();
+  TRSysUpdate();
+  if (!TRSysDoesWindowExist()) gGameStateNext = GS_QUIT;
+  RunStep(gStateLoopSteps.frameDone);
+}
+
+/* ---- the loop --------------------------------------------------------------------------- */
+void RunGameStateLoop(void) {
+  while (gGameStateCurr != GS_QUIT) {
+    if (gGameStateCurr == GS_RESTART) {
+      gGameStateCurr = gGameStatePrev;
+      gGameStateNext = gGameStatePrev;
+    } else {
+      InstallStateCallbacks(gGameStateCurr);
+      RunStep(gStateLoopSteps.enter);
+      StateLoad();
+    }
+    RunStep(gStateLoopSteps.initialise);
+    StateInit();
+
+    while (gGameStateCurr == gGameStateNext) RunFrame();
+
+    StateFree();
+    if (gGameStateNext != GS_RESTART) {
+      RunStep(gStateLoopSteps.leaveBefore);
+      StateUnload();
+      RunStep(gStateLoopSteps.leaveAfter);
+    }
+    gGameStatePrev = gGameStateCurr;
+    gGameStateCurr = gGameStateNext;
+  }
+}

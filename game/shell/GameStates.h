@@ -1,0 +1,88 @@
+/*******************************************************************************
+ * GameStates.h - the game's states, the state table and the state loop
+ *
+ * Owns:   the state ids, gGameStatePrev / gGameStateCurr / gGameStateNext,
+ *         the six installed callbacks, the pause flag, the state table and the
+ *         loop's shared steps.
+ * Needs:  TREngine (frame clock, input, renderer, window).
+ * Sections: state ids, globals, state table, shared steps, the loop.
+ ******************************************************************************/
+#ifndef GAME_STATES_H
+#define GAME_STATES_H
+
+/* ---- state ids ---------------------------------------------------------------- */
+typedef int GameStateId;
+
+enum {
+  GS_LEVEL_SELECT = 0,
+  GS_INSTRUCTIONS = 1,
+  GS_CREDITS = 2,
+  GS_MISSION_1 = 3,
+  GS_MISSION_2 = 4,
+  GS_MISSION_3 = 5,
+  GS_RESTART = 6, /* re-run the current state without reloading it */
+  GS_QUIT = 7,    /* leave the loop and end the program             */
+  GS_SPLASH = 10, /* the title: splash logo, then the start screen  */
+  GS_STATE_TABLE_SIZE = 11
+};
+
+/* ---- globals --------------------------------------------------------------------- */
+typedef void (*StateCallback)(void);
+
+extern GameStateId gGameStatePrev;
+extern GameStateId gGameStateCurr;
+extern GameStateId gGameStateNext;
+
+/* The callbacks of the running state (other modules call them, e.g. the
+   pause menu restarts a mission with StateUnload, StateLoad and StateInit). */
+extern StateCallback StateLoad;
+extern StateCallback StateInit;
+extern StateCallback StateUpdate;
+extern StateCallback StateDraw;
+extern StateCallback StateFree;
+extern StateCallback StateUnload;
+
+/* The game-wide pause: 1 while a mission is paused. */
+extern unsigned char gGamePaused;
+
+/* ---- state table --------------------------------------------------------------------- */
+struct StateCallbacks {
+  StateCallback load, init, update, draw, free, unload;
+};
+
+/* One row per id; rows without a load callback (ids 6 to 9) install nothing
+   and leave the previous callbacks in place. */
+extern StateCallbacks gStateTable[GS_STATE_TABLE_SIZE];
+
+/* The callback of a screen with nothing to do in that place. */
+void DoNothing(void);
+
+/* The update shared by the instructions and credits screens: Enter goes back
+   to the title. */
+void UpdateStillScreen(void);
+
+/* ---- shared steps ---------------------------------------------------------------------- */
+
+/* What the loop runs around every state and in every frame besides the
+   state's own callbacks. Null members are skipped. */
+struct StateLoopSteps {
+  StateCallback enter;       /* after the callbacks are installed, before StateLoad (not on a restart) */
+  StateCallback initialise;  /* before StateInit, on a restart too                                      */
+  StateCallback leaveBefore; /* before StateUnload (not on a restart)                                   */
+  StateCallback leaveAfter;  /* after StateUnload (not on a restart)                                    */
+  StateCallback escape;      /* each frame after the input update, before StateUpdate                   */
+  StateCallback pauseMenu;   /* each frame after StateDraw while gGamePaused is set                     */
+  StateCallback frameDone;   /* each frame after the window messages (scripted runs)                    */
+};
+
+extern StateLoopSteps gStateLoopSteps;
+
+/* ---- the loop --------------------------------------------------------------------------- */
+
+/* Installs the six callbacks of a state from the state table. */
+void InstallStateCallbacks(GameStateId id);
+
+/* Runs states until one asks for GS_QUIT; called by the entry point. */
+void RunGameStateLoop(void);
+
+#endif

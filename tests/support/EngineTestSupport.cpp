@@ -1,0 +1,74 @@
+/*******************************************************************************
+ * EngineTestSupport.cpp - the engine window, pixel read-back and scripted
+ * input that the tests share
+ *
+ * Needs:  TREngine, SDL2 (drawable size), OpenGL.
+ ******************************************************************************/
+#include "EngineTestSupport.h"
+
+#include <GL/glew.h>
+#include <SDL.h>
+#include <string.h>
+
+#include "TREngine.h"
+
+static unsigned char sKeys[256];
+static int sCursorX = 0, sCursorY = 0;
+
+/* The scripted keyboard and mouse that replace the real devices. */
+static void ScriptedInput(unsigned char keys[256], int *cursorX, int *cursorY, void *) {
+  memcpy(keys, sKeys, sizeof sKeys);
+  *cursorX = sCursorX;
+  *cursorY = sCursorY;
+}
+
+bool TestStartEngine() {
+  static int started = -1;
+  if (started < 0) {
+    started = TRSysInit(nullptr, 1, 1280, 720, 0, 60, nullptr) ? 1 : 0;
+    if (started) {
+      TRFrameRateControllerSetFixedStep(1);
+      TRInputSetSource(ScriptedInput, nullptr);
+      TRSysReset();
+    }
+  }
+  return started == 1;
+}
+
+void TestBeginFrame() { TRGfxStart(); }
+void TestEndFrame() { TRGfxEnd(); }
+
+static int DrawableHeight() {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize((SDL_Window *)TRSysGetWindowHandle(), &w, &h);
+  return h;
+}
+
+TestPixel TestReadPixel(int x, int y) {
+  TestPixel p = {0, 0, 0, 0};
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x, DrawableHeight() - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &p);
+  return p;
+}
+
+std::vector<unsigned char> TestReadFrame(int *width, int *height) {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize((SDL_Window *)TRSysGetWindowHandle(), &w, &h);
+  std::vector<unsigned char> bottomUp((size_t)w * h * 4), topDown((size_t)w * h * 4);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  for (int row = 0; row < h; ++row)
+    memcpy(&topDown[(size_t)row * w * 4], &bottomUp[(size_t)(h - 1 - row) * w * 4], (size_t)w * 4);
+  if (width) *width = w;
+  if (height) *height = h;
+  return topDown;
+}
+
+void TestSetKey(unsigned int key, bool down) { sKeys[key & 0xFF] = down ? 0x80 : 0; }
+void TestReleaseAllKeys() { memset(sKeys, 0, sizeof sKeys); }
+void TestSetCursor(int x, int y) {
+  sCursorX = x;
+  sCursorY = y;
+}
