@@ -1,0 +1,138 @@
+// MapCheckMain.cpp -- the vexlor-mapcheck command.
+//
+// Owns:  the command line, the default file names of the three missions,
+//        the problem list and its printing, the order of the checks.
+// Needs: MapCheck.h and every other MapCheck*.cpp.
+// Sections: problems -- command line -- main.
+//
+//   vexlor-mapcheck MAPFILE COUNTERFILE DATAFILE --mission N [--verbose]
+//   vexlor-mapcheck --mission N [--verbose]     (the mission's own files)
+//
+// Prints every problem as a sentence, then "N problems" or "no problems".
+// Exit status: 0 no problems, 1 problems, 2 a file missing or malformed or a
+// wrong command line.
+#include "MapCheck.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+int gProblemCount = 0;
+bool gVerbose = false;
+
+const char* const MISSION_FILES[3][3] = {
+    {"../Vexlor/resources/dump/MapData.txt", "../Vexlor/resources/dump/EnemyCounterData.txt",
+     "../Vexlor/resources/dump/EnemyData.txt"},
+    {"../Vexlor/resources/dump/MapData2.txt", "../Vexlor/resources/dump/EnemyCounterData2.txt",
+     "../Vexlor/resources/dump/EnemyData2.txt"},
+    {"../Vexlor/resources/dump/MapData3.txt", "../Vexlor/resources/dump/EnemyCounterData3.txt",
+     "../Vexlor/resources/dump/EnemyData3.txt"},
+};
+
+}  // namespace
+
+// --- problems ---------------------------------------------------------------
+
+// Prints one problem as a sentence and counts it. Called by every check.
+void AddProblem(const char* format, ...)
+{
+    char line[1024];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    std::printf("%s\n", line);
+    ++gProblemCount;
+}
+
+// Prints a finding that is no problem (walk times, the firing spot) when
+// --verbose was given. Called by the reach and firing-spot checks.
+void AddNote(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void AddNote(const char* format, ...)
+{
+    if (!gVerbose) {
+        return;
+    }
+    char line[1024];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    std::printf("note: %s\n", line);
+}
+
+// "guard 3", or for the last guard of mission 1 "the target (guard 3)".
+// Used by the guard checks to name a guard.
+std::string NameGuard(const CheckMission& mission, int guard)
+{
+    const std::string plain = "guard " + std::to_string(guard);
+    if (mission.number == 1 && guard == static_cast<int>(mission.guards.size()) - 1) {
+        return "the target (" + plain + ")";
+    }
+    return plain;
+}
+
+// --- command line -----------------------------------------------------------
+
+static int PrintUsage()
+{
+    std::fprintf(stderr,
+                 "usage: vexlor-mapcheck MAPFILE COUNTERFILE DATAFILE --mission N [--verbose]\n"
+                 "       vexlor-mapcheck --mission N [--verbose]\n"
+                 "Checks a mission's map and guard files; N is 1, 2 or 3. Without files the\n"
+                 "mission's own files under ../Vexlor/resources/dump/ are read.\n");
+    return 2;
+}
+
+// --- main -------------------------------------------------------------------
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> files;
+    int mission = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--mission") == 0 && i + 1 < argc) {
+            mission = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--verbose") == 0) {
+            gVerbose = true;
+        } else if (argv[i][0] == '-' && argv[i][1] == '-') {
+            return PrintUsage();
+        } else {
+            files.push_back(argv[i]);
+        }
+    }
+    if (mission < 1 || mission > 3 || (files.size() != 0 && files.size() != 3)) {
+        return PrintUsage();
+    }
+    if (files.empty()) {
+        files.assign(MISSION_FILES[mission - 1], MISSION_FILES[mission - 1] + 3);
+    }
+
+    CheckMission data;
+    data.number = mission;
+    std::string error;
+    if (!ReadMapFile(files[0], &data.map, &error) || !ReadGuardFiles(files[1], files[2], &data.guards, &error)) {
+        std::printf("%s\n", error.c_str());
+        return 2;
+    }
+
+    CheckLayout(data);
+    CheckPlayerReach(data);
+    CheckGuardRoutes(data);
+    CheckStartUnseen(data);
+    if (mission == 1) {
+        CheckFiringPosition(data);
+    }
+
+    if (gProblemCount == 0) {
+        std::printf("no problems\n");
+        return 0;
+    }
+    std::printf("%d problem%s\n", gProblemCount, gProblemCount == 1 ? "" : "s");
+    return 1;
+}

@@ -1,0 +1,221 @@
+// MapCheckSniper.cpp -- mission 1: a firing position the player can reach unseen.
+//
+// Owns:  the search for a spot from which the player can shoot the target:
+//        a spot no guard ever notices over the checked time, with a line of
+//        fire to the target's walk that a piercing shot gets through (one
+//        unbroken run of building cells at most) and the target on screen,
+//        reached from the start by a walk that no guard notices at any moment.
+// Needs: MapCheck.h, MapCheckVision.cpp (detection), MapCheckGuards.cpp
+//        (patrol walk), MapCheckReach.cpp (collision square).
+// Sections: time grid -- line of fire -- the search.
+//
+// The walk is searched over space and time: positions 10 units apart, one
+// move to a neighbour or a wait every 6 frames (a walking player covers 11.5
+// units in that time, so the search never asks for more speed than the game
+// gives). A position counts as noticed in a step when a guard notices it at
+// the step's first or middle frame.
+#include "MapCheck.h"
+
+#include <algorithm>
+#include <cmath>
+
+void AddNote(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+namespace {
+
+constexpr double SNIPER_GRID = 10.0;
+constexpr int SNIPER_FRAMES_PER_STEP = 6;
+constexpr double SNIPER_SECONDS = 90.0;
+constexpr double SNIPER_SCREEN_HALF_X = 600.0;  // the target must be on screen to aim at it
+constexpr double SNIPER_SCREEN_HALF_Y = 330.0;
+constexpr double SNIPER_LINE_STEP = 5.0;
+constexpr float SNIPER_NOTICE_REACH = 380.0f;         // beyond any ordinary guard's cone
+constexpr float SNIPER_NOTICE_REACH_TARGET = 690.0f;  // beyond the target's cone
+
+// --- time grid ---------------------------------------------------------------
+
+struct TimeGrid {
+    double originX = 0.0, originY = 0.0;
+    int minI = 0, minJ = 0, countI = 0, countJ = 0;
+    std::vector<char> isFree;
+};
+
+TimeGrid BuildTimeGrid(const CheckMap& map, double startX, double startY)
+{
+    TimeGrid grid;
+    grid.originX = startX;
+    grid.originY = startY;
+    grid.minI = -static_cast<int>(std::floor(startX / SNIPER_GRID));
+    grid.minJ = -static_cast<int>(std::floor(startY / SNIPER_GRID));
+    grid.countI = static_cast<int>(std::floor((map.width * TILE_SIZE - startX) / SNIPER_GRID)) - grid.minI + 1;
+    grid.countJ = static_cast<int>(std::floor((map.height * TILE_SIZE - startY) / SNIPER_GRID)) - grid.minJ + 1;
+    grid.isFree.assign(static_cast<size_t>(grid.countI) * grid.countJ, 0);
+    for (int j = 0; j < grid.countJ; ++j) {
+        for (int i = 0; i < grid.countI; ++i) {
+            grid.isFree[j * grid.countI + i] =
+                IsPlayerBoxFree(map, startX + (i + grid.minI) * SNIPER_GRID, startY + (j + grid.minJ) * SNIPER_GRID);
+        }
+    }
+    return grid;
+}
+
+double GridX(const TimeGrid& grid, int i) { return grid.originX + (i + grid.minI) * SNIPER_GRID; }
+double GridY(const TimeGrid& grid, int j) { return grid.originY + (j + grid.minJ) * SNIPER_GRID; }
+
+// Marks every free grid position the guard in this pose notices.
+void MarkNoticed(const CheckMap& map, const TimeGrid& grid, const GuardPose& pose, bool isTarget,
+                 std::vector<char>* noticed)
+{
+    const float reach = isTarget ? SNIPER_NOTICE_REACH_TARGET : SNIPER_NOTICE_REACH;
+    const int i0 = std::max(0, static_cast<int>(std::floor((pose.x - reach - grid.originX) / SNIPER_GRID)) - grid.minI);
+    const int i1 = std::min(grid.countI - 1,
+                            static_cast<int>(std::ceil((pose.x + reach - grid.originX) / SNIPER_GRID)) - grid.minI);
+    const int j0 = std::max(0, static_cast<int>(std::floor((pose.y - reach - grid.originY) / SNIPER_GRID)) - grid.minJ);
+    const int j1 = std::min(grid.countJ - 1,
+                            static_cast<int>(std::ceil((pose.y + reach - grid.originY) / SNIPER_GRID)) - grid.minJ);
+    for (int j = j0; j <= j1; ++j) {
+        for (int i = i0; i <= i1; ++i) {
+            const int node = j * grid.countI + i;
+            if (!grid.isFree[node] || (*noticed)[node]) {
+                continue;
+            }
+            bool heard = false;
+            if (DetectsPoint(map, pose, isTarget, static_cast<float>(GridX(grid, i)), static_cast<float>(GridY(grid, j)),
+                             &heard)) {
+                (*noticed)[node] = 1;
+            }
+        }
+    }
+}
+
+// --- line of fire --------------------------------------------------------------
+
+// Counts the unbroken runs of building cells a shot from (ax, ay) to (bx, by)
+// passes through, looking at the cell under the shot every few units.
+int CountWallRuns(const CheckMap& map, double ax, double ay, double bx, double by)
+{
+    const double length = std::hypot(bx - ax, by - ay);
+    const int steps = static_cast<int>(length / SNIPER_LINE_STEP) + 1;
+    int runs = 0;
+    bool inWall = false;
+    for (int s = 0; s <= steps; ++s) {
+        const double t = static_cast<double>(s) / steps;
+        const bool wall = TypeAt(map, CellOf(ax + (bx - ax) * t), CellOf(ay + (by - ay) * t)) == TILE_BUILDING;
+        if (wall && !inWall) {
+            ++runs;
+        }
+        inWall = wall;
+    }
+    return runs;
+}
+
+}  // namespace
+
+// --- the search -------------------------------------------------------------------
+
+// Checks that mission 1 offers a firing position on the target that a
+// careful player reaches without being noticed. Called by the main step.
+void CheckFiringPosition(const CheckMission& mission)
+{
+    const CheckMap& map = mission.map;
+    const int count = static_cast<int>(mission.guards.size());
+    int column = 0, row = 0;
+    if (count == 0 || !FindStart(map, &column, &row)) {
+        return;
+    }
+    for (const GuardRoute& route : mission.guards) {
+        if (!IsRouteUsable(route)) {
+            return;  // reported by the route check; no walk to search against
+        }
+    }
+    const double startX = column * TILE_SIZE + 25.0, startY = row * TILE_SIZE + 25.0;
+    const TimeGrid grid = BuildTimeGrid(map, startX, startY);
+    const int steps = static_cast<int>(SNIPER_SECONDS * FRAMES_PER_SECOND) / SNIPER_FRAMES_PER_STEP;
+    const int frames = steps * SNIPER_FRAMES_PER_STEP + SNIPER_FRAMES_PER_STEP;
+    std::vector<std::vector<GuardPose>> walks;
+    for (const GuardRoute& route : mission.guards) {
+        walks.push_back(SimulatePatrol(route, frames));
+    }
+
+    const size_t nodes = grid.isFree.size();
+    std::vector<char> everNoticed(nodes, 0), reached(nodes, 0), everReached(nodes, 0), noticed(nodes, 0);
+    const int startNode = (0 - grid.minJ) * grid.countI + (0 - grid.minI);
+    if (!grid.isFree[startNode]) {
+        return;  // reported by the reach check
+    }
+    reached[startNode] = everReached[startNode] = 1;
+    for (int t = 1; t <= steps; ++t) {
+        std::fill(noticed.begin(), noticed.end(), 0);
+        for (int g = 0; g < count; ++g) {
+            for (int half = 0; half < 2; ++half) {
+                MarkNoticed(map, grid, walks[g][t * SNIPER_FRAMES_PER_STEP + half * SNIPER_FRAMES_PER_STEP / 2],
+                            g == count - 1, &noticed);
+            }
+        }
+        std::vector<char> next(nodes, 0);
+        for (int j = 0; j < grid.countJ; ++j) {
+            for (int i = 0; i < grid.countI; ++i) {
+                const int node = j * grid.countI + i;
+                if (noticed[node]) {
+                    everNoticed[node] = 1;
+                }
+                if (!reached[node]) {
+                    continue;
+                }
+                for (int dj = -1; dj <= 1; ++dj) {
+                    for (int di = -1; di <= 1; ++di) {
+                        const int ni = i + di, nj = j + dj;
+                        if (ni < 0 || nj < 0 || ni >= grid.countI || nj >= grid.countJ) continue;
+                        const int to = nj * grid.countI + ni;
+                        if (!grid.isFree[to] || noticed[to] || !grid.isFree[j * grid.countI + ni] ||
+                            !grid.isFree[nj * grid.countI + i]) {
+                            continue;
+                        }
+                        next[to] = 1;
+                        everReached[to] = 1;
+                    }
+                }
+            }
+        }
+        reached.swap(next);
+    }
+
+    const std::vector<GuardPose>& target = walks[count - 1];
+    bool foundPiercing = false;
+    double spotX = 0.0, spotY = 0.0;
+    for (int j = 0; j < grid.countJ; ++j) {
+        for (int i = 0; i < grid.countI; ++i) {
+            const int node = j * grid.countI + i;
+            if (!everReached[node] || everNoticed[node]) {
+                continue;
+            }
+            const double px = GridX(grid, i), py = GridY(grid, j);
+            for (int f = 0; f < frames; f += 30) {
+                const double qx = target[f].x, qy = target[f].y;
+                if (std::fabs(qx - px) > SNIPER_SCREEN_HALF_X || std::fabs(qy - py) > SNIPER_SCREEN_HALF_Y) {
+                    continue;
+                }
+                const int runs = CountWallRuns(map, px, py, qx, qy);
+                if (runs == 0) {
+                    AddNote("the player can reach the firing position (%.0f, %.0f) unseen and shoot the target at "
+                            "(%.0f, %.0f) with a normal shot",
+                            px, py, qx, qy);
+                    return;
+                }
+                if (runs == 1 && !foundPiercing) {
+                    foundPiercing = true;
+                    spotX = px, spotY = py;
+                }
+            }
+        }
+    }
+    if (foundPiercing) {
+        AddNote("the player can reach the firing position (%.0f, %.0f) unseen; the target is behind one wall there, "
+                "in reach of a piercing shot",
+                spotX, spotY);
+        return;
+    }
+    AddProblem("the target (guard %d) offers no firing position: no spot that no guard ever notices, reached "
+               "unseen from the start within %.0f seconds, has the target on screen behind at most one wall",
+               count - 1, SNIPER_SECONDS);
+}
