@@ -1,0 +1,173 @@
+/*******************************************************************************
+ * Audio.cpp - the game's sound: system start before main, the channel
+ * handles, the global volume, the play helpers and the music protocol
+ *
+ * Owns:   gSoundSystem, the four channel handles, gVolume, gMusicPlaying, and
+ *         the global whose initialisation starts the sound system.
+ * Needs:  SoundLayer.
+ * Sections: globals, start and stop, sounds, playing, music, channels.
+ ******************************************************************************/
+#include "shell/Audio.h"
+
+/* ---- globals -------------------------------------------------------------- */
+
+/* All constant-initialised, so they hold their start values before the
+   initialiser at the end of this section runs. */
+SoundSystem *gSoundSystem = nullptr;
+SoundChannel gMusicChannel = {nullptr, 0, 0};
+SoundChannel gEffectChannel = {nullptr, 0, 0};
+SoundChannel gItemChannel = {nullptr, 0, 0};
+SoundChannel gDeathChannel = {nullptr, 0, 0};
+float gVolume = 1.0f;
+unsigned char gMusicPlaying = 0;
+
+/* Starts the sound system while globals are initialised, before main. SDL's
+   audio subsystem comes up on its own here; the engine brings video up later
+   with SDL_InitSubSystem and takes only video down at its exit. */
+static int sAudioReady = InitAudio();
+
+/* ---- start and stop ------------------------------------------------------- */
+
+/* Creates the system; stops there when that fails or when there is no output
+   device (the system then stays unstarted and every sound call does nothing);
+   otherwise starts it with 36 channels. Runs before main (above). */
+int InitAudio(void)
+{
+  if (gSoundSystem) return gSoundSystem->started ? 1 : 0;
+  if (CreateSoundSystem(&gSoundSystem) != SOUND_OK) return 0;
+  int drivers = 0;
+  CountSoundDrivers(gSoundSystem, &drivers);
+  if (drivers == 0) return 0;
+  if (StartSoundSystem(gSoundSystem, AUDIO_CHANNEL_COUNT) != SOUND_OK) return 0;
+  return 1;
+}
+
+/* Closes the sound system and forgets the handles: sounds still held by game
+   handles play nothing from now on. Called by the entry point at program end
+   (and by tests, which then start the system again with InitAudio). */
+void CloseAudio(void)
+{
+  CloseSoundSystem(gSoundSystem);
+  gSoundSystem = nullptr;
+  gMusicChannel = SoundChannel{nullptr, 0, 0};
+  gEffectChannel = SoundChannel{nullptr, 0, 0};
+  gItemChannel = SoundChannel{nullptr, 0, 0};
+  gDeathChannel = SoundChannel{nullptr, 0, 0};
+  gMusicPlaying = 0;
+  sAudioReady = 0;
+}
+
+/* Frees the given-up sounds that have finished playing. Called once a frame
+   at the start of MissionUpdate. */
+void UpdateAudio(void)
+{
+  UpdateSoundSystem(gSoundSystem);
+}
+
+/* ---- sounds --------------------------------------------------------------- */
+
+/* Gives up the handle's previous sound (it plays to its end, then is freed)
+   and creates the new one into the handle. Called by every load step that
+   creates a sound (map, enemies, player, missions, title, level select). */
+void CreateSound(Sound **handle, const char *path)
+{
+  if (!handle) return;
+  if (*handle) RetireSound(*handle);
+  *handle = nullptr;
+  CreateSoundFromFile(gSoundSystem, path, handle);
+}
+
+/* Stops and frees the handle's sound and nulls the handle, so a second free
+   does nothing. Called by StopMusic and StartMusic. */
+void FreeSound(Sound **handle)
+{
+  if (!handle) return;
+  if (*handle) ReleaseSound(*handle);
+  *handle = nullptr;
+}
+
+/* ---- playing -------------------------------------------------------------- */
+
+/* Starts the sound on a free channel into *channel and gives it gVolume. When
+   nothing starts (no system, no sound) the handle keeps the channel it named
+   and no volume is set. Called by the in-place play sites. */
+void PlayOnChannel(SoundChannel *channel, Sound *sound)
+{
+  if (!channel) return;
+  if (PlaySound(gSoundSystem, sound, false, channel) != SOUND_OK) return;
+  SetChannelVolume(*channel, gVolume);
+}
+
+/* Plays an effect into gEffectChannel at gVolume: player shot, guard shot,
+   pick-up. */
+void PlayEffect(Sound *sound)
+{
+  PlayOnChannel(&gEffectChannel, sound);
+}
+
+/* Plays an effect into gItemChannel at gVolume: the thrown-item blast. */
+void PlayItemEffect(Sound *sound)
+{
+  PlayOnChannel(&gItemChannel, sound);
+}
+
+/* The menu-move sound of the title and the level select: loop off, then a
+   start whose channel nobody keeps and whose volume nobody sets, so it plays
+   at full volume even when the game's volume is muted. */
+void PlayMenuMove(Sound *sound)
+{
+  SetSoundLoop(sound, false);
+  PlaySound(gSoundSystem, sound, false, nullptr);
+}
+
+/* ---- music ---------------------------------------------------------------- */
+
+/* The music protocol's start: release the state's running music, create the
+   new one, start it on gMusicChannel, make that channel loop, give it
+   gVolume, and mark the music as playing. */
+void StartMusic(Sound **music, const char *path)
+{
+  if (!music) return;
+  if (gMusicPlaying) {
+    FreeSound(music);
+    gMusicPlaying = 0;
+  }
+  CreateSound(music, path);
+  if (PlaySound(gSoundSystem, *music, false, &gMusicChannel) == SOUND_OK) {
+    SetChannelLoop(gMusicChannel, true);
+    SetChannelVolume(gMusicChannel, gVolume);
+  }
+  gMusicPlaying = 1;
+}
+
+/* The music protocol's stop: release the state's music and clear the flag. */
+void StopMusic(Sound **music)
+{
+  FreeSound(music);
+  gMusicPlaying = 0;
+}
+
+/* ---- channels ------------------------------------------------------------- */
+
+/* Halts the handle's channel where it is. Called by the Escape step. */
+void PauseChannel(SoundChannel channel)
+{
+  SetChannelPaused(channel, true);
+}
+
+/* Lets the handle's channel go on where it stopped. Called by the Escape step
+   and the pause menu's resume and quit entries. */
+void ResumeChannel(SoundChannel channel)
+{
+  SetChannelPaused(channel, false);
+}
+
+/* Gives the four handles' channels the current gVolume (music, effect, death,
+   item). Called by the options screen whenever it changes gVolume. */
+void ApplyVolume(void)
+{
+  SetChannelVolume(gMusicChannel, gVolume);
+  SetChannelVolume(gEffectChannel, gVolume);
+  SetChannelVolume(gDeathChannel, gVolume);
+  SetChannelVolume(gItemChannel, gVolume);
+}
