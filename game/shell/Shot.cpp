@@ -1,0 +1,24 @@
+/*******************************************************************************
+ * Shot.cpp - Vexlor: setting up a shot.
+ *
+ * Owns:   nothing (Bullet records live in their owners).
+ * Needs:  Shot, GameObject, TRMath2D (TRMtx33Identity).
+ * Sections: set-up.
+ ******************************************************************************/
+#include "shell/Shot.h"
+
+/* ---- set-up --------------------------------------------------------------- */
+
+/* Resets a shot to resting at its owner. Called by the player's and the
+   guards' set-up at mission start. */
+void InitBullet(Bullet *bullet, Archetype *archetype, float ownerX, float ownerY) {
+  SetUpGameObject(&bullet->object, archetype, SHOT_SIZE, SHOT_SIZE);
+  bullet->object.x = ownerX;
+  bullet->object.y = ownerY;
+  bullet->object.radius = SHOT_RADIUS;
+  bullet->active = false;
+  bullet->pierceState = 1;
+  TRMtx33Identity(&bullet->rotation);
+  bullet->mode = SHOT_NORMAL;
+  bullet->shotTimer = 0.0f;
+}

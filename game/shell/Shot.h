@@ -1,0 +1,53 @@
+/*******************************************************************************
+ * Shot.h - Vexlor: the shot and the aiming line, shared by the player and the
+ * guards.
+ *
+ * Owns:   Bullet (one shot in flight, with its mode), the SHOT_ modes,
+ *         AimLine (the player's aiming line).
+ * Needs:  GameObject.
+ * Sections: shot modes, records, set-up.
+ ******************************************************************************/
+#ifndef VEXLOR_SHOT_H
+#define VEXLOR_SHOT_H
+
+#include "shell/GameObject.h"
+
+/* ---- shot modes (the player's weapons; guards always fire SHOT_NORMAL) ---- */
+enum {
+  SHOT_NORMAL = 0,
+  SHOT_PIERCING = 2,
+  SHOT_EXPLOSIVE = 3
+};
+
+/* The shot's size and reach. */
+constexpr float SHOT_SIZE = 20.0f;
+constexpr float SHOT_RADIUS = 20.0f;
+
+/* ---- records -------------------------------------------------------------- */
+
+/* One shot: the player has one, every guard has one. Its velocity is
+   object.stepX, object.stepY in world units per frame. */
+struct Bullet {
+  GameObject object;  /* archetype ARCH_BULLET, 20 x 20                       */
+  bool active;        /* in flight and drawn                                  */
+  int pierceState;    /* 1 before any wall, 2 inside the first wall, 3 past it */
+  TRMtx33 rotation;   /* matches the flight direction                         */
+  int mode;           /* SHOT_NORMAL, SHOT_PIERCING or SHOT_EXPLOSIVE          */
+  float shotTimer;    /* a guard's firing cadence accumulator, seconds        */
+};
+
+/* The player's aiming line. */
+struct AimLine {
+  GameObject object;  /* archetype ARCH_TRAJECTORY                    */
+  float length;       /* drawn length, world units; 800 at mission start */
+};
+
+/* ---- set-up --------------------------------------------------------------- */
+
+/* Puts a shot in its resting state at its owner's position: inactive, before
+   any wall, SHOT_NORMAL, cadence 0, 20 x 20, radius 20, opaque, no step, no
+   box, texture offset 0, an all-zero transform and an identity rotation.
+   Called by the player's and the guards' set-up. */
+void InitBullet(Bullet *bullet, Archetype *archetype, float ownerX, float ownerY);
+
+#endif
