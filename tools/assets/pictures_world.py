@@ -47,47 +47,65 @@ def mix(a, b, t):
 
 
 class Pen:
-    """Draws in final-pixel coordinates on an SS-times larger transparent canvas."""
+    """Draws in final-pixel coordinates on an SS-times larger transparent canvas.
+
+    Shapes in translucent colours are blended over what is already drawn (PIL's
+    own drawing would replace the pixels instead).
+    """
 
     def __init__(self, w, h, ss=SS, background=(0, 0, 0, 0)):
         self.w, self.h, self.ss = w, h, ss
         self.img = Image.new("RGBA", (w * ss, h * ss), background)
         self.d = ImageDraw.Draw(self.img)
 
+    def _paint(self, colours, fn):
+        if all(col is None or len(col) < 4 or col[3] == 255 for col in colours):
+            fn(self.d)
+            return
+        layer = Image.new("RGBA", self.img.size, (0, 0, 0, 0))
+        fn(ImageDraw.Draw(layer))
+        self.img.alpha_composite(layer)
+
     def _box(self, x0, y0, x1, y1):
         s = self.ss
         return [x0 * s, y0 * s, x1 * s - 1, y1 * s - 1]
 
+    def _w(self, width):
+        return max(1, int(round(width * self.ss)))
+
     def ellipse(self, cx, cy, rx, ry, fill=None, outline=None, width=1.0):
-        self.d.ellipse(self._box(cx - rx, cy - ry, cx + rx, cy + ry), fill=fill, outline=outline,
-                       width=max(1, int(round(width * self.ss))) if outline else 0)
+        box = self._box(cx - rx, cy - ry, cx + rx, cy + ry)
+        wd = self._w(width) if outline else 0
+        self._paint((fill, outline), lambda d: d.ellipse(box, fill=fill, outline=outline, width=wd))
 
     def circle(self, cx, cy, r, fill=None, outline=None, width=1.0):
         self.ellipse(cx, cy, r, r, fill, outline, width)
 
     def rect(self, x0, y0, x1, y1, fill=None, outline=None, width=1.0, radius=0.0):
         box = self._box(x0, y0, x1, y1)
-        wd = max(1, int(round(width * self.ss))) if outline else 0
+        wd = self._w(width) if outline else 0
         if radius > 0:
-            self.d.rounded_rectangle(box, radius=radius * self.ss, fill=fill, outline=outline, width=wd)
+            self._paint((fill, outline), lambda d: d.rounded_rectangle(box, radius=radius * self.ss, fill=fill,
+                                                                      outline=outline, width=wd))
         else:
-            self.d.rectangle(box, fill=fill, outline=outline, width=wd)
+            self._paint((fill, outline), lambda d: d.rectangle(box, fill=fill, outline=outline, width=wd))
 
     def poly(self, pts, fill=None, outline=None, width=1.0):
         s = self.ss
         p = [(x * s, y * s) for x, y in pts]
-        self.d.polygon(p, fill=fill)
+        if fill:
+            self._paint((fill,), lambda d: d.polygon(p, fill=fill))
         if outline:
             self.line(pts + [pts[0]], outline, width)
 
     def line(self, pts, fill, width=1.0):
         s = self.ss
-        self.d.line([(x * s, y * s) for x, y in pts], fill=fill, width=max(1, int(round(width * s))),
-                    joint="curve")
+        p = [(x * s, y * s) for x, y in pts]
+        self._paint((fill,), lambda d: d.line(p, fill=fill, width=self._w(width), joint="curve"))
 
     def arc(self, cx, cy, r, start, end, fill, width=1.0):
-        self.d.arc(self._box(cx - r, cy - r, cx + r, cy + r), start, end, fill=fill,
-                   width=max(1, int(round(width * self.ss))))
+        box = self._box(cx - r, cy - r, cx + r, cy + r)
+        self._paint((fill,), lambda d: d.arc(box, start, end, fill=fill, width=self._w(width)))
 
     def text(self, box, text, path, size, fill, stroke=0, stroke_fill=None):
         """Text centred in box, at most size pixels high, shrunk until it fits the box."""
@@ -100,19 +118,16 @@ class Pen:
             if (r - l <= x1 - x0 and b - t <= y1 - y0) or px <= 6:
                 break
             px -= 1
-        self.d.text((x0 + (x1 - x0 - (r - l)) / 2 - l, y0 + (y1 - y0 - (b - t)) / 2 - t), text,
-                    font=fnt, fill=fill, stroke_width=int(stroke * s), stroke_fill=stroke_fill)
+        pos = (x0 + (x1 - x0 - (r - l)) / 2 - l, y0 + (y1 - y0 - (b - t)) / 2 - t)
+        self._paint((fill, stroke_fill), lambda d: d.text(pos, text, font=fnt, fill=fill,
+                                                           stroke_width=int(stroke * s), stroke_fill=stroke_fill))
 
     def text_left(self, x, cy, text, path, size, fill):
         s = self.ss
         fnt = style.font(path, int(round(size * s)))
         l, t, r, b = self.d.textbbox((0, 0), text, font=fnt)
-        self.d.text((x * s - l, cy * s - (b - t) / 2 - t), text, font=fnt, fill=fill)
-
-    def layer(self, other):
-        """Composites another Pen of the same size on top."""
-        self.img = Image.alpha_composite(self.img, other.img)
-        self.d = ImageDraw.Draw(self.img)
+        pos = (x * s - l, cy * s - (b - t) / 2 - t)
+        self._paint((fill,), lambda d: d.text(pos, text, font=fnt, fill=fill))
 
     def result(self):
         if self.ss == 1:
@@ -436,7 +451,7 @@ def damage(entry):
         dy = (y + 0.5) / h * 2 - 1
         # rounded-rectangle distance so the red hugs all four edges
         e = (abs(dx) ** 4 + abs(dy) ** 4) ** 0.25
-        t = max(0.0, min(1.0, (e - 0.42) / 0.5))
+        t = max(0.0, min(1.0, (e - 0.5) / 0.48))
         t = t * t * (3 - 2 * t)
         edge = min(x, y, w - 1 - x, h - 1 - y)
         if edge < 4:                  # a hard red rim right at the screen edge
@@ -932,8 +947,7 @@ def site(entry):
                 p.line([(c + 14 * s, c + 18 * s), (c + 26 * s, c + 32 * s)], rgba((70, 120, 220)), 2 * s)
                 light = Pen(fw, fh)
                 light.circle(c + 6 * s, c + 19 * s, 13 * s, fill=rgba((255, 40, 30), 150))
-                p.img = Image.alpha_composite(p.img, soft(light.img, 6 * SS * s))
-                p.d = ImageDraw.Draw(p.img)
+                p.img.alpha_composite(soft(light.img, 6 * SS * s))
                 p.circle(c + 6 * s, c + 19 * s, 5 * s, fill=rgba((255, 90, 70)))
                 p.circle(c + 5 * s, c + 18 * s, 2 * s, fill=rgba((255, 230, 220)))
         else:
@@ -977,7 +991,7 @@ def icon(entry):
     p.rect(0, 0, W, W, fill=rgba(INK), radius=W * 0.2)
     p.rect(W * 0.04, W * 0.04, W * 0.96, W * 0.96, outline=rgba(PLAYER), width=W * 0.05, radius=W * 0.17)
     # the watching cone: a warm wedge from the top
-    p.poly([(W * 0.5, W * 0.2), (W * 0.16, W * 0.52), (W * 0.84, W * 0.52)], fill=rgba((255, 214, 120), 80))
+    p.poly([(W * 0.5, W * 0.2), (W * 0.16, W * 0.52), (W * 0.84, W * 0.52)], fill=rgba((255, 222, 140), 130))
     p.circle(W * 0.5, W * 0.22, W * 0.075, fill=rgba(WARN))
     # the V
     p.poly([(W * 0.18, W * 0.34), (W * 0.35, W * 0.34), (W * 0.5, W * 0.66), (W * 0.65, W * 0.34),
