@@ -1,0 +1,38 @@
+/*******************************************************************************
+ * TRGfxFontFace.h - Tavrel Engine: finding the font file behind a face name
+ * (inside the engine; used by the font module only).
+ *
+ * Owns:   nothing; declares the face resolution of TRGfxFontFace.cpp.
+ * Needs:  fontconfig (in the implementation).
+ ******************************************************************************/
+#ifndef TR_GFX_FONT_FACE_H
+#define TR_GFX_FONT_FACE_H
+
+#define TR_FONT_FACE_PATH_MAX 512
+#define TR_FONT_FACE_FAMILY_MAX 64
+#define TR_FONT_FACE_CANDIDATES_MAX 8
+
+/* The family the engine uses when the requested one is not installed: a
+   condensed sans (from Debian's fonts-dejavu-extra), the nearest common
+   relative of the narrow display faces games ask for. */
+#define TR_FONT_FACE_FALLBACK_FAMILY "DejaVu Sans Condensed"
+
+/* A font file to try, in the order of preference. The transform is the
+   slant fontconfig asks for when the file has no italic of its own. */
+typedef struct TRGfxFontFaceFile {
+  char path[TR_FONT_FACE_PATH_MAX];
+  int index;                             /* face index inside the file     */
+  char family[TR_FONT_FACE_FAMILY_MAX];  /* the family this file stands for */
+  int embolden;                          /* draw bolder than the file is    */
+  int hasMatrix;
+  double xx, xy, yx, yy;                 /* slant transform when hasMatrix  */
+} TRGfxFontFaceFile;
+
+/* Fills out[0..max-1] with the files to try for the request, best first:
+   the named family itself when it is installed, the fallback family, the
+   sans-serif faces fontconfig knows, then the engine's known file paths.
+   Returns the number of candidates written. Called by TRGfxCreateFont. */
+int TRGfxFontFaceResolve(const char *faceName, bool bold, bool italic,
+                         TRGfxFontFaceFile *out, int max);
+
+#endif
