@@ -11,6 +11,7 @@ range, an over-long footstep or whoosh, a loop shorter than 30 s, too loud, or
 with a step at its seam far beyond its ordinary steps.
 """
 import array
+import bisect
 import math
 import os
 import subprocess
@@ -78,7 +79,9 @@ def main(audio_dir):
                 s = abs(c[0] - c[-1])
                 med = percentile(steps, 0.5)
                 p99 = percentile(steps, 0.99)
-                parts.append("step %.4f (median %.4f, 99%% %.4f, max %.4f)" % (s, med, p99, steps[-1]))
+                rank = 100.0 * bisect.bisect_left(steps, s) / len(steps)
+                parts.append("step %.4f, above %.0f%% of steps (median %.4f, 99%% %.4f, max %.4f)"
+                             % (s, rank, med, p99, steps[-1]))
                 worst = max(worst, s / p99 if p99 else 0.0)
             seam = "; ".join(parts)
             if length < 30.0:

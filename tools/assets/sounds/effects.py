@@ -3,8 +3,9 @@
 Usage: /usr/bin/python3 effects.py OUTDIR [names...]
 Writes OUTDIR/<name>.wav (mono, 44100 Hz, 16 bit), levelled: the audible part
 of every effect sits between -12 and -6 dBFS RMS, peaks are held below
--3.5 dBFS (-4.5 for the flashbang's bright ringing) so that nothing clips after Vorbis encoding. Each effect starts on its
-first sample: the game plays it at the moment of the event.
+-3.5 dBFS (lower for the flashbang's ringing and the guard death) so that
+nothing clips after Vorbis encoding. Each effect starts on its first sample:
+the game plays it at the moment of the event.
 """
 import os
 import sys
@@ -19,7 +20,8 @@ from synth import (  # noqa: E402
 
 CEILING = -3.5
 # Vorbis overshoots most on bright, steady tones: more headroom there
-CEILINGS = {"explosionW": -4.5}
+# and two guard deaths may sound together: keep each one's peaks lower
+CEILINGS = {"explosionW": -4.5, "EnemyDeath": -5.5}
 
 
 def ping(n, freq, decay, gain=1.0):
@@ -141,11 +143,12 @@ def pickup():
     out = zeros(n)
     mix_into(out, burst(rng, secs(0.04), 0.0005, 0.008, lo=1200.0, hi=6000.0), 0, 0.35)
     for t, f in ((0.0, 987.77), (0.07, 1479.98)):
-        k = secs(0.15)
+        k = secs(0.16)
         tone = sine(k, f)
         tone = [a + 0.25 * b for a, b in zip(tone, sine(k, 2 * f))]
-        mix_into(out, mul(tone, env_perc(k, 0.002, 0.04)), secs(t), 0.8)
-    return fade_edges(out, 0.0003, 0.02), -11.0
+        tone = fade_edges(mul(tone, env_perc(k, 0.002, 0.04)), 0.0, 0.03)
+        mix_into(out, tone, secs(t), 0.8)
+    return fade_edges(out, 0.0003, 0.02), -12.0
 
 
 def sprint_step():
@@ -241,7 +244,7 @@ def guard_death():
     mix_into(out, burst(rng, secs(0.2), 0.001, 0.04, hi=600.0), secs(0.56), 0.9)
     mix_into(out, burst(rng, secs(0.1), 0.001, 0.015, lo=1200.0, hi=4000.0), secs(0.66), 0.25)
     mix_into(out, thump(secs(0.2), 90.0, 50.0, 0.04, 0.03), secs(0.70), 0.45)
-    return fade_edges(soft_clip(out, 1.4), 0.0005, 0.05), -10.0
+    return fade_edges(soft_clip(out, 1.4), 0.0005, 0.05), -12.0
 
 
 EFFECTS = {
