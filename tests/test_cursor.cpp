@@ -171,6 +171,36 @@ TEST_F(CursorTest, PlacedRelativeToTheReferenceObject) {
   TestEndFrame();
 }
 
+/* In full screen the client position is divided by the presentation scale
+   (and truncated), so the sprite lands on the same design pixel. */
+TEST_F(CursorTest, FullScreenScaleIsDividedOut) {
+  GameObject player = {};
+  player.x = 10.0f;
+  player.y = 20.0f;
+  const struct {
+    float scaleX, scaleY;
+    int clientX, clientY;
+    float wantX, wantY;
+  } cases[] = {
+      {1.5f, 1.5f, 960, 540, 10.0f, 20.0f},       /* screen centre          */
+      {1.5f, 1.5f, 1, 1, -630.0f, 380.0f},        /* 0.67 truncates to 0    */
+      {1.5f, 1.5f, 1919, 1079, 649.0f, -339.0f},  /* 1279.3, 719.3          */
+      {2.0f, 1.5f, 1000, 300, -130.0f, 180.0f},   /* uneven stretch: 500, 200 */
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(::testing::Message() << "client (" << c.clientX << ", " << c.clientY << ")");
+    gTRSysScaleX = c.scaleX;
+    gTRSysScaleY = c.scaleY;
+    Place(c.clientX, c.clientY, 0.0f, 0.0f);
+    DrawGameCursor(&player);
+    gTRSysScaleX = 1.0f;
+    gTRSysScaleY = 1.0f;
+    TRGfxSetRenderMode(TR_RENDER_NONE); /* the next bind restores the window view */
+    EXPECT_FLOAT_EQ(gCursorObject.transform.m[0][2], c.wantX);
+    EXPECT_FLOAT_EQ(gCursorObject.transform.m[1][2], c.wantY);
+  }
+}
+
 /* Without a reference the camera is the screen centre. */
 TEST_F(CursorTest, NoReferenceFollowsTheCamera) {
   Place(200, 500, 50.0f, 80.0f);

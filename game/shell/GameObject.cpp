@@ -38,12 +38,19 @@ TRGfxVertexList *BuildQuadMesh(float spanU) {
 
 /* ---- archetype records ---------------------------------------------------- */
 
-/* Loads one record's texture and builds its quad. Called by the mission table
-   builder, the cursor, and screens with records of their own. */
-void LoadArchetype(Archetype *record, int kind, const char *texturePath, float spanU) {
+/* Loads one record's texture and builds its quad with both spans. Called by
+   LoadArchetype and by screens whose pictures are cut vertically. */
+void LoadArchetypeUV(Archetype *record, int kind, const char *texturePath, float spanU,
+                     float spanV) {
   record->kind = kind;
   record->texture = TRGfxTextureLoad(texturePath);
-  record->mesh = BuildQuadMesh(spanU);
+  record->mesh = BuildQuadMeshUV(spanU, spanV);
+}
+
+/* Loads one record's texture and builds its full-height quad. Called by the
+   mission table builder, the cursor, and screens with records of their own. */
+void LoadArchetype(Archetype *record, int kind, const char *texturePath, float spanU) {
+  LoadArchetypeUV(record, kind, texturePath, spanU, 1.0f);
 }
 
 /* Releases one record's texture and mesh. The pointers are cleared so that a

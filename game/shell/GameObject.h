@@ -85,6 +85,11 @@ TRGfxVertexList *BuildQuadMeshUV(float spanU, float spanV);
    given U span. Used by screens and effects for records of their own. */
 void LoadArchetype(Archetype *record, int kind, const char *texturePath, float spanU);
 
+/* As LoadArchetype with a quad of U span spanU and V span spanV (the HUD's
+   and menus' vertically cut pictures). */
+void LoadArchetypeUV(Archetype *record, int kind, const char *texturePath, float spanU,
+                     float spanV);
+
 /* Releases a record's texture and mesh and clears both pointers; a record
    already released (or never loaded) is left alone. */
 void FreeArchetype(Archetype *record);
