@@ -228,15 +228,18 @@ def per_pixel(w, h, fn):
 
 # ---- mission sprites --------------------------------------------------------------
 
-def _person(p, c, body, body_dark, head, head_mark, gun_len, stride, epaulettes=None):
-    """Top-down person in a 64-unit frame facing +x. c = scale to the frame size."""
+def _person(p, c, body, body_dark, head, head_mark, gun_len, stride, epaulettes=None, zoom=1.0):
+    """Top-down person in a 64-unit frame facing +x, turning about the frame centre.
+
+    c = frame pixels per unit of the 64-unit design, zoom = size of the person in it.
+    """
     def S(v):
-        return v * c
-    cx, cy = S(30), S(32)
+        return v * c * zoom
+    cx, cy = 32 * c - S(2), 32 * c
     boot, rim = (74, 80, 90), (14, 16, 20)
     # feet: the stepping foot pokes out ahead of the shoulders, the other behind
     for side, s in ((-1, stride), (1, -stride)):
-        fx = cx + S(13) * s
+        fx = cx + S(11) * s
         fy = cy + S(8) * side
         p.ellipse(fx, fy, S(6.5), S(4.0), fill=rgba(boot), outline=rgba(rim), width=S(1.0))
     # shoulders and back
@@ -260,7 +263,7 @@ def _person(p, c, body, body_dark, head, head_mark, gun_len, stride, epaulettes=
     p.circle(cx + S(12), gy + S(0.5), S(2.4), fill=rgba(SKIN), outline=rgba(rim), width=S(0.7))
     # head with the mark that shows where it looks (+x)
     p.circle(cx + S(0.5), cy - S(1), S(6.8), fill=rgba(head), outline=rgba(rim), width=S(1.0))
-    head_mark(p, cx + S(0.5), cy - S(1), c)
+    head_mark(p, cx + S(0.5), cy - S(1), c * zoom)
 
 
 def player(entry):
@@ -278,11 +281,11 @@ def player(entry):
         p = Pen(fw, fh)
         stride = strides[k] if k < 4 else None
         if stride is None:       # standing: feet together under the shoulders
-            _person(p, c, body, dark, (34, 40, 46), visor, 21, 0.0)
+            _person(p, c, body, dark, (34, 40, 46), visor, 16, 0.0, zoom=1.3)
         else:
             # the passing frames differ: the trailing foot lifts slightly
             s = stride if stride != 0 else (0.35 if k == 1 else -0.35)
-            _person(p, c, body, dark, (34, 40, 46), visor, 21, s)
+            _person(p, c, body, dark, (34, 40, 46), visor, 16, s, zoom=1.3)
         frames.append(with_shadow(p.result()))
     return finish_frames(frames)
 
@@ -304,17 +307,17 @@ def enemy(entry):
 
     # the target: red coat, gold epaulettes, pistol, inside a red marker ring
     t = Pen(fw, fh)
-    t.circle(31 * c, 32 * c, 29.5 * c, outline=rgba(TARGET, 230), width=1.6 * c)
+    t.circle(32 * c, 32 * c, 29.5 * c, outline=rgba(TARGET, 230), width=1.6 * c)
     for a in range(0, 360, 90):
         r0, r1 = 25 * c, 31.5 * c
         ca, sa = math.cos(math.radians(a)), math.sin(math.radians(a))
-        t.line([(31 * c + ca * r0, 32 * c + sa * r0), (31 * c + ca * r1, 32 * c + sa * r1)],
+        t.line([(32 * c + ca * r0, 32 * c + sa * r0), (32 * c + ca * r1, 32 * c + sa * r1)],
                rgba(TARGET), 2.4 * c)
-    _person(t, c, (196, 36, 46), TARGET_DARK, (150, 20, 30), cap, 10, 0.0, epaulettes=GOLD)
+    _person(t, c, (196, 36, 46), TARGET_DARK, (150, 20, 30), cap, 10, 0.0, epaulettes=GOLD, zoom=1.12)
     target = with_shadow(t.result())
 
     g = Pen(fw, fh)
-    _person(g, c, (176, 116, 40), GUARD_DARK, (96, 92, 54), helmet, 24, 0.0)
+    _person(g, c, (176, 116, 40), GUARD_DARK, (96, 92, 54), helmet, 18, 0.0, zoom=1.2)
     guard = with_shadow(g.result())
     return finish_frames([target, guard])
 
