@@ -66,6 +66,8 @@ std::vector<unsigned char> TestReadFrame(int *width, int *height) {
   return topDown;
 }
 
+void TestRestoreScriptedInput() { TRInputSetSource(ScriptedInput, nullptr); }
+
 void TestSetKey(unsigned int key, bool down) { sKeys[key & 0xFF] = down ? 0x80 : 0; }
 void TestReleaseAllKeys() { memset(sKeys, 0, sizeof sKeys); }
 void TestSetCursor(int x, int y) {

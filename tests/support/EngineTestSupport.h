@@ -35,4 +35,7 @@ void TestSetKey(unsigned int key, bool down);
 void TestReleaseAllKeys();
 void TestSetCursor(int x, int y);
 
+/* Puts the scripted keyboard and mouse back after a test used the real ones. */
+void TestRestoreScriptedInput();
+
 #endif

@@ -27,6 +27,9 @@ GLint TRGfxAttribute(const char *name);
    to the active program. The normal view uses the presentation scale factors. */
 void TRGfxUploadView(float scaleX, float scaleY);
 
+/* Makes the renderer pick up a new window size (presents a cleared frame). */
+void TRGfxRefreshDrawable(void);
+
 /* The camera position (world units). */
 extern float gTRGfxCamX, gTRGfxCamY;
 

@@ -234,6 +234,16 @@ void TRGfxEnd(void) {
   if (window) SDL_GL_SwapWindow(window);
 }
 
+/* Presents one cleared frame right after the window changed size: the driver
+   sizes its buffers anew at a buffer swap, so the frames that follow are
+   drawn at the new size. Called by TRToogleFullScreen. */
+void TRGfxRefreshDrawable(void) {
+  SDL_Window *window = TRSysWindow();
+  if (!sContext || !window) return;
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  SDL_GL_SwapWindow(window);
+}
+
 void TRGfxCaptureNextFrame(const char *path) {
   if (!path) {
     sCapturePath[0] = 0;

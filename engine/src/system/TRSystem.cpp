@@ -25,6 +25,7 @@
 #include "TRFrameRateController.h"
 #include "TRGraphics.h"
 #include "TRInput.h"
+#include "graphics/TRGfxInternal.h"
 #include "system/TRSysInternal.h"
 
 /* ---- module state ---------------------------------------------------------- */
@@ -253,4 +254,5 @@ void TRToogleFullScreen(bool fullScreen) {
   }
   if (sWindowExists) SDL_ShowWindow(sWindow);
   SDL_PumpEvents();
+  TRGfxRefreshDrawable();
 }

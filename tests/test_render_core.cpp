@@ -1,0 +1,308 @@
+// The render core on real pixels: the two programs' colour formulas, their
+// separate uniform state, render-mode binding and the camera, texture offsets
+// and orientation, meshes, the full-screen presentation.
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+#include <SDL.h>
+#include <SDL_image.h>
+#include <stdio.h>
+
+#include <string>
+
+#include "EngineTestSupport.h"
+#include "TREngine.h"
+
+namespace {
+
+const unsigned int WHITE = 0xFFFFFFFF;
+
+// A unit quad with one colour at every corner and the usual texture coordinates.
+TRGfxVertexList *BuildQuad(unsigned int colour) {
+  TRGfxTriAdd(-0.5f, -0.5f, colour, 0, 1, 0.5f, -0.5f, colour, 1, 1, -0.5f, 0.5f, colour, 0, 0);
+  TRGfxTriAdd(0.5f, -0.5f, colour, 1, 1, 0.5f, 0.5f, colour, 1, 0, -0.5f, 0.5f, colour, 0, 0);
+  return TRGfxMeshEnd();
+}
+
+// A texture of w x h pixels filled from a function of (x, y), top row first.
+template <typename F>
+TRGfxTexture *MakeTexture(int w, int h, F pixel) {
+  std::vector<unsigned char> rgba((size_t)w * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) pixel(x, y, &rgba[((size_t)y * w + x) * 4]);
+  return TRGfxTextureLoadFromMemory(rgba.data(), w, h);
+}
+
+void DrawScaled(TRGfxVertexList *mesh, float x, float y, float w, float h) {
+  TRMtx33 m = {{{w, 0, x}, {0, h, y}, {0, 0, 1}}};
+  TRGfxSetTransform(&m);
+  TRGfxMeshDraw(mesh, TR_DRAW_TRIANGLES);
+}
+
+// Window pixel of a world point with the camera at the origin, in a window.
+TestPixel PixelAtWorld(float x, float y) { return TestReadPixel((int)(x + 640), (int)(360 - y)); }
+
+class RenderCore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(TestStartEngine());
+    TRGfxSetCamPosition(0, 0);
+    TRGfxSetBackgroundColor(0, 0, 0);
+    TestBeginFrame();
+    TRGfxSetBlendMode(TR_BLEND_NONE);
+    for (int mode : {TR_RENDER_COLOR, TR_RENDER_TEXTURE}) {
+      TRGfxSetRenderMode(mode);
+      TRGfxSetTintColor(1, 1, 1, 1);
+      TRGfxSetTransparency(1);
+      TRGfxSetBlendColor(0, 0, 0, 0);
+    }
+  }
+  void TearDown() override { TestEndFrame(); }
+};
+
+TEST_F(RenderCore, BlendColourReplacesByItsAlphaOnly) {
+  TRGfxVertexList *quad = BuildQuad(0xFF00FF00);  // opaque green
+  TRGfxSetRenderMode(TR_RENDER_COLOR);
+  TRGfxSetBlendColor(1, 0, 0, 1);
+  DrawScaled(quad, -200, 0, 100, 100);
+  TRGfxSetBlendColor(1, 0, 0, 0);
+  DrawScaled(quad, 200, 0, 100, 100);
+  TestPixel replaced = PixelAtWorld(-200, 0), kept = PixelAtWorld(200, 0);
+  EXPECT_EQ(replaced.r, 255);
+  EXPECT_EQ(replaced.g, 0);
+  EXPECT_EQ(kept.r, 0);
+  EXPECT_EQ(kept.g, 255);
+  TRGfxMeshFree(quad);
+}
+
+TEST_F(RenderCore, TintAndTransparencyBelongToEachProgram) {
+  TRGfxVertexList *quad = BuildQuad(WHITE);
+  TRGfxTexture *white = MakeTexture(2, 2, [](int, int, unsigned char *p) { p[0] = p[1] = p[2] = p[3] = 255; });
+  TRGfxSetRenderMode(TR_RENDER_COLOR);
+  TRGfxSetTintColor(1, 0, 0, 1);  // colour program only
+  TRGfxSetRenderMode(TR_RENDER_TEXTURE);
+  TRGfxTextureSet(white, 0, 0);
+  DrawScaled(quad, -300, 0, 100, 100);  // textured: untinted white
+  TRGfxSetRenderMode(TR_RENDER_COLOR);
+  DrawScaled(quad, 0, 0, 100, 100);  // colour: still red
+  TRGfxSetRenderMode(TR_RENDER_NONE);
+  TRGfxSetTintColor(0, 0, 1, 1);  // no program: reaches neither
+  TRGfxSetRenderMode(TR_RENDER_COLOR);
+  DrawScaled(quad, 300, 0, 100, 100);
+  TestPixel textured = PixelAtWorld(-300, 0), coloured = PixelAtWorld(0, 0), after = PixelAtWorld(300, 0);
+  EXPECT_EQ(textured.r, 255);
+  EXPECT_EQ(textured.g, 255);
+  EXPECT_EQ(coloured.r, 255);
+  EXPECT_EQ(coloured.g, 0);
+  EXPECT_EQ(after.r, 255);
+  EXPECT_EQ(after.b, 0);
+  TRGfxTextureUnload(white);
+  TRGfxMeshFree(quad);
+}
+
+TEST_F(RenderCore, TransparencyMultipliesAlphaWithBlending) {
+  TRGfxVertexList *quad = BuildQuad(WHITE);
+  TRGfxSetRenderMode(TR_RENDER_COLOR);
+  TRGfxSetBlendMode(TR_BLEND_ALPHA);
+  TRGfxSetTransparency(0.5f);
+  DrawScaled(quad, 0, 0, 100, 100);
+  TRGfxSetTransparency(0.0f);
+  DrawScaled(quad, 200, 0, 100, 100);
+  EXPECT_NEAR(PixelAtWorld(0, 0).r, 128, 2);
+  EXPECT_EQ(PixelAtWorld(200, 0).r, 0);
+  TRGfxMeshFree(quad);
+}
+
+TEST_F(RenderCore, TextureOffsetWrapsOnceAboveOne) {
+  // 4 columns of distinct red values; a coordinate u samples column u * 4.
+  TRGfxTexture *columns = MakeTexture(4, 1, [](int x, int, unsigned char *p) {
+    p[0] = (unsigned char)(40 + 60 * x);
+    p[1] = p[2] = 0;
+    p[3] = 255;
+  });
+  TRGfxVertexList *quad = BuildQuad(WHITE);
+  TRGfxSetRenderMode(TR_RENDER_TEXTURE);
+  TRGfxTextureSet(columns, 0.75f, 0.0f);
+  DrawScaled(quad, 0, 0, 400, 100);
+  // The quad's centre has u = 0.5; with the offset 1.25 wraps to 0.25: column 1.
+  EXPECT_EQ(PixelAtWorld(1, 0).r, 100);
+  // Its left end has u near 0: 0.75, column 3.
+  EXPECT_EQ(PixelAtWorld(-190, 0).r, 220);
+  TRGfxTextureUnload(columns);
+  TRGfxMeshFree(quad);
+}
+
+TEST_F(RenderCore, TextureSetReducesOffsetsAboveOne) {
+  TRGfxTexture *t = MakeTexture(1, 1, [](int, int, unsigned char *p) { p[0] = p[1] = p[2] = p[3] = 255; });
+  TRGfxSetRenderMode(TR_RENDER_TEXTURE);
+  struct Case {
+    float u, v, wantU, wantV;
+  } cases[] = {{2.5f, 1.0f, 0.5f, 1.0f}, {-0.5f, 3.0f, -0.5f, 1.0f}, {1.0f, 0.25f, 1.0f, 0.25f}};
+  for (const Case &c : cases) {
+    TRGfxTextureSet(t, c.u, c.v);
+    float offset[2];
+    glGetUniformfv(Shader::programs[TR_RENDER_TEXTURE],
+                   glGetUniformLocation(Shader::programs[TR_RENDER_TEXTURE], "uTextureOffset"), offset);
+    EXPECT_FLOAT_EQ(offset[0], c.wantU) << c.u;
+    EXPECT_FLOAT_EQ(offset[1], c.wantV) << c.v;
+  }
+  TRGfxTextureUnload(t);
+}
+
+TEST_F(RenderCore, PictureTopRowShowsAtTopOfQuad) {
+  // Written to a PNG file and decoded: top half red, bottom half blue, 3 wide.
+  TRGfxTexture *source = nullptr;
+  {
+    std::string path = ::testing::TempDir() + "top_red.png";
+    SDL_Surface *s = SDL_CreateRGBSurfaceWithFormat(0, 3, 4, 32, SDL_PIXELFORMAT_ABGR8888);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 3; ++x) {
+        unsigned char *p = (unsigned char *)s->pixels + y * s->pitch + x * 4;
+        p[0] = y < 2 ? 0x30 : 0;
+        p[1] = 0x20;
+        p[2] = y < 2 ? 0 : 0x90;
+        p[3] = 0x40;
+      }
+    ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+    SDL_FreeSurface(s);
+    source = TRGfxTextureLoad(path.c_str());
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(std::string(source->name), path);
+  }
+  TRGfxVertexList *quad = BuildQuad(WHITE);
+  TRGfxSetRenderMode(TR_RENDER_TEXTURE);
+  TRGfxTextureSet(source, 0, 0);
+  DrawScaled(quad, 0, 0, 300, 400);
+  TestPixel top = PixelAtWorld(0, 150), bottom = PixelAtWorld(0, -150);
+  // Channels arrive as stored (red 0x30, green 0x20), alpha written as-is.
+  EXPECT_EQ(top.r, 0x30);
+  EXPECT_EQ(top.g, 0x20);
+  EXPECT_EQ(top.b, 0);
+  EXPECT_EQ(bottom.b, 0x90);
+  EXPECT_EQ(top.a, 0x40);
+  TRGfxTextureUnload(source);
+  TRGfxMeshFree(quad);
+}
+
+TEST_F(RenderCore, MissingPictureDrawsNothingAndLongPathsAreRefused) {
+  std::string longPath(256, 'a'), limitPath = "../" + std::string(252, 'b');
+  EXPECT_EQ(TRGfxTextureLoad(longPath.c_str()), nullptr);
+  TRGfxTexture *missing = TRGfxTextureLoad(limitPath.c_str());
+  ASSERT_NE(missing, nullptr);
+  TRGfxVertexList *quad = BuildQuad(WHITE);
+  TRGfxSetRenderMode(TR_RENDER_TEXTURE);
+  TRGfxSetBlendMode(TR_BLEND_ALPHA);
+  TRGfxTextureSet(missing, 0, 0);
+  DrawScaled(quad, 0, 0, 200, 200);
+  TestPixel p = PixelAtWorld(0, 0);
+  EXPECT_EQ(p.r + p.g + p.b, 0);
+  TRGfxTextureUnload(missing);
+  TRGfxTextureUnload(nullptr);
+  TRGfxMeshFree(quad);
+}
+
+TEST_F(RenderCore, ColourModeShowsVertexColoursTextureModeIgnoresThem) {
+  TRGfxVertexList *quad = BuildQuad(0xFF0000FF);  // blue vertices
+  TRGfxTexture *red = MakeTexture(1, 1, [](int, int, unsigned char *p) {
+    p[0] = 255;
+    p[1] = p[2] = 0;
+    p[3] = 255;
+  });
+  TRGfxSetRenderMode(TR_RENDER_COLOR);
+  DrawScaled(quad, -100, 0, 100, 100);
+  TRGfxSetRenderMode(TR_RENDER_TEXTURE);
+  TRGfxTextureSet(red, 0, 0);
+  DrawScaled(quad, 100, 0, 100, 100);
+  EXPECT_EQ(PixelAtWorld(-100, 0).b, 255);
+  EXPECT_EQ(PixelAtWorld(100, 0).r, 255);
+  EXPECT_EQ(PixelAtWorld(100, 0).b, 0);
+  TRGfxTextureUnload(red);
+  TRGfxMeshFree(quad);
+}
+
+TEST_F(RenderCore, CameraReachesAProgramOnlyAtItsNextBind) {
+  TRGfxVertexList *quad = BuildQuad(WHITE);
+  TRGfxSetRenderMode(TR_RENDER_COLOR);
+  TRGfxSetCamPosition(100, 0);
+  TRGfxSetRenderMode(TR_RENDER_COLOR);  // already active: no bind, no new view
+  DrawScaled(quad, 0, 0, 20, 20);
+  EXPECT_EQ(PixelAtWorld(0, 0).r, 255);
+  TRGfxSetRenderMode(TR_RENDER_TEXTURE);
+  TRGfxSetRenderMode(TR_RENDER_COLOR);  // bound again: the camera now applies
+  TRGfxSetTintColor(0, 1, 0, 1);
+  DrawScaled(quad, 0, 200, 20, 20);
+  EXPECT_EQ(TestReadPixel(540, 160).g, 255);  // world (0, 200) seen from camera (100, 0)
+  EXPECT_EQ(TestReadPixel(640, 160).g, 0);
+  EXPECT_FLOAT_EQ(gTRWinMinX, -540);
+  EXPECT_FLOAT_EQ(gTRWinMaxX, 740);
+  TRGfxSetCamPosition(100, 50);
+  EXPECT_FLOAT_EQ(gTRWinMinY, -310);
+  EXPECT_FLOAT_EQ(gTRWinMaxY, 410);
+  TRGfxSetCamPosition(0, 0);
+  TRGfxMeshFree(quad);
+}
+
+TEST_F(RenderCore, TransformIgnoresItsThirdRow) {
+  TRGfxVertexList *quad = BuildQuad(WHITE);
+  TRGfxSetRenderMode(TR_RENDER_COLOR);
+  TRMtx33 odd = {{{40, 0, -100}, {0, 40, 0}, {5, 5, 5}}};
+  TRGfxSetTransform(&odd);
+  TRGfxMeshDraw(quad, TR_DRAW_TRIANGLES);
+  EXPECT_EQ(PixelAtWorld(-100, 0).r, 255);
+  EXPECT_EQ(PixelAtWorld(-100, 25).r, 0);
+  TRGfxMeshFree(quad);
+}
+
+TEST(Meshes, ColourBytesBecomeFloatsAndTheListEmpties) {
+  ASSERT_TRUE(TestStartEngine());
+  TRGfxTriAdd(0, 0, 0x80FF0000, 0, 0, 1, 0, 0x80FF0000, 0, 0, 0, 1, 0x80FF0000, 0, 0);
+  TRGfxVertexList *mesh = TRGfxMeshEnd();
+  ASSERT_EQ(mesh->vertexCount, 3u);
+  float colour[4];
+  glBindBuffer(GL_ARRAY_BUFFER, mesh->bufferNames[1]);
+  glGetBufferSubData(GL_ARRAY_BUFFER, 0, sizeof colour, colour);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  EXPECT_FLOAT_EQ(colour[0], 1.0f);
+  EXPECT_FLOAT_EQ(colour[1], 0.0f);
+  EXPECT_NEAR(colour[3], 0.50196f, 1e-5);
+  TRGfxVertexList *empty = TRGfxMeshEnd();
+  EXPECT_EQ(empty->vertexCount, 0u);
+  TRGfxTriAdd(0, 0, WHITE, 0, 0, 1, 0, WHITE, 0, 0, 0, 1, WHITE, 0, 0);
+  TRGfxReset();
+  TRGfxTriAdd(0, 0, WHITE, 0, 0, 1, 0, WHITE, 0, 0, 0, 1, WHITE, 0, 0);
+  TRGfxVertexList *one = TRGfxMeshEnd();
+  EXPECT_EQ(one->vertexCount, 3u);
+  TRGfxMeshFree(mesh);
+  TRGfxMeshFree(empty);
+  TRGfxMeshFree(one);
+  TRGfxMeshFree(nullptr);
+}
+
+TEST(Meshes, OverfullListKeepsTheFirstVerticesOnly) {
+  ASSERT_TRUE(TestStartEngine());
+  for (int i = 0; i < TR_GFX_VERTEX_MAX / 3 + 10; ++i)
+    TRGfxTriAdd(0, 0, WHITE, 0, 0, 1, 0, WHITE, 0, 0, 0, 1, WHITE, 0, 0);
+  TRGfxVertexAdd(0, 0, WHITE, 0, 0);
+  EXPECT_EQ(gTRGfxVertexPendingCount, (unsigned)TR_GFX_VERTEX_MAX);
+  TRGfxVertexList *mesh = TRGfxMeshEnd();
+  EXPECT_EQ(mesh->vertexCount, (unsigned)TR_GFX_VERTEX_MAX);
+  TRGfxMeshFree(mesh);
+}
+
+TEST(Meshes, InvalidDrawModeSaysSoAndDrawsNothing) {
+  ASSERT_TRUE(TestStartEngine());
+  TestBeginFrame();
+  TRGfxSetRenderMode(TR_RENDER_COLOR);
+  TRGfxVertexList *quad = BuildQuad(WHITE);
+  DrawScaled(quad, 0, 0, 1, 1);  // warm up, draws a 1x1 quad
+  testing::internal::CaptureStdout();
+  TRMtx33 big = {{{600, 0, 0}, {0, 600, 0}, {0, 0, 1}}};
+  TRGfxSetTransform(&big);
+  TRGfxMeshDraw(quad, 4);
+  fflush(stdout);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Mesh Draw Mode 4 is invalid!\n");
+  EXPECT_EQ(PixelAtWorld(100, 100).r, 0);
+  TestEndFrame();
+  TRGfxMeshFree(quad);
+}
+
+}  // namespace
