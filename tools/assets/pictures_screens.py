@@ -346,9 +346,9 @@ CONTROLS = [
      "Fire while aiming (3 s reload)"),
     (["1", "2", "3"], "Choose the shot: normal, piercing (passes through one wall) or explosive",
      "Normal, piercing (one wall), explosive shot"),
-    (["SPACE"], "Show or hide the flashbang target; the left mouse button throws it. "
-                "It stuns a guard near where it bursts.",
-     "Flashbang target; left button throws, stuns"),
+    (["SPACE"], "Show or hide the flashbang target; the left mouse button throws it: "
+                "it stuns a guard near where it bursts",
+     "Flashbang target; left button throws it"),
     (["E"], "Pick up ammunition and flashbangs, plant bombs, inspect sites",
      "Pick up items, plant bombs, inspect sites"),
     (["ESCAPE"], "Pause the mission", "Pause"),
@@ -766,17 +766,21 @@ def level_descriptions(entry):
 
 # ---- instructions and credits -------------------------------------------------------------
 
-def controls_block(d, x, y, width, row_h, key_w, key_font, note_font, text_font, line_h, short):
-    """The list of controls; returns the y below it."""
-    for keys, text, short_text in CONTROLS:
-        draw_keys(d, x, y, keys, key_font, note_font, h=min(30, row_h - 8))
-        lines = wrap(short_text if short else text, text_font, width - key_w)
-        ty = y + min(30, row_h - 8) / 2 - (len(lines) - 1) * line_h / 2
+def controls_block(d, x, y, bottom, width, key_w, key_font, note_font, text_font, line_h, short, key_h=30):
+    """The list of controls between y and bottom; rows of more lines get more room."""
+    rows = [(keys, wrap(short_text if short else text, text_font, width - key_w))
+            for keys, text, short_text in CONTROLS]
+    extra = sum(len(lines) - 1 for _, lines in rows)
+    base = (bottom - y - extra * line_h) / float(len(rows))
+    for keys, lines in rows:
+        row_h = base + (len(lines) - 1) * line_h
+        top = y + (row_h - key_h) / 2
+        draw_keys(d, x, int(top), keys, key_font, note_font, h=key_h)
+        ty = y + row_h / 2 - (len(lines) - 1) * line_h / 2
         for line in lines:
             d.text((x + key_w, ty), line, font=text_font, fill=rgba(WHITE), anchor="lm")
             ty += line_h
         y += row_h
-    return y
 
 
 def missions_block(img, x, y, width, card_h, icon, name_font, text_font, line_h, short):
@@ -812,8 +816,8 @@ def instructions(entry):
     panel(d, (40, 118, 660, 640))
     panel(d, (690, 118, 1240, 640))
     heading(d, 64, 152, "CONTROLS", font(FONT_HEAD, 22), width=570)
-    controls_block(d, 64, 176, 580, 56, 210, font(FONT_MONO, 14), font(FONT_MONO, 11), font(FONT_BODY, 17),
-                   21, short=False)
+    controls_block(d, 64, 166, 632, 580, 196, font(FONT_MONO, 14), font(FONT_MONO, 11), font(FONT_BODY, 16),
+                   20, short=False)
     heading(d, 714, 152, "MISSIONS", font(FONT_HEAD, 22), width=500)
     missions_block(img, 712, 172, 510, 132, 96, font(FONT_HEAD, 20), font(FONT_BODY, 17), 22, short=False)
     d = ImageDraw.Draw(img)
@@ -843,9 +847,10 @@ CREDITS = [
       "OpenGL (Mesa)  \u00b7  FreeType  \u00b7  fontconfig  \u00b7  libvorbis"]),
     ("FONTS",
      ["DejaVu fonts: DejaVu Sans, DejaVu Sans Condensed, DejaVu Sans Mono",
-      "(free licence of the Bitstream Vera fonts)"]),
+      "(Bitstream Vera licence; the DejaVu changes are in the public domain)"]),
     ("PICTURES AND SOUNDS",
-     ["made for this game with Pillow, ImageMagick and SoX"]),
+     ["made for this game by our own generators,",
+      "with Pillow, vorbis-tools and SoX"]),
 ]
 
 
@@ -865,7 +870,7 @@ def credits(entry):
     d = ImageDraw.Draw(img)
     d.text((w / 2, 198), "made by the Vexlor developers", font=font(FONT_BODY, 26), fill=rgba(WHITE), anchor="ms")
     d.text((w / 2, 232), "built on our own Tavrel Engine", font=font(FONT_BODY, 19), fill=rgba(FOG), anchor="ms")
-    panel(d, (250, 272, 1030, 624))
+    panel(d, (230, 272, 1050, 626))
     y = 316
     for title, lines in CREDITS:
         spaced_text(d, (w / 2, y), title, font(FONT_HEAD, 20), rgba(PLAYER), 3, anchor="ms")
@@ -884,8 +889,9 @@ def menu_panel(w, h, title, alpha=255, title_y=78):
     """The common frame of the pause menu screens, with the title at the top."""
     img = new_rgba(w, h)
     d = ImageDraw.Draw(img)
-    d.rectangle((4, 4, w - 5, h - 5), fill=rgba(mix(INK, SLATE, 0.55), alpha), outline=rgba(STEEL), width=2)
+    d.rectangle((0, 0, w - 1, h - 1), fill=rgba(mix(INK, SLATE, 0.55), alpha))
     grid(d, w, h, 32, rgba(mix(INK, SLATE, 0.85), alpha))
+    d.rectangle((0, 0, w - 1, h - 1), outline=rgba(mix(INK, STEEL, 0.5), alpha), width=2)
     d.rectangle((4, 4, w - 5, h - 5), outline=rgba(STEEL), width=2)
     brackets(d, (8, 8, w - 9, h - 9), 34, 4, rgba(PLAYER))
     if title:
@@ -900,7 +906,7 @@ def menu_panel(w, h, title, alpha=255, title_y=78):
 def pause_panel(entry):
     """The pause panel: title and frame; entries go in the middle column (x 380 to 690)."""
     w, h = entry["size"]
-    img = menu_panel(w, h, "PAUSED", alpha=232, title_y=80)
+    img = menu_panel(w, h, "PAUSED", alpha=240, title_y=80)
     d = ImageDraw.Draw(img)
     key_font, text_font = font(FONT_MONO, 14), font(FONT_BODY, 17)
     spaced_text(d, (60, 200), "MENU", font(FONT_HEAD, 18), rgba(PLAYER), 3)
@@ -941,8 +947,8 @@ def instructions_page(entry):
     spaced_text(d, (30, 52), "INSTRUCTIONS", font(FONT_HEAD, 32), rgba(WHITE), 3)
     d.rectangle((30, 62, w - 30, 63), fill=rgba(PLAYER))
     heading(d, 30, 92, "CONTROLS", font(FONT_HEAD, 16), width=420)
-    controls_block(d, 30, 106, 440, 40, 152, font(FONT_MONO, 11), font(FONT_MONO, 9), font(FONT_BODY, 13),
-                   16, short=True)
+    controls_block(d, 30, 100, 432, 440, 152, font(FONT_MONO, 11), font(FONT_MONO, 9), font(FONT_BODY, 13),
+                   16, short=True, key_h=26)
     heading(d, 492, 92, "MISSIONS", font(FONT_HEAD, 16), width=330)
     missions_block(img, 488, 104, 340, 104, 64, font(FONT_HEAD, 15), font(FONT_BODY, 13), 17, short=True)
     d = ImageDraw.Draw(img)
