@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The game as a player starts it: the banner lines, a 1280 by 720 window
+# titled "Vexlor", exit status 0 when the window is closed; the two renderer
+# halts; a clear message without a display; scripted runs and a screenshot.
+# Arguments: the build folder and the source folder. Runs in build/bin.
+set -u
+build="$1"
+game="$build/bin/vexlor"
+tool="$build/tests/x11_window"
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# 1. Start, look at the window, close it.
+"$game" >"$out/start.txt" 2>"$out/start.err" </dev/null &
+pid=$!
+size=$("$tool" size Vexlor 20) || fail "no window titled Vexlor appeared"
+[ "$size" = "1280x720" ] || fail "window is $size, not 1280x720"
+"$tool" close Vexlor 5 || fail "could not close the window"
+for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+if kill -0 $pid 2>/dev/null; then kill $pid; fail "the game did not end after its window was closed"; fi
+wait $pid; status=$?
+[ $status -eq 0 ] || fail "exit status $status after closing the window"
+printf 'Tavrel Engine version: 3.05\n\nGraphics: OpenGL\n' >"$out/banner.txt"
+cmp -s "$out/banner.txt" <(head -c "$(stat -c %s "$out/banner.txt")" "$out/start.txt") ||
+  fail "banner lines differ: $(head -3 "$out/start.txt")"
+
+# 2. A context on which the entry points cannot be loaded (EGL, no GLX): halt.
+SDL_VIDEO_X11_FORCE_EGL=1 timeout 20 "$game" >"$out/egl.txt" 2>&1 </dev/null; status=$?
+[ $status -eq 1 ] || fail "GLEW halt: exit status $status, not 1"
+grep -q '^HALT:$' "$out/egl.txt" && grep -q '^Func: TRGfxInit$' "$out/egl.txt" &&
+  grep -qF 'File: ..\..\src\TRGraphics' "$out/egl.txt" && grep -q '^Mesg: fail to initialize GLEW!!$' "$out/egl.txt" ||
+  fail "GLEW halt report missing: $(cat "$out/egl.txt")"
+
+# 3. A renderer below OpenGL 2.0: halt.
+MESA_GL_VERSION_OVERRIDE=1.5 timeout 20 "$game" >"$out/gl15.txt" 2>&1 </dev/null; status=$?
+[ $status -eq 1 ] || fail "OpenGL 2.0 halt: exit status $status, not 1"
+grep -q '^Mesg: OpenGL 2.0 is not supported!!$' "$out/gl15.txt" || fail "OpenGL 2.0 halt report missing: $(cat "$out/gl15.txt")"
+
+# 4. No display at all: a clear message and a non-zero status, no crash.
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 timeout 20 "$game" >"$out/nodisplay.txt" 2>&1 </dev/null; status=$?
+[ $status -ne 0 ] && [ $status -lt 128 ] || fail "without a display: exit status $status"
+grep -q 'Vexlor cannot start' "$out/nodisplay.txt" || fail "without a display: no clear message: $(cat "$out/nodisplay.txt")"
+
+# 5. A scripted run ends by itself and saves the frame asked for.
+timeout 60 "$game" --frames 30 --capture 10 "$out/frame.png" >/dev/null 2>&1 </dev/null; status=$?
+[ $status -eq 0 ] || fail "scripted run: exit status $status"
+[ -s "$out/frame.png" ] || fail "scripted run saved no frame"
+timeout 20 "$game" --frames nonsense >/dev/null 2>"$out/bad.txt" </dev/null; status=$?
+[ $status -eq 2 ] || fail "bad option: exit status $status, not 2"
+
+if [ $failures -eq 0 ]; then echo "all game start checks passed"; exit 0; fi
+exit 1

@@ -1,0 +1,72 @@
+// x11_window - a small X11 helper for the shell tests: finds a top-level
+// window by its title and prints its size, or asks it to close the way a
+// window manager's close button does (WM_DELETE_WINDOW).
+//
+//   x11_window size  TITLE [SECONDS]   prints "WIDTHxHEIGHT" once the window exists
+//   x11_window close TITLE [SECONDS]   sends the close request
+// Exit status 0 on success, 1 when no such window appeared in time.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+// Searches the window tree below root for a window whose WM_NAME is title.
+static Window FindWindow(Display *display, Window root, const char *title) {
+  char *name = nullptr;
+  if (XFetchName(display, root, &name) && name) {
+    bool match = strcmp(name, title) == 0;
+    XFree(name);
+    if (match) return root;
+  }
+  Window rootReturn, parent, *children = nullptr;
+  unsigned int count = 0;
+  Window found = 0;
+  if (XQueryTree(display, root, &rootReturn, &parent, &children, &count)) {
+    for (unsigned int i = 0; i < count && !found; ++i) found = FindWindow(display, children[i], title);
+    if (children) XFree(children);
+  }
+  return found;
+}
+
+int main(int argc, char **argv) {
+  if (argc < 3) {
+    fprintf(stderr, "usage: x11_window size|close TITLE [SECONDS]\n");
+    return 2;
+  }
+  double seconds = argc > 3 ? atof(argv[3]) : 10.0;
+  Display *display = XOpenDisplay(nullptr);
+  if (!display) {
+    fprintf(stderr, "x11_window: no display\n");
+    return 2;
+  }
+  Window window = 0;
+  for (double waited = 0; waited < seconds && !window; waited += 0.05) {
+    window = FindWindow(display, DefaultRootWindow(display), argv[2]);
+    if (!window) usleep(50000);
+  }
+  if (!window) {
+    fprintf(stderr, "x11_window: no window titled \"%s\"\n", argv[2]);
+    return 1;
+  }
+  if (strcmp(argv[1], "size") == 0) {
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, window, &attributes);
+    printf("%dx%d\n", attributes.width, attributes.height);
+  } else {
+    XEvent event;
+    memset(&event, 0, sizeof event);
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = (long)XInternAtom(display, "WM_DELETE_WINDOW", False);
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+  }
+  XCloseDisplay(display);
+  return 0;
+}
