@@ -36,7 +36,7 @@ float TRCalcDistPointToCircle(const TRVec2 *pPos, const TRVec2 *pCtr, float radi
 float TRCalcDistPointToRect(const TRVec2 *pPos, const TRVec2 *pRect, float sizeX, float sizeY);
 float TRCalcDistPointToLineSeg(const TRVec2 *pPos, const TRVec2 *pLine0, const TRVec2 *pLine1);
 /* Signed distance to a convex polygon given by vtxNum vertices in order
-   (either winding); one vertex is a point, two a segment. */
+   (either winding); one vertex is a point, two a segment, none FLT_MAX. */
 float TRCalcDistPointToConvexPoly(const TRVec2 *pPos, const TRVec2 *pVtx, unsigned int vtxNum);
 float TRCalcDistCircleToCircle(const TRVec2 *pCtr0, float radius0, const TRVec2 *pCtr1,
                                float radius1);
