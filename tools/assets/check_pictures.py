@@ -117,10 +117,12 @@ def check_hud_frame():
     else:
         ok("HUDFINAL.png: transparent outside the panel")
     # the three live elements (centres and sizes in picture pixels) sit on the panel
-    for (cx, cy), (ew, eh) in (((245, 78), (260, 30)), ((175, 118), (120, 35)), ((295, 118), (80, 40))):
-        a = alpha_of(img).getpixel((cx, cy))
-        if a < 128:
-            fail("HUDFINAL.png: no panel under the element at (%d, %d)" % (cx, cy))
+    for name, (cx, cy), (ew, eh) in pictures_world.hud_slots(picture_table.by_file("HUDFINAL.png")):
+        corners = [(cx - ew / 2 + 1, cy - eh / 2 + 2), (cx + ew / 2 - 1, cy + eh / 2 - 2)]
+        if any(alpha_of(img).getpixel((int(x), int(y))) < 128 for x, y in corners + [(cx, cy)]):
+            fail("HUDFINAL.png: no panel under %s at (%d, %d)" % (name, cx, cy))
+        elif cx + ew / 2 > 410 or cy + eh / 2 > 155:
+            fail("HUDFINAL.png: %s lies outside the panel area" % name)
     # the weapon panels: nothing below the rows that show on screen
     for name in ("HUD1.png", "HUD2.png", "HUD3.png"):
         panel = load(name).convert("RGBA")

@@ -15,6 +15,7 @@ import random
 
 from PIL import Image, ImageDraw, ImageChops
 
+import picture_table
 import style
 from style import (INK, SLATE, STEEL, FOG, WHITE, PLAYER, GUARD, TARGET, OBJECTIVE, WARN,
                    FONT_HEAD, FONT_BODY_BOLD, FONT_MONO, stack_bands, row_frames, soft)
@@ -673,11 +674,30 @@ def _cartridge_icon(p, x0, cy, length, thick, case, tip):
     p.rect(x0 - 1.5, cy - thick / 2 - 1, x0 + 1.5, cy + thick / 2 + 1, fill=case)
 
 
+# Where the game puts the HUD: the frame's centre and the centres of the live
+# elements it frames, in screen units relative to the player (y up).
+HUD_FRAME_AT = (-270, 35)
+HUD_ELEMENTS_AT = [("HPBAR.png", (-400, 282)), ("BulletHUD.png", (-470, 242)), ("FlashbangHUD.png", (-350, 242))]
+
+
+def hud_slots(frame_entry):
+    """(name, centre in the frame picture's pixels, drawn size) of each live HUD element."""
+    fw, fh = frame_entry["size"]
+    dw, dh = frame_entry["drawn"]
+    left, top = HUD_FRAME_AT[0] - dw / 2.0, HUD_FRAME_AT[1] + dh / 2.0
+    sx, sy = fw / float(dw), fh / float(dh)
+    out = []
+    for name, (x, y) in HUD_ELEMENTS_AT:
+        ew, eh = picture_table.by_file(name)["drawn"]
+        out.append((name, ((x - left) * sx, (top - y) * sy), (ew * sx, eh * sy)))
+    return out
+
+
 def hud_frame(entry):
     """HUDFINAL.png: the panel around health, ammunition and throwables; the rest transparent.
 
-    Element centres in this picture (origin top-left): health bar (245, 78) 260x30,
-    ammunition (175, 118) 120x35, throwables (295, 118) 80x40.
+    The element centres in this picture come out as health bar (245, 78) 260x30,
+    ammunition (175, 118) 120x35, throwables (295, 118) 80x40 (origin top-left).
     """
     w, h = entry["size"]
     p = Pen(w, h, ss=2)
@@ -690,8 +710,7 @@ def hud_frame(entry):
     for k in range(6):
         p.rect(330 + k * 10, 26, 336 + k * 10, 34, fill=rgba(mix(PLAYER, INK, 0.3 + 0.1 * k)))
     # recessed slots behind the three live elements
-    slots = [((245, 78), (260, 30)), ((175, 118), (120, 35)), ((295, 118), (80, 40))]
-    for (cx, cy), (sw, sh) in slots:
+    for _, (cx, cy), (sw, sh) in hud_slots(entry):
         p.rect(cx - sw / 2 - 3, cy - sh / 2 + 1, cx + sw / 2 + 3, cy + sh / 2 - 1, fill=rgba((6, 9, 13), 235),
                outline=rgba((48, 58, 70)), width=1, radius=3)
     # labels
@@ -889,7 +908,7 @@ def hud_objective(entry):
         else:
             sab = kind == "Sabotage"
             p, y0, y1 = _objective_band(bw, bh, "SABOTAGE" if sab else "RECON", OBJECTIVE if not sab else WARN)
-            total = 3
+            total = n - 1
             for i in range(total):
                 cx = bw / 2.0 + (i - 1) * 60
                 (_bomb_mark if sab else _doc_mark)(p, cx, y0 + 56, i < k)
