@@ -17,11 +17,11 @@ Everything is fixed: no randomness without a fixed seed.
 import math
 import random
 
-from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont, features
+from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
 from picture_table import BAND_MARGIN
 from style import (FOG, FONT_BODY, FONT_BODY_BOLD, FONT_HEAD, FONT_MONO, GUARD, INK, OBJECTIVE,
-                   PLAYER, SLATE, STEEL, TARGET, WARN, WHITE, new_rgba, row_frames,
+                   PLAYER, SLATE, STEEL, TARGET, WARN, WHITE, font, new_rgba, row_frames,
                    soft, stack_bands)
 
 SUPER = 4            # supersampling factor for vector shapes
@@ -29,14 +29,6 @@ OUTLINE = (6, 9, 13)  # dark rim around light lettering
 
 
 # ---- small helpers -------------------------------------------------------------------
-
-# Small lettering is spaced better by the complex text layout (libraqm) than by the basic one.
-LAYOUT = ImageFont.Layout.RAQM if features.check("raqm") else ImageFont.Layout.BASIC
-
-
-def font(path, size):
-    """A TrueType font of the given pixel size."""
-    return ImageFont.truetype(path, size, layout_engine=LAYOUT)
 
 
 def rgba(colour, alpha=255):
@@ -313,7 +305,7 @@ def mission_badge(size, mission, with_number=True):
         t0 = r * (0.90 if k % 6 else 0.80)
         d.line([(c + math.cos(a) * t0, cy + math.sin(a) * t0), (c + math.cos(a) * r * 0.97, cy + math.sin(a) * r * 0.97)],
                fill=rgba(colour), width=int(s * 0.008))
-    SYMBOLS[mission](d, c, cy - r * 0.05, r * 0.55)
+    SYMBOLS[mission](d, c, cy - r * 0.08, r * 0.62)
     if with_number:
         fnt = font(FONT_MONO, int(s * 0.075))
         label = "%02d" % mission
@@ -618,14 +610,13 @@ def start_screen(entry):
 def land_mask(w, h, seed=7):
     """Stylised continents: smooth noise of two octaves, cut at a level (fixed seed)."""
     rnd = random.Random(seed)
-    total = Image.new("L", (w, h), 0)
-    for cells, weight in ((9, 0.7), (26, 0.3)):
-        gw, gh = cells * 16 // 9, cells
-        noise = Image.new("L", (gw, gh))
-        noise.putdata([int(rnd.random() * 255) for _ in range(gw * gh)])
-        big = noise.resize((w, h), Image.BICUBIC).filter(ImageFilter.GaussianBlur(w / gw / 3))
-        total = Image.blend(total, big, weight) if weight < 0.7 else big
-    total = total.filter(ImageFilter.GaussianBlur(3))
+    octaves = []
+    for rows in (9, 26):
+        cols = rows * 16 // 9
+        noise = Image.new("L", (cols, rows))
+        noise.putdata([int(rnd.random() * 255) for _ in range(cols * rows)])
+        octaves.append(noise.resize((w, h), Image.BICUBIC).filter(ImageFilter.GaussianBlur(w / cols / 3)))
+    total = Image.blend(octaves[0], octaves[1], 0.3).filter(ImageFilter.GaussianBlur(3))
     return total.point(lambda v: 255 if v > 138 else 0)
 
 
