@@ -212,30 +212,30 @@ def mission_loop():
         # pad, one chord a bar, tails wrapping into the next
         for k, m in enumerate(pad):
             l, r = pad_voice(midi_hz(m), bar_secs, 0.45, 1.0)
-            song.put2("pad", l, r, bar, 0.0, 0.16)
+            song.put2("pad", l, r, bar, 0.0, 0.12)
         # the pulse: eighth notes on the root, an octave jump to end the bar
         for e in range(8):
             m = root + 12 if (e == 7 and bar % 2 == 1) else root
             note = pulse_bass(midi_hz(m), song.secs_of(0.45), 0.6 + 0.4 * accents[e])
-            song.put("bass", note, bar, e * 0.5, 0.42 * accents[e])
+            song.put("bass", note, bar, e * 0.5, 0.75 * accents[e])
         # heartbeat: strong on one, softer on the and of three
-        song.put("drums", kicks[0], bar, 0.0, 0.9)
-        song.put("drums", kicks[1], bar, 2.5, 0.55)
+        song.put("drums", kicks[0], bar, 0.0, 0.65)
+        song.put("drums", kicks[1], bar, 2.5, 0.4)
         # hats: offbeats at first, sixteenths from bar 5
         if bar < 4:
             for e in range(4):
-                song.put("hats", hats[e], bar, e + 0.5, 0.10, 0.3)
+                song.put("hats", hats[e], bar, e + 0.5, 0.16, 0.3)
         else:
             for s in range(16):
-                v = 0.12 if s % 4 == 2 else (0.07 if s % 2 == 0 else 0.045)
+                v = 0.19 if s % 4 == 2 else (0.11 if s % 2 == 0 else 0.07)
                 song.put("hats", hats[s % 4], bar, s * 0.25, v, 0.3)
         if bar % 4 == 3:
-            song.put("hats", open_hat, bar, 3.5, 0.08, -0.2)
+            song.put("hats", open_hat, bar, 3.5, 0.13, -0.2)
         # a muffled snare on three, second half only: half-time tension
         if bar >= 8:
-            song.put("snare", snr, bar, 2.0, 0.28, -0.1)
+            song.put("snare", snr, bar, 2.0, 0.45, -0.1)
     for bar, beat, m in MOTIF_MISSION:
-        song.put("lead", bell(midi_hz(m)), bar, beat, 0.16, 0.15)
+        song.put("lead", bell(midi_hz(m)), bar, beat, 0.4, 0.15)
     dotted = int(song.spb * 0.75)
     return finish(song, {"pad": 0.25, "lead": 0.6, "snare": 0.5, "hats": 0.1, "bass": 0.05},
                   pad_cutoff=850.0, rt60=2.2, wet=0.45, master_db=-20.0,
@@ -272,7 +272,7 @@ def map_loop():
         cycle = bar // 4
         for m in pad:
             l, r = pad_voice(midi_hz(m), bar_secs, 0.9, 1.6, 9.0)
-            song.put2("pad", l, r, bar, 0.0, 0.13)
+            song.put2("pad", l, r, bar, 0.0, 0.09)
         song.put("bass", soft_bass(midi_hz(bass), song.secs_of(2.5)), bar, 0.0, 0.45)
         song.put("bass", soft_bass(midi_hz(bass + 7), song.secs_of(1.0)), bar, 3.0, 0.25)
         # arpeggio: quarters in the first cycle, eighths afterwards
@@ -281,17 +281,17 @@ def map_loop():
         for s in range(count):
             m = arp[pattern[s % 8] if step == 0.5 else pattern[2 * s]]
             pan = -0.35 + 0.7 * (s % 4) / 3.0
-            song.put("arp", epiano(midi_hz(m)), bar, s * step, 0.10 if step == 0.5 else 0.12, pan)
+            song.put("arp", epiano(midi_hz(m)), bar, s * step, 0.25 if step == 0.5 else 0.28, pan)
         # the briefing-room clock: a tick on every beat, accent on one
         for b in range(4):
-            song.put("ticks", tick(2600.0 if b else 3100.0), bar, b, 0.05 if b else 0.07, 0.4)
+            song.put("ticks", tick(2600.0 if b else 3100.0), bar, b, 0.15 if b else 0.2, 0.4)
         if cycle >= 1:
             song.put("drums", soft_kick, bar, 0.0, 0.35)
             song.put("drums", soft_kick, bar, 2.5, 0.2)
             for b in range(4):
                 song.put("drums", shakers[b], bar, b + 0.5, 0.05, -0.3)
     for bar, beat, m, length in MELODY_MAP:
-        song.put("lead", bell(midi_hz(m), song.secs_of(length) + 1.2), bar, beat, 0.12, -0.1)
+        song.put("lead", bell(midi_hz(m), song.secs_of(length) + 1.2), bar, beat, 0.35, -0.1)
     return finish(song, {"pad": 0.35, "arp": 0.45, "lead": 0.6, "ticks": 0.2},
                   pad_cutoff=1300.0, rt60=2.8, wet=0.5, master_db=-21.0,
                   echoes=[("arp", int(song.spb * 0.75), int(song.spb * 1.5), 0.3)])
