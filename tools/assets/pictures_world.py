@@ -229,10 +229,12 @@ def per_pixel(w, h, fn):
 
 # ---- mission sprites --------------------------------------------------------------
 
-def _person(p, c, body, body_dark, head, head_mark, gun_len, stride, epaulettes=None, zoom=1.0):
+def _person(p, c, body, body_dark, head, head_mark, gun_len, stride, epaulettes=None, zoom=1.0, sway=0.0):
     """Top-down person in a 64-unit frame facing +x, turning about the frame centre.
 
-    c = frame pixels per unit of the 64-unit design, zoom = size of the person in it.
+    c = frame pixels per unit of the 64-unit design, zoom = size of the person in it,
+    stride = how far the left foot is ahead (-1..1), sway = turn of the shoulders in
+    degrees against the feet (counter-clockwise in the picture).
     """
     def S(v):
         return v * c * zoom
@@ -243,6 +245,9 @@ def _person(p, c, body, body_dark, head, head_mark, gun_len, stride, epaulettes=
         fx = cx + S(11) * s
         fy = cy + S(8) * side
         p.ellipse(fx, fy, S(6.5), S(4.0), fill=rgba(boot), outline=rgba(rim), width=S(1.0))
+    # everything above the feet goes on its own layer, so it can turn with the stride
+    feet = p
+    p = Pen(feet.w, feet.h, feet.ss)
     # shoulders and back
     p.ellipse(cx, cy, S(10.0), S(17.0), fill=rgba(rim))
     p.ellipse(cx, cy, S(9.0), S(16.0), fill=rgba(body_dark))
@@ -265,6 +270,10 @@ def _person(p, c, body, body_dark, head, head_mark, gun_len, stride, epaulettes=
     # head with the mark that shows where it looks (+x)
     p.circle(cx + S(0.5), cy - S(1), S(6.8), fill=rgba(head), outline=rgba(rim), width=S(1.0))
     head_mark(p, cx + S(0.5), cy - S(1), c * zoom)
+    upper = p.img
+    if sway:
+        upper = upper.rotate(sway, resample=Image.BICUBIC, center=(cx * p.ss, cy * p.ss))
+    feet.img.alpha_composite(upper)
 
 
 def player(entry):
@@ -276,17 +285,14 @@ def player(entry):
     def visor(p, hx, hy, c):
         p.arc(hx, hy, 5.4 * c, -60, 60, rgba((150, 240, 255)), 2.4 * c)
 
-    strides = [1.0, 0.0, -1.0, 0.0]
+    # walking: left foot ahead, passing, right foot ahead, passing; the shoulders
+    # turn against the leading foot; the last frame stands with the feet together
+    walk = [(1.0, 4.0), (0.3, 1.0), (-1.0, -4.0), (-0.3, -1.0)]
     frames = []
     for k in range(entry["frames_u"]):
         p = Pen(fw, fh)
-        stride = strides[k] if k < 4 else None
-        if stride is None:       # standing: feet together under the shoulders
-            _person(p, c, body, dark, (34, 40, 46), visor, 16, 0.0, zoom=1.3)
-        else:
-            # the passing frames differ: the trailing foot lifts slightly
-            s = stride if stride != 0 else (0.35 if k == 1 else -0.35)
-            _person(p, c, body, dark, (34, 40, 46), visor, 16, s, zoom=1.3)
+        stride, sway = walk[k] if k < len(walk) else (0.0, 0.0)
+        _person(p, c, body, dark, (34, 40, 46), visor, 16, stride, zoom=1.3, sway=sway)
         frames.append(with_shadow(p.result()))
     return finish_frames(frames)
 
