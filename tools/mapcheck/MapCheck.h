@@ -6,7 +6,7 @@
 // Needs: nothing but the C++ standard library; the checker does not link
 //        the game and repeats the few game rules it needs, exactly.
 // Sections: constants -- records -- reading -- problems -- layout --
-//           player reach -- guard walks and sight -- mission 1 firing spot.
+//           player reach -- guard walks and sight -- unseen walks.
 #pragma once
 
 #include <string>
@@ -128,6 +128,7 @@ bool DetectsPoint(const CheckMap& map, const GuardPose& pose, bool isTarget, flo
                   bool* heard);
 void CheckStartUnseen(const CheckMission& mission);
 
-// --- mission 1 (MapCheckSniper.cpp) -----------------------------------------
+// --- unseen walks: mission 1's firing spot, the verbose notes (MapCheckSniper.cpp)
 
 void CheckFiringPosition(const CheckMission& mission);
+void NoteUnseenWays(const CheckMission& mission);

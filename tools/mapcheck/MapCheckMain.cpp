@@ -128,6 +128,9 @@ int main(int argc, char** argv)
     if (mission == 1) {
         CheckFiringPosition(data);
     }
+    if (gVerbose && gProblemCount == 0) {
+        NoteUnseenWays(data);
+    }
 
     if (gProblemCount == 0) {
         std::printf("no problems\n");

@@ -7,7 +7,8 @@
 //        reached from the start by a walk that no guard notices at any moment.
 // Needs: MapCheck.h, MapCheckVision.cpp (detection), MapCheckGuards.cpp
 //        (patrol walk), MapCheckReach.cpp (collision square).
-// Sections: time grid -- line of fire -- the search.
+// Sections: time grid -- line of fire -- unseen walk -- firing position --
+//           unseen ways.
 //
 // The walk is searched over space and time: positions 10 units apart, one
 // move to a neighbour or a wait every 6 frames (a walking player covers 11.5
@@ -109,55 +110,66 @@ int CountWallRuns(const CheckMap& map, double ax, double ay, double bx, double b
     return runs;
 }
 
-}  // namespace
+// --- unseen walk ---------------------------------------------------------------
 
-// --- the search -------------------------------------------------------------------
+// The positions a careful player reaches from the start without ever being
+// noticed, with the step each is first reached, and the positions some guard
+// notices at some checked moment.
+struct UnseenWalk {
+    TimeGrid grid;
+    std::vector<char> everNoticed;
+    std::vector<int> firstStep;  // -1 where never reached unseen
+    std::vector<std::vector<GuardPose>> walks;
+    int frames = 0;
+};
 
-// Checks that mission 1 offers a firing position on the target that a
-// careful player reaches without being noticed. Called by the main step.
-void CheckFiringPosition(const CheckMission& mission)
+// Searches the unseen walk over the given seconds. Returns false when the
+// guards or the start leave nothing to search (reported by other checks).
+bool SearchUnseenWalk(const CheckMission& mission, double seconds, UnseenWalk* walk)
 {
     const CheckMap& map = mission.map;
     const int count = static_cast<int>(mission.guards.size());
     int column = 0, row = 0;
-    if (count == 0 || !FindStart(map, &column, &row)) {
-        return;
+    if (!FindStart(map, &column, &row)) {
+        return false;
     }
     for (const GuardRoute& route : mission.guards) {
         if (!IsRouteUsable(route)) {
-            return;  // reported by the route check; no walk to search against
+            return false;
         }
     }
-    const double startX = column * TILE_SIZE + 25.0, startY = row * TILE_SIZE + 25.0;
-    const TimeGrid grid = BuildTimeGrid(map, startX, startY);
-    const int steps = static_cast<int>(SNIPER_SECONDS * FRAMES_PER_SECOND) / SNIPER_FRAMES_PER_STEP;
-    const int frames = steps * SNIPER_FRAMES_PER_STEP + SNIPER_FRAMES_PER_STEP;
-    std::vector<std::vector<GuardPose>> walks;
+    walk->grid = BuildTimeGrid(map, column * TILE_SIZE + 25.0, row * TILE_SIZE + 25.0);
+    const TimeGrid& grid = walk->grid;
+    const int steps = static_cast<int>(seconds * FRAMES_PER_SECOND) / SNIPER_FRAMES_PER_STEP;
+    walk->frames = steps * SNIPER_FRAMES_PER_STEP + SNIPER_FRAMES_PER_STEP;
     for (const GuardRoute& route : mission.guards) {
-        walks.push_back(SimulatePatrol(route, frames));
+        walk->walks.push_back(SimulatePatrol(route, walk->frames));
     }
-
     const size_t nodes = grid.isFree.size();
-    std::vector<char> everNoticed(nodes, 0), reached(nodes, 0), everReached(nodes, 0), noticed(nodes, 0);
+    walk->everNoticed.assign(nodes, 0);
+    walk->firstStep.assign(nodes, -1);
+    std::vector<char> reached(nodes, 0), noticed(nodes, 0), next(nodes, 0);
     const int startNode = (0 - grid.minJ) * grid.countI + (0 - grid.minI);
     if (!grid.isFree[startNode]) {
-        return;  // reported by the reach check
+        return false;
     }
-    reached[startNode] = everReached[startNode] = 1;
+    reached[startNode] = 1;
+    walk->firstStep[startNode] = 0;
     for (int t = 1; t <= steps; ++t) {
         std::fill(noticed.begin(), noticed.end(), 0);
         for (int g = 0; g < count; ++g) {
+            const bool isTarget = mission.number == 1 && g == count - 1;
             for (int half = 0; half < 2; ++half) {
-                MarkNoticed(map, grid, walks[g][t * SNIPER_FRAMES_PER_STEP + half * SNIPER_FRAMES_PER_STEP / 2],
-                            g == count - 1, &noticed);
+                MarkNoticed(map, grid, walk->walks[g][t * SNIPER_FRAMES_PER_STEP + half * SNIPER_FRAMES_PER_STEP / 2],
+                            isTarget, &noticed);
             }
         }
-        std::vector<char> next(nodes, 0);
+        std::fill(next.begin(), next.end(), 0);
         for (int j = 0; j < grid.countJ; ++j) {
             for (int i = 0; i < grid.countI; ++i) {
                 const int node = j * grid.countI + i;
                 if (noticed[node]) {
-                    everNoticed[node] = 1;
+                    walk->everNoticed[node] = 1;
                 }
                 if (!reached[node]) {
                     continue;
@@ -172,25 +184,62 @@ void CheckFiringPosition(const CheckMission& mission)
                             continue;
                         }
                         next[to] = 1;
-                        everReached[to] = 1;
+                        if (walk->firstStep[to] < 0) {
+                            walk->firstStep[to] = t;
+                        }
                     }
                 }
             }
         }
         reached.swap(next);
     }
+    return true;
+}
 
-    const std::vector<GuardPose>& target = walks[count - 1];
+// Earliest step at which a position strictly within radius of (x, y) is
+// reached unseen, or -1.
+int FirstStepNear(const UnseenWalk& walk, double x, double y, double radius)
+{
+    const TimeGrid& grid = walk.grid;
+    int best = -1;
+    for (int j = 0; j < grid.countJ; ++j) {
+        for (int i = 0; i < grid.countI; ++i) {
+            const int step = walk.firstStep[j * grid.countI + i];
+            const double dx = GridX(grid, i) - x, dy = GridY(grid, j) - y;
+            if (step >= 0 && dx * dx + dy * dy < radius * radius && (best < 0 || step < best)) {
+                best = step;
+            }
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+// --- firing position ---------------------------------------------------------------
+
+// Checks that mission 1 offers a firing position on the target that a
+// careful player reaches without being noticed. Called by the main step.
+void CheckFiringPosition(const CheckMission& mission)
+{
+    const CheckMap& map = mission.map;
+    const int count = static_cast<int>(mission.guards.size());
+    UnseenWalk walk;
+    if (count == 0 || !SearchUnseenWalk(mission, SNIPER_SECONDS, &walk)) {
+        return;
+    }
+    const TimeGrid& grid = walk.grid;
+    const std::vector<GuardPose>& target = walk.walks[count - 1];
     bool foundPiercing = false;
     double spotX = 0.0, spotY = 0.0;
     for (int j = 0; j < grid.countJ; ++j) {
         for (int i = 0; i < grid.countI; ++i) {
             const int node = j * grid.countI + i;
-            if (!everReached[node] || everNoticed[node]) {
+            if (walk.firstStep[node] < 0 || walk.everNoticed[node]) {
                 continue;
             }
             const double px = GridX(grid, i), py = GridY(grid, j);
-            for (int f = 0; f < frames; f += 30) {
+            for (int f = 0; f < walk.frames; f += 30) {
                 const double qx = target[f].x, qy = target[f].y;
                 if (std::fabs(qx - px) > SNIPER_SCREEN_HALF_X || std::fabs(qy - py) > SNIPER_SCREEN_HALF_Y) {
                     continue;
@@ -218,4 +267,40 @@ void CheckFiringPosition(const CheckMission& mission)
     AddProblem("the target (guard %d) offers no firing position: no spot that no guard ever notices, reached "
                "unseen from the start within %.0f seconds, has the target on screen behind at most one wall",
                count - 1, SNIPER_SECONDS);
+}
+
+// --- unseen ways ---------------------------------------------------------------------
+
+// With --verbose, tells for each objective site and the exit how soon a
+// careful player can stand in reach of it unseen, straight from the start.
+// A design aid for mission 3, which fails on the first alert; no rule.
+// Called by the main step.
+void NoteUnseenWays(const CheckMission& mission)
+{
+    UnseenWalk walk;
+    if (!SearchUnseenWalk(mission, SNIPER_SECONDS, &walk)) {
+        return;
+    }
+    const CheckMap& map = mission.map;
+    for (int r = map.height - 1; r >= 0; --r) {
+        for (int c = 0; c < map.width; ++c) {
+            const int type = TypeAt(map, c, r);
+            int step = -1;
+            if (type == TILE_OBJECTIVE) {
+                step = FirstStepNear(walk, c * TILE_SIZE, r * TILE_SIZE, SITE_USE_REACH);
+            } else if (type == TILE_END_POINT) {
+                step = FirstStepNear(walk, c * TILE_SIZE + 25.0, r * TILE_SIZE + 25.0, PLAYER_REACH);
+            } else {
+                continue;
+            }
+            const char* what = type == TILE_OBJECTIVE ? "objective site" : "exit";
+            if (step < 0) {
+                AddNote("no unseen way from the start to the %s at cell (%d, %d) within %.0f seconds", what, c, r,
+                        SNIPER_SECONDS);
+            } else {
+                AddNote("a careful player reaches the %s at cell (%d, %d) unseen %.1f seconds after the start", what,
+                        c, r, step * SNIPER_FRAMES_PER_STEP / FRAMES_PER_SECOND);
+            }
+        }
+    }
 }
