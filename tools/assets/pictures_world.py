@@ -17,7 +17,7 @@ from PIL import Image, ImageDraw, ImageChops
 
 import picture_table
 import style
-from style import (INK, SLATE, STEEL, FOG, WHITE, PLAYER, GUARD, TARGET, OBJECTIVE, WARN,
+from style import (INK, STEEL, FOG, WHITE, PLAYER, GUARD, TARGET, OBJECTIVE, WARN,
                    FONT_HEAD, FONT_BODY_BOLD, FONT_MONO, stack_bands, row_frames, soft)
 from picture_table import BAND_MARGIN
 
@@ -324,7 +324,7 @@ def enemy(entry):
     target = with_shadow(t.result())
 
     g = Pen(fw, fh)
-    _person(g, c, (176, 116, 40), GUARD_DARK, (96, 92, 54), helmet, 18, 0.0, zoom=1.2)
+    _person(g, c, mix(GUARD, INK, 0.25), GUARD_DARK, (96, 92, 54), helmet, 18, 0.0, zoom=1.2)
     guard = with_shadow(g.result())
     return finish_frames([target, guard])
 
