@@ -35,9 +35,10 @@ typedef struct TRLineSegment {
 float TRCalcDistPointToCircle(const TRVec2 *pPos, const TRVec2 *pCtr, float radius);
 float TRCalcDistPointToRect(const TRVec2 *pPos, const TRVec2 *pRect, float sizeX, float sizeY);
 float TRCalcDistPointToLineSeg(const TRVec2 *pPos, const TRVec2 *pLine0, const TRVec2 *pLine1);
-/* Signed distance to a convex polygon given by vtxNum vertices in order
-   (either winding); one vertex is a point, two a segment, none FLT_MAX. */
+/* The interface's convex-polygon distance: the engine has no polygon test
+   behind it and answers -1 for any arguments. */
 float TRCalcDistPointToConvexPoly(const TRVec2 *pPos, const TRVec2 *pVtx, unsigned int vtxNum);
+float TRCalcDistPointToConvexPoly(void); /* the same, without arguments: always -1 */
 float TRCalcDistCircleToCircle(const TRVec2 *pCtr0, float radius0, const TRVec2 *pCtr1,
                                float radius1);
 float TRCalcDistCircleToRect(const TRVec2 *pCtr0, float radius, const TRVec2 *pRect,

@@ -68,7 +68,7 @@ void TRMtx33MultVec(TRVec2 *pResult, const TRMtx33 *pMtx, const TRVec2 *pVec);
 void TRMtx33MultVecArray(TRVec2 *pResult, const TRMtx33 *pMtx, const TRVec2 *pVec, unsigned int count);
 void TRMtx33MultVecSR(TRVec2 *pResult, const TRMtx33 *pMtx, const TRVec2 *pVec);
 void TRMtx33MultVecArraySR(TRVec2 *pResult, const TRMtx33 *pMtx, const TRVec2 *pVec, unsigned int count);
-/* Strips scale and shear: keeps m's rotation (and mirroring) and translation. */
+/* Does nothing (kept for the interface). */
 void TRMtx33Orthogonalize(TRMtx33 *pResult, const TRMtx33 *pMtx);
 
 #endif

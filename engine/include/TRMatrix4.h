@@ -108,4 +108,14 @@ void Matrix4FromAxes(Matrix4 &result, const Vector4 &a, const Vector4 &b, const 
 void Matrix4Transpose(Matrix4 &result, const Matrix4 &mtx);
 void Matrix4LookAt(Matrix4 &result, const Point4 &eye, const Point4 &target, const Vector4 &up);
 
+/* The same builders writing through a pointer, like the rest of the engine. */
+inline void Matrix4Translate(Matrix4 *result, const Vector4 &v) { Matrix4Translate(*result, v); }
+inline void Matrix4FromAxes(Matrix4 *result, const Vector4 &a, const Vector4 &b, const Vector4 &c) {
+  Matrix4FromAxes(*result, a, b, c);
+}
+inline void Matrix4Transpose(Matrix4 *result, const Matrix4 &mtx) { Matrix4Transpose(*result, mtx); }
+inline void Matrix4LookAt(Matrix4 *result, const Point4 &eye, const Point4 &target, const Vector4 &up) {
+  Matrix4LookAt(*result, eye, target, up);
+}
+
 #endif

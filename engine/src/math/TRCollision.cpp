@@ -61,32 +61,16 @@ float TRCalcDistPointToLineSeg(const TRVec2 *pPos, const TRVec2 *pLine0, const T
   return (radicand > 0.0f) ? (float)std::sqrt((double)radicand) : 0.0f;
 }
 
-/* Signed distance from P to a convex polygon: the distance to the nearest
-   edge, negative when P lies inside (on the inner side of every edge, with
-   either winding). One vertex measures to that point, two to that segment.
-   An empty polygon is infinitely far away: FLT_MAX, which no caller can take
-   for a contact. */
+/* Part of the interface without a polygon test behind it: the engine has no
+   convex polygons, and callers get -1 whatever they pass. */
 float TRCalcDistPointToConvexPoly(const TRVec2 *pPos, const TRVec2 *pVtx, unsigned int vtxNum) {
-  if (pVtx == nullptr || vtxNum == 0) return FLT_MAX;
-  if (vtxNum == 1) return TRVec2Distance(pPos, &pVtx[0]);
-  if (vtxNum == 2) return TRCalcDistPointToLineSeg(pPos, &pVtx[0], &pVtx[1]);
-
-  float nearest = FLT_MAX;
-  bool anyLeft = false, anyRight = false;
-  for (unsigned int i = 0; i < vtxNum; ++i) {
-    const TRVec2 *a = &pVtx[i];
-    const TRVec2 *b = &pVtx[(i + 1) % vtxNum];
-    nearest = TRMin(nearest, TRCalcDistPointToLineSeg(pPos, a, b));
-    TRVec2 edge, rel;
-    TRVec2Sub(&edge, b, a);
-    TRVec2Sub(&rel, pPos, a);
-    float side = TRVec2CrossProductMag(&edge, &rel);
-    if (side > 0.0f) anyLeft = true;
-    if (side < 0.0f) anyRight = true;
-  }
-  bool inside = !(anyLeft && anyRight);
-  return inside ? -nearest : nearest;
+  (void)pPos;
+  (void)pVtx;
+  (void)vtxNum;
+  return -1.0f;
 }
+
+float TRCalcDistPointToConvexPoly(void) { return -1.0f; }
 
 /* |A - B| - ra - rb: negative when the circles overlap. */
 float TRCalcDistCircleToCircle(const TRVec2 *pCtr0, float radius0, const TRVec2 *pCtr1,

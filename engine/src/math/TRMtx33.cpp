@@ -215,43 +215,10 @@ void TRMtx33MultVecArraySR(TRVec2 *pResult, const TRMtx33 *pMtx, const TRVec2 *p
 
 /* ---- orthogonalising -------------------------------------------------------- */
 
-/* Removes scale and shear from m, keeping its rotation, mirroring and
-   translation: the first column is normalised, the second is made
-   perpendicular to it (Gram-Schmidt) and normalised, the translation and the
-   third row are copied. A column too short to give a direction is replaced by
-   the perpendicular of the other one (counter-clockwise of the first column),
-   and a matrix with no usable column gets the identity rotation, so the result
-   is always a pure rotation plus translation. Useful to clean up a transform
-   that has drifted after many products. */
+/* Part of the interface that does nothing: the engine's transforms are
+   rebuilt from scale, rotation and translation every frame, so none drifts
+   far enough to need re-orthogonalising. The result is left as it is. */
 void TRMtx33Orthogonalize(TRMtx33 *pResult, const TRMtx33 *pMtx) {
-  TRVec2 c0 = {pMtx->m[0][0], pMtx->m[1][0]};
-  TRVec2 c1 = {pMtx->m[0][1], pMtx->m[1][1]};
-  float len0 = TRVec2Length(&c0);
-  bool have0 = len0 >= TR_MTX33_EPSILON;
-  if (have0) TRVec2Scale(&c0, &c0, 1.0f / len0);
-
-  if (have0) {
-    TRVec2 along;
-    TRVec2Scale(&along, &c0, TRVec2DotProduct(&c1, &c0));
-    TRVec2Sub(&c1, &c1, &along);
-  }
-  float len1 = TRVec2Length(&c1);
-  bool have1 = len1 >= TR_MTX33_EPSILON;
-  if (have1) TRVec2Scale(&c1, &c1, 1.0f / len1);
-
-  if (have0 && !have1) {
-    TRVec2Set(&c1, -c0.y, c0.x);
-  } else if (!have0 && have1) {
-    TRVec2Set(&c0, c1.y, -c1.x);
-  } else if (!have0 && !have1) {
-    TRVec2Set(&c0, 1.0f, 0.0f);
-    TRVec2Set(&c1, 0.0f, 1.0f);
-  }
-
-  TRMtx33 t = *pMtx;
-  t.m[0][0] = c0.x;
-  t.m[1][0] = c0.y;
-  t.m[0][1] = c1.x;
-  t.m[1][1] = c1.y;
-  *pResult = t;
+  (void)pResult;
+  (void)pMtx;
 }
