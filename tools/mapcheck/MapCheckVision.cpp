@@ -20,6 +20,16 @@ static bool IsWallCell(const CheckMap& map, int column, int row)
     return TypeAt(map, column, row) == TILE_BUILDING;
 }
 
+// Cell index under a ray coordinate; a coordinate far outside the map (a
+// ray almost parallel to a grid line) gives -1, which reads as a wall.
+static int RayCell(float v)
+{
+    if (!(v > -1.0e6f && v < 1.0e6f)) {
+        return -1;
+    }
+    return static_cast<int>(v / 50.0f);
+}
+
 // Distance from (ex, ey) along the unit direction (dx, dy) to the first
 // building cell, walking the vertical and horizontal grid lines separately,
 // at most 100 lines each, never more than cap. Used by the detection test.
@@ -68,14 +78,14 @@ float CastRay(const CheckMap& map, float ex, float ey, float dx, float dy, float
             xy = static_cast<float>(wpx - 50);
         }
 
-        if (!hitV && dx < 0.0f && IsWallCell(map, (gx - 1) / 50, static_cast<int>(yx / 50.0f))) {
+        if (!hitV && dx < 0.0f && IsWallCell(map, (gx - 1) / 50, RayCell(yx))) {
             hitV = true, hvx = static_cast<float>(gx - 1), hvy = yx;
-        } else if (!hitV && dx > 0.0f && IsWallCell(map, gx / 50, static_cast<int>(yx / 50.0f))) {
+        } else if (!hitV && dx > 0.0f && IsWallCell(map, gx / 50, RayCell(yx))) {
             hitV = true, hvx = static_cast<float>(gx), hvy = yx;
         }
-        if (!hitH && dy < 0.0f && IsWallCell(map, static_cast<int>(xy / 50.0f), (gy - 1) / 50)) {
+        if (!hitH && dy < 0.0f && IsWallCell(map, RayCell(xy), (gy - 1) / 50)) {
             hitH = true, hhx = xy, hhy = static_cast<float>(gy - 1);
-        } else if (!hitH && dy > 0.0f && IsWallCell(map, static_cast<int>(xy / 50.0f), gy / 50)) {
+        } else if (!hitH && dy > 0.0f && IsWallCell(map, RayCell(xy), gy / 50)) {
             hitH = true, hhx = xy, hhy = static_cast<float>(gy);
         }
     }
