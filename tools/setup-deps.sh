@@ -2,7 +2,8 @@
 # Installs the Debian packages that building, running and testing Vexlor need,
 # when any of them is missing. Uses sudo when not run as root.
 # Usage: tools/setup-deps.sh [build|assets]
-#   build   (default) compiler, libraries, Xvfb and sox for the tests
+#   build   (default) compiler, libraries, and what the tests use: Xvfb,
+#           sox and Pillow (the picture and sound checkers)
 #   assets  also what `make assets` needs to regenerate pictures and sounds
 set -euo pipefail
 
@@ -12,10 +13,10 @@ packages=(
   libfreetype-dev libfontconfig-dev libgl1-mesa-dri libx11-dev
   libgtest-dev
   fonts-dejavu-core fonts-dejavu-extra
-  xvfb xauth sox libsox-fmt-all
+  xvfb xauth sox libsox-fmt-all file python3 python3-pil
 )
 if [ "${1:-build}" = "assets" ]; then
-  packages+=(python3 python3-pil imagemagick vorbis-tools)
+  packages+=(imagemagick vorbis-tools)
 fi
 
 missing=()

@@ -5,3 +5,4 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 /usr/bin/python3 "$here/make_pictures.py"
 bash "$here/make_sounds.sh"
+/usr/bin/python3 "$here/check_pictures.py"
