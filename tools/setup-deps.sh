@@ -16,7 +16,7 @@ packages=(
   xvfb xauth sox libsox-fmt-all file python3 python3-pil
 )
 if [ "${1:-build}" = "assets" ]; then
-  packages+=(imagemagick vorbis-tools)
+  packages+=(vorbis-tools)
 fi
 
 missing=()
