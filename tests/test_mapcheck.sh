@@ -32,6 +32,10 @@ for mission in 1 2 3; do
     fi
 done
 
+# The default paths also resolve beside the command when run from elsewhere.
+out=$(cd "$source" && "$check" --mission 2)
+[ $? -eq 0 ] || fail "mission 2 from the source folder: $out"
+
 # The fixtures.
 for dir in "$source"/tests/fixtures/maps/*/; do
     name=$(basename "$dir")

@@ -6,7 +6,8 @@
 // Sections: problems -- command line -- main.
 //
 //   vexlor-mapcheck MAPFILE COUNTERFILE DATAFILE --mission N [--verbose]
-//   vexlor-mapcheck --mission N [--verbose]     (the mission's own files)
+//   vexlor-mapcheck --mission N [--verbose]     (the mission's own files,
+//                                               from the run folder or beside the command)
 //
 // Prints every problem as a sentence, then "N problems" or "no problems".
 // Exit status: 0 no problems, 1 problems, 2 a file missing or malformed or a
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,25 @@ static int PrintUsage()
     return 2;
 }
 
+// The default paths are relative to the game's run folder (build/bin). When
+// they do not open from the current folder, reads them relative to the
+// command's own folder instead, so build/bin/vexlor-mapcheck --mission N
+// also works from the repository's top. Called by main.
+static void ResolveBesideCommand(const char* command, std::vector<std::string>* files)
+{
+    if (std::ifstream((*files)[0]).good()) {
+        return;
+    }
+    const std::string path = command;
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return;
+    }
+    for (std::string& file : *files) {
+        file = path.substr(0, slash + 1) + file;
+    }
+}
+
 // --- main -------------------------------------------------------------------
 
 int main(int argc, char** argv)
@@ -111,6 +132,7 @@ int main(int argc, char** argv)
     }
     if (files.empty()) {
         files.assign(MISSION_FILES[mission - 1], MISSION_FILES[mission - 1] + 3);
+        ResolveBesideCommand(argv[0], &files);
     }
 
     CheckMission data;
