@@ -1,0 +1,157 @@
+/*******************************************************************************
+ * test_audio_music.cpp - the music protocol heard for real: pause and resume,
+ * looping, the in-place restart, and volume changes reaching what plays.
+ *
+ * Needs:  Audio, test_audio_capture.h (disk-driver capture, sox fixtures).
+ * Sections: pause and loop, restart, volume.
+ ******************************************************************************/
+#include <gtest/gtest.h>
+
+#include "test_audio_capture.h"
+
+namespace {
+
+const double TONE_LEVEL = 0.5 / sqrt(2.0);
+
+/* A music fixture with a shape: 0.5 s of tone, then 0.3 s of silence. Where
+   the tone stops in the output tells how far the music had got. */
+const char *SHAPED_MUSIC = "synth 0.5 sine 440 vol 0.5 pad 0 0.3";
+const double SHAPED_TONE = 0.5;
+const double SHAPED_GAP = 0.3;
+/* How far a measured length may be off: edges are found to a 10 ms block,
+   and the decoded tone rings a little past its end. */
+const double EDGE_TOLERANCE = 0.05;
+
+/* ---- pause and loop -------------------------------------------------------- */
+
+TEST(AudioMusic, PausedMusicIsSilentAndResumesWhereItStopped)
+{
+  std::string path = MakeFixture("shaped.ogg", SHAPED_MUSIC);
+  ASSERT_FALSE(path.empty()) << "sox could not make the fixture";
+  ASSERT_TRUE(StartCapture("pause.raw"));
+  Sound *music = nullptr;
+
+  long started = CapturedFrames();
+  StartMusic(&music, path.c_str());
+  ASSERT_NE(music, nullptr);
+  EXPECT_EQ(gMusicPlaying, 1);
+  WaitFor(0.3);
+  PauseChannel(gMusicChannel);
+  long paused = CapturedFrames();
+  WaitFor(0.35);
+  ResumeChannel(gMusicChannel);
+  long resumed = CapturedFrames();
+  WaitFor(0.75);
+  long end = CapturedFrames();
+
+  long onset = FindOnset(started, paused);
+  ASSERT_GE(onset, 0) << "the music was not heard";
+  long halt = FindSilence(onset, resumed);
+  ASSERT_GE(halt, 0) << "the pause did not silence the music";
+  EXPECT_NEAR(halt, paused, CaptureFrames(0.05)) << "the music fell silent away from the pause";
+  long again = FindOnset(halt, end);
+  ASSERT_GE(again, 0) << "the music did not come back";
+  EXPECT_GE(again - halt, CaptureFrames(0.25)) << "the pause did not hold";
+  long stop = FindSilence(again, end);
+  ASSERT_GE(stop, 0);
+
+  /* What was heard before and after the pause adds up to the tone once: the
+     music went on from where it halted, not from its beginning. */
+  EXPECT_NEAR((halt - onset) + (stop - again), CaptureFrames(SHAPED_TONE),
+              CaptureFrames(EDGE_TOLERANCE));
+  EXPECT_GT(stop - again, CaptureFrames(0.05));
+
+  /* And it loops: after the fixture's gap the tone comes round again. */
+  long looped = FindOnset(stop, end);
+  ASSERT_GE(looped, 0) << "the music did not loop";
+  EXPECT_NEAR(looped - stop, CaptureFrames(SHAPED_GAP), CaptureFrames(EDGE_TOLERANCE));
+  StopMusic(&music);
+  CloseAudio();
+}
+
+/* ---- restart ---------------------------------------------------------------- */
+
+TEST(AudioMusic, AnInPlaceRestartReleasesTheMusicAndStartsItFromItsBeginning)
+{
+  std::string path = MakeFixture("shaped.ogg", SHAPED_MUSIC);
+  ASSERT_FALSE(path.empty()) << "sox could not make the fixture";
+  ASSERT_TRUE(StartCapture("restart.raw"));
+  Sound *music = nullptr;
+
+  long started = CapturedFrames();
+  StartMusic(&music, path.c_str());
+  WaitFor(0.25);
+  const SoundChannel first = gMusicChannel;
+  ASSERT_TRUE(IsChannelPlaying(first));
+  long restarted = CapturedFrames();
+  StartMusic(&music, path.c_str());   /* MissionLoad again, without MissionFree */
+  EXPECT_FALSE(IsChannelPlaying(first)) << "the earlier music goes on playing";
+  EXPECT_TRUE(IsChannelPlaying(gMusicChannel));
+  EXPECT_EQ(gSoundSystem->liveSounds, 1);
+  WaitFor(0.6);
+
+  long onset = FindOnset(started, restarted);
+  ASSERT_GE(onset, 0);
+  long silence = FindSilence(onset, restarted + CaptureFrames(0.6));
+  ASSERT_GE(silence, 0);
+  /* The tone runs on through the restart for a whole tone's length. */
+  EXPECT_NEAR(silence - restarted, CaptureFrames(SHAPED_TONE), CaptureFrames(0.06));
+  /* One music, not two on top of each other. */
+  EXPECT_NEAR(CapturedLevel(restarted + CaptureFrames(0.1), restarted + CaptureFrames(0.4)),
+              TONE_LEVEL, TONE_LEVEL * 0.12);
+
+  StopMusic(&music);
+  EXPECT_EQ(music, nullptr);
+  EXPECT_EQ(gMusicPlaying, 0);
+  EXPECT_EQ(gSoundSystem->liveSounds, 0);
+  StopMusic(&music);   /* a second stop finds nothing to release */
+  CloseAudio();
+}
+
+/* ---- volume ------------------------------------------------------------------ */
+
+TEST(AudioMusic, AVolumeChangeReachesTheMusicAndEveryKeptEffectAtOnce)
+{
+  /* Four tones of their own pitch, one per handle; their levels add up in
+     power. */
+  std::string music = MakeFixture("music.ogg", "synth 0.3 sine 330 vol 0.2");
+  std::string effect = MakeFixture("effect.ogg", "synth 0.6 sine 440 vol 0.2");
+  std::string item = MakeFixture("item.ogg", "synth 0.6 sine 550 vol 0.2");
+  std::string death = MakeFixture("death.ogg", "synth 0.6 sine 660 vol 0.2");
+  ASSERT_FALSE(music.empty() || effect.empty() || item.empty() || death.empty())
+      << "sox could not make the fixtures";
+  ASSERT_TRUE(StartCapture("volume.raw"));
+  Sound *musicSound = nullptr, *effectSound = nullptr, *itemSound = nullptr, *deathSound = nullptr;
+  CreateSound(&effectSound, effect.c_str());
+  CreateSound(&itemSound, item.c_str());
+  CreateSound(&deathSound, death.c_str());
+  const double fullLevel = 0.2 / sqrt(2.0) * 2.0;   /* four tones */
+
+  long started = CapturedFrames();
+  StartMusic(&musicSound, music.c_str());
+  PlayEffect(effectSound);
+  PlayItemEffect(itemSound);
+  PlayOnChannel(&gDeathChannel, deathSound);
+  WaitFor(0.12);
+  gVolume = 0.0f;
+  ApplyVolume();
+  long muted = CapturedFrames();
+  WaitFor(0.15);
+  gVolume = 0.4f;
+  ApplyVolume();
+  long lowered = CapturedFrames();
+  WaitFor(0.15);
+
+  long onset = FindOnset(started, muted);
+  ASSERT_GE(onset, 0);
+  EXPECT_NEAR(CapturedLevel(onset + CaptureFrames(0.02), muted - CaptureFrames(0.02)), fullLevel,
+              fullLevel * 0.12);
+  EXPECT_LT(CapturedLevel(muted + CaptureFrames(0.06), lowered), CAPTURE_SILENT)
+      << "a kept channel did not take the muted volume";
+  EXPECT_NEAR(CapturedLevel(lowered + CaptureFrames(0.06), lowered + CaptureFrames(0.15)),
+              fullLevel * 0.4, fullLevel * 0.4 * 0.12);
+  StopMusic(&musicSound);
+  CloseAudio();
+}
+
+}  // namespace
