@@ -103,6 +103,7 @@ int TileTypeOfCode(int code);
 // --- problems (MapCheckMain.cpp) --------------------------------------------
 
 void AddProblem(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void AddNote(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string NameGuard(const CheckMission& mission, int guard);
 
 // --- map helpers and layout (MapCheckLayout.cpp) ----------------------------

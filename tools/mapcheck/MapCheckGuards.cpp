@@ -24,6 +24,8 @@ struct PatrolWalker {
     int pointsReached = 0;
 };
 
+// A walker at the route's first point, facing the second, as the loader
+// leaves a guard. Used by both walks below.
 PatrolWalker StartWalker(const GuardRoute& route)
 {
     PatrolWalker walker;

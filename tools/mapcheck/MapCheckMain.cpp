@@ -54,7 +54,6 @@ void AddProblem(const char* format, ...)
 
 // Prints a finding that is no problem (walk times, the firing spot) when
 // --verbose was given. Called by the reach and firing-spot checks.
-void AddNote(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void AddNote(const char* format, ...)
 {
     if (!gVerbose) {
@@ -81,6 +80,7 @@ std::string NameGuard(const CheckMission& mission, int guard)
 
 // --- command line -----------------------------------------------------------
 
+// Prints how to call the command; returns the status of a wrong call. Used by main.
 static int PrintUsage()
 {
     std::fprintf(stderr,
@@ -112,6 +112,8 @@ static void ResolveBesideCommand(const char* command, std::vector<std::string>* 
 
 // --- main -------------------------------------------------------------------
 
+// Reads the command line and the three files, runs every check in turn and
+// prints the count.
 int main(int argc, char** argv)
 {
     std::vector<std::string> files;

@@ -5,15 +5,13 @@
 //        laid out as a lattice of the positions a walking player steps on;
 //        the reach of every item, the exit and the use points of the
 //        objective sites, and mission 2's walk from each bomb site to the exit.
-// Needs: MapCheck.h, MapCheckMain.cpp (notes), MapCheckLayout.cpp (cells).
+// Needs: MapCheck.h, MapCheckLayout.cpp (cells).
 // Sections: collision square -- step lattice -- reach rules.
 #include "MapCheck.h"
 
 #include <cmath>
 #include <cstdio>
 #include <deque>
-
-void AddNote(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // --- collision square -------------------------------------------------------
 
@@ -51,6 +49,8 @@ struct StepLattice {
     std::vector<char> isFree;
 };
 
+// Lays the lattice over the whole map from the start and marks where the
+// collision square fits. Used by CheckPlayerReach.
 StepLattice BuildLattice(const CheckMap& map, double startX, double startY)
 {
     StepLattice lattice;
@@ -71,6 +71,7 @@ StepLattice BuildLattice(const CheckMap& map, double startX, double startY)
     return lattice;
 }
 
+// True for a node inside the lattice where the player fits.
 bool IsFreeNode(const StepLattice& lattice, int i, int j)
 {
     return i >= 0 && j >= 0 && i < lattice.countI && j < lattice.countJ &&

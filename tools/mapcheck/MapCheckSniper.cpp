@@ -20,8 +20,6 @@
 #include <algorithm>
 #include <cmath>
 
-void AddNote(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
 namespace {
 
 constexpr double SNIPER_GRID = 10.0;
@@ -41,6 +39,8 @@ struct TimeGrid {
     std::vector<char> isFree;
 };
 
+// Lays the 10-unit grid over the map from the start and marks where the
+// collision square fits. Used by SearchUnseenWalk.
 TimeGrid BuildTimeGrid(const CheckMap& map, double startX, double startY)
 {
     TimeGrid grid;
@@ -60,6 +60,7 @@ TimeGrid BuildTimeGrid(const CheckMap& map, double startX, double startY)
     return grid;
 }
 
+// World position of a grid column or row.
 double GridX(const TimeGrid& grid, int i) { return grid.originX + (i + grid.minI) * SNIPER_GRID; }
 double GridY(const TimeGrid& grid, int j) { return grid.originY + (j + grid.minJ) * SNIPER_GRID; }
 
