@@ -23,6 +23,9 @@ void TRGfxHalt(int line, const char *func, const char *message);
 GLint TRGfxUniform(const char *name);
 GLint TRGfxAttribute(const char *name);
 
+/* Uploads a row-major 4x4 matrix to the named uniform of the active program. */
+void TRGfxUploadMatrix(const char *name, const float rowMajor[16]);
+
 /* Uploads uVMatrix = scale(scaleX, scaleY, 1) x (the camera's look-at view)
    to the active program. The normal view uses the presentation scale factors. */
 void TRGfxUploadView(float scaleX, float scaleY);

@@ -12,14 +12,7 @@
 /* ---- world transforms ---------------------------------------------------------- */
 
 /* Writes a row-major 4x4 world matrix into the active program. */
-static void UploadWorld(const float rowMajor[16]) {
-  GLint location = TRGfxUniform("uWorldMatrix");
-  if (location < 0) return;
-  float columns[16];
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) columns[c * 4 + r] = rowMajor[r * 4 + c];
-  glUniformMatrix4fv(location, 1, GL_FALSE, columns);
-}
+static void UploadWorld(const float rowMajor[16]) { TRGfxUploadMatrix("uWorldMatrix", rowMajor); }
 
 void TRGfxSetPosition(float x, float y) {
   const float world[16] = {1, 0, 0, x, 0, 1, 0, y, 0, 0, 1, 0, 0, 0, 0, 1};

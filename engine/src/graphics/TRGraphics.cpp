@@ -317,7 +317,7 @@ void TRGfxSetBlendColor(float r, float g, float b, float a) {
 
 /* Uploads a row-major 4x4 matrix to a uniform of the active program (OpenGL
    wants it column by column). */
-static void UploadMatrix(const char *name, const float rowMajor[16]) {
+void TRGfxUploadMatrix(const char *name, const float rowMajor[16]) {
   GLint location = TRGfxUniform(name);
   if (location < 0) return;
   float columns[16];
@@ -339,7 +339,7 @@ void TRGfxUploadView(float scaleX, float scaleY) {
                           0.0f, scaleY, 0.0f, -gTRGfxCamY * scaleY,
                           0.0f, 0.0f, 1.0f, -60.0f,
                           0.0f, 0.0f, 0.0f, 1.0f};
-  UploadMatrix("uVMatrix", view);
+  TRGfxUploadMatrix("uVMatrix", view);
 }
 
 /* Computes and uploads projection, viewport and view for the active program;
@@ -353,7 +353,7 @@ void SetProjectionAndViewMatrices(void) {
   projection[10] = FloatFromBits(0xBB033405u); /* -2/999: near 1, far 1000 */
   projection[11] = FloatFromBits(0xBF80419Au); /* -1001/999 */
   projection[15] = 1.0f;
-  UploadMatrix("uPMatrix", projection);
+  TRGfxUploadMatrix("uPMatrix", projection);
   glViewport(0, 0, w, h);
   TRGfxCheckError(__LINE__, "SetProjectionAndViewMatrices");
   TRGfxUploadView(gTRSysScaleX, gTRSysScaleY);
