@@ -39,7 +39,7 @@ MESA_GL_VERSION_OVERRIDE=1.5 timeout 20 "$game" >"$out/gl15.txt" 2>&1 </dev/null
 grep -q '^Mesg: OpenGL 2.0 is not supported!!$' "$out/gl15.txt" || fail "OpenGL 2.0 halt report missing: $(cat "$out/gl15.txt")"
 
 # 4. No display at all: a clear message and a non-zero status, no crash.
-env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 timeout 20 "$game" >"$out/nodisplay.txt" 2>&1 </dev/null; status=$?
+env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$game" >"$out/nodisplay.txt" 2>&1 </dev/null; status=$?
 [ $status -ne 0 ] && [ $status -lt 128 ] || fail "without a display: exit status $status"
 grep -q 'Vexlor cannot start' "$out/nodisplay.txt" || fail "without a display: no clear message: $(cat "$out/nodisplay.txt")"
 

@@ -93,14 +93,12 @@ int TRSysInit(TRSysInstance instance, int showCommand, int width, int height,
   sDesignWidth = width;
   sDesignHeight = height;
 
-  /* X11 first, so that the context is a GLX one (see the header block). */
+  /* X11, so that the context is a GLX one (see the header block); SDL's
+     other drivers (off-screen, frame buffer) would give EGL contexts. */
   if (!getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-    SDL_ResetHint(SDL_HINT_VIDEODRIVER); /* no X server: try what SDL finds */
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-      fprintf(stderr, "Tavrel Engine: no display to open a window on (%s)\n", SDL_GetError());
-      return 0;
-    }
+    fprintf(stderr, "Tavrel Engine: no display to open a window on (%s)\n", SDL_GetError());
+    return 0;
   }
   sVideoStarted = true;
 
