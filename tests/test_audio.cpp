@@ -128,6 +128,7 @@ TEST(Audio, MakingASoundAgainGivesTheOldOneUpOnceItHasFinished)
   /* The new one plays as usual. */
   PlayEffect(effect);
   EXPECT_TRUE(IsChannelPlaying(gEffectChannel));
+  FreeSound(&effect);
   CloseAudio();
 }
 
@@ -180,6 +181,8 @@ TEST(Audio, WhenAllChannelsAreBusyTheOldestEffectGivesWayAndTheMusicNever)
   EXPECT_FALSE(IsChannelPlaying(effects[0]));
   EXPECT_TRUE(IsChannelPlaying(effects[1]));
   EXPECT_TRUE(IsChannelPlaying(musicChannel));
+  FreeSound(&effect);
+  FreeSound(&music);
   CloseAudio();
 }
 
@@ -207,6 +210,7 @@ TEST(Audio, TheEngineBringingVideoUpAndDownLeavesTheSoundRunning)
   EXPECT_FALSE(IsChannelPlaying(before));
   EXPECT_FALSE(IsChannelPlaying(gEffectChannel));
 
+  FreeSound(&effect);
   CloseAudio();
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }

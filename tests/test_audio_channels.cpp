@@ -46,6 +46,7 @@ TEST(AudioChannels, TwoGuardDeathsInQuickSuccessionBothSound)
   long end = FindSilence(onset, second + CaptureFrames(0.65));
   ASSERT_GE(end, 0);
   EXPECT_NEAR(end - second, CaptureFrames(0.5), CaptureFrames(0.07));
+  FreeSound(&sound);
   CloseAudio();
 }
 
@@ -105,6 +106,8 @@ TEST(AudioChannels, AHandleWhoseChannelMovedOnChangesNothing)
     ASSERT_GE(end, 0) << "the sound that took the channel over was made to loop";
     EXPECT_NEAR(end - onset, CaptureFrames(0.4), CaptureFrames(0.05));
   }
+  FreeSound(&shortSound);
+  FreeSound(&longSound);
   CloseAudio();
 }
 

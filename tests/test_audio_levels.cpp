@@ -79,6 +79,7 @@ TEST(AudioLevels, EveryPlaySiteSoundsAtTheVolumeItShouldHave)
                 CAPTURE_SILENT);
     }
   }
+  FreeSound(&effect);
   CloseAudio();
 }
 
@@ -132,6 +133,7 @@ TEST(AudioLevels, AFileThatIsNoSoundStartsNothingAndDisturbsNothing)
   ASSERT_GE(end, 0);
   EXPECT_NEAR(end - onset, CaptureFrames(0.5), CaptureFrames(0.03));
   EXPECT_LT(CapturedLevel(end + CaptureFrames(0.02), onset + CaptureFrames(0.7)), CAPTURE_SILENT);
+  FreeSound(&playing);
   CloseAudio();
 }
 

@@ -151,6 +151,9 @@ TEST(AudioMusic, AVolumeChangeReachesTheMusicAndEveryKeptEffectAtOnce)
   EXPECT_NEAR(CapturedLevel(lowered + CaptureFrames(0.06), lowered + CaptureFrames(0.15)),
               fullLevel * 0.4, fullLevel * 0.4 * 0.12);
   StopMusic(&musicSound);
+  FreeSound(&effectSound);
+  FreeSound(&itemSound);
+  FreeSound(&deathSound);
   CloseAudio();
 }
 
