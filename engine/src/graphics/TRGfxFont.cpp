@@ -273,7 +273,8 @@ int TRGfxCreateFont(const char *faceName, int height, bool bold, bool italic) {
   for (int i = 0; i < count && !built; ++i) {
     FT_Face face = nullptr;
     if (!TRFontOpenFace(library, &candidates[i], height, &face)) continue;
-    /* A regular file standing in for a bold request is drawn bolder. */
+    /* fontconfig says when a face needs synthetic bold; a regular file taken
+       from the known paths for a bold request is drawn bolder too. */
     bool embolden = candidates[i].embolden || (bold && !(face->style_flags & FT_STYLE_FLAG_BOLD) &&
                                                candidates[i].family[0] == '\0');
     built = TRFontBuildAtlas(face, embolden, record);
