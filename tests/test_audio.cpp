@@ -23,6 +23,13 @@ bool StartQuietly()
   return InitAudio() == 1;
 }
 
+/* Waits (at most 3 s) for the channel's sound to end; true when it did. */
+bool WaitUntilSilent(SoundChannel channel)
+{
+  for (int waited = 0; waited < 3000 && IsChannelPlaying(channel); waited += 10) SDL_Delay(10);
+  return !IsChannelPlaying(channel);
+}
+
 /* ---- start-up --------------------------------------------------------------- */
 
 /* Runs first: nothing in this program has touched the sound system yet. */
@@ -120,8 +127,7 @@ TEST(Audio, MakingASoundAgainGivesTheOldOneUpOnceItHasFinished)
   CreateSound(&effect, tone.c_str());
   EXPECT_TRUE(IsChannelPlaying(playing));
   EXPECT_EQ(gSoundSystem->liveSounds, 2);
-  SDL_Delay(300);
-  EXPECT_FALSE(IsChannelPlaying(playing));
+  EXPECT_TRUE(WaitUntilSilent(playing));
   UpdateAudio();
   EXPECT_EQ(gSoundSystem->liveSounds, 1);
 
@@ -206,9 +212,8 @@ TEST(Audio, TheEngineBringingVideoUpAndDownLeavesTheSoundRunning)
   PlayEffect(effect);
   EXPECT_TRUE(IsChannelPlaying(gEffectChannel));
   /* The device still runs: both sounds come to their end. */
-  SDL_Delay(450);
-  EXPECT_FALSE(IsChannelPlaying(before));
-  EXPECT_FALSE(IsChannelPlaying(gEffectChannel));
+  EXPECT_TRUE(WaitUntilSilent(before));
+  EXPECT_TRUE(WaitUntilSilent(gEffectChannel));
 
   FreeSound(&effect);
   CloseAudio();

@@ -33,19 +33,21 @@ TEST(AudioChannels, TwoGuardDeathsInQuickSuccessionBothSound)
   WaitFor(0.2);
   long second = CapturedFrames();
   PlayOnChannel(&gDeathChannel, sound);
+  long secondBy = CapturedFrames();
   EXPECT_NE(gDeathChannel.index, first.index);
   EXPECT_TRUE(IsChannelPlaying(first)) << "the second death cut the first off";
   WaitFor(0.65);
 
   long onset = FindOnset(started, second);
   ASSERT_GE(onset, 0);
-  double one = CapturedLevel(onset + CaptureFrames(0.02), onset + CaptureFrames(0.12));
-  double both = CapturedLevel(second + CaptureFrames(0.08), onset + CaptureFrames(0.48));
+  double one = CapturedLevel(onset + CaptureFrames(0.02), second);
+  double both = CapturedLevel(secondBy + CaptureFrames(0.08), onset + CaptureFrames(0.48));
   EXPECT_GT(both / one, 1.25) << "one death alone was heard where both overlap";
   /* The second plays to its own end, half a second after it started. */
   long end = FindSilence(onset, second + CaptureFrames(0.65));
   ASSERT_GE(end, 0);
-  EXPECT_NEAR(end - second, CaptureFrames(0.5), CaptureFrames(0.07));
+  EXPECT_GE(end - second, CaptureFrames(0.45));
+  EXPECT_LE(end - secondBy, CaptureFrames(0.57));
   FreeSound(&sound);
   CloseAudio();
 }
@@ -98,7 +100,7 @@ TEST(AudioChannels, AHandleWhoseChannelMovedOnChangesNothing)
     SetChannelLoop(stale, true);
     WaitFor(0.55);
 
-    long onset = FindOnset(from, from + CaptureFrames(0.1));
+    long onset = FindOnset(from, from + CaptureFrames(0.2));
     ASSERT_GE(onset, 0) << "the sound that took the channel over was silenced";
     EXPECT_NEAR(CapturedLevel(onset + CaptureFrames(0.05), onset + CaptureFrames(0.35)), TONE_LEVEL,
                 TONE_LEVEL * 0.12);

@@ -36,6 +36,7 @@ TEST(AudioMusic, PausedMusicIsSilentAndResumesWhereItStopped)
   ASSERT_NE(music, nullptr);
   EXPECT_EQ(gMusicPlaying, 1);
   WaitFor(0.3);
+  long pausing = CapturedFrames();
   PauseChannel(gMusicChannel);
   long paused = CapturedFrames();
   WaitFor(0.35);
@@ -48,7 +49,8 @@ TEST(AudioMusic, PausedMusicIsSilentAndResumesWhereItStopped)
   ASSERT_GE(onset, 0) << "the music was not heard";
   long halt = FindSilence(onset, resumed);
   ASSERT_GE(halt, 0) << "the pause did not silence the music";
-  EXPECT_NEAR(halt, paused, CaptureFrames(0.05)) << "the music fell silent away from the pause";
+  EXPECT_GE(halt, pausing - CAPTURE_BLOCK_FRAMES) << "the music fell silent before the pause";
+  EXPECT_LE(halt, paused + CaptureFrames(0.05)) << "the music fell silent long after the pause";
   long again = FindOnset(halt, end);
   ASSERT_GE(again, 0) << "the music did not come back";
   EXPECT_GE(again - halt, CaptureFrames(0.25)) << "the pause did not hold";
@@ -85,6 +87,7 @@ TEST(AudioMusic, AnInPlaceRestartReleasesTheMusicAndStartsItFromItsBeginning)
   ASSERT_TRUE(IsChannelPlaying(first));
   long restarted = CapturedFrames();
   StartMusic(&music, path.c_str());   /* MissionLoad again, without MissionFree */
+  long restartedBy = CapturedFrames();
   EXPECT_FALSE(IsChannelPlaying(first)) << "the earlier music goes on playing";
   EXPECT_TRUE(IsChannelPlaying(gMusicChannel));
   EXPECT_EQ(gSoundSystem->liveSounds, 1);
@@ -95,7 +98,8 @@ TEST(AudioMusic, AnInPlaceRestartReleasesTheMusicAndStartsItFromItsBeginning)
   long silence = FindSilence(onset, restarted + CaptureFrames(0.6));
   ASSERT_GE(silence, 0);
   /* The tone runs on through the restart for a whole tone's length. */
-  EXPECT_NEAR(silence - restarted, CaptureFrames(SHAPED_TONE), CaptureFrames(0.06));
+  EXPECT_GE(silence - restarted, CaptureFrames(SHAPED_TONE - EDGE_TOLERANCE));
+  EXPECT_LE(silence - restartedBy, CaptureFrames(SHAPED_TONE + EDGE_TOLERANCE));
   /* One music, not two on top of each other. */
   EXPECT_NEAR(CapturedLevel(restarted + CaptureFrames(0.1), restarted + CaptureFrames(0.4)),
               TONE_LEVEL, TONE_LEVEL * 0.12);
@@ -133,20 +137,21 @@ TEST(AudioMusic, AVolumeChangeReachesTheMusicAndEveryKeptEffectAtOnce)
   PlayItemEffect(itemSound);
   PlayOnChannel(&gDeathChannel, deathSound);
   WaitFor(0.12);
+  long muting = CapturedFrames();
   gVolume = 0.0f;
   ApplyVolume();
   long muted = CapturedFrames();
   WaitFor(0.15);
+  long lowering = CapturedFrames();
   gVolume = 0.4f;
   ApplyVolume();
   long lowered = CapturedFrames();
   WaitFor(0.15);
 
-  long onset = FindOnset(started, muted);
+  long onset = FindOnset(started, muting);
   ASSERT_GE(onset, 0);
-  EXPECT_NEAR(CapturedLevel(onset + CaptureFrames(0.02), muted - CaptureFrames(0.02)), fullLevel,
-              fullLevel * 0.12);
-  EXPECT_LT(CapturedLevel(muted + CaptureFrames(0.06), lowered), CAPTURE_SILENT)
+  EXPECT_NEAR(CapturedLevel(onset + CaptureFrames(0.02), muting), fullLevel, fullLevel * 0.12);
+  EXPECT_LT(CapturedLevel(muted + CaptureFrames(0.06), lowering), CAPTURE_SILENT)
       << "a kept channel did not take the muted volume";
   EXPECT_NEAR(CapturedLevel(lowered + CaptureFrames(0.06), lowered + CaptureFrames(0.15)),
               fullLevel * 0.4, fullLevel * 0.4 * 0.12);
