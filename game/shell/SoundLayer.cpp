@@ -41,12 +41,15 @@ static SoundSystem sSystem;
 /* Mixing sums, used only on the device's thread. */
 static int sMixSums[SOUND_MIX_BLOCK];
 
-/* Takes / gives back the lock that guards the voices. */
+/* Takes / gives back the lock that guards the voices. Used by every function
+   here that reads or writes a voice, and by the mixer. */
 static void LockVoices(SoundSystem *system) { SDL_LockMutex(system->lock); }
 static void UnlockVoices(SoundSystem *system) { SDL_UnlockMutex(system->lock); }
 
 /* Frees a voice: what it played is forgotten and its generation moves on, so
-   every handle to it goes out of date. Caller holds the lock. */
+   every handle to it goes out of date. Called by the mixer when a sound ends,
+   by ReleaseSound, and by start and close of the system. Caller holds the
+   lock (or the device is closed). */
 static void StopVoice(SoundVoice *voice)
 {
   voice->sound = nullptr;
@@ -57,8 +60,9 @@ static void StopVoice(SoundVoice *voice)
 }
 
 /* The voice a handle names, or null when the handle is out of date (its
-   channel finished, was stopped, or now plays a later start). Caller holds
-   the lock and has checked that the handle's system is started. */
+   channel finished, was stopped, or now plays a later start). Called by
+   LockChannel, which holds the lock and has checked that the handle's system
+   is started. */
 static SoundVoice *FindVoice(SoundChannel channel)
 {
   SoundSystem *system = channel.system;
@@ -72,7 +76,8 @@ static SoundVoice *FindVoice(SoundChannel channel)
 
 /* Adds count samples of one voice into the sums and moves it on; at the end of
    its sound it wraps when looping and stops otherwise. A voice at volume 0
-   still moves on: the sound goes on playing, unheard. Device's thread. */
+   still moves on: the sound goes on playing, unheard. Called by MixVoices on
+   the device's thread. */
 static void MixVoice(SoundVoice *voice, int *sums, int count)
 {
   const Sound *sound = voice->sound;
@@ -191,7 +196,8 @@ int StartSoundSystem(SoundSystem *system, int channelCount)
   return SOUND_OK;
 }
 
-/* True when no channel plays the sound any more. Game's thread. */
+/* True when no channel plays the sound any more. Called by
+   SweepRetiredSounds on the game's thread. */
 static bool IsSoundIdle(SoundSystem *system, const Sound *sound)
 {
   bool idle = true;
@@ -202,7 +208,7 @@ static bool IsSoundIdle(SoundSystem *system, const Sound *sound)
   return idle;
 }
 
-/* Takes a sound out of its system's list. Game's thread. */
+/* Takes a sound out of its system's list. Called by ReleaseSound. */
 static void UnlinkSound(SoundSystem *system, Sound *sound)
 {
   for (Sound **link = &system->sounds; *link; link = &(*link)->next) {
@@ -214,7 +220,8 @@ static void UnlinkSound(SoundSystem *system, Sound *sound)
   }
 }
 
-/* Frees a sound's samples and its record. No voice may still play it. */
+/* Frees a sound's samples and its record. No voice may still play it.
+   Called by ReleaseSound, RetireSound and SweepRetiredSounds. */
 static void FreeSoundRecord(Sound *sound)
 {
   if (sound->chunk) Mix_FreeChunk(sound->chunk);
@@ -222,7 +229,8 @@ static void FreeSoundRecord(Sound *sound)
 }
 
 /* Frees every retired sound that no channel plays any more. Nothing is freed
-   (and nothing allocated) when there is nothing to free. */
+   (and nothing allocated) when there is nothing to free. Called by
+   UpdateSoundSystem, CreateSoundFromFile and RetireSound. */
 static void SweepRetiredSounds(SoundSystem *system)
 {
   Sound **link = &system->sounds;
@@ -365,7 +373,7 @@ int RetireSound(Sound *sound)
 /* The channel a new start takes: the lowest free one; when all are busy, the
    one started longest ago among those that neither loop nor are paused (an
    old effect gives way, the music never does); -1 when there is none.
-   Caller holds the lock. */
+   Called by PlaySound, which holds the lock. */
 static int PickVoice(SoundSystem *system)
 {
   int oldest = -1;
@@ -409,7 +417,8 @@ int PlaySound(SoundSystem *system, Sound *sound, bool paused, SoundChannel *chan
 }
 
 /* Looks up a handle's voice under the lock; null when the handle names
-   nothing current. On success the caller holds the lock. */
+   nothing current. On success the caller holds the lock. Called by the
+   channel functions below. */
 static SoundVoice *LockChannel(SoundChannel channel)
 {
   if (!channel.system || !channel.system->started) return nullptr;
@@ -454,7 +463,9 @@ int SetChannelPaused(SoundChannel channel, bool paused)
   return SOUND_OK;
 }
 
-/* True while the handle's start is still on its channel (playing or paused). */
+/* True while the handle's start is still on its channel (playing or paused).
+   For code that needs to know whether a sound is still going; the game's
+   states do not ask. */
 bool IsChannelPlaying(SoundChannel channel)
 {
   SoundVoice *voice = LockChannel(channel);

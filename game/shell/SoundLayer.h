@@ -10,11 +10,12 @@
  *         SDL2_mixer (opens the device, decodes files into the device format).
  * Sections: constants, records, system, sounds, channels.
  *
- * Every call returns a SOUND_* result; the game never looks at it, so every
- * call must also be harmless when the system, the sound or the channel is
- * missing, failed or out of date. A handle is a value (system, channel index,
- * generation): the channel's generation moves on every start and every stop,
- * so a handle taken from an earlier start acts on nothing.
+ * Every call but IsChannelPlaying returns a SOUND_* result; the game never
+ * looks at it, so every call must also be harmless when the system, the sound
+ * or the channel is missing, failed or out of date. A handle is a value
+ * (system, channel index, generation): the channel's generation moves on at
+ * every start and every stop, so a handle taken from an earlier start acts on
+ * nothing.
  ******************************************************************************/
 #ifndef SOUND_LAYER_H
 #define SOUND_LAYER_H
