@@ -204,9 +204,11 @@ TEST(Audio, TheEngineBringingVideoUpAndDownLeavesTheSoundRunning)
   PlayEffect(effect);
   const SoundChannel before = gEffectChannel;
 
+  /* What the engine's start and exit do with SDL. */
+  const Uint32 engineParts = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
   setenv("SDL_VIDEODRIVER", "dummy", 1);
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  ASSERT_EQ(SDL_InitSubSystem(engineParts), 0) << SDL_GetError();
+  SDL_QuitSubSystem(engineParts);
   EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
   EXPECT_TRUE(IsChannelPlaying(before));
   PlayEffect(effect);
