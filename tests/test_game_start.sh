@@ -9,6 +9,10 @@ game="$build/bin/vexlor"
 tool="$build/tests/x11_window"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
+# In a sanitizer build: the GL driver is unloaded when the game exits, and the
+# leak checker cannot tell the memory it kept from the game's own; the test
+# programs check the game's code for leaks instead.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 

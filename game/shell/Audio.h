@@ -15,12 +15,13 @@
 #ifndef AUDIO_H
 #define AUDIO_H
 
+#include "shell/ResourcePaths.h"
 #include "shell/SoundLayer.h"
 
 /* ---- globals -------------------------------------------------------------- */
 
 #define AUDIO_CHANNEL_COUNT 36
-#define AUDIO_PATH "../Vexlor/resources/audio/"
+#define AUDIO_PATH RES_AUDIO
 
 extern SoundSystem *gSoundSystem;     /* null when it could not be created    */
 extern SoundChannel gMusicChannel;    /* mission and level-select music       */
