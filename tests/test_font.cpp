@@ -238,12 +238,31 @@ TEST_F(FontText, BoldIsHeavierAndItalicLeans) {
   EXPECT_GT(italicLean, 8.0);
 }
 
-TEST_F(FontText, MissingFaceFallsBackToACondensedSansAndStillDraws) {
+// The missions print their countdown and warning 340 units right of the
+// screen centre in "Agency FB"; whatever face stands in must keep them on
+// the screen (they have 300 units up to the right edge).
+TEST_F(FontText, MissionTextsFitRightOfTheScreenCentre) {
+  struct Case {
+    const char *text;
+    int height;
+  } cases[] = {{"Escape!  -  12.3", 50}, {"Escape!  -  30", 50}, {"Do not get detected!", 40}};
+  TRGfxSetRenderMode(TR_RENDER_TEXTURE);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    Clear();
+    Font f(c.height, true, false, "Agency FB");
+    TRGfxPrint(f, c.text, -400, 0, 1, 0, 0);
+    Ink ink = MeasureInk();
+    ASSERT_GT(ink.count, 100);
+    EXPECT_LT(ink.maxX - 240, 290) << "ends " << ink.maxX - 240 << " units after its start";
+  }
+}
+
+TEST_F(FontText, MissingFaceFallsBackToANarrowSansAndStillDraws) {
   Font font(40, true, false, "Vexlor No Such Face");
   ASSERT_NE(font, 0);
-  if (access("/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf", R_OK) == 0) {
-    EXPECT_STREQ(TRGfxFontGetFamily(font), "DejaVu Sans Condensed");
-  }
+  // The project's set-up installs both fallback families.
+  EXPECT_STREQ(TRGfxFontGetFamily(font), "Bebas Neue");
   const char *faces[] = {"Vexlor No Such Face", "Agency FB", "", nullptr};
   TRGfxSetRenderMode(TR_RENDER_TEXTURE);
   for (const char *face : faces) {
@@ -256,6 +275,8 @@ TEST_F(FontText, MissingFaceFallsBackToACondensedSansAndStillDraws) {
     EXPECT_GT(MeasureInk().count, 200);
   }
   // A face that is installed is used by its own name.
+  Font condensed(40, true, false, "DejaVu Sans Condensed");
+  EXPECT_STREQ(TRGfxFontGetFamily(condensed), "DejaVu Sans Condensed");
   Font installed(30);
   EXPECT_STREQ(TRGfxFontGetFamily(installed), "DejaVu Sans");
 }

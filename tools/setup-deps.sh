@@ -12,7 +12,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libglew-dev
   libfreetype-dev libfontconfig-dev libgl1-mesa-dri libx11-dev
   libgtest-dev
-  fonts-dejavu-core fonts-dejavu-extra
+  fonts-dejavu-core fonts-dejavu-extra fonts-bebas-neue
   xvfb xauth sox libsox-fmt-all file python3 python3-pil
 )
 if [ "${1:-build}" = "assets" ]; then

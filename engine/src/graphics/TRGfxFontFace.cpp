@@ -10,7 +10,7 @@
  * A face name such as "Agency FB" is a Windows face that Linux machines
  * usually lack; fontconfig would quietly hand back its default face for it.
  * So the named family is taken only when fontconfig really has it; otherwise
- * the condensed fallback family, then any sans-serif face, then a file at a
+ * the narrow fallback families, then any sans-serif face, then a file at a
  * known path, so that text never disappears for want of a face.
  ******************************************************************************/
 #include "graphics/TRGfxFontFace.h"
@@ -20,6 +20,11 @@
 #include <stdio.h>
 #include <string.h>
 #include <unistd.h>
+
+const char *const TR_FONT_FACE_FALLBACK_FAMILIES[TR_FONT_FACE_FALLBACK_COUNT] = {
+    "Bebas Neue",
+    "DejaVu Sans Condensed",
+};
 
 /* The last resort when fontconfig finds nothing usable: Debian's DejaVu and
    a few other common sans files, bold first when bold is asked for. */
@@ -169,10 +174,11 @@ int TRGfxFontFaceResolve(const char *faceName, bool bold, bool italic,
     /* 1. The named face, when the machine has it. */
     if (faceName && faceName[0] && TRFontFaceMatchFamily(faceName, bold, italic, &file))
       out[count++] = file;
-    /* 2. The condensed fallback family. */
-    if (count < max && TRFontFaceMatchFamily(TR_FONT_FACE_FALLBACK_FAMILY, bold, italic, &file) &&
-        !TRFontFaceListed(out, count, &file))
-      out[count++] = file;
+    /* 2. The narrow fallback families. */
+    for (int i = 0; i < TR_FONT_FACE_FALLBACK_COUNT && count < max; ++i)
+      if (TRFontFaceMatchFamily(TR_FONT_FACE_FALLBACK_FAMILIES[i], bold, italic, &file) &&
+          !TRFontFaceListed(out, count, &file))
+        out[count++] = file;
     /* 3. Whatever sans-serif faces fontconfig ranks best (keeping the last
           slot free for a known file path). */
     TRGfxFontFaceFile sorted[TR_FONT_FACE_CANDIDATES_MAX];

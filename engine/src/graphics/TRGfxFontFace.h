@@ -12,10 +12,12 @@
 #define TR_FONT_FACE_FAMILY_MAX 64
 #define TR_FONT_FACE_CANDIDATES_MAX 8
 
-/* The family the engine uses when the requested one is not installed: a
-   condensed sans (from Debian's fonts-dejavu-extra), the nearest common
-   relative of the narrow display faces games ask for. */
-#define TR_FONT_FACE_FALLBACK_FAMILY "DejaVu Sans Condensed"
+/* The families the engine uses, in this order, when the requested one is not
+   installed. Bebas Neue (fonts-bebas-neue) is a narrow bold display face like
+   the ones games ask for, so their texts keep the width they were placed for;
+   DejaVu Sans Condensed (fonts-dejavu-extra) is the common condensed sans. */
+#define TR_FONT_FACE_FALLBACK_COUNT 2
+extern const char *const TR_FONT_FACE_FALLBACK_FAMILIES[TR_FONT_FACE_FALLBACK_COUNT];
 
 /* A font file to try, in the order of preference. The transform is the
    slant fontconfig asks for when the file has no italic of its own. */
