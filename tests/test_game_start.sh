@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The game as a player starts it: the banner lines, a 1280 by 720 window
-# titled "Vexlor", exit status 0 when the window is closed; the two renderer
+# titled "Vexlor", exit status 0 when the window is closed or destroyed; the two renderer
 # halts; a clear message without a display; scripted runs and a screenshot.
 # Arguments: the build folder and the source folder. Runs in build/bin.
 set -u
@@ -29,6 +29,15 @@ wait $pid; status=$?
 printf 'Tavrel Engine version: 3.05\n\nGraphics: OpenGL\n' >"$out/banner.txt"
 cmp -s "$out/banner.txt" <(head -c "$(stat -c %s "$out/banner.txt")" "$out/start.txt") ||
   fail "banner lines differ: $(head -3 "$out/start.txt")"
+
+# 1b. A window destroyed outright by another program also ends the game normally.
+"$game" >"$out/destroy.txt" 2>&1 </dev/null &
+pid=$!
+"$tool" destroy Vexlor 20 || fail "could not destroy the window"
+for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+if kill -0 $pid 2>/dev/null; then kill $pid; fail "the game did not end after its window was destroyed"; fi
+wait $pid; status=$?
+[ $status -eq 0 ] || fail "exit status $status after the window was destroyed: $(tail -5 "$out/destroy.txt")"
 
 # 2. A context on which the entry points cannot be loaded (EGL, no GLX): halt.
 SDL_VIDEO_X11_FORCE_EGL=1 timeout 20 "$game" >"$out/egl.txt" 2>&1 </dev/null; status=$?

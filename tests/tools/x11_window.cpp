@@ -4,6 +4,8 @@
 //
 //   x11_window size  TITLE [SECONDS]   prints "WIDTHxHEIGHT" once the window exists
 //   x11_window close TITLE [SECONDS]   sends the close request
+//   x11_window destroy TITLE [SECONDS] destroys the window outright (as some
+//                                      tools and window managers do)
 // Exit status 0 on success, 1 when no such window appeared in time.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -33,7 +35,7 @@ static Window FindWindow(Display *display, Window root, const char *title) {
 
 int main(int argc, char **argv) {
   if (argc < 3) {
-    fprintf(stderr, "usage: x11_window size|close TITLE [SECONDS]\n");
+    fprintf(stderr, "usage: x11_window size|close|destroy TITLE [SECONDS]\n");
     return 2;
   }
   double seconds = argc > 3 ? atof(argv[3]) : 10.0;
@@ -55,6 +57,9 @@ int main(int argc, char **argv) {
     XWindowAttributes attributes;
     XGetWindowAttributes(display, window, &attributes);
     printf("%dx%d\n", attributes.width, attributes.height);
+  } else if (strcmp(argv[1], "destroy") == 0) {
+    XDestroyWindow(display, window);
+    XSync(display, False);
   } else {
     XEvent event;
     memset(&event, 0, sizeof event);

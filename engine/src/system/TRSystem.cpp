@@ -122,6 +122,7 @@ int TRSysInit(TRSysInstance instance, int showCommand, int width, int height,
     return 0;
   }
   sWindowExists = 1;
+  TRSysWatchWindow(sWindow);
   DispatchMessage(TR_MSG_CREATE, 0);
 
   if (!TRGfxInit(width, height)) return 0;
@@ -140,7 +141,7 @@ void TRSysReset(void) {
 void TRSysExit(void) {
   TRGfxExit();
   if (sWindow) {
-    SDL_DestroyWindow(sWindow);
+    TRSysDestroyWindow(sWindow);
     sWindow = nullptr;
   }
   sWindowExists = 0;
@@ -170,7 +171,9 @@ void TRSysFrameEnd(void) {
 void TRSysUpdate(void) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
-    if (event.type == SDL_QUIT) {
+    if (event.type == SDL_SYSWMEVENT) {
+      TRSysWindowDestroyedOutside(&event); /* noted; reported below */
+    } else if (event.type == SDL_QUIT) {
       DispatchMessage(TR_MSG_DESTROY, 0);
     } else if (event.type == SDL_WINDOWEVENT) {
       switch (event.window.event) {
@@ -185,6 +188,7 @@ void TRSysUpdate(void) {
       DispatchMessage(TR_MSG_OTHER, 0);
     }
   }
+  if (sWindowExists && TRSysWindowDestroyedOutside(nullptr)) DispatchMessage(TR_MSG_DESTROY, 0);
 }
 
 /* The engine's window procedure. A closed window is hidden rather than
