@@ -309,6 +309,15 @@ void TRGfxDestroyFont(int font) {
   memset(record, 0, sizeof(*record));
 }
 
+/* Frees every font, whoever owns it: their textures belong to the context
+   that is about to go. Called by TRGfxExit. */
+void TRGfxFontReleaseAll(void) {
+  for (TRGfxFontRecord &record : sFonts) {
+    if (record.owners > 0 && record.atlas) glDeleteTextures(1, &record.atlas);
+    memset(&record, 0, sizeof(record));
+  }
+}
+
 /* The family name of the face behind a font, for diagnostics and tests. */
 const char *TRGfxFontGetFamily(int font) {
   TRGfxFontRecord *record = TRFontFind(font);

@@ -33,6 +33,9 @@ void TRGfxUploadView(float scaleX, float scaleY);
 /* Makes the renderer pick up a new window size (presents a cleared frame). */
 void TRGfxRefreshDrawable(void);
 
+/* Frees every font (the renderer is shutting down). */
+void TRGfxFontReleaseAll(void);
+
 /* The camera position (world units). */
 extern float gTRGfxCamX, gTRGfxCamY;
 

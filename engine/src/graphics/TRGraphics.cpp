@@ -199,6 +199,7 @@ void Shader::Destroy() {
 }
 
 void TRGfxExit(void) {
+  if (sContext) TRGfxFontReleaseAll();
   Shader::Destroy();
   if (sContext) {
     SDL_GL_DeleteContext(sContext);
