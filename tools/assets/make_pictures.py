@@ -7,6 +7,7 @@ function takes the table entry and returns a PIL image of the entry's size.
 Run with Debian's python3 (python3-pil): /usr/bin/python3 make_pictures.py [names...]
 """
 import os
+import struct
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -34,6 +35,28 @@ def save(img, path):
         img.save(path, "PNG", optimize=True)
 
 
+def write_ico(img, path):
+    """Writes img as a one-image ICO: a 32-bit BGRA bitmap, bottom row first,
+    with its (empty) AND mask. This classic layout is what every icon reader,
+    SDL2_image's included, understands; PNG data inside an ICO is not."""
+    img = img.convert("RGBA")
+    w, h = img.size
+    pixels = img.load()
+    xor = bytearray()
+    for y in range(h - 1, -1, -1):
+        for x in range(w):
+            r, g, b, a = pixels[x, y]
+            xor += bytes((b, g, r, a))
+    mask_row = ((w + 31) // 32) * 4
+    and_mask = bytes(mask_row * h)
+    header = struct.pack("<IiiHHIIiiII", 40, w, h * 2, 1, 32, 0, len(xor) + len(and_mask), 0, 0, 0, 0)
+    image = header + bytes(xor) + and_mask
+    directory = struct.pack("<HHH", 0, 1, 1)
+    entry = struct.pack("<BBBBHHII", w % 256, h % 256, 0, 0, 1, 32, len(image), 6 + 16)
+    with open(path, "wb") as f:
+        f.write(directory + entry + image)
+
+
 def main(names):
     os.makedirs(OUT, exist_ok=True)
     for entry in picture_table.PICTURES:
@@ -47,7 +70,7 @@ def main(names):
     if not names or picture_table.ICON["file"] in names:
         icon = pictures_world.icon(picture_table.ICON)
         path = os.path.join(HERE, "..", "..", "resources", picture_table.ICON["file"])
-        icon.save(path, format="ICO", sizes=[picture_table.ICON["size"]])
+        write_ico(icon, path)
         print("icon1.ico 32x32")
 
 
