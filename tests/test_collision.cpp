@@ -389,6 +389,19 @@ TEST(CollisionSwept, PointMissingACircle) {
     TRVec2 pi = kUntouched;
     EXPECT_EQ(TRAnimatedPointToStaticCircle(&k.ps, &k.pe, &c, 1.0f, &pi), -1.0f);
   }
+  // Stopping short still writes the crossing it found beyond the end point.
+  const TRVec2 ps = V(-3, 0), pe = V(-2, 0);
+  TRVec2 pi = kUntouched;
+  TRAnimatedPointToStaticCircle(&ps, &pe, &c, 1.0f, &pi);
+  ExpectVecNear(pi, -1.0f, 0);
+}
+
+TEST(CollisionSwept, VeryShortMotionIsStillTested) {
+  // A motion far below the usual tolerances but not zero has a direction.
+  const TRVec2 c = V(0, 0), ps = V(-1.0f, 0), pe = V(-1.0f + 5e-6f, 0);
+  TRVec2 pi = kUntouched;
+  EXPECT_NEAR(TRAnimatedPointToStaticCircle(&ps, &pe, &c, 1.0f, &pi), 0.0f, 1e-3f);
+  ExpectVecNear(pi, -1.0f, 0);
 }
 
 TEST(CollisionSwept, CircleAgainstCircleUsesTheSummedRadii) {

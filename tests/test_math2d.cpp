@@ -349,6 +349,8 @@ TEST(Mtx33, SingularMatricesLeaveTheResultUntouched) {
       {"rank two", M(1, 2, 3, 2, 4, 6, 0, 1, 1), true},
       {"det 1e-6 (square below 1e-10)", M(1e-6f, 0, 0, 0, 1, 0, 0, 0, 1), true},
       {"det 1e-4 (square above 1e-10)", M(1e-4f, 0, 0, 0, 1, 0, 0, 0, 1), false},
+      // 9.99999975e-06 squared is exactly the threshold 9.9999994e-11: not below it.
+      {"det whose square is the threshold", M(9.99999975e-06f, 0, 0, 0, 1, 0, 0, 0, 1), false},
   };
   const TRMtx33 sentinel = M(9, 8, 7, 6, 5, 4, 3, 2, 1);
   for (const auto &c : cases) {
@@ -364,7 +366,7 @@ TEST(Mtx33, SingularMatricesLeaveTheResultUntouched) {
     } else {
       EXPECT_NE(d, 0.0f);
       EXPECT_FALSE(SameBits(r, sentinel));
-      EXPECT_NEAR(r.m[0][0], 1e4f, 1.0f);
+      EXPECT_NEAR(r.m[0][0] * c.m.m[0][0], 1.0f, 1e-5f);
       EXPECT_FALSE(SameBits(rt, sentinel));
     }
   }

@@ -264,7 +264,7 @@ float TRReflectAnimatedCircleOnStaticLineSegment(const TRVec2 *pStart, const TRV
    or when the crossing lies beyond Pe (Pi has been written then all the same).
    A start outside moving away whose line crosses the circle behind it, or a
    start inside moving towards the centre, gives a negative t.
-   A motion shorter than 1e-5 has no direction to test along: it returns -1
+   A motion of zero length has no direction to test along: it returns -1
    and leaves Pi untouched rather than producing not-a-number values. */
 float TRAnimatedPointToStaticCircle(const TRVec2 *pStart, const TRVec2 *pEnd, const TRVec2 *pCtr,
                                     float radius, TRVec2 *pInter) {
@@ -273,7 +273,7 @@ float TRAnimatedPointToStaticCircle(const TRVec2 *pStart, const TRVec2 *pEnd, co
   TRVec2 motion, toCentre, dir;
   TRVec2Sub(&motion, &end, &start);
   float len = TRVec2Length(&motion);
-  if (len < TR_COLLISION_EPSILON) return -1.0f;
+  if (!(len > 0.0f)) return -1.0f;
 
   TRVec2Scale(&dir, &motion, 1.0f / len);
   TRVec2Sub(&toCentre, pCtr, &start);

@@ -205,7 +205,11 @@ void Matrix4LookAt(Matrix4 &result, const Point4 &eye, const Point4 &target, con
   Vector4 r = u.Cross(f);
   r.w = 0.0f;
   float rLen = (float)std::sqrt((double)(r.x * r.x + r.y * r.y + r.z * r.z));
-  if (!(rLen > -TR_MATH4_EPSILON && rLen < TR_MATH4_EPSILON)) r /= rLen;
+  if (!(rLen > -TR_MATH4_EPSILON && rLen < TR_MATH4_EPSILON)) {
+    r.x /= rLen;
+    r.y /= rLen;
+    r.z /= rLen;
+  }
 
   Matrix4 axes, rotation, move;
   Matrix4FromAxes(axes, r, u, f);

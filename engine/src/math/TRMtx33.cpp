@@ -17,8 +17,9 @@
 
 #include <cmath>
 
-/* Determinants whose square is below this are treated as singular. */
-static const float TR_MTX33_SINGULAR_SQ = 1.0e-10f;
+/* Determinants whose square is below this are treated as singular: the float
+   1e-5 x 1e-5, 9.9999994e-11, just under the float nearest 1e-10. */
+static const float TR_MTX33_SINGULAR_SQ = 1e-5f * 1e-5f;
 /* The engine's degree conversion for rotations keeps this shortened pi. */
 static const float TR_MTX33_DEG_PI = 3.1415f;
 /* Columns shorter than this cannot be normalised. */

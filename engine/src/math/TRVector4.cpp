@@ -110,7 +110,10 @@ float Vector4::LengthSq() const {
 void Vector4::Normalize() {
   float len = Length();
   if (len > -TR_MATH4_EPSILON && len < TR_MATH4_EPSILON) return;
-  *this /= len;
+  x /= len;
+  y /= len;
+  z /= len;
+  w /= len;
 }
 
 /* Sets (0, 0, 0, 0). */
