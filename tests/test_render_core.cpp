@@ -109,6 +109,17 @@ TEST_F(RenderCore, TransparencyMultipliesAlphaWithBlending) {
   DrawScaled(quad, 200, 0, 100, 100);
   EXPECT_NEAR(PixelAtWorld(0, 0).r, 128, 2);
   EXPECT_EQ(PixelAtWorld(200, 0).r, 0);
+  // The texture program: transparency and tint alpha both multiply alpha.
+  TRGfxTexture *white = MakeTexture(1, 1, [](int, int, unsigned char *p) { p[0] = p[1] = p[2] = p[3] = 255; });
+  TRGfxSetRenderMode(TR_RENDER_TEXTURE);
+  TRGfxTextureSet(white, 0, 0);
+  TRGfxSetTransparency(0.5f);
+  DrawScaled(quad, -200, 0, 100, 100);
+  TRGfxSetTintColor(1, 1, 1, 0.5f);
+  DrawScaled(quad, -400, 0, 100, 100);
+  EXPECT_NEAR(PixelAtWorld(-200, 0).g, 128, 2);
+  EXPECT_NEAR(PixelAtWorld(-400, 0).g, 64, 2);
+  TRGfxTextureUnload(white);
   TRGfxMeshFree(quad);
 }
 
@@ -122,6 +133,10 @@ TEST_F(RenderCore, TextureOffsetWrapsOnceAboveOne) {
   TRGfxVertexList *quad = BuildQuad(WHITE);
   TRGfxSetRenderMode(TR_RENDER_TEXTURE);
   TRGfxTextureSet(columns, 0.75f, 0.0f);
+  // Clamped at the edges for this test, so that what wraps is the program's
+  // own step and not the texture's repeat.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   DrawScaled(quad, 0, 0, 400, 100);
   // The quad's centre has u = 0.5; with the offset 1.25 wraps to 0.25: column 1.
   EXPECT_EQ(PixelAtWorld(1, 0).r, 100);
@@ -153,7 +168,7 @@ TEST_F(RenderCore, PictureTopRowShowsAtTopOfQuad) {
   TRGfxTexture *source = nullptr;
   {
     std::string path = ::testing::TempDir() + "top_red.png";
-    SDL_Surface *s = SDL_CreateRGBSurfaceWithFormat(0, 3, 4, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface *s = SDL_CreateRGBSurfaceWithFormat(0, 3, 4, 32, SDL_PIXELFORMAT_RGBA32);
     for (int y = 0; y < 4; ++y)
       for (int x = 0; x < 3; ++x) {
         unsigned char *p = (unsigned char *)s->pixels + y * s->pitch + x * 4;
@@ -189,12 +204,16 @@ TEST_F(RenderCore, MissingPictureDrawsNothingAndLongPathsAreRefused) {
   TRGfxTexture *missing = TRGfxTextureLoad(limitPath.c_str());
   ASSERT_NE(missing, nullptr);
   TRGfxVertexList *quad = BuildQuad(WHITE);
+  TRGfxSetBackgroundColor(0.5f, 0.5f, 0.5f);  // grey, so black would show
+  TestBeginFrame();
   TRGfxSetRenderMode(TR_RENDER_TEXTURE);
   TRGfxSetBlendMode(TR_BLEND_ALPHA);
   TRGfxTextureSet(missing, 0, 0);
   DrawScaled(quad, 0, 0, 200, 200);
   TestPixel p = PixelAtWorld(0, 0);
-  EXPECT_EQ(p.r + p.g + p.b, 0);
+  EXPECT_NEAR(p.r, 128, 1);
+  EXPECT_NEAR(p.g, 128, 1);
+  EXPECT_NEAR(p.b, 128, 1);
   TRGfxTextureUnload(missing);
   TRGfxTextureUnload(nullptr);
   TRGfxMeshFree(quad);

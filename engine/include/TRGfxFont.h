@@ -20,8 +20,8 @@
  * A font is an int: the first of 96 consecutive glyph entries, never 0 for a
  * font that exists. TRGfxCreateFont takes the height of the characters
  * themselves (the em), weight 700 when bold and 100 otherwise, and italic.
- * The named face is used when the machine has it; otherwise a condensed
- * sans (DejaVu Sans Condensed), then any sans-serif face. Asking again for a
+ * The named face is used when the machine has it; otherwise the narrow
+ * Bebas Neue, then DejaVu Sans Condensed, then any sans-serif face. Asking again for a
  * font that is already alive (same face name, height, weight and slant)
  * returns the same handle and counts one more owner; TRGfxDestroyFont
  * releases one owner and the font's glyphs when the last one goes. Returns

@@ -27,8 +27,8 @@ void TRGfxQuad(float x0, float y0, float z0, unsigned int c0,
 void TRGfxBox(float x, float y, float z, float sx, float sy, float sz,
               unsigned int c0, unsigned int c1);
 /* A sphere of n = segments clamped to 4..32 (unsigned) longitude steps and
-   n / 4 bands per hemisphere, c0 at the equator to c1 at the poles; writes
-   n / 2 x 2 (n + 1) slots and returns n / 4. */
+   q = n / 4 (whole division) bands per hemisphere, c0 at the equator to c1
+   at the poles; writes 2q x 2 (n + 1) slots and returns q. */
 int TRGfxSphere(float x, float y, float z, float radius,
                 unsigned int c0, unsigned int c1, unsigned int segments);
 void TRGfxCone(void);

@@ -71,8 +71,9 @@ static float sQuadCoords[TR_FONT_TEXT_MAX * TR_FONT_QUAD_VERTICES * 2];
 
 /* The live font record behind a handle, or null. Used by print and release. */
 static TRGfxFontRecord *TRFontFind(int font) {
+  if (font < TR_FONT_HANDLE_BASE) return nullptr;
   int offset = font - TR_FONT_HANDLE_BASE;
-  if (offset < 0 || offset % TR_FONT_GLYPH_COUNT != 0) return nullptr;
+  if (offset % TR_FONT_GLYPH_COUNT != 0) return nullptr;
   int slot = offset / TR_FONT_GLYPH_COUNT;
   if (slot >= TR_FONT_MAX || sFonts[slot].owners <= 0) return nullptr;
   return &sFonts[slot];

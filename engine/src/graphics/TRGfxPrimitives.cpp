@@ -97,7 +97,6 @@ int TRGfxSphere(float x, float y, float z, float radius,
   if (n > TR_SPHERE_SEGMENTS_MAX) n = TR_SPHERE_SEGMENTS_MAX;
   int q = (int)(n / 4);
   float latStep = TR_SPHERE_HALF_PI_TIMES_2 / (float)(2 * q);
-  float lonStep = TR_SPHERE_TWO_PI / (float)n;
 
   unsigned int slot = 0;
   for (int i = -q; i < q; ++i) {
@@ -106,7 +105,7 @@ int TRGfxSphere(float x, float y, float z, float radius,
     unsigned int lowerColor = TRGfxColInterp(c0, c1, fabsf((float)i / (float)q));
     float cu = cosf(upper), su = sinf(upper), cl = cosf(lower), sl = sinf(lower);
     for (unsigned int j = 0; j <= n; ++j) {
-      float a = (float)j * lonStep;
+      float a = (float)j * TR_SPHERE_TWO_PI / (float)n;
       float sa = sinf(a), ca = cosf(a);
       TRPrimSlot(slot++, x + radius * cu * sa, y + radius * su, z + radius * cu * ca, upperColor);
       TRPrimSlot(slot++, x + radius * cl * sa, y + radius * sl, z + radius * cl * ca, lowerColor);

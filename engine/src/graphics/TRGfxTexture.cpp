@@ -13,6 +13,7 @@
  ******************************************************************************/
 #include <SDL.h>
 #include <SDL_image.h>
+#include <cmath>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -52,7 +53,7 @@ TRGfxTexture *TRGfxTextureLoad(const char *path) {
   memcpy(texture->name, path, strlen(path) + 1);
 
   SDL_Surface *decoded = IMG_Load(path);
-  SDL_Surface *rgba = decoded ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
+  SDL_Surface *rgba = decoded ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
   if (!rgba) {
     fprintf(stderr, "Tavrel Engine: cannot read the picture \"%s\" (%s); it draws as nothing\n", path,
             IMG_GetError());
@@ -77,6 +78,16 @@ TRGfxTexture *TRGfxTextureLoadFromMemory(const unsigned char *pixels, int width,
 
 /* ---- binding --------------------------------------------------------------------------- */
 
+/* An offset above 1 brought down by whole steps of 1 until it is at most 1
+   (2.5 gives 0.5, 2.0 gives 1.0), taken in one subtraction so that a huge
+   offset costs no time; one too large to have a fraction, or not finite,
+   gives 0. */
+static float ReduceOffset(float offset) {
+  if (!(offset > 1.0f)) return offset; /* 1.0 itself, and below, stay */
+  if (!std::isfinite(offset) || offset >= 16777216.0f) return 0.0f;
+  return offset - (std::ceil(offset) - 1.0f);
+}
+
 /* Binds the texture for the next textured draws with the given offset; an
    offset above 1 is brought down by whole steps (1.0 itself stays). With null,
    unbinds the texture and leaves the offset as it was. */
@@ -90,8 +101,8 @@ void TRGfxTextureSet(TRGfxTexture *texture, float offsetU, float offsetV) {
   GLint sampler = TRGfxUniform("uTexture");
   if (sampler >= 0) glUniform1i(sampler, 0);
   TRGfxCheckError(__LINE__, "TRGfxTextureSet");
-  while (offsetU > 1.0f) offsetU -= 1.0f;
-  while (offsetV > 1.0f) offsetV -= 1.0f;
+  offsetU = ReduceOffset(offsetU);
+  offsetV = ReduceOffset(offsetV);
   GLint offset = TRGfxUniform("uTextureOffset");
   if (offset >= 0) glUniform2f(offset, offsetU, offsetV);
   TRGfxCheckError(__LINE__, "TRGfxTextureSet");

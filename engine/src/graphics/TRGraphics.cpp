@@ -170,6 +170,9 @@ int TRGfxInit(int width, int height) {
     GLuint program = glCreateProgram();
     AttachStage(program, GL_VERTEX_SHADER, TR_VERTEX_SOURCES[mode]);
     AttachStage(program, GL_FRAGMENT_SHADER, TR_FRAGMENT_SOURCES[mode]);
+    /* Positions at attribute 0: some compatibility drivers draw nothing
+       unless attribute 0 is fed. */
+    glBindAttribLocation(program, 0, "aPosition");
     glLinkProgram(program);
     Shader::programs[mode] = program;
   }
@@ -236,13 +239,18 @@ void TRGfxEnd(void) {
 }
 
 /* Presents one cleared frame right after the window changed size: the driver
-   sizes its buffers anew at a buffer swap, so the frames that follow are
-   drawn at the new size. Called by TRToogleFullScreen. */
+   sizes its buffers anew at a buffer swap, so what is drawn afterwards is at
+   the new size. Called by TRToogleFullScreen. */
 void TRGfxRefreshDrawable(void) {
   SDL_Window *window = TRSysWindow();
   if (!sContext || !window) return;
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   SDL_GL_SwapWindow(window);
+  /* The rest of the frame is drawn at the new size: a clear back buffer, the
+     new viewport, and a program bound afresh (which uploads the new scale). */
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glViewport(0, 0, (GLsizei)(sWidth * gTRSysScaleX), (GLsizei)(sHeight * gTRSysScaleY));
+  TRGfxSetRenderMode(TR_RENDER_NONE);
 }
 
 void TRGfxCaptureNextFrame(const char *path) {

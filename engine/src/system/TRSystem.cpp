@@ -174,10 +174,13 @@ void TRSysUpdate(void) {
     if (event.type == SDL_SYSWMEVENT) {
       TRSysWindowDestroyedOutside(&event); /* noted; reported below */
     } else if (event.type == SDL_QUIT) {
-      DispatchMessage(TR_MSG_DESTROY, 0);
+      /* also the end of a program signal; after a close it adds nothing */
+      if (sWindowExists) DispatchMessage(TR_MSG_DESTROY, 0);
     } else if (event.type == SDL_WINDOWEVENT) {
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: DispatchMessage(TR_MSG_DESTROY, 0); break;
+        case SDL_WINDOWEVENT_CLOSE:
+          if (sWindowExists) DispatchMessage(TR_MSG_DESTROY, 0);
+          break;
         case SDL_WINDOWEVENT_MOVED: DispatchMessage(TR_MSG_MOVE, 0); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: DispatchMessage(TR_MSG_ACTIVATE, 1); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: DispatchMessage(TR_MSG_ACTIVATE, 0); break;
