@@ -94,8 +94,11 @@ void FreeSound(Sound **handle)
 void PlayOnChannel(SoundChannel *channel, Sound *sound)
 {
   if (!channel) return;
-  if (PlaySound(gSoundSystem, sound, false, channel) != SOUND_OK) return;
+  /* Started paused and let go once its volume is set, so the device never
+     mixes a moment of it at full volume. */
+  if (PlaySound(gSoundSystem, sound, true, channel) != SOUND_OK) return;
   SetChannelVolume(*channel, gVolume);
+  SetChannelPaused(*channel, false);
 }
 
 /* Plays an effect into gEffectChannel at gVolume: player shot, guard shot,
@@ -128,14 +131,17 @@ void PlayMenuMove(Sound *sound)
 void StartMusic(Sound **music, const char *path)
 {
   if (!music) return;
-  if (gMusicPlaying) {
+  /* A music this handle still holds is released even when it is not marked
+     as playing: given up instead, its looping channel would never end. */
+  if (gMusicPlaying || *music) {
     FreeSound(music);
     gMusicPlaying = 0;
   }
   CreateSound(music, path);
-  if (PlaySound(gSoundSystem, *music, false, &gMusicChannel) == SOUND_OK) {
+  if (PlaySound(gSoundSystem, *music, true, &gMusicChannel) == SOUND_OK) {
     SetChannelLoop(gMusicChannel, true);
     SetChannelVolume(gMusicChannel, gVolume);
+    SetChannelPaused(gMusicChannel, false);
   }
   gMusicPlaying = 1;
 }
