@@ -71,6 +71,36 @@ TEST(AudioMusic, PausedMusicIsSilentAndResumesWhereItStopped)
   CloseAudio();
 }
 
+TEST(AudioMusic, PausingTheMusicLeavesAnEffectThatIsSoundingToFinish)
+{
+  std::string musicPath = MakeFixture("steady.ogg", "synth 2 sine 440 vol 0.5");
+  std::string blastPath = MakeFixture("blast.ogg", "synth 0.4 sine 880 vol 0.5");
+  ASSERT_FALSE(musicPath.empty() || blastPath.empty()) << "sox could not make the fixtures";
+  ASSERT_TRUE(StartCapture("pause_effect.raw"));
+  Sound *music = nullptr, *blast = nullptr;
+  StartMusic(&music, musicPath.c_str());
+  CreateSound(&blast, blastPath.c_str());
+  WaitFor(0.2);
+  PlayEffect(blast);
+  WaitFor(0.05);
+  PauseChannel(gMusicChannel);
+  long paused = CapturedFrames();
+  WaitFor(0.7);  // the blast ends 0.35 s after the pause; the music stays halted
+  long later = CapturedFrames();
+  ResumeChannel(gMusicChannel);
+  WaitFor(0.3);
+  long resumed = CapturedFrames();
+
+  /* Right after the pause the blast still sounds; once it has ended, silence
+     until the music is let go again. */
+  EXPECT_GT(CapturedLevel(paused + CaptureFrames(0.05), paused + CaptureFrames(0.25)), CAPTURE_AUDIBLE);
+  EXPECT_LT(CapturedLevel(paused + CaptureFrames(0.5), later), CAPTURE_SILENT);
+  EXPECT_GT(CapturedLevel(later + CaptureFrames(0.1), resumed), CAPTURE_AUDIBLE);
+  FreeSound(&blast);
+  StopMusic(&music);
+  CloseAudio();
+}
+
 /* ---- restart ---------------------------------------------------------------- */
 
 TEST(AudioMusic, AnInPlaceRestartReleasesTheMusicAndStartsItFromItsBeginning)

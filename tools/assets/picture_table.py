@@ -52,7 +52,7 @@ PICTURES = [
          notes="HUD base placed at player (-270, +35); frames the health bar at (-130, +247), "
                "ammunition at (-200, +207) and throwables at (-80, +207) relative to its centre; rest transparent"),
     dict(file="HUD1.png", size=(240, 200), frames_u=1, frames_v=1, drawn=(240, 200), family="hud_weapon",
-         notes="weapon panel, normal shot; centred 355 below the screen centre, so only its top 95 rows show"),
+         notes="weapon panel, normal shot; centred 355 below the screen centre, so only its top 105 rows show"),
     dict(file="HUD2.png", size=(240, 200), frames_u=1, frames_v=1, drawn=(240, 200), family="hud_weapon",
          notes="weapon panel, piercing shot"),
     dict(file="HUD3.png", size=(240, 200), frames_u=1, frames_v=1, drawn=(240, 200), family="hud_weapon",
