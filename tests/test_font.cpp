@@ -103,17 +103,7 @@ class FontText : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(TestStartEngine());
-    TRGfxSetCamPosition(0, 0);
-    TRGfxSetBackgroundColor(0, 0, 0);
-    TRGfxSetRenderMode(TR_RENDER_NONE);  // the next bind takes the camera
-    TestBeginFrame();
-    TRGfxSetBlendMode(TR_BLEND_ALPHA);
-    for (int mode : {TR_RENDER_COLOR, TR_RENDER_TEXTURE}) {
-      TRGfxSetRenderMode(mode);
-      TRGfxSetTintColor(1, 1, 1, 1);
-      TRGfxSetTransparency(1);
-      TRGfxSetBlendColor(0, 0, 0, 0);
-    }
+    TestBeginCleanFrame(TR_BLEND_ALPHA);
     ASSERT_NE(MissionFont(), 0);
   }
   void TearDown() override { TestEndFrame(); }

@@ -96,18 +96,7 @@ class PrimitivesOnScreen : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(TestStartEngine());
-    TRGfxSetCamPosition(0, 0);
-    TRGfxSetBackgroundColor(0, 0, 0);
-    TRGfxSetRenderMode(TR_RENDER_NONE);
-    TestBeginFrame();
-    TRGfxSetBlendMode(TR_BLEND_NONE);
-    for (int mode : {TR_RENDER_COLOR, TR_RENDER_TEXTURE}) {
-      TRGfxSetRenderMode(mode);
-      TRGfxSetTintColor(1, 1, 1, 1);
-      TRGfxSetTransparency(1);
-      TRGfxSetBlendColor(0, 0, 0, 0);
-      TRGfxSetPosition(0, 0);
-    }
+    TestBeginCleanFrame(TR_BLEND_NONE);
   }
   void TearDown() override { TestEndFrame(); }
 };

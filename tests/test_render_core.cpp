@@ -45,16 +45,7 @@ class RenderCore : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(TestStartEngine());
-    TRGfxSetCamPosition(0, 0);
-    TRGfxSetBackgroundColor(0, 0, 0);
-    TestBeginFrame();
-    TRGfxSetBlendMode(TR_BLEND_NONE);
-    for (int mode : {TR_RENDER_COLOR, TR_RENDER_TEXTURE}) {
-      TRGfxSetRenderMode(mode);
-      TRGfxSetTintColor(1, 1, 1, 1);
-      TRGfxSetTransparency(1);
-      TRGfxSetBlendColor(0, 0, 0, 0);
-    }
+    TestBeginCleanFrame(TR_BLEND_NONE);
   }
   void TearDown() override { TestEndFrame(); }
 };

@@ -16,8 +16,9 @@ TEST(Window, TitleIconAndSize) {
   SDL_Window *window = (SDL_Window *)TRSysGetWindowHandle();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), "Tavrel Engine");
-  TRSysSetWindowTitle("Vexlor");
-  EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), "Vexlor");
+  // (not "Vexlor": the shell test looks for the game's own window by that title)
+  TRSysSetWindowTitle("Vexlor window test");
+  EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), "Vexlor window test");
 
   EXPECT_EQ(TRSysSetWindowIcon("icon1.ico"), 1);  // the run folder's icon decodes
   testing::internal::CaptureStderr();

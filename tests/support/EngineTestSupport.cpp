@@ -38,6 +38,21 @@ bool TestStartEngine() {
 void TestBeginFrame() { TRGfxStart(); }
 void TestEndFrame() { TRGfxEnd(); }
 
+void TestBeginCleanFrame(int blendMode) {
+  TRGfxSetCamPosition(0, 0);
+  TRGfxSetBackgroundColor(0, 0, 0);
+  TRGfxSetRenderMode(TR_RENDER_NONE);
+  TestBeginFrame();
+  TRGfxSetBlendMode(blendMode);
+  for (int mode : {TR_RENDER_COLOR, TR_RENDER_TEXTURE}) {
+    TRGfxSetRenderMode(mode);
+    TRGfxSetTintColor(1, 1, 1, 1);
+    TRGfxSetTransparency(1);
+    TRGfxSetBlendColor(0, 0, 0, 0);
+    TRGfxSetPosition(0, 0);
+  }
+}
+
 static int DrawableHeight() {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize((SDL_Window *)TRSysGetWindowHandle(), &w, &h);

@@ -18,6 +18,12 @@ bool TestStartEngine();
 void TestBeginFrame();
 void TestEndFrame();
 
+/* Starts a frame from a known state: camera at the origin, black background,
+   no program bound (the next bind takes the camera), the given blend mode,
+   and both programs with tint (1, 1, 1, 1), transparency 1, blend colour
+   (0, 0, 0, 0) and the identity world matrix. */
+void TestBeginCleanFrame(int blendMode);
+
 struct TestPixel {
   unsigned char r, g, b, a;
 };

@@ -33,6 +33,10 @@ static Window FindWindow(Display *display, Window root, const char *title) {
   return found;
 }
 
+// Windows of other programs come and go while the tree is searched; an error
+// about one that vanished is no reason to stop.
+static int IgnoreXError(Display *, XErrorEvent *) { return 0; }
+
 int main(int argc, char **argv) {
   if (argc < 3) {
     fprintf(stderr, "usage: x11_window size|close|destroy TITLE [SECONDS]\n");
@@ -44,6 +48,7 @@ int main(int argc, char **argv) {
     fprintf(stderr, "x11_window: no display\n");
     return 2;
   }
+  XSetErrorHandler(IgnoreXError);
   Window window = 0;
   for (double waited = 0; waited < seconds && !window; waited += 0.05) {
     window = FindWindow(display, DefaultRootWindow(display), argv[2]);

@@ -109,6 +109,14 @@ void TRGfxCheckError(int line, const char *func) {
   static const char *codeFormat = "Code: 0x%0.8x\n";
   int reported = 0;
   if (!sContext) return;
+  if (!TRSysDoesWindowExist() || TRSysWindowDestroyedOutside(nullptr)) {
+    /* The window is gone (closed, or destroyed by another program) and the
+       game is on its way out: what the driver reports about drawing to a
+       vanished window is no renderer fault. */
+    for (int i = 0; i < 64 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    return;
+  }
   for (GLenum error = glGetError(); error != GL_NO_ERROR && reported < 64; error = glGetError()) {
     printf("CHECK_GL_ERROR:\nLine: %d\nFunc: %s\nFile: %s\n", line, func, TR_GFX_FILE);
     printf(codeFormat, (unsigned int)error);

@@ -10,8 +10,10 @@
  *
  * Without this, the first request on the vanished window ends the program
  * through Xlib's default error handler with status 1, before the game could
- * leave its state and shut down. Errors about any other resource go to the
- * handler that was installed before.
+ * leave its state and shut down. Requests about windows or drawables that
+ * are gone (ours, or ones the libraries made beside it and lost with it) are
+ * passed over the same way; any other error goes to the handler that was
+ * installed before.
  ******************************************************************************/
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -39,6 +41,7 @@ static int HandleXError(Display *display, XErrorEvent *error) {
     sWindowGone = 1;
     return 0;
   }
+  if (sWindowGone || error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
   return sPreviousHandler ? sPreviousHandler(display, error) : 0;
 }
 
