@@ -106,8 +106,11 @@ TEST(AudioLevels, AFileThatIsNoSoundStartsNothingAndDisturbsNothing)
     SCOPED_TRACE(path ? path : "(null path)");
     Sound *bad = nullptr;
     CreateSound(&bad, tone.c_str());   /* the handle held a good sound before */
+    testing::internal::CaptureStderr();
     CreateSound(&bad, path);
+    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(bad, nullptr);
+    EXPECT_NE(said.find("cannot read the sound"), std::string::npos) << "no word about it: " << said;
     PlayEffect(bad);
     PlayItemEffect(bad);
     PlayOnChannel(&gDeathChannel, bad);

@@ -9,6 +9,9 @@
  ******************************************************************************/
 #include "shell/Audio.h"
 
+#include <SDL.h>
+#include <stdio.h>
+
 /* ---- globals -------------------------------------------------------------- */
 
 /* All constant-initialised, so they hold their start values before the
@@ -34,11 +37,17 @@ static int sAudioReady = InitAudio();
 int InitAudio(void)
 {
   if (gSoundSystem) return gSoundSystem->started ? 1 : 0;
-  if (CreateSoundSystem(&gSoundSystem) != SOUND_OK) return 0;
+  if (CreateSoundSystem(&gSoundSystem) != SOUND_OK) {
+    fprintf(stderr, "Vexlor: the sound system cannot start (%s); the game runs silently\n", SDL_GetError());
+    return 0;
+  }
   int drivers = 0;
   CountSoundDrivers(gSoundSystem, &drivers);
-  if (drivers == 0) return 0;
-  if (StartSoundSystem(gSoundSystem, AUDIO_CHANNEL_COUNT) != SOUND_OK) return 0;
+  if (drivers == 0 || StartSoundSystem(gSoundSystem, AUDIO_CHANNEL_COUNT) != SOUND_OK) {
+    fprintf(stderr, "Vexlor: no sound output device could be opened (%s); the game runs silently\n",
+            drivers == 0 ? "none found" : SDL_GetError());
+    return 0;
+  }
   return 1;
 }
 
@@ -74,7 +83,11 @@ void CreateSound(Sound **handle, const char *path)
   if (!handle) return;
   if (*handle) RetireSound(*handle);
   *handle = nullptr;
-  CreateSoundFromFile(gSoundSystem, path, handle);
+  /* Without a sound system nothing can be heard anyway, so only a file the
+     working system cannot read is worth a word. */
+  if (CreateSoundFromFile(gSoundSystem, path, handle) == SOUND_ERR_FILE)
+    fprintf(stderr, "Vexlor: cannot read the sound \"%s\" (%s); it plays nothing\n",
+            path ? path : "(none)", SDL_GetError());
 }
 
 /* Stops and frees the handle's sound and nulls the handle, so a second free
