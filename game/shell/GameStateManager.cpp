@@ -10,6 +10,8 @@
  ******************************************************************************/
 #include "shell/GameStates.h"
 
+#include <stdio.h>
+
 #include "TREngine.h"
 #include "shell/Cursor.h"
 
@@ -18,6 +20,7 @@ GameStateId gGameStatePrev = GS_SPLASH;
 GameStateId gGameStateCurr = GS_SPLASH;
 GameStateId gGameStateNext = GS_SPLASH;
 unsigned char gGamePaused = 0;
+int gGameExitStatus = 0;
 
 StateCallback StateLoad = DoNothing;
 StateCallback StateInit = DoNothing;
@@ -40,6 +43,14 @@ StateLoopSteps gStateLoopSteps = {
 
 static void RunStep(StateCallback step) {
   if (step) step();
+}
+
+/* A run ended by broken data must not report success. Called by the loaders
+   when a file cannot be used. */
+void QuitOnBrokenData(const char *path, const char *problem) {
+  fprintf(stderr, "Vexlor: %s: %s\n", path ? path : "(no file)", problem ? problem : "cannot be used");
+  gGameStateNext = GS_QUIT;
+  gGameExitStatus = 1;
 }
 
 /* ---- installing a state ---------------------------------------------------------- */

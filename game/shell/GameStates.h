@@ -45,6 +45,16 @@ extern StateCallback StateUnload;
 /* The game-wide pause: 1 while a mission is paused. */
 extern unsigned char gGamePaused;
 
+/* What the program returns when the loop ends: 0 normally, 1 when the game
+   ended because a data file it needs was missing or broken. */
+extern int gGameExitStatus;
+
+/* Ends the game because a data file cannot be used: prints one line
+   "Vexlor: PATH: PROBLEM" on standard error, asks for GS_QUIT (the running
+   state then leaves normally) and sets the exit status to 1. Called by the
+   map and enemy loaders and the mission load. */
+void QuitOnBrokenData(const char *path, const char *problem);
+
 /* ---- state table --------------------------------------------------------------------- */
 struct StateCallbacks {
   StateCallback load, init, update, draw, free, unload;

@@ -85,5 +85,5 @@ int main(int argc, char **argv) {
 
   TRSysExit();
   CloseAudio();
-  return 0;
+  return gGameExitStatus;
 }

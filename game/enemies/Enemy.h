@@ -1,0 +1,150 @@
+/*******************************************************************************
+ * Enemy.h - Vexlor: the guards' records, their files and their set-up
+ *
+ * Owns:   EnemyState, PatrolNode, VisionCone, EnemyPath, Enemy, the three
+ *         alert globals shared by every guard, the guard gunshot sound, the
+ *         enemy file readers, the patrol route builder, the per-run set-up and
+ *         the release.
+ * Needs:  GameObject, Shot, TileMap (paths hold tile copies), Player, Audio,
+ *         GameStates (refusing a broken file).
+ * Sections: states and constants, records, shared state, loading, set-up and
+ *           release.
+ ******************************************************************************/
+#ifndef VEXLOR_ENEMY_H
+#define VEXLOR_ENEMY_H
+
+#include <stddef.h>
+
+#include "shell/Audio.h"
+#include "shell/GameObject.h"
+#include "shell/Shot.h"
+#include "world/Player.h"
+#include "world/TileMap.h"
+
+/* ---- states and constants ------------------------------------------------- */
+
+/* By value: the missions, the items and the drawing test them. */
+typedef int EnemyState;
+enum {
+  ENEMY_STUNNED = 0, /* hit by a flashbang; stands, then resumes previousState */
+  ENEMY_PATROL = 1,  /* walks its route back and forth                        */
+  ENEMY_ALERTED = 2, /* has just detected the player; turns toward him        */
+  ENEMY_CHASE = 3,   /* shoots a visible player, else follows a path to him   */
+  ENEMY_SEARCH = 4,  /* looks left and right, then walks back to its route    */
+  ENEMY_RETURN = 5,  /* walks back to its route at once                       */
+  ENEMY_DEAD = 6     /* killed; fades out                                     */
+};
+
+constexpr int ENEMY_RAY_COUNT = 180;          /* strips of the drawn cone      */
+constexpr int ENEMY_FILE_MAX_COUNT = 1000;    /* guards or points a file may announce */
+constexpr float ENEMY_SIZE = 60.0f;
+constexpr float ENEMY_TARGET_SIZE = 75.0f;
+constexpr float ENEMY_POINT_REACH = 25.0f;    /* object.radius: patrol point reached */
+constexpr float ENEMY_CONE_LENGTH = 350.0f;
+constexpr float ENEMY_CONE_WIDTH = 500.0f;
+constexpr float ENEMY_TARGET_CONE_WIDTH = 1380.0f;
+
+/* ---- records -------------------------------------------------------------- */
+
+/* One point of a patrol route: a doubly linked list, not circular, owned by
+   its guard. */
+struct PatrolNode {
+  float x, y;
+  PatrolNode *next; /* null for the last point  */
+  PatrolNode *prev; /* null for the first point */
+};
+
+/* A guard's view. object is not drawn: its scaleX is the cone length, its
+   scaleY the cone width; its archetype draws the strips. */
+struct VisionCone {
+  GameObject object;
+  float leftNormalX, leftNormalY, rightNormalX, rightNormalY; /* outward edge normals */
+  float leftCornerX, leftCornerY, rightCornerX, rightCornerY; /* far corners          */
+  TRMtx33 rayTransforms[ENEMY_RAY_COUNT];
+  float rayLengths[ENEMY_RAY_COUNT];
+};
+
+/* A path over the grid: copies of tiles, from the guard's own tile to the
+   destination. The storage is reserved once (room for every cell of the
+   map) when the mission loads, so searching never allocates. */
+struct EnemyPath {
+  Tile *tiles;
+  int count;
+  int capacity;
+};
+
+struct Enemy {
+  GameObject object;          /* the body; radius = patrol reach (25); stepX/Y = facing (unit) */
+  float startX, startY;       /* the route's first point                      */
+  Player *player;             /* the mission's player; not owned              */
+  int lastSeenCol, lastSeenRow; /* tile where the player was last known       */
+  double stateTimer;          /* seconds, used by the states                  */
+  float targetX, targetY;     /* the patrol point walked to                   */
+  PatrolNode *patrolNode;     /* last reached point of the route (owned)      */
+  EnemyState state;
+  EnemyState previousState;   /* saved on detection and on a stun             */
+  VisionCone cone;
+  Bullet bullet;              /* the guard's single shot; shotTimer = fire cooldown */
+  unsigned char patrolForward; /* 1 toward next nodes, 0 toward prev nodes    */
+  unsigned char pathFlag;     /* path bookkeeping, meaning by state           */
+  unsigned char alertLatch;   /* set on detection; blocks a new one           */
+  unsigned char playerKnown;  /* a chasing guard keeps updating the last known tile */
+  EnemyPath path;
+  int pathCursor;             /* index into path; path.count = past the end   */
+  TileMap *map;               /* the mission's map, read afresh at every use  */
+  unsigned char isTarget;     /* mission 1's target                           */
+};
+
+/* ---- shared state --------------------------------------------------------- */
+extern float gEnemyAlertCount;   /* counts up while guards are alerted   */
+extern unsigned char gEnemyAlertSeen; /* an alerted guard saw the player */
+extern double gEnemyReplanTime;  /* chase re-plan deadline (TRGetTime)   */
+
+extern Sound *gEnemyShotSound;   /* "lol.ogg" */
+
+/* ---- loading -------------------------------------------------------------- */
+
+/* Reads the counter file (N, then N point counts) and the data file (every
+   guard's points as x y) into a new array of N guards, each on patrol with
+   its route built and the table's ARCH_ENEMY, ARCH_VISION_CONE and
+   ARCH_BULLET archetypes, and creates the gunshot sound. A file that cannot
+   be opened prints "YOU CANNOT OPEN FILE!" and ends the game; so does a file
+   that is broken (a count that is not a number, negative or over 1000, a
+   point count below 2, a data file that ends early or holds a value that is
+   not a finite number, a route whose first two points coincide), after one
+   line on standard error naming the file and the guard. Then *count is 0 and
+   *enemies null. Returns true when the guards were read. Called by the
+   mission load after the map. */
+bool LoadEnemies(Enemy **enemies, Archetype *table, int *count, const char *counterPath,
+                 const char *dataPath);
+
+/* As LoadEnemies on both files' text already in memory (the names are what
+   messages name). Creates no sound. Used by LoadEnemies and by the tests and
+   fuzzers of the reader. */
+bool LoadEnemiesFromText(Enemy **enemies, Archetype *table, int *count, const char *counterName,
+                         const char *counterText, size_t counterLength, const char *dataName,
+                         const char *dataText, size_t dataLength);
+
+/* Builds the guard's route from n points (x, y pairs): patrolNode at the
+   first, startX/Y its point, the facing the unit vector
+   from the first point to the second. Used by the loader. */
+void BuildPatrolRoute(Enemy *enemy, int n, const float *points);
+
+/* Gives every guard's path room for cellCount tiles. Called by the mission
+   load once the map and the guards are read. */
+void ReserveEnemyPaths(Enemy *enemies, int count, int cellCount);
+
+/* ---- set-up and release --------------------------------------------------- */
+
+/* Per-run set-up of one guard: at the start of its route, 60 x 60, facing
+   and route as loaded, last known tile its own, patrol target the route's
+   second point, cone 350 x 500, shot resting. Also clears the shared alert
+   globals. Called by the mission init for every guard, which then stores
+   the map in enemy->map. */
+void InitEnemy(Enemy *enemy, Player *player);
+
+/* Frees every guard's route (once, from its first node) and path, then the
+   array; *count becomes 0. Safe on null. Called by the mission unload. */
+void FreeEnemies(Enemy **enemies, int *count);
+
+#endif

@@ -1,0 +1,31 @@
+/*******************************************************************************
+ * GridRay.h - Vexlor: the walk along the grid lines that finds the first
+ * building a ray meets
+ *
+ * Owns:   the one grid walk shared by the player's aiming line and the
+ *         guards' sight.
+ * Needs:  TileMap.
+ * Sections: the walk.
+ *
+ * From the corner of the start cell the walk steps, at most 100 times, to the
+ * next vertical and the next horizontal grid line the ray crosses, clamping
+ * the crossing into the map as the game always has, and tests the building
+ * behind each line separately on the two axes until both have found one. A
+ * cell outside the map counts as a building.
+ ******************************************************************************/
+#ifndef VEXLOR_GRID_RAY_H
+#define VEXLOR_GRID_RAY_H
+
+#include "world/TileMap.h"
+
+/* ---- the walk ------------------------------------------------------------- */
+constexpr int GRID_RAY_STEPS = 100;
+
+/* Distance from (x, y) along the unit direction (dx, dy) to the nearest
+   building boundary found on either axis (each distance the square root of
+   the float sum of squares; an axis without a hit does not count). *found is
+   false, and the result 0, when neither axis finds a building. Called by
+   CastAimRay (the aiming line) and CastRay (the guards' sight). */
+float WalkGridRay(const TileMap *map, float x, float y, float dx, float dy, bool *found);
+
+#endif

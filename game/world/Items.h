@@ -1,0 +1,86 @@
+/*******************************************************************************
+ * Items.h - Vexlor: ammunition boxes, throwables and the explosion effect
+ *
+ * Owns:   the Item record and kinds, the shared flight-sound counter, picking
+ *         up, the throw with its flight, landing, fuse, flash, shake and
+ *         stun, the items' drawing, and the explosion effect (its object,
+ *         picture and frame clock) that explosive shots show.
+ * Needs:  GameObject, Player, Enemy (the stun), MapCollision (a flying item
+ *         against buildings), Audio, GameClock, TREngine.
+ * Sections: kinds and record, shared state, items, explosion effect.
+ ******************************************************************************/
+#ifndef VEXLOR_ITEMS_H
+#define VEXLOR_ITEMS_H
+
+#include "shell/GameObject.h"
+#include "world/Player.h"
+
+struct Enemy;
+
+/* ---- kinds and record ----------------------------------------------------- */
+enum { ITEM_THROWABLE = 1, ITEM_AMMO = 2 };
+
+constexpr float ITEM_SIZE = 50.0f;
+constexpr float ITEM_THROW_SPEED = 8.0f;  /* units per frame               */
+constexpr double ITEM_FUSE_TIME = 2.0;    /* landed -> going off           */
+constexpr double ITEM_BLAST_END = 3.0;    /* going off -> finished         */
+constexpr int ITEM_AMMO_PER_BOX = 2;
+
+struct Item {
+  GameObject object;        /* 50 x 50, ARCH_ITEMS; stepX/Y the velocity while flying */
+  unsigned char flying;     /* thrown and not finished (in flight or burning)  */
+  unsigned char ammoTaken;  /* (box) collected                                 */
+  unsigned char inInventory; /* (throwable) picked up; stays set once used     */
+  unsigned char stunDone;   /* this item's blast has stunned                   */
+  double fuseTimer;         /* seconds since the thrown item landed            */
+  Player *owner;            /* the mission's player, stored by every update    */
+  float targetX, targetY;   /* landing point                                   */
+  int itemKind;             /* ITEM_THROWABLE or ITEM_AMMO                     */
+  TRMtx33 rotation;         /* rotation by spinAngle                           */
+  float spinAngle;          /* spin of the sprite, radians                     */
+};
+
+/* ---- shared state --------------------------------------------------------- */
+extern int gThrowSoundCounter; /* frame counter shared by all items */
+
+/* The explosion effect: one object for the three missions, seven frames side
+   by side, stepping every 0.2 s of TRGetTime. */
+extern GameObject gExplosionEffect;
+extern Archetype gExplosionArchetype;
+extern double gNextExplosionFrameTime;
+
+/* ---- items ---------------------------------------------------------------- */
+
+/* One item's frame: the throw start (the first carried, unused throwable
+   when the target shows and the left button is pressed), flight, landing,
+   fuse, the blast's flash, shake and stun of every living guard in its
+   circle once, the transform, then CheckItemPickUp. *index is the item's
+   index (the mission continues from the value left in it). Called by the
+   mission update for each item in order, after the walls, before the
+   guards. */
+void UpdateItem(Item *items, Player *player, Enemy *enemies, int enemyCount, int *index);
+
+/* Within the player's reach: shows the use prompt for an item on the ground,
+   and E picks up a throwable (with room in the inventory) or an ammunition
+   box (+2 rounds, at most 8). Called at the end of UpdateItem. */
+void CheckItemPickUp(Player *player, Item *item);
+
+/* Draws the items in order: each on the ground, and each in flight, with the
+   half of the picture its kind uses. Called by the mission draw. */
+void DrawItems(Item *items, int count);
+
+/* ---- explosion effect ----------------------------------------------------- */
+
+/* Loads "Explosion2.png", builds the 1/7-span quad and sets the effect at the
+   origin, first frame, opaque. Called by each mission's load step. */
+void CreateExplosionEffect(void);
+
+/* Releases the effect's texture and mesh. Called by the mission unload. */
+void FreeExplosionEffect(void);
+
+/* One frame of the effect while *active: additive draw, a frame step every
+   0.2 s, and after one second of frame time *active is cleared and *timeLeft
+   is 1.0 again. Called by the mission draw with the mission's own pair. */
+void DrawExplosionEffect(bool *active, double *timeLeft);
+
+#endif

@@ -1,0 +1,132 @@
+/*******************************************************************************
+ * Player.h - Vexlor: the player
+ *
+ * Owns:   the Player record, the shared walk, footstep, regeneration and
+ *         shake clocks, the player's three sounds, the per-run set-up and
+ *         start placement, the two per-frame steps (aiming and firing;
+ *         movement and camera) with the walk animation, the sprint noise
+ *         ring, the hit flash and the camera shake.
+ * Needs:  GameObject, Shot, TileMap, MapCollision, Audio, GameClock,
+ *         TREngine (input, camera, time).
+ * Sections: constants, record, shared state, set-up, per-frame steps.
+ *
+ * The camera follows the player, so the player is always at the centre of the
+ * 1280 x 720 screen. Each mission has its own Player; all run this code.
+ ******************************************************************************/
+#ifndef VEXLOR_PLAYER_H
+#define VEXLOR_PLAYER_H
+
+#include "shell/Audio.h"
+#include "shell/GameObject.h"
+#include "shell/Shot.h"
+#include "world/TileMap.h"
+
+/* ---- constants ------------------------------------------------------------ */
+constexpr int INVENTORY_CAPACITY = 3; /* throwables carried at most */
+constexpr int AMMO_MAX = 8;
+constexpr int HEALTH_MAX = 100;
+constexpr float PLAYER_SIZE = 50.0f;
+constexpr float PLAYER_REACH = 37.0f;        /* object.radius: pick-up reach */
+constexpr float PLAYER_WALK_SPEED = 115.0f;  /* units per second             */
+constexpr float PLAYER_SPRINT_SPEED = 170.0f;
+constexpr float PLAYER_NOISE_QUIET = 25.0f;  /* noise radius when not sprinting */
+constexpr double PLAYER_RELOAD_TIME = 3.0;
+constexpr double PLAYER_REGEN_INTERVAL = 7.5;
+constexpr int PLAYER_REGEN_AMOUNT = 3;
+
+/* ---- record --------------------------------------------------------------- */
+struct Player {
+  GameObject object;            /* ARCH_PLAYER, 50 x 50, radius 37, stepX/Y this frame's step */
+  unsigned char objectiveDone;  /* the mission's objective is done            */
+  int mouseScreenX, mouseScreenY; /* cursor on the 1280 x 720 screen, y down  */
+  float spawnX, spawnY;         /* centre of the start cell                   */
+  int inventory[INVENTORY_CAPACITY]; /* kinds carried (ITEM_THROWABLE)        */
+  int inventoryCount;           /* its length: what counts                    */
+  float aimDirX, aimDirY;       /* unit vector from the screen centre to the cursor, y up */
+  TRMtx33 facing;               /* rotation matching the aim direction        */
+  Bullet shot;                  /* the player's single shot                   */
+  int ammo;                     /* rounds left, at most AMMO_MAX              */
+  unsigned char shotCooldown;   /* fired; the reload time has not yet passed  */
+  unsigned char canMove;        /* the movement step runs this frame          */
+  unsigned char canAim;         /* aiming is allowed (cleared at death)       */
+  unsigned char hitFlash;       /* fade the flash overlay in                  */
+  unsigned char throwAiming;    /* the throw target follows the cursor        */
+  unsigned char throwInProgress; /* a thrown item has not finished            */
+  unsigned char detected;       /* a guard has spotted the player             */
+  unsigned char showUsePrompt;  /* show the use prompt this frame             */
+  double alertTime;             /* seconds the alert overlay still shows      */
+  double reloadEndTime;         /* TRGetTime at which shotCooldown ends       */
+  int health;                   /* 0 .. HEALTH_MAX                            */
+  Tile ***mapRows;              /* the mission's TileMap rows, width, height  */
+  int *mapWidth;
+  int *mapHeight;
+  GameObject *hitFlashOverlay;  /* full-screen flash, ARCH_DETECTED           */
+  GameObject *bombGuide;        /* throw target and noise ring, ARCH_BOMB_GUIDE */
+  float noiseRadius;            /* guards hear the player within half of it   */
+  float shakeOffset;            /* horizontal camera offset of the shake      */
+  unsigned char shaking;        /* the camera shake runs                      */
+};
+
+/* The mission's map as the player sees it (a view of the three pointers). */
+inline TileMap PlayerMap(const Player *player) {
+  TileMap map = {nullptr, 0, 0};
+  if (player->mapRows) map.rows = *player->mapRows;
+  if (player->mapWidth) map.width = *player->mapWidth;
+  if (player->mapHeight) map.height = *player->mapHeight;
+  return map;
+}
+
+/* ---- shared state (one for all missions, 0 at program start) -------------- */
+extern int gFootstepCounter;        /* frames since the last sprint footstep */
+extern double gNextWalkFrameTime;   /* time of the next walk frame           */
+extern double gNextRegenTime;       /* time of the next health regeneration  */
+extern double gShakeTimer;          /* accumulated shake time                */
+
+extern Sound *gFootstepSound; /* "shiftW.ogg"  */
+extern Sound *gShotSound;     /* "normalW.ogg" */
+extern Sound *gReloadSound;   /* "Reload.ogg"  */
+
+/* ---- set-up --------------------------------------------------------------- */
+
+/* Puts the player, its shot, the hit-flash overlay, the bomb guide and the
+   aim line in their starting values (full health, not aiming or throwing,
+   noise 25, shot resting at the player) and creates the three player
+   sounds. The caller has pointed the objects at their archetypes and the map
+   pointers at the mission's map. Called by the mission init, then
+   PlacePlayerAtStart. */
+void SetUpPlayer(Player *player, AimLine *aimLine);
+
+/* Puts the player (and its spawn point) on the centre of the start cell; the
+   last start cell scanning rows upwards, columns rightwards, wins. Returns
+   false, leaving the position as it was, when the map has none. Called by
+   the mission init. */
+bool PlacePlayerAtStart(Player *player, const TileMap *map);
+
+/* ---- per-frame steps ------------------------------------------------------ */
+
+/* Cursor and aim direction, the body and aim line transforms, the boxes,
+   aiming with the right button (the aim line's length) and firing with the
+   left, the shot's flight, reload, regeneration, death and the hit flash.
+   Called every frame the mission runs, before UpdatePlayerMovement. */
+void UpdatePlayerAim(Player *player, AimLine *aimLine);
+
+/* Unless aiming or dead: the noise ring, the walk animation, walking and
+   sprinting with the map checks, the weapon keys, the throw target, the
+   camera shake and the camera. Called every frame the mission runs, after
+   UpdatePlayerAim. May draw (the ring, the target): beneath the mission draw. */
+void UpdatePlayerMovement(Player *player);
+
+/* The walk frames: standing frame without W, A, S, D; otherwise the four
+   walking frames, faster while sprinting. Called by UpdatePlayerMovement. */
+void AnimatePlayerWalk(Player *player);
+
+/* The sprint noise ring: grows from 25 at 350 units a second and fades over
+   1 s while sprinting and moving; back to 25 otherwise. Drawn with the bomb
+   guide's ring half. Called by UpdatePlayerMovement. */
+void UpdateNoiseRing(Player *player);
+
+/* Jitters the camera sideways for 0.15 s. Called by UpdatePlayerMovement
+   while shaking. */
+void ShakeCamera(Player *player);
+
+#endif

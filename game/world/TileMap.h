@@ -1,0 +1,137 @@
+/*******************************************************************************
+ * TileMap.h - Vexlor: the mission grid, its map file, walls and the ground
+ *
+ * Owns:   Tile, TileMap and the tile types, the map file reader (which also
+ *         creates a wall object per building cell and an item per item cell),
+ *         the walls' per-frame transforms, the tiled ground picture, the
+ *         three item sounds, and the cell lookups every grid user shares.
+ * Needs:  GameObject (walls, the ground), Items (the Item record), Audio
+ *         (item sounds), GameStates (refusing a broken file), ResourcePaths.
+ * Sections: constants, records, cell lookups, loading and release, walls,
+ *           ground.
+ *
+ * World space: x to the right, y up, one cell is TILE_SIZE units; column c
+ * spans x in [50c, 50c + 50), row r spans y in [50r, 50r + 50), row 0 is the
+ * bottom row. The map file lists the codes from the TOP row down.
+ ******************************************************************************/
+#ifndef VEXLOR_TILE_MAP_H
+#define VEXLOR_TILE_MAP_H
+
+#include <stddef.h>
+
+#include "shell/Audio.h"
+#include "shell/GameObject.h"
+
+struct Item;
+
+/* ---- constants ------------------------------------------------------------ */
+constexpr float TILE_SIZE = 50.0f;
+
+/* A map wider or higher than this is refused (the grid walks of sight and aim
+   stop after 100 cells; this only keeps a broken file from asking for
+   gigabytes). */
+constexpr int TILE_MAP_MAX_SIDE = 1000;
+
+/* Tile types, by value (the file codes that produce them in brackets). */
+enum TileType {
+  TILE_FLOOR = 0,        /* any other code                              */
+  TILE_BUILDING = 1,     /* (1) solid; a wall object is created         */
+  TILE_THROWABLE = 2,    /* (4) a throwable item lies here              */
+  TILE_AMMO = 3,         /* (9) an ammunition box lies here             */
+  TILE_PLAYER_START = 4, /* (2) the player's start                      */
+  TILE_OBJECTIVE = 6,    /* (3) objective site; solid for the player only */
+  TILE_END_POINT = 7     /* (8) the mission's exit                      */
+};
+
+/* ---- records -------------------------------------------------------------- */
+struct Tile {
+  int column;                  /* 0 at the left                         */
+  int row;                     /* 0 at the bottom                       */
+  float centreX;               /* 50 * column + 25                      */
+  float centreY;               /* 50 * row + 25                         */
+  int type;                    /* a TileType                            */
+  Tile *searchParent;          /* path search bookkeeping; null at load */
+  unsigned char searchVisited; /* path search bookkeeping; 0 at load    */
+};
+
+/* rows[r][c] is the tile in row r, column c. */
+struct TileMap {
+  Tile **rows;
+  int width;  /* columns */
+  int height; /* rows    */
+};
+
+/* The item sounds the map loader creates (played by the items). */
+extern Sound *gThrowSound;      /* "throw.ogg"      */
+extern Sound *gThrowBlastSound; /* "explosionW.ogg" */
+extern Sound *gPickUpSound;     /* "PickupItem.ogg" */
+
+/* ---- cell lookups --------------------------------------------------------- */
+
+/* The column or row under a world coordinate: trunc(v / 50), towards zero. */
+inline int CellOf(float v) { return (int)(v / TILE_SIZE); }
+
+/* The tile at (column, row), or null outside the map. */
+inline Tile *TileAt(const TileMap *map, int column, int row) {
+  if (map == nullptr || map->rows == nullptr) return nullptr;
+  if (column < 0 || column >= map->width || row < 0 || row >= map->height) return nullptr;
+  return &map->rows[row][column];
+}
+
+/* True when the cell is a building; a cell outside the map counts as one
+   (the map's border of buildings keeps every mover inside it, and a map
+   without one must not let a lookup read outside the grid). */
+inline bool IsBuildingCell(const TileMap *map, int column, int row) {
+  const Tile *tile = TileAt(map, column, row);
+  return tile == nullptr || tile->type == TILE_BUILDING;
+}
+
+/* ---- loading and release -------------------------------------------------- */
+
+/* Reads a map file into *map, creates one wall (archetype ARCH_BUILDING of
+   the table) per building cell and one item (ARCH_ITEMS) per item cell, in
+   file order, and creates the three item sounds. The caller has set the
+   counts to 0. A file that cannot be read, or whose width or height is not a
+   number, is 0 or less, or is over TILE_MAP_MAX_SIDE, is refused through
+   QuitOnBrokenData and nothing is created; a file that ends early, or holds a
+   code that is not a number, gives floor from there on. Returns true when the
+   map was built. Called by each mission's load step. */
+bool LoadTileMap(const char *path, Archetype *table, TileMap *map, GameObject **walls,
+                 int *wallCount, Item **items, int *itemCount);
+
+/* As LoadTileMap on the file's text already in memory (name is what the
+   refusal message names). Creates no sounds. Used by LoadTileMap and by the
+   tests and fuzzers of the reader. */
+bool LoadTileMapFromText(const char *name, const char *text, size_t length, Archetype *table,
+                         TileMap *map, GameObject **walls, int *wallCount, Item **items,
+                         int *itemCount);
+
+/* Frees every row and the rows array (width and height become 0), the walls
+   and the items (both counts become 0). Safe on an empty or released map.
+   Called by each mission's unload step. */
+void FreeTileMap(TileMap *map, GameObject **walls, int *wallCount, Item **items, int *itemCount);
+
+/* ---- walls ---------------------------------------------------------------- */
+
+/* Rebuilds each wall's transform: scale (scaleX, scaleY), then translation to
+   its centre. Called every frame by the mission update, before the items. */
+void UpdateWalls(GameObject *walls, int count);
+
+/* Draws the walls in array order (those that cannot touch the screen are
+   skipped: same picture, less work). Called by the mission draw. */
+void DrawWalls(const GameObject *walls, int count);
+
+/* ---- ground --------------------------------------------------------------- */
+
+/* Loads "BG2.jpg" into the record, builds its full quad and points the object
+   at it. Called by the mission load. The record is released with
+   FreeArchetype by the mission unload. */
+void CreateBackground(GameObject *background, Archetype *record);
+
+/* Draws the ground: 20 x 20 squares of 500 units covering [-2750, 7250) on
+   both axes, texture offset (0, 0), transparency 1. Squares that cannot touch
+   the screen are skipped. Called first in the mission update, so the ground
+   lies beneath everything. */
+void DrawBackground(GameObject *background);
+
+#endif
