@@ -1,0 +1,168 @@
+/*******************************************************************************
+ * Hud.cpp - Vexlor: loading, placing, choosing the frames of and drawing the
+ * HUD.
+ *
+ * Owns:   gHudArchetypes, gHudElements, the table of the elements' pictures,
+ *         frame counts, sizes and offsets from the player.
+ * Needs:  GameObject (LoadArchetypeUV, FreeArchetype, SetUpGameObject,
+ *         BuildObjectTransformAt, DrawGameObject), Shot (SHOT_ modes),
+ *         TREngine (render mode, tint).
+ * Sections: element table, loading and release, frames, per-frame steps.
+ ******************************************************************************/
+#include "missions/Hud.h"
+
+#include "shell/ResourcePaths.h"
+#include "shell/Shot.h"
+
+/* ---- element table -------------------------------------------------------- */
+Archetype gHudArchetypes[HUD_ELEMENT_COUNT] = {};
+GameObject gHudElements[HUD_ELEMENT_COUNT] = {};
+
+struct HudElementSource {
+  const char *texturePath;
+  int frames;               /* frames stacked vertically in the picture */
+  float width, height;      /* drawn size, world units                  */
+  float offsetX, offsetY;   /* centre, relative to the player           */
+};
+
+/* Indexed by the HUD_ element ids. */
+static const HudElementSource HUD_SOURCES[HUD_ELEMENT_COUNT] = {
+  { RES_IMG "HUDFINAL.png",     1, 750.0f, 650.0f, -270.0f,   35.0f }, /* HUD_FRAME      */
+  { RES_IMG "HUD1.png",         1, 240.0f, 200.0f,    0.0f, -355.0f }, /* HUD_WEAPON_1   */
+  { RES_IMG "HUD2.png",         1, 240.0f, 200.0f,    0.0f, -355.0f }, /* HUD_WEAPON_2   */
+  { RES_IMG "HUD3.png",         1, 240.0f, 200.0f,    0.0f, -355.0f }, /* HUD_WEAPON_3   */
+  { RES_IMG "HPBAR.png",       21, 260.0f,  30.0f, -400.0f,  282.0f }, /* HUD_HEALTH     */
+  { RES_IMG "BulletHUD.png",    9, 120.0f,  35.0f, -470.0f,  242.0f }, /* HUD_AMMO       */
+  { RES_IMG "FlashbangHUD.png", 4,  80.0f,  40.0f, -350.0f,  242.0f }, /* HUD_THROWABLES */
+  { RES_IMG "Sabotage.png",     4, 300.0f, 150.0f,  470.0f,  100.0f }, /* HUD_SABOTAGE   */
+  { RES_IMG "Kill.png",         2, 300.0f, 150.0f,  470.0f,  100.0f }, /* HUD_KILL       */
+  { RES_IMG "Recon.png",        4, 300.0f, 150.0f,  470.0f,  100.0f }, /* HUD_RECON      */
+};
+
+/* The release order. */
+static const int HUD_FREE_ORDER[HUD_ELEMENT_COUNT] = {
+  HUD_FRAME, HUD_WEAPON_1, HUD_WEAPON_2, HUD_WEAPON_3, HUD_HEALTH,
+  HUD_AMMO, HUD_SABOTAGE, HUD_KILL, HUD_RECON, HUD_THROWABLES,
+};
+
+/* ---- loading and release -------------------------------------------------- */
+
+/* Loads every element's record and sets the element up at the origin, first
+   frame, opaque. Called by the mission load. */
+void LoadHud(void) {
+  FreeHud();
+  for (int i = 0; i < HUD_ELEMENT_COUNT; ++i) {
+    const HudElementSource &source = HUD_SOURCES[i];
+    LoadArchetypeUV(&gHudArchetypes[i], i, source.texturePath, 1.0f,
+                    1.0f / static_cast<float>(source.frames));
+    SetUpGameObject(&gHudElements[i], &gHudArchetypes[i], source.width, source.height);
+  }
+}
+
+/* Releases every record. Called by the mission unload. */
+void FreeHud(void) {
+  for (int i = 0; i < HUD_ELEMENT_COUNT; ++i) FreeArchetype(&gHudArchetypes[HUD_FREE_ORDER[i]]);
+}
+
+/* ---- frames --------------------------------------------------------------- */
+
+/* Shows frame k of an element's sheet; frame 0 is reached through the offset
+   1.0, which the repeating texture wraps to the top. */
+static void ShowHudFrame(int element, int frame) {
+  const float frames = static_cast<float>(HUD_SOURCES[element].frames);
+  gHudElements[element].texOffsetV =
+      frame == 0 ? 1.0f : static_cast<float>(frame) / frames;
+}
+
+/* The health bar's frame: full health the last frame, then one frame per 5
+   points, anything below 5 (dead included) the empty bar; health above the
+   maximum keeps the frame shown. */
+static void ChooseHealthFrame(int health) {
+  if (health > HEALTH_MAX) return;
+  if (health == HEALTH_MAX)
+    ShowHudFrame(HUD_HEALTH, HUD_SOURCES[HUD_HEALTH].frames - 1);
+  else if (health >= 5)
+    ShowHudFrame(HUD_HEALTH, health / 5);
+  else
+    ShowHudFrame(HUD_HEALTH, 0);
+}
+
+/* A counter shown one frame per unit from 0 up to its sheet's last frame;
+   values outside keep the frame shown. Ammunition and throwables. */
+static void ChooseCountFrame(int element, int count) {
+  if (count < 0 || count > HUD_SOURCES[element].frames - 1) return;
+  ShowHudFrame(element, count);
+}
+
+/* A mission icon's frame from the sites done (0 to 3), frame 0 at offset 0;
+   other values keep the frame shown. */
+static void ChooseSitesFrame(int element, int sitesDone) {
+  if (sitesDone < 0 || sitesDone > 3) return;
+  gHudElements[element].texOffsetV =
+      static_cast<float>(sitesDone) / static_cast<float>(HUD_SOURCES[element].frames);
+}
+
+/* ---- per-frame steps ------------------------------------------------------ */
+
+/* Places and picks. Called by the mission update. */
+void UpdateHud(const Player *player, int objectiveValue) {
+  if (player == nullptr) return;
+  for (int i = 0; i < HUD_ELEMENT_COUNT; ++i) {
+    GameObject &element = gHudElements[i];
+    element.texOffsetU = 0.0f;
+    element.transparency = 1.0f;
+    if (HUD_SOURCES[i].frames == 1) element.texOffsetV = 0.0f;
+  }
+  ChooseHealthFrame(player->health);
+  ChooseCountFrame(HUD_AMMO, player->ammo);
+  ChooseCountFrame(HUD_THROWABLES, player->inventoryCount);
+  ChooseSitesFrame(HUD_SABOTAGE, objectiveValue);
+  ChooseSitesFrame(HUD_RECON, objectiveValue);
+  gHudElements[HUD_KILL].texOffsetV = player->objectiveDone ? 0.5f : 0.0f;
+
+  for (int i = 0; i < HUD_ELEMENT_COUNT; ++i) {
+    const HudElementSource &source = HUD_SOURCES[i];
+    GameObject &element = gHudElements[i];
+    element.scaleX = source.width;
+    element.scaleY = source.height;
+    element.x = player->object.x + source.offsetX;
+    element.y = player->object.y + source.offsetY;
+    BuildObjectTransformAt(&element, element.x, element.y);
+  }
+}
+
+/* The weapon panel of a shot mode, or -1 for a mode without one. */
+static int WeaponPanelOf(int mode) {
+  switch (mode) {
+    case SHOT_NORMAL: return HUD_WEAPON_1;
+    case SHOT_PIERCING: return HUD_WEAPON_2;
+    case SHOT_EXPLOSIVE: return HUD_WEAPON_3;
+    default: return -1;
+  }
+}
+
+/* The objective icon of a mission, or -1. */
+static int MissionIconOf(int missionNumber) {
+  switch (missionNumber) {
+    case 1: return HUD_KILL;
+    case 2: return HUD_SABOTAGE;
+    case 3: return HUD_RECON;
+    default: return -1;
+  }
+}
+
+/* Draws what UpdateHud placed. Called by the mission draw. */
+void DrawHud(const Player *player, int missionNumber) {
+  if (player != nullptr) {
+    DrawGameObject(&gHudElements[HUD_FRAME]);
+    const int panel = WeaponPanelOf(player->shot.mode);
+    if (panel >= 0) DrawGameObject(&gHudElements[panel]);
+    DrawGameObject(&gHudElements[HUD_HEALTH]);
+    DrawGameObject(&gHudElements[HUD_AMMO]);
+    DrawGameObject(&gHudElements[HUD_THROWABLES]);
+    const int icon = MissionIconOf(missionNumber);
+    if (icon >= 0) DrawGameObject(&gHudElements[icon]);
+  }
+  TRGfxSetRenderMode(TR_RENDER_COLOR);
+  TRGfxSetTintColor(1.0f, 1.0f, 1.0f, 1.0f);
+}
