@@ -1,0 +1,210 @@
+/*******************************************************************************
+ * Objectives.cpp - Vexlor: objective sites, mission 2's escape and blast,
+ * mission 3's spotted failure, and the mission texts.
+ *
+ * Owns:   nothing of its own: it works on the Mission record it is handed.
+ * Needs:  GameObject (LoadArchetype, FreeArchetype, SetUpGameObject,
+ *         BuildObjectTransformAt, DrawGameObject), TileMap (TileAt), Audio
+ *         (PlayEffect), GameClock (GameFrameTime), TREngine
+ *         (TRGfxCreateFont, TRGfxDestroyFont, TRGfxPrint, TRInput, render
+ *         state).
+ * Sections: load and release, objective sites, escape, spotted failure,
+ *           mission texts.
+ ******************************************************************************/
+#include "missions/Objectives.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "shell/GameClock.h"
+
+/* Where the texts stand relative to the player (left end of the baseline). */
+static const float ESCAPE_TEXT_DX = 340.0f, ESCAPE_TEXT_DY = -15.0f;
+static const float SPOTTED_TEXT_DX = -80.0f, SPOTTED_TEXT_DY = -20.0f;
+static const float STEALTH_TEXT_DX = 340.0f, STEALTH_TEXT_DY = -25.0f;
+
+/* ---- load and release ----------------------------------------------------- */
+
+/* The objective reset. Called by the mission load. */
+void ResetObjectives(Mission *mission) {
+  if (mission == nullptr) return;
+  mission->objectiveCount = 0;
+  if (mission->font != 0) TRGfxDestroyFont(mission->font);
+  mission->font = 0;
+  const MissionConfig *config = mission->config;
+  if (config != nullptr && config->fontFace != nullptr)
+    mission->font = TRGfxCreateFont(config->fontFace, config->fontHeight, true, false);
+  mission->blastSoundPlayed = 0;
+  mission->escapeTimer = ESCAPE_TIME;
+  mission->spotted = 0;
+  std::memset(mission->text, 0, sizeof(mission->text));
+}
+
+/* Builds the sites' record and places the sites. Called by the mission load. */
+bool LoadObjectiveSites(Mission *mission, const TileMap *map) {
+  if (mission == nullptr) return false;
+  FreeArchetype(&mission->siteArchetype);
+  const MissionConfig *config = mission->config;
+  if (config != nullptr && config->siteImage != nullptr)
+    LoadArchetype(&mission->siteArchetype, 0, config->siteImage, 0.5f);
+  for (int i = 0; i < MISSION_SITE_COUNT; ++i) {
+    SetUpGameObject(&mission->sites[i], &mission->siteArchetype, 0.0f, 0.0f);
+    mission->siteMarks[i] = SITE_MARK_OPEN;
+  }
+
+  /* The order of the map file: top row first. */
+  int placed = 0;
+  const int width = map ? map->width : 0, height = map ? map->height : 0;
+  for (int row = height - 1; row >= 0 && placed < MISSION_SITE_COUNT; --row) {
+    for (int column = 0; column < width && placed < MISSION_SITE_COUNT; ++column) {
+      const Tile *tile = TileAt(map, column, row);
+      if (tile == nullptr || tile->type != TILE_OBJECTIVE) continue;
+      GameObject &site = mission->sites[placed++];
+      site.x = TILE_SIZE * static_cast<float>(column);
+      site.y = TILE_SIZE * static_cast<float>(row);
+      site.scaleX = SITE_SIZE;
+      site.scaleY = SITE_SIZE;
+      site.texOffsetU = 0.0f;
+      site.texOffsetV = 0.0f;
+      site.transparency = 1.0f;
+    }
+  }
+  return placed == MISSION_SITE_COUNT;
+}
+
+/* Releases the sites' record and the font. Called by the mission unload. */
+void FreeObjectives(Mission *mission) {
+  if (mission == nullptr) return;
+  FreeArchetype(&mission->siteArchetype);
+  if (mission->font != 0) TRGfxDestroyFont(mission->font);
+  mission->font = 0;
+}
+
+/* ---- objective sites ------------------------------------------------------ */
+
+/* Draws the sites and takes E at those in reach. Called by the mission draw. */
+void DrawObjectiveSites(Mission *mission, Player *player, bool acceptUse) {
+  if (mission == nullptr || player == nullptr) return;
+  const bool usePressed = acceptUse && TRInputCheckTriggered(SITE_USE_KEY);
+  const float reach = player->object.radius;
+  for (int i = 0; i < MISSION_SITE_COUNT; ++i) {
+    GameObject &site = mission->sites[i];
+    float &mark = mission->siteMarks[i];
+    site.radius = SITE_REACH;
+    site.texOffsetU = mark;
+
+    const float dx = player->object.x - site.x, dy = player->object.y - site.y;
+    const bool inReach = dx * dx + dy * dy < reach * reach + SITE_REACH * SITE_REACH;
+    if (inReach && acceptUse && mark < SITE_MARK_DONE) {
+      player->showUsePrompt = 1;
+      if (usePressed) {
+        mission->objectiveCount += 1;
+        mark = SITE_MARK_DONE;
+      }
+    }
+
+    BuildObjectTransformAt(&site, site.x, site.y);
+    DrawGameObject(&site);
+  }
+  if (mission->objectiveCount >= MISSION_SITE_COUNT) player->objectiveDone = 1;
+}
+
+/* ---- mission texts (shared by the escape countdown) ----------------------- */
+
+/* Text is drawn with alpha blending at full strength in the texture program,
+   whatever the draws before left behind. */
+static void SetTextRenderState(void) {
+  TRGfxSetRenderMode(TR_RENDER_TEXTURE);
+  TRGfxSetBlendMode(TR_BLEND_ALPHA);
+  TRGfxSetTintColor(1.0f, 1.0f, 1.0f, 1.0f);
+  TRGfxSetTransparency(1.0f);
+}
+
+/* Prints the mission's text buffer in red at the player's position plus an
+   offset, truncated to whole units. */
+static void PrintMissionText(const Mission *mission, float dx, float dy) {
+  const Player &player = mission->player;
+  TRGfxPrint(mission->font, mission->text, static_cast<int>(player.object.x + dx),
+             static_cast<int>(player.object.y + dy), 1.0f, 0.0f, 0.0f);
+}
+
+/* Clears the text buffer and copies a fixed text into it. */
+static void SetMissionText(Mission *mission, const char *text) {
+  std::memset(mission->text, 0, sizeof(mission->text));
+  std::snprintf(mission->text, sizeof(mission->text), "%s", text);
+}
+
+/* ---- escape --------------------------------------------------------------- */
+
+/* The countdown and the blast. Called by mission 2's draw. */
+bool DrawEscapePhase(Mission *mission, Sound *blastSound) {
+  if (mission == nullptr || mission->config == nullptr || !mission->config->hasEscape) return false;
+  if (mission->objectiveCount != MISSION_SITE_COUNT) return false;
+  const double dt = GameFrameTime();
+  Player &player = mission->player;
+
+  if (!mission->won) mission->escapeTimer -= dt;
+  if (mission->escapeTimer < 0.0) mission->escapeTimer = 0.0;
+  player.detected = 1;
+
+  std::memset(mission->text, 0, sizeof(mission->text));
+  std::snprintf(mission->text, sizeof(mission->text), MISSION_TEXT_ESCAPE_FORMAT, mission->escapeTimer);
+  SetTextRenderState();
+  PrintMissionText(mission, ESCAPE_TEXT_DX, ESCAPE_TEXT_DY);
+
+  if (mission->escapeTimer > 0.0) return false;
+  player.shaking = 1;
+  player.canMove = 0;
+  player.canAim = 0;
+  mission->fade.transparency += static_cast<float>(dt);
+  if (!mission->blastSoundPlayed) {
+    PlayEffect(blastSound);
+    mission->blastSoundPlayed = 1;
+  }
+  if (mission->fade.transparency < 1.0f) return false;
+  mission->escapeTimer = ESCAPE_TIME;
+  mission->objectiveCount = 0;
+  return true;
+}
+
+/* ---- spotted failure ------------------------------------------------------ */
+
+/* True for a mission that fails when spotted. */
+static bool FailsWhenSpotted(const Mission *mission) {
+  return mission != nullptr && mission->config != nullptr && mission->config->failsWhenSpotted;
+}
+
+/* The spotted test after one guard. Called by mission 3's update. */
+void CheckSpotted(Mission *mission, const Enemy *enemy) {
+  if (!FailsWhenSpotted(mission) || enemy == nullptr) return;
+  if (enemy->state == ENEMY_ALERTED) mission->spotted = 1;
+}
+
+/* The fade to black after being spotted. Called by mission 3's update. */
+bool UpdateSpottedFailure(Mission *mission) {
+  if (!SpottedFailureRuns(mission)) return false;
+  mission->fade.transparency += static_cast<float>(GameFrameTime());
+  if (mission->fade.transparency < 1.0f) return false;
+  mission->objectiveCount = 0;
+  mission->spotted = 0;
+  return true;
+}
+
+/* Whether the failure's fade is running. Called by the mission fade-in. */
+bool SpottedFailureRuns(const Mission *mission) {
+  return FailsWhenSpotted(mission) && mission->spotted;
+}
+
+/* ---- mission texts -------------------------------------------------------- */
+
+/* The two texts of mission 3. Called by mission 3's draw. */
+void DrawMissionTexts(Mission *mission) {
+  if (!FailsWhenSpotted(mission)) return;
+  SetTextRenderState();
+  if (mission->spotted) {
+    SetMissionText(mission, MISSION_TEXT_SPOTTED);
+    PrintMissionText(mission, SPOTTED_TEXT_DX, SPOTTED_TEXT_DY);
+  }
+  SetMissionText(mission, MISSION_TEXT_STEALTH);
+  PrintMissionText(mission, STEALTH_TEXT_DX, STEALTH_TEXT_DY);
+}

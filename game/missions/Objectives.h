@@ -1,0 +1,120 @@
+/*******************************************************************************
+ * Objectives.h - Vexlor: the objective sites of missions 2 and 3, mission 2's
+ * escape countdown and blast, mission 3's spotted failure, and the texts
+ * both missions print
+ *
+ * Owns:   what the Mission record keeps for these (objective count, the three
+ *         sites with their marks and shared record, the mission font and
+ *         text buffer, the escape timer and blast-sound flag, the spotted
+ *         flag): their reset at load, their release at unload and their
+ *         per-frame steps.
+ * Needs:  Mission (record, MissionConfig), Player, TileMap (objective
+ *         cells), Enemy (ENEMY_ALERTED), Audio (the blast sound), GameObject
+ *         (records, drawing), GameClock (frame time), TREngine (fonts, text,
+ *         input, render state).
+ * Sections: constants, load and release, objective sites, escape, spotted
+ *           failure, mission texts.
+ *
+ * The failures restart the mission in place. These steps never do that
+ * themselves: they return true when the restart is due, and the mission
+ * frame then runs its restart (unload, load, init) in the same frame.
+ ******************************************************************************/
+#ifndef VEXLOR_OBJECTIVES_H
+#define VEXLOR_OBJECTIVES_H
+
+#include "enemies/Enemy.h"
+#include "missions/Mission.h"
+#include "shell/Audio.h"
+#include "world/Player.h"
+#include "world/TileMap.h"
+
+/* ---- constants ------------------------------------------------------------ */
+constexpr float SITE_SIZE = 100.0f;
+constexpr float SITE_REACH = 83.0f;          /* added to the player's reach, squared */
+constexpr float SITE_MARK_OPEN = 0.0f;       /* left half of the picture: not done   */
+constexpr float SITE_MARK_DONE = 0.5f;       /* right half: done                     */
+constexpr double ESCAPE_TIME = 30.0;         /* seconds after the third bomb         */
+constexpr unsigned int SITE_USE_KEY = 0x45;  /* E                                    */
+
+#define MISSION_TEXT_ESCAPE_FORMAT "Escape!  -  %.3g"
+#define MISSION_TEXT_SPOTTED       "Detected!"
+#define MISSION_TEXT_STEALTH       "Do not get detected!"
+
+/* ---- load and release ----------------------------------------------------- */
+
+/* The objective reset of the mission load: no site done, the mission font
+   made from mission->config (its face and height, bold, not italic; none
+   when the config names no face), the escape timer back to 30 with the
+   blast-sound flag cleared, and the spotted flag cleared (a mission left
+   while its spotted fade ran must not fail again at its next start). A font
+   still held is given back first. Called first in the mission load of
+   missions 2 and 3. */
+void ResetObjectives(Mission *mission);
+
+/* Loads the sites' picture (mission->config's site image, two frames side by
+   side) and places the three sites on the first three objective cells in the
+   order of the map file (top row down, each row left to right), at the
+   cell's lower-left corner, 100 x 100, open. Further objective cells are
+   ignored. Returns false when the map holds fewer than three: the mission
+   load refuses such a map (the sites not placed are left at the origin with
+   size 0). Called by the mission load after the map. */
+bool LoadObjectiveSites(Mission *mission, const TileMap *map);
+
+/* Releases the sites' picture and quad and gives back the mission font;
+   safe twice. Called by the mission unload of missions 2 and 3. */
+void FreeObjectives(Mission *mission);
+
+/* ---- objective sites ------------------------------------------------------ */
+
+/* Draws the three sites, each showing whether it is done. For each open site
+   within reach, when acceptUse is true: the player's use prompt is asked for,
+   and E pressed this frame marks it done and counts it (every open site in
+   reach is used by the same press). acceptUse is false while the game is
+   paused, the player is down or the mission is won: then E does nothing and
+   no prompt shows. Three sites done set the player's objectiveDone. Called
+   by the mission draw after the walls. */
+void DrawObjectiveSites(Mission *mission, Player *player, bool acceptUse);
+
+/* ---- escape (mission 2) --------------------------------------------------- */
+
+/* Once the three bombs are planted: counts the escape time down (not once
+   won), keeps the player detected and prints "Escape!  -  <seconds left>" in
+   red right of the player. At 0 the bombs go off: the camera shakes, the
+   player freezes, blastSound plays once (it is the mission frame's
+   "explosionBullet.ogg", played on the effect channel) and the screen fades
+   to black; on the frame the fade is full the timer and count are reset and
+   true is returned: the caller then restarts the mission in place. Returns
+   false otherwise. Called by the mission draw after the explosion
+   animation, also while paused. */
+bool DrawEscapePhase(Mission *mission, Sound *blastSound);
+
+/* ---- spotted failure (mission 3) ------------------------------------------ */
+
+/* Sets the mission's spotted flag when the guard is alerted; never clears
+   it. Called by the mission update after each guard's update, for a mission
+   that fails when spotted (nothing happens for the others). */
+void CheckSpotted(Mission *mission, const Enemy *enemy);
+
+/* While spotted, fades the screen to black; on the frame the fade is full the
+   count and the flag are reset and true is returned: the caller then
+   restarts the mission in place. Returns false otherwise. Called by the
+   mission update after all guards. */
+bool UpdateSpottedFailure(Mission *mission);
+
+/* True while the spotted failure is fading the screen out. The mission
+   frame's opening fade-in must not lower the fade then (it would undo the
+   failure's step every frame and the screen would stay half dark): a guard
+   that spots the player during the opening fade fails the mission like any
+   other. Called by the mission update's fade-in step. */
+bool SpottedFailureRuns(const Mission *mission);
+
+/* ---- mission texts (mission 3) -------------------------------------------- */
+
+/* Prints "Detected!" over the player while spotted and "Do not get
+   detected!" right of the player always, in red in the mission font. Sets
+   the render state text needs first, whatever the draws before left behind
+   (the explosion's additive blending, the win picture's transparency).
+   Called by the mission draw after the explosion animation. */
+void DrawMissionTexts(Mission *mission);
+
+#endif
