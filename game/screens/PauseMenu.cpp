@@ -6,7 +6,7 @@
  * Owns:   gPauseSelection, the sub-screen flags, gRestartPending,
  *         gMenuEnterArmed, the four pause pictures and their objects.
  * Needs:  MenuPictures, OptionsScreen, QuitConfirmation, GameStates, Audio,
- *         GameClock, TRInput, TRFrameRateController (frame count).
+ *         GameClock, TRInput.
  * Sections: globals, table, loading and release, pausing and resuming,
  *           Enter, the frame.
  ******************************************************************************/
@@ -35,9 +35,8 @@ GameObject gPauseEntries[PAUSE_ENTRY_COUNT] = {};
 GameObject gPauseInstructionsPage = {};
 GameObject gPauseFade = {};
 
-/* The frame in which the menu last acted on Enter (valid while set). */
-static bool sEnterTakenValid = false;
-static unsigned int sEnterTakenFrame = 0;
+/* The menu acted on Enter in this frame (cleared as each frame starts). */
+static bool sEnterTaken = false;
 
 /* ---- table ---------------------------------------------------------------- */
 static const MenuPicture PAUSE_PICTURES[PAUSE_PICTURE_COUNT] = {
@@ -87,7 +86,7 @@ void FreePauseMenu(void) {
   gRestartPending = false;
   gPauseSelection = PAUSE_RESUME;
   gPauseFade.transparency = 0.0f;
-  sEnterTakenValid = false;
+  sEnterTaken = false;
   FreeMenuPictures(gPauseRecords, PAUSE_PICTURE_COUNT);
 }
 
@@ -120,14 +119,18 @@ void ResumeMission(void) {
 /* Whether this frame's Enter belongs to the pause menu. Asked by the mission
    draw before it acts on Enter itself. */
 bool PauseMenuTookEnter(void) {
-  if (gGamePaused) return true;
-  return sEnterTakenValid && sEnterTakenFrame == TRFrameRateControllerGetFrameCount();
+  return gGamePaused || sEnterTaken;
 }
 
-/* Remembers the frame. Called wherever the menu acts on Enter. */
+/* Remembers it for the rest of the frame. Called wherever the menu acts on
+   Enter. */
 void NotePauseMenuTookEnter(void) {
-  sEnterTakenValid = true;
-  sEnterTakenFrame = TRFrameRateControllerGetFrameCount();
+  sEnterTaken = true;
+}
+
+/* A new frame: no Enter taken yet. Called by the Escape step. */
+void StartPauseFrame(void) {
+  sEnterTaken = false;
 }
 
 /* ---- the frame ------------------------------------------------------------ */

@@ -106,4 +106,8 @@ bool PauseMenuTookEnter(void);
    options screen and the quit confirmation. */
 void NotePauseMenuTookEnter(void);
 
+/* Forgets the Enter of the frame before. Called by the Escape step at the
+   start of every frame. */
+void StartPauseFrame(void);
+
 #endif

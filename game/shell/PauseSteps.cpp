@@ -38,6 +38,7 @@ static bool InMission(void) {
 
 /* Pause or resume on Escape. Run by the state loop each frame. */
 void HandleEscapeKey(void) {
+  StartPauseFrame();
   if (!TRInputCheckTriggered(TR_KEY_ESCAPE)) return;
   if (gGamePaused) {
     if (!PauseSubScreenOpen()) ResumeMission();

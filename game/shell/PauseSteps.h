@@ -23,7 +23,8 @@
 /* Escape pressed this frame: resumes a paused mission when no sub-screen of
    the pause menu is open (an open one handles Escape itself); pauses a
    running mission; does nothing on any other screen. A held Escape counts
-   once. Run by the state loop after the input update, before StateUpdate. */
+   once. It also starts the pause menu's frame (no Enter taken yet). Run by
+   the state loop after the input update, before StateUpdate. */
 void HandleEscapeKey(void);
 
 #endif
