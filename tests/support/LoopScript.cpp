@@ -200,6 +200,7 @@ static void StandInInit() {
 }
 
 static void StandInUpdate() {
+  if (gStandIn.frameDelayMs > 0) SDL_Delay((Uint32)gStandIn.frameDelayMs);
   if (!gGamePaused) gStandIn.unpausedUpdates += 1;
 }
 

@@ -110,6 +110,7 @@ struct StandInMission {
   const char *musicPath = nullptr;          /* started in load, stopped in free */
   std::vector<std::string> log;             /* "load", "init", ..., no frames  */
   int unpausedUpdates = 0;
+  int frameDelayMs = 0;                     /* each update waits this long (sound tests run in real time) */
   StateCallback onDraw = nullptr;           /* called at the end of its draw   */
 };
 
