@@ -256,7 +256,19 @@ TEST_F(ScreensFlow, PauseMenuOptionsRestartAndQuit) {
           for (int x = 530; x < 850; ++x) bright += f.Brightness(x, y) > 200;
         EXPECT_GT(bright, 300);
       })
-      .Tap(DOWN).Tap(DOWN).Tap(ENTER)
+      .Tap(DOWN).Tap(ENTER)
+      .Capture("pause_instructions", [](const CapturedFrame &f) {
+        EXPECT_TRUE(gInstructionsOpen);
+        // The 853 x 480 page's title, where the bare panel is dark.
+        int bright = 0;
+        for (int y = 145; y < 176; ++y)
+          for (int x = 245; x < 500; ++x) bright += f.Brightness(x, y) > 200;
+        EXPECT_GT(bright, 300);
+        EXPECT_LT(f.Brightness(190, 360), 90);
+        EXPECT_TRUE(IsColour(f.At(150, 360), 200, 40, 160));
+      })
+      .Tap(ESCAPE)
+      .Tap(DOWN).Tap(ENTER)
       .Do("Enter opens the options without switching the sound", [] {
         EXPECT_TRUE(gOptionsOpen);
         EXPECT_TRUE(gOptionsLoaded);
@@ -363,6 +375,13 @@ TEST_F(ScreensFlow, PauseMenuOptionsRestartAndQuit) {
         EXPECT_EQ(gPauseSelection, PAUSE_QUIT);
         EXPECT_TRUE(gQuitConfirmOpen);
         EXPECT_EQ(gQuitChoice, QUIT_CHOICE_NO);
+      })
+      .Wait(20)
+      .Capture("quit_confirmation", [](const CapturedFrame &f) {
+        EXPECT_TRUE(IsColour(f.At(150, 360), 200, 40, 160));
+        EXPECT_LT(f.Brightness(240, 360), 90);
+        EXPECT_NEAR(gQuitWords[QUIT_CHOICE_NO].scaleX, 120.0f, 1.5f);
+        EXPECT_FLOAT_EQ(gQuitWords[QUIT_CHOICE_YES].scaleX, 100.0f);
       })
       .Tap(ENTER)
       .Do("no closes it", [] {
