@@ -3,9 +3,9 @@
  * time
  *
  * Owns:   the three state ids, the installed callbacks, the pause flag, the
- *         loop's shared steps and the frame sequence.
- * Needs:  GameStates.h (the table), TREngine (frame clock, input, renderer,
- *         window).
+ *         running of the loop's shared steps and the frame sequence.
+ * Needs:  GameStates.h (the table, the places), PauseSteps.cpp (what fills
+ *         the places), TREngine (frame clock, input, renderer, window).
  * Sections: globals, installing a state, the frame, the loop.
  ******************************************************************************/
 #include "shell/GameStates.h"
@@ -13,7 +13,6 @@
 #include <stdio.h>
 
 #include "TREngine.h"
-#include "shell/Cursor.h"
 
 /* ---- globals ----------------------------------------------------------------- */
 GameStateId gGameStatePrev = GS_SPLASH;
@@ -29,20 +28,15 @@ StateCallback StateDraw = DoNothing;
 StateCallback StateFree = DoNothing;
 StateCallback StateUnload = DoNothing;
 
-/* The cursor is loaded with every state and released with it; the pause
-   menu's steps join these places when the pause menu exists. */
-StateLoopSteps gStateLoopSteps = {
-    LoadGameCursor, /* enter       */
-    nullptr,        /* initialise  */
-    nullptr,        /* leaveBefore */
-    FreeGameCursor, /* leaveAfter  */
-    nullptr,        /* escape      */
-    nullptr,        /* pauseMenu   */
-    nullptr,        /* frameDone   */
-};
+/* gStateLoopSteps, what fills the loop's places, lives in PauseSteps.cpp. */
 
 static void RunStep(StateCallback step) {
   if (step) step();
+}
+
+/* Runs a place's steps in their order. */
+static void RunPlace(const StateLoopPlace &place) {
+  for (int i = 0; i < STATE_LOOP_PLACE_STEPS; ++i) RunStep(place.steps[i]);
 }
 
 /* A run ended by broken data must not report success. Called by the loaders
@@ -93,19 +87,19 @@ void RunGameStateLoop(void) {
       gGameStateNext = gGameStatePrev;
     } else {
       InstallStateCallbacks(gGameStateCurr);
-      RunStep(gStateLoopSteps.enter);
+      RunPlace(gStateLoopSteps.enter);
       StateLoad();
     }
-    RunStep(gStateLoopSteps.initialise);
+    RunPlace(gStateLoopSteps.initialise);
     StateInit();
 
     while (gGameStateCurr == gGameStateNext) RunFrame();
 
     StateFree();
     if (gGameStateNext != GS_RESTART) {
-      RunStep(gStateLoopSteps.leaveBefore);
+      RunPlace(gStateLoopSteps.leaveBefore);
       StateUnload();
-      RunStep(gStateLoopSteps.leaveAfter);
+      RunPlace(gStateLoopSteps.leaveAfter);
     }
     gGameStatePrev = gGameStateCurr;
     gGameStateCurr = gGameStateNext;

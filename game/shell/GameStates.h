@@ -74,15 +74,24 @@ void UpdateStillScreen(void);
 /* ---- shared steps ---------------------------------------------------------------------- */
 
 /* What the loop runs around every state and in every frame besides the
-   state's own callbacks. Null members are skipped. */
+   state's own callbacks. The four places of a state's entry, initialisation
+   and exit each run up to STATE_LOOP_PLACE_STEPS steps in order (null ones
+   are skipped); the three frame places run one step each (null: none).
+   PauseSteps.cpp fills them with the pause menu's and the cursor's steps. */
+#define STATE_LOOP_PLACE_STEPS 4
+
+struct StateLoopPlace {
+  StateCallback steps[STATE_LOOP_PLACE_STEPS];
+};
+
 struct StateLoopSteps {
-  StateCallback enter;       /* after the callbacks are installed, before StateLoad (not on a restart) */
-  StateCallback initialise;  /* before StateInit, on a restart too                                      */
-  StateCallback leaveBefore; /* before StateUnload (not on a restart)                                   */
-  StateCallback leaveAfter;  /* after StateUnload (not on a restart)                                    */
-  StateCallback escape;      /* each frame after the input update, before StateUpdate                   */
-  StateCallback pauseMenu;   /* each frame after StateDraw while gGamePaused is set                     */
-  StateCallback frameDone;   /* each frame after the window messages (scripted runs)                    */
+  StateLoopPlace enter;       /* after the callbacks are installed, before StateLoad (not on a restart) */
+  StateLoopPlace initialise;  /* before StateInit, on a restart too                                      */
+  StateLoopPlace leaveBefore; /* before StateUnload (not on a restart)                                   */
+  StateLoopPlace leaveAfter;  /* after StateUnload (not on a restart)                                    */
+  StateCallback escape;       /* each frame after the input update, before StateUpdate                   */
+  StateCallback pauseMenu;    /* each frame after StateDraw while gGamePaused is set                     */
+  StateCallback frameDone;    /* each frame after the window messages (scripted runs)                    */
 };
 
 extern StateLoopSteps gStateLoopSteps;

@@ -3,12 +3,16 @@
  *
  * Owns:   gStateTable, the empty callback and the update shared by the still
  *         screens (instructions, credits).
- * Needs:  GameStates.h, TREngine (input).
+ * Needs:  GameStates.h, TREngine (input), the screens' callbacks (title,
+ *         level select, instructions and credits).
  *
- * Screens not built yet run the empty callback in every place, so the loop
+ * States not built yet run the empty callback in every place, so the loop
  * and the states already built work around them.
  ******************************************************************************/
 #include "TREngine.h"
+#include "screens/LevelSelect.h"
+#include "screens/StillScreens.h"
+#include "screens/TitleScreen.h"
 #include "shell/GameStates.h"
 
 void DoNothing(void) {}
@@ -20,13 +24,14 @@ void UpdateStillScreen(void) {
 }
 
 #define EMPTY_STATE {DoNothing, DoNothing, DoNothing, DoNothing, DoNothing, DoNothing}
-#define STILL_SCREEN {DoNothing, DoNothing, UpdateStillScreen, DoNothing, DoNothing, DoNothing}
 #define PSEUDO_STATE {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}
 
 StateCallbacks gStateTable[GS_STATE_TABLE_SIZE] = {
-    EMPTY_STATE,  /* GS_LEVEL_SELECT */
-    STILL_SCREEN, /* GS_INSTRUCTIONS */
-    STILL_SCREEN, /* GS_CREDITS      */
+    {LevelSelectLoad, LevelSelectInit, LevelSelectUpdate, LevelSelectDraw, LevelSelectFree,
+     LevelSelectUnload},                                                     /* GS_LEVEL_SELECT */
+    {InstructionsLoad, InstructionsInit, UpdateStillScreen, InstructionsDraw, DoNothing,
+     InstructionsUnload},                                                    /* GS_INSTRUCTIONS */
+    {CreditsLoad, CreditsInit, UpdateStillScreen, CreditsDraw, DoNothing, CreditsUnload}, /* GS_CREDITS */
     EMPTY_STATE,  /* GS_MISSION_1    */
     EMPTY_STATE,  /* GS_MISSION_2    */
     EMPTY_STATE,  /* GS_MISSION_3    */
@@ -34,5 +39,5 @@ StateCallbacks gStateTable[GS_STATE_TABLE_SIZE] = {
     PSEUDO_STATE, /* GS_QUIT         */
     PSEUDO_STATE, /* 8, not assigned */
     PSEUDO_STATE, /* 9, not assigned */
-    EMPTY_STATE,  /* GS_SPLASH       */
+    {TitleLoad, TitleInit, TitleUpdate, TitleDraw, DoNothing, TitleUnload}, /* GS_SPLASH */
 };

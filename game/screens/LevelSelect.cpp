@@ -1,0 +1,245 @@
+/*******************************************************************************
+ * LevelSelect.cpp - Vexlor: the world map: choosing a mission or going back
+ * to the title.
+ *
+ * Owns:   gLevelSelection, gLevelChosen, the level select's pictures and
+ *         objects, the nudge position, the music and the select sound.
+ * Needs:  MenuPictures, Audio, PauseMenu, GameStates, GameClock, TRInput,
+ *         TRGraphics.
+ * Sections: globals, table, load, free and unload, init, update, draw.
+ ******************************************************************************/
+#include "screens/LevelSelect.h"
+
+#include "TREngine.h"
+#include "screens/MenuPictures.h"
+#include "screens/PauseMenu.h"
+#include "shell/Audio.h"
+#include "shell/GameClock.h"
+#include "shell/GameStates.h"
+#include "shell/ResourcePaths.h"
+
+/* ---- globals -------------------------------------------------------------- */
+int gLevelSelection = LEVEL_TARGET_MISSION_1;
+bool gLevelChosen = false;
+
+GameObject gLevelBackground = {};
+GameObject gLevelOverlay = {};
+GameObject gLevelBackArrow = {};
+GameObject gLevelIcons[3] = {};
+GameObject gLevelSightVertical = {};
+GameObject gLevelSightHorizontal = {};
+GameObject gLevelDescription = {};
+float gLevelNudgeX = 0.0f, gLevelNudgeY = 0.0f;
+
+static Sound *sLevelMusic = nullptr;
+static Sound *sSelectSound = nullptr;
+
+/* ---- table ---------------------------------------------------------------- */
+enum {
+  LEVEL_PICTURE_MAP, LEVEL_PICTURE_BLACK, LEVEL_PICTURE_ARROW, LEVEL_PICTURE_MISSION_1,
+  LEVEL_PICTURE_MISSION_2, LEVEL_PICTURE_MISSION_3, LEVEL_PICTURE_SIGHT, LEVEL_PICTURE_DESCRIPTION,
+  LEVEL_PICTURE_COUNT
+};
+
+static Archetype sLevelRecords[LEVEL_PICTURE_COUNT] = {};
+
+static const MenuPicture LEVEL_PICTURES[LEVEL_PICTURE_COUNT] = {
+    {RES_IMG "worldmapBG.jpg", 1.0f, 1.0f},
+    {RES_IMG "BlackScreen.png", 1.0f, 1.0f},
+    {RES_IMG "BackButtonArrow.png", 0.5f, 1.0f}, /* two frames side by side */
+    {RES_IMG "AssasLevel.png", 1.0f, 1.0f},
+    {RES_IMG "SaboLevel.png", 1.0f, 1.0f},
+    {RES_IMG "ReconLevel.png", 1.0f, 1.0f},
+    {RES_IMG "quest1.png", 1.0f, 1.0f},
+    {RES_IMG "LvlSelDescription.png", 1.0f, 0.33333334f}, /* three descriptions */
+};
+
+/* Per target: where the sight lines cross, the description's band, and the
+   state a choice leads to (index 0 unused). */
+struct LevelTarget {
+  float sightX, sightY;
+  float descriptionV;
+  GameStateId next;
+};
+
+static const LevelTarget LEVEL_TARGETS[LEVEL_TARGET_COUNT + 1] = {
+    {0, 0, 0, GS_SPLASH},
+    {-580.0f, 300.0f, 0.0f, GS_SPLASH},
+    {-350.0f, 118.0f, 0.0f, GS_MISSION_1},
+    {10.0f, 10.0f, 0.66666f, GS_MISSION_2},
+    {268.0f, 87.0f, 0.33333f, GS_MISSION_3},
+};
+
+static const float LEVEL_ICON_X[3] = {-240.0f, 120.0f, 380.0f};
+static const float LEVEL_ICON_Y[3] = {100.0f, -10.0f, 70.0f};
+static const float LEVEL_ICON_SIZE = 300.0f;
+static const float LEVEL_ICON_PULSE_MAX = 335.0f;
+static const float LEVEL_SCREEN_WIDTH = 1281.0f;
+static const float LEVEL_SCREEN_HEIGHT = 721.0f;
+static const float LEVEL_NUDGE_REACH_SQUARED = 170.0f; /* about 13 units */
+static const float LEVEL_NUDGE_SPEED = 40.0f;          /* units a second  */
+static const float LEVEL_ARROW_FRONT_U = 0.0f;
+static const float LEVEL_ARROW_BACK_U = 0.5f;
+
+/* ---- load, free and unload ------------------------------------------------ */
+
+/* The eight pictures, the level-select music (looping, at gVolume) and the
+   select sound. GS_LEVEL_SELECT's load. */
+void LevelSelectLoad(void) {
+  LoadMenuPictures(sLevelRecords, LEVEL_PICTURES, LEVEL_PICTURE_COUNT);
+  StartMusic(&sLevelMusic, RES_AUDIO "LevelSel.ogg");
+  CreateSound(&sSelectSound, RES_AUDIO "select.ogg");
+}
+
+/* Stops and releases the music. GS_LEVEL_SELECT's free. */
+void LevelSelectFree(void) {
+  StopMusic(&sLevelMusic);
+}
+
+/* Releases the pictures. GS_LEVEL_SELECT's unload. */
+void LevelSelectUnload(void) {
+  FreeMenuPictures(sLevelRecords, LEVEL_PICTURE_COUNT);
+}
+
+/* ---- init ----------------------------------------------------------------- */
+
+/* Objects at their starting values, mission 1 selected, the camera at the
+   origin. GS_LEVEL_SELECT's init. The choice is cleared too: a level select
+   left in the middle of its fade must not come back already choosing. */
+void LevelSelectInit(void) {
+  SetUpMenuObject(&gLevelBackground, &sLevelRecords[LEVEL_PICTURE_MAP], 0, 0, LEVEL_SCREEN_WIDTH,
+                  LEVEL_SCREEN_HEIGHT, 0, 0);
+  SetUpMenuObject(&gLevelOverlay, &sLevelRecords[LEVEL_PICTURE_BLACK], 0, 0, LEVEL_SCREEN_WIDTH,
+                  LEVEL_SCREEN_HEIGHT, 0, 0);
+  SetUpMenuObject(&gLevelBackArrow, &sLevelRecords[LEVEL_PICTURE_ARROW], -540, 300, 120, 120, 0, 0);
+  for (int i = 0; i < 3; ++i)
+    SetUpMenuObject(&gLevelIcons[i], &sLevelRecords[LEVEL_PICTURE_MISSION_1 + i], LEVEL_ICON_X[i],
+                    LEVEL_ICON_Y[i], LEVEL_ICON_SIZE, LEVEL_ICON_SIZE, 0, 0);
+  SetUpMenuObject(&gLevelSightVertical, &sLevelRecords[LEVEL_PICTURE_SIGHT], -350, 0, 1, 725, 0, 0);
+  SetUpMenuObject(&gLevelSightHorizontal, &sLevelRecords[LEVEL_PICTURE_SIGHT], 0, 118, 1285, 1, 0,
+                  0);
+  SetUpMenuObject(&gLevelDescription, &sLevelRecords[LEVEL_PICTURE_DESCRIPTION], -350, 0, 254,
+                  84.666664f, 0, 0);
+  gLevelSelection = LEVEL_TARGET_MISSION_1;
+  gLevelChosen = false;
+  gLevelNudgeX = gLevelBackArrow.x;
+  gLevelNudgeY = gLevelBackArrow.y;
+  TRGfxSetCamPosition(0, 0); /* the world window becomes +-640 by +-360 */
+}
+
+/* ---- update --------------------------------------------------------------- */
+
+/* The selected mission's icon swings between 300 and about 335 units; the
+   others (all three with the back arrow selected) shrink back to 300. The
+   phase lives in the icon's timer: 0 growing, 1 shrinking. */
+static void PulseIcons(void) {
+  for (int i = 0; i < 3; ++i) {
+    GameObject *icon = &gLevelIcons[i];
+    if (gLevelSelection == LEVEL_TARGET_MISSION_1 + i) {
+      if (icon->scaleX < LEVEL_ICON_PULSE_MAX && icon->timer == 0.0) {
+        icon->scaleX += 1.0f;
+        icon->scaleY += 1.0f;
+      } else {
+        icon->timer = 1.0;
+      }
+      if (icon->scaleX > LEVEL_ICON_SIZE && icon->timer == 1.0) {
+        icon->scaleX -= 1.0f;
+        icon->scaleY -= 1.0f;
+      } else {
+        icon->timer = 0.0;
+      }
+    } else if (icon->scaleX > LEVEL_ICON_SIZE) {
+      icon->timer = 0.0;
+      icon->scaleX -= 1.0f;
+      icon->scaleY -= 1.0f;
+    }
+  }
+}
+
+/* With the back arrow selected its front frame slides left about 13 units,
+   snaps back and slides again; otherwise it rests on the arrow. */
+static void NudgeBackArrow(float dt) {
+  const float dx = gLevelNudgeX - gLevelBackArrow.x;
+  const float dy = gLevelNudgeY - gLevelBackArrow.y;
+  if (gLevelSelection == LEVEL_TARGET_BACK && dx * dx + dy * dy < LEVEL_NUDGE_REACH_SQUARED) {
+    gLevelNudgeX -= LEVEL_NUDGE_SPEED * dt;
+  } else {
+    gLevelNudgeX = gLevelBackArrow.x;
+    gLevelNudgeY = gLevelBackArrow.y;
+  }
+}
+
+/* One frame of the map. GS_LEVEL_SELECT's update. Enter and Space count only
+   while gMenuEnterArmed is clear (the options screen and the quit
+   confirmation arm it, so the press that sent the game here does not also
+   choose); it is cleared at the end of every frame. */
+void LevelSelectUpdate(void) {
+  const float dt = (float)GameFrameTime();
+
+  if (!gLevelChosen) {
+    if (TRInputCheckTriggered(TR_KEY_LEFT)) {
+      PlayMenuMove(sSelectSound);
+      gLevelSelection = WrapSelection(gLevelSelection, -1, LEVEL_TARGET_BACK, LEVEL_TARGET_MISSION_3);
+    } else if (TRInputCheckTriggered(TR_KEY_RIGHT)) {
+      PlayMenuMove(sSelectSound);
+      gLevelSelection = WrapSelection(gLevelSelection, +1, LEVEL_TARGET_BACK, LEVEL_TARGET_MISSION_3);
+    }
+  }
+  if ((TRInputCheckTriggered(TR_KEY_RETURN) || TRInputCheckTriggered(TR_KEY_SPACE)) &&
+      !gMenuEnterArmed)
+    gLevelChosen = true;
+  if (gLevelChosen) {
+    gLevelOverlay.transparency += dt;
+    if (gLevelOverlay.transparency >= 1.0f) {
+      gLevelChosen = false;
+      gGameStateNext = LEVEL_TARGETS[gLevelSelection].next;
+    }
+  }
+
+  gLevelSightVertical.x = LEVEL_TARGETS[gLevelSelection].sightX;
+  gLevelSightHorizontal.y = LEVEL_TARGETS[gLevelSelection].sightY;
+  PulseIcons();
+
+  if (gLevelOverlay.transparency > 0.0f && !gLevelChosen) {
+    gLevelOverlay.transparency -= dt;
+    if (gLevelOverlay.transparency < 0.0f) gLevelOverlay.transparency = 0.0f;
+  }
+  NudgeBackArrow(dt);
+
+  BuildObjectTransform(&gLevelBackground);
+  BuildObjectTransform(&gLevelOverlay);
+  BuildObjectTransform(&gLevelBackArrow);
+  for (int i = 0; i < 3; ++i) BuildObjectTransform(&gLevelIcons[i]);
+  BuildObjectTransform(&gLevelSightVertical);
+  BuildObjectTransform(&gLevelSightHorizontal);
+
+  gMenuEnterArmed = false;
+}
+
+/* ---- draw ----------------------------------------------------------------- */
+
+/* Map, sight lines, the arrow's back frame in place and its front frame at
+   the nudge, the icons, the selected mission's description below-left of its
+   icon, and the overlay. GS_LEVEL_SELECT's draw. */
+void LevelSelectDraw(void) {
+  DrawGameObject(&gLevelBackground);
+  DrawGameObject(&gLevelSightVertical);
+  DrawGameObject(&gLevelSightHorizontal);
+
+  gLevelBackArrow.texOffsetU = LEVEL_ARROW_BACK_U;
+  DrawGameObject(&gLevelBackArrow);
+  gLevelBackArrow.texOffsetU = LEVEL_ARROW_FRONT_U;
+  BuildObjectTransformAt(&gLevelBackArrow, gLevelNudgeX, gLevelNudgeY);
+  DrawGameObject(&gLevelBackArrow);
+  BuildObjectTransform(&gLevelBackArrow);
+
+  for (int i = 0; i < 3; ++i) DrawGameObject(&gLevelIcons[i]);
+
+  if (gLevelSelection >= LEVEL_TARGET_MISSION_1 && gLevelSelection <= LEVEL_TARGET_MISSION_3) {
+    const GameObject *icon = &gLevelIcons[gLevelSelection - LEVEL_TARGET_MISSION_1];
+    gLevelDescription.texOffsetV = LEVEL_TARGETS[gLevelSelection].descriptionV;
+    BuildObjectTransformAt(&gLevelDescription, icon->x - 40.0f, icon->y - 80.0f);
+    DrawGameObject(&gLevelDescription);
+  }
+  DrawGameObject(&gLevelOverlay);
+}

@@ -1,0 +1,78 @@
+/*******************************************************************************
+ * MenuPictures.h - Vexlor: what the menus and screens share: their picture
+ * records, their objects, placement around the camera, the entry highlight
+ * and the wrapping selection.
+ *
+ * Owns:   MenuPicture (a picture file with the part of it a quad shows),
+ *         MenuEntryLimits (the smallest and largest size of an entry).
+ * Needs:  GameObject (records, quads, transforms), TRGraphics (camera).
+ * Sections: picture records, objects, placement, entry highlight, selection.
+ *
+ * Every screen keeps its records and objects in module globals made at its
+ * load and init steps, so nothing here allocates: the per-frame helpers only
+ * change sizes and rebuild transforms.
+ ******************************************************************************/
+#ifndef VEXLOR_MENU_PICTURES_H
+#define VEXLOR_MENU_PICTURES_H
+
+#include "shell/GameObject.h"
+
+/* ---- picture records ------------------------------------------------------ */
+
+/* One picture of a screen: its file and the U and V span of its quad (a
+   sheet of N lines stacked vertically has V span 1/N). */
+struct MenuPicture {
+  const char *path;
+  float spanU, spanV;
+};
+
+/* Loads count records from the picture table (each a texture and a quad).
+   A record still loaded is released first, so loading twice leaks nothing.
+   Called by every screen's load step. */
+void LoadMenuPictures(Archetype *records, const MenuPicture *pictures, int count);
+
+/* Releases count records (texture and quad) and clears them; records already
+   released are left alone. Called by every screen's unload or close step. */
+void FreeMenuPictures(Archetype *records, int count);
+
+/* True when every one of the count records holds a texture and a quad. */
+bool MenuPicturesLoaded(const Archetype *records, int count);
+
+/* ---- objects -------------------------------------------------------------- */
+
+/* Sets an object up from nothing: picture record, position (an offset from
+   the screen centre), size, texture offset, full opacity, zero transform.
+   Called by the screens' init steps. */
+void SetUpMenuObject(GameObject *object, Archetype *record, float x, float y, float width,
+                     float height, float offsetU, float offsetV);
+
+/* ---- placement ------------------------------------------------------------ */
+
+/* Rebuilds the transform so that the object sits at its offset from the
+   camera: scale, then translation to (camera x + x, camera y + y). Called
+   every frame by the pause menu and its sub-screens, which are drawn over a
+   mission wherever its camera is. */
+void PlaceAtCamera(GameObject *object);
+
+/* ---- entry highlight ------------------------------------------------------ */
+
+/* The sizes between which a menu entry grows and shrinks. */
+struct MenuEntryLimits {
+  float minWidth, maxWidth;
+  float minHeight, maxHeight;
+};
+
+/* One frame of the highlight (per frame, not per second): a selected entry
+   grows by 1 % on both sides while it is narrower than maxWidth and lower
+   than maxHeight; any other entry shrinks by 1 % while it is wider than
+   minWidth and higher than minHeight. Called by the title, the pause menu,
+   the options screen and the quit confirmation. */
+void AnimateMenuEntry(GameObject *entry, bool selected, const MenuEntryLimits *limits);
+
+/* ---- selection ------------------------------------------------------------ */
+
+/* value moved by step (-1 or +1) within first..last, wrapping round at both
+   ends. Called by every menu that moves a selection with the arrow keys. */
+int WrapSelection(int value, int step, int first, int last);
+
+#endif

@@ -1,0 +1,193 @@
+/*******************************************************************************
+ * TitleScreen.cpp - Vexlor: the splash logo, the start screen's fade-in, the
+ * four-word menu with its grow-and-slide highlight, and the fade to black
+ * before the chosen state.
+ *
+ * Owns:   gSplashDone, gTitleSelection, gTitleChosen, the title's pictures,
+ *         objects and select sound.
+ * Needs:  MenuPictures, Audio, GameStates, GameClock, TRInput, TRGraphics.
+ * Sections: globals, table, load and unload, init, update, draw.
+ ******************************************************************************/
+#include "screens/TitleScreen.h"
+
+#include "TREngine.h"
+#include "screens/MenuPictures.h"
+#include "shell/Audio.h"
+#include "shell/GameClock.h"
+#include "shell/GameStates.h"
+#include "shell/ResourcePaths.h"
+
+/* ---- globals -------------------------------------------------------------- */
+bool gSplashDone = false;
+int gTitleSelection = TITLE_ITEM_START;
+bool gTitleChosen = false;
+
+GameObject gTitleLogo = {};
+GameObject gTitlePicture = {};
+GameObject gTitleItems[TITLE_ITEM_COUNT] = {};
+GameObject gTitleOverlay = {};
+
+static Sound *sSelectSound = nullptr;
+
+/* ---- table ---------------------------------------------------------------- */
+enum { TITLE_PICTURE_LOGO, TITLE_PICTURE_WORDS, TITLE_PICTURE_BLACK, TITLE_PICTURE_START,
+       TITLE_PICTURE_COUNT };
+
+static Archetype sTitleRecords[TITLE_PICTURE_COUNT] = {};
+
+static const MenuPicture TITLE_PICTURES[TITLE_PICTURE_COUNT] = {
+    {RES_IMG "MorvaneLogo.png", 1.0f, 1.0f},
+    {RES_IMG "StartWord.png", 1.0f, 0.25f}, /* four words stacked */
+    {RES_IMG "BlackScreen.png", 1.0f, 1.0f},
+    {RES_IMG "StartScreen.jpg", 1.0f, 1.0f},
+};
+
+/* The state each item leads to, by item number. */
+static const GameStateId TITLE_ITEM_STATE[TITLE_ITEM_COUNT + 1] = {
+    GS_SPLASH, GS_LEVEL_SELECT, GS_CREDITS, GS_INSTRUCTIONS, GS_QUIT};
+
+static const float TITLE_ITEM_REST_X = -490.0f;
+static const float TITLE_ITEM_SELECTED_X = -445.0f;
+static const float TITLE_ITEM_SLIDE = 2.5f;
+/* 200 x 50 grown by a fifth, worked out in single precision. */
+static const MenuEntryLimits TITLE_ITEM_LIMITS = {200.0f, 200.0f * 1.2f, 50.0f, 50.0f * 1.2f};
+
+static const float TITLE_LOGO_SIZE = 640.0f;
+static const float TITLE_SCREEN_WIDTH = 1285.0f;  /* a little over the window, */
+static const float TITLE_SCREEN_HEIGHT = 725.0f;  /* so no edge shows          */
+
+/* Logo timing: fade in at half a unit a second, hold, fade out from 2 s on;
+   Enter or Space jumps to 3 s, past the hold. */
+static const double SPLASH_FADE_IN_UNTIL = 0.1;
+static const double SPLASH_FADE_OUT_FROM = 2.0;
+static const double SPLASH_SKIP_TO = 3.0;
+static const float SPLASH_FADE_RATE = 0.5f;
+
+/* ---- load and unload ------------------------------------------------------ */
+
+/* The four pictures and the select sound. GS_SPLASH's load. */
+void TitleLoad(void) {
+  LoadMenuPictures(sTitleRecords, TITLE_PICTURES, TITLE_PICTURE_COUNT);
+  CreateSound(&sSelectSound, RES_AUDIO "select.ogg");
+}
+
+/* Releases the pictures (the select sound stays, and is given up when the
+   next load makes it again). GS_SPLASH's unload. */
+void TitleUnload(void) {
+  FreeMenuPictures(sTitleRecords, TITLE_PICTURE_COUNT);
+}
+
+/* ---- init ----------------------------------------------------------------- */
+
+/* Objects at their starting values, item 1 selected, the camera at the
+   origin. The splash-done flag keeps its value. GS_SPLASH's init. */
+void TitleInit(void) {
+  SetUpMenuObject(&gTitleLogo, &sTitleRecords[TITLE_PICTURE_LOGO], 0, 0, TITLE_LOGO_SIZE,
+                  TITLE_LOGO_SIZE, 0, 0);
+  gTitleLogo.transparency = 0.0f;
+  gTitleLogo.timer = 0.0;
+  SetUpMenuObject(&gTitlePicture, &sTitleRecords[TITLE_PICTURE_START], 0, 0, TITLE_SCREEN_WIDTH,
+                  TITLE_SCREEN_HEIGHT, 0, 0);
+  for (int i = 0; i < TITLE_ITEM_COUNT; ++i)
+    SetUpMenuObject(&gTitleItems[i], &sTitleRecords[TITLE_PICTURE_WORDS], TITLE_ITEM_REST_X,
+                    -60.0f - 70.0f * (float)i, 200, 50, 0, 0.25f * (float)i);
+  SetUpMenuObject(&gTitleOverlay, &sTitleRecords[TITLE_PICTURE_BLACK], 0, 0, TITLE_SCREEN_WIDTH,
+                  TITLE_SCREEN_HEIGHT, 0, 0);
+  gTitleSelection = TITLE_ITEM_START;
+  gTitleChosen = false;
+  TRGfxSetCamPosition(0, 0); /* the world window becomes +-640 by +-360 */
+}
+
+/* ---- update --------------------------------------------------------------- */
+
+/* One frame of the logo: fade in, hold, fade out; Enter or Space starts the
+   fade-out at once. Once it has faded out the splash is done for good. */
+static void UpdateSplash(void) {
+  const float dt = (float)GameFrameTime();
+  if (TRInputCheckTriggered(TR_KEY_RETURN) || TRInputCheckTriggered(TR_KEY_SPACE))
+    gTitleLogo.timer = SPLASH_SKIP_TO;
+  BuildObjectTransform(&gTitleLogo);
+  if (gTitleLogo.transparency < 1.0f && gTitleLogo.timer < SPLASH_FADE_IN_UNTIL)
+    gTitleLogo.transparency += SPLASH_FADE_RATE * dt;
+  else
+    gTitleLogo.timer += dt;
+  if (gTitleLogo.timer >= SPLASH_FADE_OUT_FROM) gTitleLogo.transparency -= SPLASH_FADE_RATE * dt;
+  if (gTitleLogo.transparency <= 0.0f) {
+    gSplashDone = true;
+    gTitleLogo.transparency = 0.0f;
+  }
+}
+
+/* The highlight: the selected word grows and slides right to its place; the
+   others shrink and slide back left (coming to rest 2.5 units left of where
+   they started). */
+static void AnimateTitleItems(void) {
+  for (int i = 0; i < TITLE_ITEM_COUNT; ++i) {
+    GameObject *item = &gTitleItems[i];
+    const bool selected = i + 1 == gTitleSelection;
+    AnimateMenuEntry(item, selected, &TITLE_ITEM_LIMITS);
+    if (selected) {
+      if (item->x < TITLE_ITEM_SELECTED_X) item->x += TITLE_ITEM_SLIDE;
+    } else if (item->x >= TITLE_ITEM_REST_X) {
+      item->x -= TITLE_ITEM_SLIDE;
+    }
+  }
+}
+
+/* One frame of the start screen: fade in from black, Up and Down with the
+   select sound, the highlight, Enter, then the fade to black and the chosen
+   state once the overlay is opaque. */
+static void UpdateStartScreen(void) {
+  const float dt = (float)GameFrameTime();
+  if (gTitleOverlay.transparency > 0.0f && !gTitleChosen) {
+    gTitleOverlay.transparency -= dt;
+    if (gTitleOverlay.transparency < 0.0f) gTitleOverlay.transparency = 0.0f;
+  }
+  if (!gTitleChosen) {
+    if (TRInputCheckTriggered(TR_KEY_UP)) {
+      PlayMenuMove(sSelectSound);
+      gTitleSelection = WrapSelection(gTitleSelection, -1, TITLE_ITEM_START, TITLE_ITEM_EXIT);
+    } else if (TRInputCheckTriggered(TR_KEY_DOWN)) {
+      PlayMenuMove(sSelectSound);
+      gTitleSelection = WrapSelection(gTitleSelection, +1, TITLE_ITEM_START, TITLE_ITEM_EXIT);
+    }
+  }
+  AnimateTitleItems();
+
+  BuildObjectTransform(&gTitlePicture);
+  for (int i = 0; i < TITLE_ITEM_COUNT; ++i) BuildObjectTransform(&gTitleItems[i]);
+  BuildObjectTransform(&gTitleOverlay);
+
+  if (TRInputCheckTriggered(TR_KEY_RETURN) && !gTitleChosen) gTitleChosen = true;
+  if (gTitleChosen) {
+    gTitleOverlay.transparency += dt;
+    if (gTitleOverlay.transparency >= 1.0f) {
+      const bool known = gTitleSelection >= TITLE_ITEM_START && gTitleSelection <= TITLE_ITEM_EXIT;
+      gGameStateNext = TITLE_ITEM_STATE[known ? gTitleSelection : 0];
+    }
+  }
+}
+
+/* The logo until it has faded out, then the start screen. GS_SPLASH's
+   update. (The start screen is not updated in the frames of the logo, so a
+   key that shortens the logo chooses nothing.) */
+void TitleUpdate(void) {
+  if (!gSplashDone)
+    UpdateSplash();
+  else
+    UpdateStartScreen();
+}
+
+/* ---- draw ----------------------------------------------------------------- */
+
+/* The logo alone, or the start picture, the four words and the overlay.
+   GS_SPLASH's draw. */
+void TitleDraw(void) {
+  if (!gSplashDone) {
+    DrawGameObject(&gTitleLogo);
+    return;
+  }
+  DrawGameObject(&gTitlePicture);
+  for (int i = 0; i < TITLE_ITEM_COUNT; ++i) DrawGameObject(&gTitleItems[i]);
+  DrawGameObject(&gTitleOverlay);
+}

@@ -1,0 +1,132 @@
+// What the pause menu does to the sound, heard through SDL's disk driver:
+// the music halts while paused and goes on where it stopped; sound off and
+// volume 0 are silent, for the playing music and for music started later.
+#include <gtest/gtest.h>
+
+#include "EngineTestSupport.h"
+#include "LoopScript.h"
+#include "TREngine.h"
+#include "screens/OptionsScreen.h"
+#include "screens/PauseMenu.h"
+#include "shell/GameStates.h"
+#include "test_audio_capture.h"
+
+namespace {
+
+const unsigned ENTER = TR_KEY_RETURN, ESCAPE = TR_KEY_ESCAPE, UP = TR_KEY_UP, DOWN = TR_KEY_DOWN,
+               LEFT = TR_KEY_LEFT;
+
+// How far a measured length may be off (10 ms blocks, the tone's ring).
+const double EDGE_TOLERANCE = 0.05;
+
+class PauseAudio : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(TestStartEngine()) << "no display for the engine window";
+    gStateTable[GS_MISSION_1] = StandInMissionRow();
+    gStandIn = StandInMission();
+    gStandIn.frameDelayMs = 15;
+    gSoundMuted = false;
+    SetVolumeLevel(OPTION_VOLUME_TOP);
+  }
+  void TearDown() override {
+    gSoundMuted = false;
+    SetVolumeLevel(OPTION_VOLUME_TOP);
+    CloseAudio();
+  }
+  ScopedStateTable saved_;
+};
+
+TEST_F(PauseAudio, MusicHaltsWhilePausedAndGoesOnWhereItStopped) {
+  std::string path = MakeFixture("shaped.ogg", "synth 0.5 sine 440 vol 0.5 pad 0 0.3");
+  ASSERT_FALSE(path.empty()) << "sox could not make the fixture";
+  ASSERT_TRUE(StartCapture("pause.raw"));
+  gStandIn.musicPath = path.c_str();
+  long started = CapturedFrames(), pausing = 0, paused = 0, resumed = 0, end = 0;
+  LoopScript s;
+  // Waits until the output has grown by the given time since the mark.
+  long mark = started;
+  auto outputGrew = [&](double seconds) {
+    return [&mark, seconds] { return CapturedFrames() >= mark + CaptureFrames(seconds); };
+  };
+  s.WaitFor("0.25 s of music", outputGrew(0.25), 300)
+      .Do("", [&] { pausing = CapturedFrames(); })
+      .Tap(ESCAPE)
+      .Do("", [&] {
+        paused = CapturedFrames();
+        EXPECT_EQ(gGamePaused, 1);
+        mark = paused;
+      })
+      .WaitFor("0.35 s of pause", outputGrew(0.35), 300)
+      .Tap(ESCAPE)
+      .Do("", [&] {
+        resumed = CapturedFrames();
+        EXPECT_EQ(gGamePaused, 0);
+        mark = resumed;
+      })
+      .WaitFor("0.75 s more", outputGrew(0.75), 300)
+      .Do("", [&] { end = CapturedFrames(); });
+  ASSERT_TRUE(s.Run(GS_MISSION_1));
+
+  long onset = FindOnset(started, paused);
+  ASSERT_GE(onset, 0) << "the music was not heard";
+  long halt = FindSilence(onset, resumed);
+  ASSERT_GE(halt, 0) << "the pause did not silence the music";
+  EXPECT_GE(halt, pausing - CAPTURE_BLOCK_FRAMES) << "the music fell silent before the pause";
+  EXPECT_LE(halt, paused + CaptureFrames(0.05)) << "the music fell silent long after the pause";
+  long again = FindOnset(halt, end);
+  ASSERT_GE(again, 0) << "the music did not come back";
+  EXPECT_GE(again - halt, CaptureFrames(0.25)) << "the pause did not hold";
+  long stop = FindSilence(again, end);
+  ASSERT_GE(stop, 0);
+  // Before and after the pause the tone is heard once in all: it went on
+  // from where it halted, not from its beginning.
+  EXPECT_NEAR((halt - onset) + (stop - again), CaptureFrames(0.5), CaptureFrames(EDGE_TOLERANCE));
+  EXPECT_GT(stop - again, CaptureFrames(0.05));
+}
+
+TEST_F(PauseAudio, SoundOffAndVolumeZeroAreSilent) {
+  std::string path = MakeFixture("steady.ogg", "synth 3 sine 440 vol 0.5");
+  ASSERT_FALSE(path.empty()) << "sox could not make the fixture";
+  ASSERT_TRUE(StartCapture("silence.raw"));
+  gStandIn.musicPath = path.c_str();
+  std::vector<std::pair<std::string, double>> levels;
+  long from = 0;
+  // Runs for about 0.35 s and measures the last 0.25 s of it.
+  auto listen = [&](LoopScript &s, const std::string &what) {
+    s.Do("", [&] { from = CapturedFrames() + CaptureFrames(0.1); })
+        .Wait(22)
+        .Do("", [&, what] { levels.push_back({what, CapturedLevel(from, CapturedFrames())}); });
+  };
+  auto openOptions = [](LoopScript &s) { s.Tap(ESCAPE).Tap(DOWN).Tap(DOWN).Tap(ENTER); };
+  auto closeAndResume = [](LoopScript &s) { s.Tap(ESCAPE).Tap(ESCAPE); };
+  LoopScript s;
+  listen(s, "playing");
+  openOptions(s);
+  s.Tap(ENTER);
+  closeAndResume(s);
+  listen(s, "sound off");
+  openOptions(s);
+  s.Tap(ENTER);
+  closeAndResume(s);
+  listen(s, "sound on");
+  openOptions(s);
+  s.Tap(DOWN);
+  for (int i = 0; i < 5; ++i) s.Tap(LEFT);
+  closeAndResume(s);
+  listen(s, "volume 0");
+  s.Tap(ESCAPE).Tap(UP).Tap(UP).Tap(ENTER)
+      .WaitFor("the restart", [] { return gGamePaused == 0; }, 70);
+  listen(s, "restarted at volume 0");
+  ASSERT_TRUE(s.Run(GS_MISSION_1));
+
+  ASSERT_EQ(levels.size(), 5u);
+  EXPECT_GT(levels[0].second, CAPTURE_AUDIBLE) << levels[0].first;
+  EXPECT_LT(levels[1].second, CAPTURE_SILENT) << levels[1].first;
+  EXPECT_GT(levels[2].second, CAPTURE_AUDIBLE) << levels[2].first;
+  EXPECT_LT(levels[3].second, CAPTURE_SILENT) << levels[3].first;
+  EXPECT_LT(levels[4].second, CAPTURE_SILENT) << levels[4].first;
+  EXPECT_GE(levels[4].second, 0.0) << "nothing was captured after the restart";
+}
+
+}  // namespace
