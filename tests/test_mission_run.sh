@@ -9,6 +9,11 @@
 # fixture files.
 # Arguments: the build folder and the source folder.
 set -u
+# The game's windows are all titled "Vexlor", and other tests close windows
+# by that title: these runs get an X screen of their own.
+if [ -z "${VEXLOR_MISSION_RUN_SCREEN:-}" ] && command -v xvfb-run >/dev/null; then
+  VEXLOR_MISSION_RUN_SCREEN=1 exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
+fi
 build="$1"
 source="$2"
 game="$build/bin/vexlor"
