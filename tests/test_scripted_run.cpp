@@ -130,33 +130,36 @@ TEST(ScriptReader, TheFirstBadLineIsNamedAndNothingIsKept) {
 
 /* ---- options ------------------------------------------------------------------ */
 
+/* The options read from a command line; the words stay alive with it, as
+   argv does for the game. */
 struct OptionRun {
+  std::vector<std::string> words;
   bool ok = false;
   RunOptions options = {};
   std::string error;
 };
 
-OptionRun Options(std::vector<std::string> words) {
+void Options(OptionRun *run, const std::vector<std::string> &words) {
+  run->words = words;
+  run->words.insert(run->words.begin(), "vexlor");
   std::vector<char *> argv;
-  static std::string program = "vexlor";
-  argv.push_back(&program[0]);
-  for (std::string &w : words) argv.push_back(&w[0]);
-  OptionRun run;
+  for (std::string &w : run->words) argv.push_back(&w[0]);
   char error[512] = "";
-  run.ok = ParseRunOptions((int)argv.size(), argv.data(), &run.options, error, sizeof error);
-  run.error = error;
-  return run;
+  run->ok = ParseRunOptions((int)argv.size(), argv.data(), &run->options, error, sizeof error);
+  run->error = error;
 }
 
 TEST(RunOptions, GoodOptionsAreRead) {
-  OptionRun none = Options({});
+  OptionRun none;
+  Options(&none, {});
   ASSERT_TRUE(none.ok);
   EXPECT_EQ(none.options.mission, 0);
   EXPECT_EQ(none.options.frames, -1);
   EXPECT_EQ(none.options.captureFrame, -1);
 
-  OptionRun all = Options({"--mission", "3", "--script", "s.txt", "--trace", "t.jsonl", "--frames",
-                           "600", "--capture", "12", "x.png"});
+  OptionRun all;
+  Options(&all, {"--mission", "3", "--script", "s.txt", "--trace", "t.jsonl", "--frames",
+                 "600", "--capture", "12", "x.png"});
   ASSERT_TRUE(all.ok) << all.error;
   EXPECT_EQ(all.options.mission, 3);
   EXPECT_STREQ(all.options.scriptPath, "s.txt");
@@ -192,7 +195,8 @@ TEST(RunOptions, EveryValueIsCheckedWhole) {
       {{"--fullscreen"}, "unknown option \"--fullscreen\""},
   };
   for (const Bad &c : cases) {
-    OptionRun run = Options(c.words);
+    OptionRun run;
+    Options(&run, c.words);
     EXPECT_FALSE(run.ok) << c.said;
     EXPECT_EQ(run.error.rfind(c.said, 0), 0u) << "got \"" << run.error << "\"";
   }
