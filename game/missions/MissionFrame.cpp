@@ -254,9 +254,11 @@ void MissionDraw(int n) {
 
   /* 8. Later: missions 2 and 3 draw their objective sites. */
 
-  /* 9 - 10. */
-  DrawGameObject(&mission->hitFlashOverlay);
-  DrawGameObject(&mission->alertOverlay);
+  /* 9 - 10. The full-screen overlays are skipped while clear: blended at
+     transparency 0 they leave every pixel as it is, and each would cost a
+     whole screen of fill. */
+  if (mission->hitFlashOverlay.transparency > 0) DrawGameObject(&mission->hitFlashOverlay);
+  if (mission->alertOverlay.transparency > 0) DrawGameObject(&mission->alertOverlay);
 
   /* 11. Down: no shake. Later: the death sequence. */
   if (player->health <= 0) player->shaking = 0;
@@ -270,8 +272,8 @@ void MissionDraw(int n) {
   /* 13. Later: the explosion effect while it shows. */
   /* 14. Later: mission 2's escape phase, mission 3's texts. */
 
-  /* 15. */
-  DrawGameObject(&mission->fade);
+  /* 15. Skipped once clear, as the overlays above. */
+  if (mission->fade.transparency > 0) DrawGameObject(&mission->fade);
 
   /* 16. Later: the use prompt above the player while asked for. The request
      holds for one frame. */
