@@ -126,6 +126,9 @@ done <<EOF
 --script $out/none.txt|--script: "$out/none.txt" cannot be read
 --script $out/badcapture.txt|line 1: the capture file
 EOF
+run "$corridor" --frames 5 --capture 6 "$out/a.png"
+[ $status -eq 2 ] && grep -q 'frame 6 is to be captured, but the run ends after frame 5' "$out/err.txt" ||
+  fail "a capture after the last frame: $status $(cat "$out/err.txt")"
 printf '5 capture %s/b.png\n' "$out" >"$out/twice.txt"
 run "$corridor" --frames 5 --capture 5 "$out/a.png" --script "$out/twice.txt"
 [ $status -eq 2 ] && grep -q 'frame 5 is captured twice' "$out/err.txt" || fail "two captures of one frame: $status $(cat "$out/err.txt")"

@@ -11,6 +11,7 @@
  * see ScriptedRun.h):
  *   --mission N       start in mission N (1 to 3) instead of the title
  *   --script FILE     keyboard and mouse from FILE, on the fixed frame step
+ *                     (the run ends by itself only with --frames)
  *   --trace FILE      one JSON line per frame
  *   --frames N        quit after N frames, on the fixed frame step
  *   --capture N PATH  save frame N (counting from 1) as a PNG file

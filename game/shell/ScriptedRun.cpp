@@ -399,7 +399,8 @@ static unsigned char sKeys[256];
 static int sCursorX = 640, sCursorY = 360;  /* window pixels */
 
 /* Splits the script's captures off, adds --capture's, and refuses two
-   captures of one frame. False with a message in error. */
+   captures of one frame and a capture after the last frame of the run.
+   False with a message in error. */
 static bool GatherCaptures(char *error, size_t errorSize) {
   int kept = 0;
   for (int i = 0; i < sScript.count; ++i) {
@@ -427,6 +428,11 @@ static bool GatherCaptures(char *error, size_t errorSize) {
   }
   if (sCaptures.count > 1)
     qsort(sCaptures.events, (size_t)sCaptures.count, sizeof(ScriptEvent), CompareEvents);
+  if (sOptions.frames >= 0 && sCaptures.count > 0 && sCaptures.events[sCaptures.count - 1].frame > sOptions.frames) {
+    snprintf(error, errorSize, "frame %ld is to be captured, but the run ends after frame %ld (--frames)",
+             sCaptures.events[sCaptures.count - 1].frame, sOptions.frames);
+    return false;
+  }
   for (int i = 1; i < sCaptures.count; ++i) {
     if (sCaptures.events[i].frame == sCaptures.events[i - 1].frame) {
       snprintf(error, errorSize, "frame %ld is captured twice", sCaptures.events[i].frame);

@@ -21,6 +21,12 @@
  * frame F (what frame F's input snapshot reads). Events of one frame apply in
  * the order of their lines; lines need not be in frame order. The scripted
  * cursor starts at the centre of the window, every key and button up.
+ *
+ * A --script run ends by itself only with --frames N; without it the game
+ * goes on with the script's last keys and cursor held until it is quit (the
+ * window closed, or the game's own exit). Scripted runs, --frames and
+ * --capture run on the fixed frame step: every frame lasts 1/60 s of game
+ * time however long it takes, so a script gives the same run every time.
  ******************************************************************************/
 #ifndef VEXLOR_SCRIPTED_RUN_H
 #define VEXLOR_SCRIPTED_RUN_H
