@@ -4,12 +4,11 @@
  * Owns:   gStateTable, the empty callback and the update shared by the still
  *         screens (instructions, credits).
  * Needs:  GameStates.h, TREngine (input), the screens' callbacks (title,
- *         level select, instructions and credits).
- *
- * States not built yet run the empty callback in every place, so the loop
- * and the states already built work around them.
+ *         level select, instructions and credits), Mission (the missions'
+ *         callbacks).
  ******************************************************************************/
 #include "TREngine.h"
+#include "missions/Mission.h"
 #include "screens/LevelSelect.h"
 #include "screens/StillScreens.h"
 #include "screens/TitleScreen.h"
@@ -23,8 +22,9 @@ void UpdateStillScreen(void) {
   if (TRInputCheckTriggered(TR_KEY_RETURN)) gGameStateNext = GS_SPLASH;
 }
 
-#define EMPTY_STATE {DoNothing, DoNothing, DoNothing, DoNothing, DoNothing, DoNothing}
 #define PSEUDO_STATE {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}
+#define MISSION_STATE(N) \
+  {Mission##N##Load, Mission##N##Init, Mission##N##Update, Mission##N##Draw, MissionFree, Mission##N##Unload}
 
 StateCallbacks gStateTable[GS_STATE_TABLE_SIZE] = {
     {LevelSelectLoad, LevelSelectInit, LevelSelectUpdate, LevelSelectDraw, LevelSelectFree,
@@ -32,9 +32,9 @@ StateCallbacks gStateTable[GS_STATE_TABLE_SIZE] = {
     {InstructionsLoad, InstructionsInit, UpdateStillScreen, InstructionsDraw, DoNothing,
      InstructionsUnload},                                                    /* GS_INSTRUCTIONS */
     {CreditsLoad, CreditsInit, UpdateStillScreen, CreditsDraw, DoNothing, CreditsUnload}, /* GS_CREDITS */
-    EMPTY_STATE,  /* GS_MISSION_1    */
-    EMPTY_STATE,  /* GS_MISSION_2    */
-    EMPTY_STATE,  /* GS_MISSION_3    */
+    MISSION_STATE(1), /* GS_MISSION_1 */
+    MISSION_STATE(2), /* GS_MISSION_2 */
+    MISSION_STATE(3), /* GS_MISSION_3 */
     PSEUDO_STATE, /* GS_RESTART      */
     PSEUDO_STATE, /* GS_QUIT         */
     PSEUDO_STATE, /* 8, not assigned */

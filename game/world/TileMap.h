@@ -68,8 +68,16 @@ extern Sound *gPickUpSound;     /* "PickupItem.ogg" */
 
 /* ---- cell lookups --------------------------------------------------------- */
 
-/* The column or row under a world coordinate: trunc(v / 50), towards zero. */
-inline int CellOf(float v) { return (int)(v / TILE_SIZE); }
+/* The column or row under a world coordinate: trunc(v / 50), towards zero.
+   A coordinate whose cell lies beyond the int range (or is not a number)
+   gives a cell outside every map, never an undefined conversion. */
+inline int CellOf(float v) {
+  const float cell = v / TILE_SIZE;
+  if (cell != cell) return -1;
+  if (cell >= 2147483648.0f) return 2147483647;
+  if (cell <= -2147483648.0f) return -2147483647 - 1;
+  return (int)cell;
+}
 
 /* The tile at (column, row), or null outside the map. */
 inline Tile *TileAt(const TileMap *map, int column, int row) {

@@ -1,0 +1,553 @@
+/*******************************************************************************
+ * ScriptedRun.cpp - Vexlor: options, the input script, captures and the
+ * after-frame step of scripted runs
+ *
+ * Owns:   the parsed options, the script and the frames to capture, the
+ *         scripted keyboard and mouse state, the frame counter.
+ * Needs:  ScriptedRun.h, Trace, GameStates, TREngine (TRInputSetSource,
+ *         TRFrameRateControllerSetFixedStep, TRGfxCaptureNextFrame,
+ *         gTRSysScaleX / gTRSysScaleY).
+ * Sections: numbers and words, script, cursor, options, files, the run.
+ ******************************************************************************/
+#include "shell/ScriptedRun.h"
+
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+
+#include "TREngine.h"
+#include "shell/Trace.h"
+
+/* ---- numbers and words ---------------------------------------------------------- */
+
+/* A whole decimal number between min and max: digits only (a leading '-'
+   when min is negative), nothing before or after, no overflow. */
+static bool ReadWholeNumber(const char *text, size_t length, long min, long max, long *value) {
+  size_t at = 0;
+  bool negative = false;
+  if (at < length && text[at] == '-' && min < 0) {
+    negative = true;
+    ++at;
+  }
+  if (at == length) return false;
+  long result = 0;
+  for (; at < length; ++at) {
+    const char c = text[at];
+    if (c < '0' || c > '9') return false;
+    const long digit = c - '0';
+    if (result > (SCRIPT_FRAME_MAX * 10L - digit) / 10L) return false; /* far beyond any range */
+    result = result * 10L + digit;
+  }
+  if (negative) result = -result;
+  if (result < min || result > max) return false;
+  *value = result;
+  return true;
+}
+
+struct Word {
+  const char *text;
+  size_t length;
+};
+
+static bool WordIs(const Word &word, const char *literal) {
+  const size_t n = strlen(literal);
+  return word.length == n && memcmp(word.text, literal, n) == 0;
+}
+
+/* ---- script ---------------------------------------------------------------------- */
+
+struct KeyName {
+  const char *name;
+  int code;
+};
+
+static const KeyName KEY_NAMES[] = {
+    {"LSHIFT", TR_KEY_LSHIFT}, {"SPACE", TR_KEY_SPACE}, {"ENTER", TR_KEY_RETURN},
+    {"ESCAPE", TR_KEY_ESCAPE}, {"UP", TR_KEY_UP},       {"DOWN", TR_KEY_DOWN},
+    {"LEFT", TR_KEY_LEFT},     {"RIGHT", TR_KEY_RIGHT},
+};
+
+/* The virtual-key code of a key name, or -1. */
+static int KeyCodeOf(const Word &word) {
+  if (word.length == 1) {
+    const char c = word.text[0];
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return (int)(unsigned char)c;
+    return -1;
+  }
+  for (const KeyName &key : KEY_NAMES)
+    if (WordIs(word, key.name)) return key.code;
+  return -1;
+}
+
+/* Reads "down" or "up". */
+static bool ReadUpDown(const Word &word, bool *down) {
+  if (WordIs(word, "down")) {
+    *down = true;
+    return true;
+  }
+  if (WordIs(word, "up")) {
+    *down = false;
+    return true;
+  }
+  return false;
+}
+
+static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+/* Splits one line (without its line break) into at most max words, up to a
+   '#'. Returns the number of words, or max + 1 when there are more. */
+static int SplitLine(const char *line, size_t length, Word *words, int max) {
+  int count = 0;
+  size_t at = 0;
+  while (at < length) {
+    while (at < length && IsBlank(line[at])) ++at;
+    if (at >= length || line[at] == '#') break;
+    const size_t start = at;
+    while (at < length && !IsBlank(line[at]) && line[at] != '#') ++at;
+    if (count == max) return max + 1;
+    words[count].text = line + start;
+    words[count].length = at - start;
+    ++count;
+  }
+  return count;
+}
+
+/* Appends one event; false when memory runs out. */
+static bool AddEvent(Script *script, const ScriptEvent &event) {
+  if (script->count == script->capacity) {
+    const int capacity = script->capacity ? script->capacity * 2 : 16;
+    ScriptEvent *bigger =
+        static_cast<ScriptEvent *>(realloc(script->events, (size_t)capacity * sizeof(ScriptEvent)));
+    if (bigger == nullptr) return false;
+    script->events = bigger;
+    script->capacity = capacity;
+  }
+  script->events[script->count++] = event;
+  return true;
+}
+
+/* Orders by frame, then by line (so a frame's events keep the file order). */
+static int CompareEvents(const void *a, const void *b) {
+  const ScriptEvent *ea = static_cast<const ScriptEvent *>(a);
+  const ScriptEvent *eb = static_cast<const ScriptEvent *>(b);
+  if (ea->frame != eb->frame) return ea->frame < eb->frame ? -1 : 1;
+  return (ea->line > eb->line) - (ea->line < eb->line);
+}
+
+/* Reads one line into *event; false with the problem (without the line
+   number) in error. *empty is set for a line that holds no event. */
+static bool ParseScriptLine(const char *line, size_t length, ScriptEvent *event, bool *empty,
+                            char *error, size_t errorSize) {
+  for (size_t i = 0; i < length && line[i] != '#'; ++i) {
+    const unsigned char c = (unsigned char)line[i];
+    if (c < 0x20 && c != '\t' && c != '\r') {
+      snprintf(error, errorSize, "a control character (byte %u) is not allowed", c);
+      return false;
+    }
+  }
+  Word words[5];
+  const int count = SplitLine(line, length, words, 4);
+  *empty = count == 0;
+  if (count == 0) return true;
+  memset(event, 0, sizeof *event);
+  long frame = 0;
+  if (!ReadWholeNumber(words[0].text, words[0].length, 1, SCRIPT_FRAME_MAX, &frame)) {
+    snprintf(error, errorSize, "the frame \"%.*s\" is not a number from 1 to %ld",
+             (int)(words[0].length > 40 ? 40 : words[0].length), words[0].text, SCRIPT_FRAME_MAX);
+    return false;
+  }
+  event->frame = frame;
+  if (count < 2) {
+    snprintf(error, errorSize, "an event (key, mouse, button or capture) must follow the frame");
+    return false;
+  }
+  const Word &what = words[1];
+  if (WordIs(what, "key")) {
+    event->kind = SCRIPT_KEY;
+    event->code = count == 4 ? KeyCodeOf(words[2]) : -1;
+    if (count != 4 || event->code < 0 || !ReadUpDown(words[3], &event->down)) {
+      snprintf(error, errorSize,
+               "expected \"F key NAME down|up\" with NAME one of A-Z, 0-9, LSHIFT, SPACE, ENTER, "
+               "ESCAPE, UP, DOWN, LEFT, RIGHT");
+      return false;
+    }
+  } else if (WordIs(what, "mouse")) {
+    event->kind = SCRIPT_MOUSE;
+    long x = 0, y = 0;
+    if (count != 4 ||
+        !ReadWholeNumber(words[2].text, words[2].length, -SCRIPT_CURSOR_LIMIT, SCRIPT_CURSOR_LIMIT, &x) ||
+        !ReadWholeNumber(words[3].text, words[3].length, -SCRIPT_CURSOR_LIMIT, SCRIPT_CURSOR_LIMIT, &y)) {
+      snprintf(error, errorSize, "expected \"F mouse X Y\" with whole numbers from %d to %d",
+               -SCRIPT_CURSOR_LIMIT, SCRIPT_CURSOR_LIMIT);
+      return false;
+    }
+    event->x = (int)x;
+    event->y = (int)y;
+  } else if (WordIs(what, "button")) {
+    event->kind = SCRIPT_BUTTON;
+    const bool left = count == 4 && WordIs(words[2], "left");
+    const bool right = count == 4 && WordIs(words[2], "right");
+    event->code = left ? TR_KEY_LBUTTON : TR_KEY_RBUTTON;
+    if (!(left || right) || !ReadUpDown(words[3], &event->down)) {
+      snprintf(error, errorSize, "expected \"F button left|right down|up\"");
+      return false;
+    }
+  } else if (WordIs(what, "capture")) {
+    event->kind = SCRIPT_CAPTURE;
+    if (count != 3) {
+      snprintf(error, errorSize, "expected \"F capture PATH\" (a path without spaces or '#')");
+      return false;
+    }
+    if (words[2].length >= (size_t)SCRIPT_PATH_MAX) {
+      snprintf(error, errorSize, "the capture path is longer than %d bytes", SCRIPT_PATH_MAX - 1);
+      return false;
+    }
+    memcpy(event->path, words[2].text, words[2].length);
+    event->path[words[2].length] = 0;
+  } else {
+    snprintf(error, errorSize, "unknown event \"%.*s\" (key, mouse, button or capture)",
+             (int)(what.length > 40 ? 40 : what.length), what.text);
+    return false;
+  }
+  return true;
+}
+
+bool ParseScript(const char *text, size_t length, Script *script, char *error, size_t errorSize) {
+  Script parsed = {nullptr, 0, 0};
+  char problem[SCRIPT_ERROR_SIZE];
+  size_t at = 0;
+  int lineNumber = 0;
+  if (text == nullptr) length = 0;
+  while (at < length) {
+    ++lineNumber;
+    const char *line = text + at;
+    const void *end = memchr(line, '\n', length - at);
+    const size_t lineLength = end ? (size_t)((const char *)end - line) : length - at;
+    at += lineLength + (end ? 1 : 0);
+
+    ScriptEvent event;
+    bool empty = false;
+    problem[0] = 0;
+    bool ok = ParseScriptLine(line, lineLength, &event, &empty, problem, sizeof problem);
+    if (ok && !empty) {
+      event.line = lineNumber;
+      if (!AddEvent(&parsed, event)) {
+        snprintf(problem, sizeof problem, "not enough memory for the script");
+        ok = false;
+      }
+    }
+    if (!ok) {
+      if (error && errorSize) snprintf(error, errorSize, "line %d: %s", lineNumber, problem);
+      FreeScript(&parsed);
+      return false;
+    }
+  }
+  if (parsed.count > 1) qsort(parsed.events, (size_t)parsed.count, sizeof(ScriptEvent), CompareEvents);
+  *script = parsed;
+  return true;
+}
+
+void FreeScript(Script *script) {
+  if (script == nullptr) return;
+  free(script->events);
+  script->events = nullptr;
+  script->count = 0;
+  script->capacity = 0;
+}
+
+/* ---- cursor ----------------------------------------------------------------------- */
+
+/* The engine reports trunc(client / scale); in full screen several client
+   pixels give one window pixel. The candidate nearest to window x scale that
+   reads back exactly is taken (with scale 1 the pixel itself). */
+int ScriptClientPixel(int windowPixel, float scale) {
+  if (!(scale > 0.0f) || !isfinite(scale)) return windowPixel;
+  const long ideal = lround((double)windowPixel * (double)scale);
+  static const int TRIES[] = {0, 1, -1, 2, -2, 3, -3};
+  for (int offset : TRIES) {
+    const long candidate = ideal + offset;
+    if ((long)(int)candidate != candidate) continue;
+    if ((int)((float)candidate / scale) == windowPixel) return (int)candidate;
+  }
+  return (int)ideal;
+}
+
+/* ---- options ---------------------------------------------------------------------- */
+static const char USAGE[] =
+    "usage: vexlor [--mission N] [--script FILE] [--trace FILE] [--frames N] [--capture N PATH]\n";
+
+bool ParseRunOptions(int argc, char **argv, RunOptions *options, char *error, size_t errorSize) {
+  *options = RunOptions{0, nullptr, nullptr, -1, -1, nullptr};
+  bool seen[5] = {false, false, false, false, false};
+  static const char *const NAMES[5] = {"--mission", "--script", "--trace", "--frames", "--capture"};
+  for (int i = 1; i < argc; ++i) {
+    int which = -1;
+    for (int k = 0; k < 5; ++k)
+      if (strcmp(argv[i], NAMES[k]) == 0) which = k;
+    if (which < 0) {
+      snprintf(error, errorSize, "unknown option \"%s\"", argv[i]);
+      return false;
+    }
+    const char *name = NAMES[which];
+    if (seen[which]) {
+      snprintf(error, errorSize, "%s is given more than once", name);
+      return false;
+    }
+    seen[which] = true;
+    const int values = which == 4 ? 2 : 1;
+    if (i + values >= argc) {
+      snprintf(error, errorSize, "%s needs %s", name,
+               which == 4 ? "a frame number and a path" : which <= 2 && which > 0 ? "a file" : "a number");
+      return false;
+    }
+    const char *value = argv[i + 1];
+    long number = 0;
+    switch (which) {
+      case 0:
+        if (!ReadWholeNumber(value, strlen(value), 1, MISSION_COUNT, &number)) {
+          snprintf(error, errorSize, "--mission: \"%s\" is not a mission number (1 to %d)", value, MISSION_COUNT);
+          return false;
+        }
+        options->mission = (int)number;
+        break;
+      case 1:
+      case 2:
+        if (value[0] == 0) {
+          snprintf(error, errorSize, "%s: the file name is empty", name);
+          return false;
+        }
+        (which == 1 ? options->scriptPath : options->tracePath) = value;
+        break;
+      case 3:
+        if (!ReadWholeNumber(value, strlen(value), 1, SCRIPT_FRAME_MAX, &number)) {
+          snprintf(error, errorSize, "--frames: \"%s\" is not a frame count from 1 to %ld", value, SCRIPT_FRAME_MAX);
+          return false;
+        }
+        options->frames = number;
+        break;
+      case 4:
+        if (!ReadWholeNumber(value, strlen(value), 1, SCRIPT_FRAME_MAX, &number)) {
+          snprintf(error, errorSize, "--capture: \"%s\" is not a frame number from 1 to %ld", value, SCRIPT_FRAME_MAX);
+          return false;
+        }
+        options->captureFrame = number;
+        options->capturePath = argv[i + 2];
+        if (options->capturePath[0] == 0) {
+          snprintf(error, errorSize, "--capture: the path is empty");
+          return false;
+        }
+        if (strlen(options->capturePath) >= (size_t)SCRIPT_PATH_MAX) {
+          snprintf(error, errorSize, "--capture: the path is longer than %d bytes", SCRIPT_PATH_MAX - 1);
+          return false;
+        }
+        break;
+    }
+    i += values;
+  }
+  return true;
+}
+
+/* ---- files ---------------------------------------------------------------------------- */
+
+/* Reads a whole file; null when it cannot be read. */
+static char *ReadFileText(const char *path, size_t *length) {
+  FILE *file = fopen(path, "rb");
+  if (file == nullptr) return nullptr;
+  size_t capacity = 4096, used = 0;
+  char *text = static_cast<char *>(malloc(capacity));
+  while (text != nullptr) {
+    used += fread(text + used, 1, capacity - used, file);
+    if (used < capacity) break;
+    char *bigger = static_cast<char *>(realloc(text, capacity * 2));
+    if (bigger == nullptr) free(text);
+    text = bigger;
+    capacity *= 2;
+  }
+  const bool broken = ferror(file) != 0;
+  fclose(file);
+  if (broken) {
+    free(text);
+    return nullptr;
+  }
+  *length = used;
+  return text;
+}
+
+/* True when a file can be written at the path; leaves no file behind that
+   was not there. */
+static bool CanWriteFile(const char *path) {
+  struct stat info;
+  const bool existed = stat(path, &info) == 0;
+  if (existed && S_ISDIR(info.st_mode)) return false;
+  FILE *file = fopen(path, "ab");
+  if (file == nullptr) return false;
+  fclose(file);
+  if (!existed) remove(path);
+  return true;
+}
+
+/* ---- the run ---------------------------------------------------------------------------- */
+static RunOptions sOptions = {0, nullptr, nullptr, -1, -1, nullptr};
+static Script sScript = {nullptr, 0, 0};   /* key, mouse and button events     */
+static Script sCaptures = {nullptr, 0, 0}; /* every frame to capture, by frame */
+static int sNextEvent = 0;
+static int sNextCapture = 0;
+static long sFramesDone = 0;
+static unsigned char sKeys[256];
+static int sCursorX = 640, sCursorY = 360;  /* window pixels */
+
+/* Splits the script's captures off, adds --capture's, and refuses two
+   captures of one frame and a capture after the last frame of the run.
+   False with a message in error. */
+static bool GatherCaptures(char *error, size_t errorSize) {
+  int kept = 0;
+  for (int i = 0; i < sScript.count; ++i) {
+    const ScriptEvent &event = sScript.events[i];
+    if (event.kind == SCRIPT_CAPTURE) {
+      if (!AddEvent(&sCaptures, event)) {
+        snprintf(error, errorSize, "not enough memory for the captures");
+        return false;
+      }
+    } else {
+      sScript.events[kept++] = event;
+    }
+  }
+  sScript.count = kept;
+  if (sOptions.capturePath) {
+    ScriptEvent capture;
+    memset(&capture, 0, sizeof capture);
+    capture.kind = SCRIPT_CAPTURE;
+    capture.frame = sOptions.captureFrame;
+    snprintf(capture.path, sizeof capture.path, "%s", sOptions.capturePath);
+    if (!AddEvent(&sCaptures, capture)) {
+      snprintf(error, errorSize, "not enough memory for the captures");
+      return false;
+    }
+  }
+  if (sCaptures.count > 1)
+    qsort(sCaptures.events, (size_t)sCaptures.count, sizeof(ScriptEvent), CompareEvents);
+  if (sOptions.frames >= 0 && sCaptures.count > 0 && sCaptures.events[sCaptures.count - 1].frame > sOptions.frames) {
+    snprintf(error, errorSize, "frame %ld is to be captured, but the run ends after frame %ld (--frames)",
+             sCaptures.events[sCaptures.count - 1].frame, sOptions.frames);
+    return false;
+  }
+  for (int i = 1; i < sCaptures.count; ++i) {
+    if (sCaptures.events[i].frame == sCaptures.events[i - 1].frame) {
+      snprintf(error, errorSize, "frame %ld is captured twice", sCaptures.events[i].frame);
+      return false;
+    }
+  }
+  return true;
+}
+
+/* The message of a run that cannot start. */
+static int RefuseRun(const char *problem) {
+  fprintf(stderr, "vexlor: %s\n%s", problem, USAGE);
+  FreeScript(&sScript);
+  FreeScript(&sCaptures);
+  CloseTrace();
+  return 2;
+}
+
+int PrepareScriptedRun(int argc, char **argv) {
+  char error[SCRIPT_ERROR_SIZE + 600];
+  if (!ParseRunOptions(argc, argv, &sOptions, error, sizeof error)) return RefuseRun(error);
+
+  if (sOptions.scriptPath) {
+    size_t length = 0;
+    char *text = ReadFileText(sOptions.scriptPath, &length);
+    if (text == nullptr) {
+      snprintf(error, sizeof error, "--script: \"%s\" cannot be read", sOptions.scriptPath);
+      return RefuseRun(error);
+    }
+    char problem[SCRIPT_ERROR_SIZE];
+    const bool parsed = ParseScript(text, length, &sScript, problem, sizeof problem);
+    free(text);
+    if (!parsed) {
+      snprintf(error, sizeof error, "--script: %s: %s", sOptions.scriptPath, problem);
+      return RefuseRun(error);
+    }
+  }
+  if (!GatherCaptures(error, sizeof error)) return RefuseRun(error);
+  for (int i = 0; i < sCaptures.count; ++i) {
+    const ScriptEvent &capture = sCaptures.events[i];
+    if (!CanWriteFile(capture.path)) {
+      if (capture.line > 0) {
+        snprintf(error, sizeof error, "--script: %s: line %d: the capture file \"%s\" cannot be written",
+                 sOptions.scriptPath, capture.line, capture.path);
+      } else {
+        snprintf(error, sizeof error, "--capture: the file \"%s\" cannot be written", capture.path);
+      }
+      return RefuseRun(error);
+    }
+  }
+  if (sOptions.tracePath && !OpenTrace(sOptions.tracePath)) {
+    snprintf(error, sizeof error, "--trace: the file \"%s\" cannot be written", sOptions.tracePath);
+    return RefuseRun(error);
+  }
+  return 0;
+}
+
+GameStateId ScriptedRunFirstState(void) {
+  return sOptions.mission >= 1 ? GS_MISSION_1 + sOptions.mission - 1 : GS_SPLASH;
+}
+
+/* Applies the events due by the frame being started and hands the engine
+   the keys and the cursor (in client pixels of the current presentation).
+   The input source of --script runs. */
+static void ScriptedInput(unsigned char keys[256], int *cursorX, int *cursorY, void *) {
+  const long frame = sFramesDone + 1;
+  while (sNextEvent < sScript.count && sScript.events[sNextEvent].frame <= frame) {
+    const ScriptEvent &event = sScript.events[sNextEvent++];
+    if (event.kind == SCRIPT_MOUSE) {
+      sCursorX = event.x;
+      sCursorY = event.y;
+    } else {
+      sKeys[event.code & 0xFF] = event.down ? 0x80 : 0x00;
+    }
+  }
+  memcpy(keys, sKeys, sizeof sKeys);
+  *cursorX = ScriptClientPixel(sCursorX, gTRSysScaleX);
+  *cursorY = ScriptClientPixel(sCursorY, gTRSysScaleY);
+}
+
+/* Asks the renderer to save the frame that comes next when it is one to
+   capture. */
+static void ArmCaptureFor(long frame) {
+  while (sNextCapture < sCaptures.count && sCaptures.events[sNextCapture].frame < frame) ++sNextCapture;
+  if (sNextCapture < sCaptures.count && sCaptures.events[sNextCapture].frame == frame)
+    TRGfxCaptureNextFrame(sCaptures.events[sNextCapture].path);
+}
+
+/* After every frame: counts it, writes its trace line, arms the capture of
+   the next one and ends the run once --frames frames are done. */
+static void FinishScriptedFrame(void) {
+  sFramesDone += 1;
+  WriteTraceFrame(sFramesDone);
+  ArmCaptureFor(sFramesDone + 1);
+  if (sOptions.frames >= 0 && sFramesDone >= sOptions.frames) gGameStateNext = GS_QUIT;
+}
+
+void StartScriptedRun(void) {
+  sFramesDone = 0;
+  sNextEvent = 0;
+  sNextCapture = 0;
+  memset(sKeys, 0, sizeof sKeys);
+  sCursorX = 640;
+  sCursorY = 360;
+  if (sOptions.scriptPath) TRInputSetSource(ScriptedInput, nullptr);
+  if (sOptions.scriptPath || sOptions.frames >= 0 || sCaptures.count > 0) TRFrameRateControllerSetFixedStep(1);
+  if (sOptions.scriptPath || sOptions.frames >= 0 || sCaptures.count > 0 || TraceIsOpen())
+    gStateLoopSteps.frameDone = FinishScriptedFrame;
+  ArmCaptureFor(1);
+}
+
+void FinishScriptedRun(void) {
+  TRInputSetSource(nullptr, nullptr);
+  if (!CloseTrace() && sOptions.tracePath)
+    fprintf(stderr, "vexlor: --trace: \"%s\" could not be written in full\n", sOptions.tracePath);
+  FreeScript(&sScript);
+  FreeScript(&sCaptures);
+}

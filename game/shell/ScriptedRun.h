@@ -1,0 +1,113 @@
+/*******************************************************************************
+ * ScriptedRun.h - Vexlor: the command-line options for scripted runs, the
+ * input script that replaces keyboard and mouse, captures and the trace
+ *
+ * Owns:   the options (--mission, --script, --trace, --frames, --capture),
+ *         the script reader, the scripted keyboard and mouse, the frames to
+ *         capture, and the step that runs after every frame.
+ * Needs:  GameStates (the first state, the frame step), Trace, TREngine
+ *         (input source, fixed step, capture, presentation scale).
+ * Sections: script, options, the run.
+ *
+ * A script is text, one event a line; '#' starts a comment, blank lines are
+ * allowed, words are separated by spaces or tabs:
+ *   F key NAME down|up      NAME: A-Z, 0-9, LSHIFT, SPACE, ENTER, ESCAPE,
+ *                           UP, DOWN, LEFT, RIGHT
+ *   F mouse X Y             the cursor, in pixels of the 1280 x 720 window
+ *                           from its top-left corner, y down
+ *   F button left|right down|up
+ *   F capture PATH          save frame F as a PNG file
+ * F is the frame number, counting from 1; an event applies from the start of
+ * frame F (what frame F's input snapshot reads). Events of one frame apply in
+ * the order of their lines; lines need not be in frame order. The scripted
+ * cursor starts at the centre of the window, every key and button up.
+ *
+ * A --script run ends by itself only with --frames N; without it the game
+ * goes on with the script's last keys and cursor held until it is quit (the
+ * window closed, or the game's own exit). Scripted runs, --frames and
+ * --capture run on the fixed frame step: every frame lasts 1/60 s of game
+ * time however long it takes, so a script gives the same run every time.
+ ******************************************************************************/
+#ifndef VEXLOR_SCRIPTED_RUN_H
+#define VEXLOR_SCRIPTED_RUN_H
+
+#include <stddef.h>
+
+#include "shell/GameStates.h"
+
+/* ---- script --------------------------------------------------------------- */
+constexpr int SCRIPT_PATH_MAX = 512;        /* capture paths: at most 511 bytes */
+constexpr long SCRIPT_FRAME_MAX = 1000000000L;
+constexpr int SCRIPT_CURSOR_LIMIT = 100000; /* |X|, |Y| of a mouse event        */
+constexpr size_t SCRIPT_ERROR_SIZE = 256;
+
+enum { SCRIPT_KEY = 0, SCRIPT_MOUSE = 1, SCRIPT_BUTTON = 2, SCRIPT_CAPTURE = 3 };
+
+struct ScriptEvent {
+  long frame;                 /* 1 .. SCRIPT_FRAME_MAX                      */
+  int kind;                   /* SCRIPT_KEY, _MOUSE, _BUTTON, _CAPTURE      */
+  int code;                   /* key and button: the virtual-key code       */
+  bool down;                  /* key and button                             */
+  int x, y;                   /* mouse: window pixels, y down               */
+  int line;                   /* line of the script it came from            */
+  char path[SCRIPT_PATH_MAX]; /* capture                                    */
+};
+
+struct Script {
+  ScriptEvent *events; /* sorted by frame; file order within a frame */
+  int count;
+  int capacity;
+};
+
+/* Reads a script from text in memory (any bytes, any length). On success the
+   events are in *script (free them with FreeScript) and true is returned; on
+   the first bad line nothing is kept, error receives "line N: what is wrong"
+   and false is returned. Used by the --script option, the tests and the
+   fuzzer. */
+bool ParseScript(const char *text, size_t length, Script *script, char *error, size_t errorSize);
+
+/* Frees the events; the script is empty afterwards. */
+void FreeScript(Script *script);
+
+/* The client pixel the engine's cursor conversion (client / scale, truncated)
+   reads back as the window pixel given: how a scripted cursor is handed to
+   the engine in a window (scale 1) and in full screen alike. */
+int ScriptClientPixel(int windowPixel, float scale);
+
+/* ---- options -------------------------------------------------------------- */
+struct RunOptions {
+  int mission;             /* 1 .. 3; 0 starts at the title               */
+  const char *scriptPath;  /* null: real keyboard and mouse               */
+  const char *tracePath;   /* null: no trace                              */
+  long frames;             /* quit after this many frames; -1 never       */
+  long captureFrame;       /* --capture's frame; -1 none                  */
+  const char *capturePath;
+};
+
+/* Reads the command line into *options, checking every value whole (no
+   empty, partial, overflowing or out-of-range number). False with error
+   naming the option when something is wrong. Touches no file. */
+bool ParseRunOptions(int argc, char **argv, RunOptions *options, char *error, size_t errorSize);
+
+/* ---- the run -------------------------------------------------------------- */
+
+/* Everything before the window opens: the options, the script file, the
+   capture paths (each must be writable) and the trace file. Returns 0 when
+   the run can go on, or 2 after a message on standard error (with the
+   usage) when it cannot. Called first by the entry point. */
+int PrepareScriptedRun(int argc, char **argv);
+
+/* The state the game starts in: the mission asked for, else GS_SPLASH. */
+GameStateId ScriptedRunFirstState(void);
+
+/* After the engine has started and been reset: the scripted keyboard and
+   mouse with the fixed frame step (for --script, --frames, --capture), the
+   step after every frame (counting, trace, captures, quitting after
+   --frames) and the capture of frame 1. */
+void StartScriptedRun(void);
+
+/* After the state loop: the real keyboard and mouse back, the trace closed
+   (a message when it could not be written in full), the script freed. */
+void FinishScriptedRun(void);
+
+#endif

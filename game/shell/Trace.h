@@ -1,0 +1,51 @@
+/*******************************************************************************
+ * Trace.h - Vexlor: the per-frame trace of a run
+ *
+ * Owns:   the trace file and the writing of one JSON object per frame (JSON
+ *         Lines): the frame number and state, and in a mission the player.
+ * Needs:  GameStates (state ids), Mission (the running mission's data).
+ * Sections: the trace file, one frame, the parts of a frame.
+ *
+ * A line looks like
+ *   {"frame":12,"state":"GS_MISSION_1","player":{"x":125,"y":375,...}}
+ * Each part of a line is written by a function of its own, so further parts
+ * (the guards, the mission) join as functions beside the player's.
+ ******************************************************************************/
+#ifndef VEXLOR_TRACE_H
+#define VEXLOR_TRACE_H
+
+#include <stdio.h>
+
+#include "missions/Mission.h"
+#include "shell/GameStates.h"
+
+/* ---- the trace file ---------------------------------------------------------- */
+
+/* Opens (creating or emptying) the trace file; false when it cannot be
+   written. Called by the scripted-run set-up before the window opens. */
+bool OpenTrace(const char *path);
+
+/* True while a trace file is open. */
+bool TraceIsOpen(void);
+
+/* Closes the trace file; false when something could not be written. Called
+   at the end of the run. */
+bool CloseTrace(void);
+
+/* ---- one frame ----------------------------------------------------------------- */
+
+/* Writes the line of one frame (counting from 1) in the running state and
+   flushes it, so a run that dies still leaves every frame it finished.
+   Called after every frame while a trace is open. Allocates nothing. */
+void WriteTraceFrame(long frame);
+
+/* ---- the parts of a frame (each writes ,"name":value) ---------------------------- */
+
+/* The name of a state id ("GS_MISSION_1"), or "GS_UNKNOWN". */
+const char *StateIdName(GameStateId state);
+
+/* ,"player":{x, y, health, ammo, throwables, mode, objectiveDone, detected,
+   reloading, shot{active, x, y}}. */
+void WriteTracePlayer(FILE *file, const Mission *mission);
+
+#endif

@@ -1,0 +1,117 @@
+/*******************************************************************************
+ * MapCollision.cpp - Vexlor: the player's square, the shot, the aiming line
+ * and a thrown item against the grid
+ *
+ * Owns:   nothing (reads the map, writes the mover it is given).
+ * Needs:  MapCollision.h, TileMap (cell lookups), GridRay (the aiming walk),
+ *         TRMath2D (the shot's rotation).
+ * Sections: player, shot, aiming line, thrown item.
+ ******************************************************************************/
+#include "world/MapCollision.h"
+
+#include "world/GridRay.h"
+
+/* ---- player ----------------------------------------------------------------- */
+
+/* Buildings and objective sites stop the player; so does anything outside the
+   map. */
+static bool IsSolidForPlayer(const TileMap *map, int column, int row) {
+  const Tile *tile = TileAt(map, column, row);
+  return tile == nullptr || tile->type == TILE_BUILDING || tile->type == TILE_OBJECTIVE;
+}
+
+/* Stores the corner cells of the collision square and undoes the move just
+   made when a corner on the side moved towards is solid. Called by the
+   player's movement step after each single-axis move. */
+void CheckPlayerMove(const TileMap *map, GameObject *player, int direction) {
+  const int left = CellOf(player->x - PLAYER_COLLISION_HALF);
+  const int right = CellOf(player->x + PLAYER_COLLISION_HALF);
+  const int bottom = CellOf(player->y - PLAYER_COLLISION_HALF);
+  const int top = CellOf(player->y + PLAYER_COLLISION_HALF);
+  const int corners[8] = {left, bottom, left, top, right, bottom, right, top};
+  for (int i = 0; i < 8; ++i) player->cornerCells[i] = corners[i];
+
+  switch (direction) {
+    case MOVE_UP:
+      if (IsSolidForPlayer(map, right, top) || IsSolidForPlayer(map, left, top)) player->y -= player->stepY;
+      break;
+    case MOVE_DOWN:
+      if (IsSolidForPlayer(map, left, bottom) || IsSolidForPlayer(map, right, bottom)) player->y += player->stepY;
+      break;
+    case MOVE_LEFT:
+      if (IsSolidForPlayer(map, left, bottom) || IsSolidForPlayer(map, left, top)) player->x += player->stepX;
+      break;
+    case MOVE_RIGHT:
+      if (IsSolidForPlayer(map, right, top) || IsSolidForPlayer(map, right, bottom)) player->x -= player->stepX;
+      break;
+    default:
+      break;
+  }
+}
+
+/* ---- shot -------------------------------------------------------------------- */
+
+/* Puts a shot out of play. Called by the map test and by whoever resolves a
+   shot that met something. */
+void ParkShot(Bullet *shot) {
+  shot->object.x = SHOT_PARKED;
+  shot->object.y = SHOT_PARKED;
+  shot->active = false;
+}
+
+/* The cell under the shot decides, by the shot's current mode: outside the
+   map it is parked; a normal shot dies in the first building; a piercing one
+   enters a run of buildings (2), leaves it (3) and dies in the next (back to
+   1). Steps 2 to 5 all look at the same cell in this frame. Called every
+   frame by the mission update after the guards. */
+void UpdateShotAgainstMap(Bullet *shot, const TileMap *map) {
+  if (!shot->active) return;
+  const Tile *tile = TileAt(map, CellOf(shot->object.x), CellOf(shot->object.y));
+  if (tile == nullptr) {
+    ParkShot(shot);
+    return;
+  }
+  const bool building = tile->type == TILE_BUILDING;
+  if (building && shot->mode == SHOT_NORMAL) ParkShot(shot);
+  if (building && shot->mode == SHOT_PIERCING && shot->pierceState == 1) shot->pierceState = 2;
+  if (shot->pierceState == 2 && !building) shot->pierceState = 3;
+  if (building && shot->pierceState == 3) {
+    ParkShot(shot);
+    shot->pierceState = 1;
+  }
+
+  /* The rotation follows the flight direction; a shot without a velocity
+     keeps the rotation it has. */
+  TRVec2 velocity = {shot->object.stepX, shot->object.stepY};
+  if (velocity.x != 0.0f || velocity.y != 0.0f) {
+    TRVec2 unit;
+    TRVec2Normalize(&unit, &velocity);
+    TRMtx33Identity(&shot->rotation);
+    shot->rotation.m[0][0] = unit.x;
+    shot->rotation.m[0][1] = -unit.y;
+    shot->rotation.m[1][0] = unit.y;
+    shot->rotation.m[1][1] = unit.x;
+  }
+}
+
+/* ---- aiming line -------------------------------------------------------------- */
+
+/* The aiming line reaches the first building boundary along the aim. Called
+   by the player's aiming step while the right button is held. */
+void CastAimRay(float x, float y, float dirX, float dirY, AimLine *aimLine, const TileMap *map) {
+  bool found = false;
+  const float distance = WalkGridRay(map, x, y, dirX, dirY, &found);
+  aimLine->length = found ? distance : AIM_LINE_DEFAULT_LENGTH;
+}
+
+/* ---- thrown item -------------------------------------------------------------- */
+
+/* Half side of the square whose two opposite corners a thrown item tests. */
+static const float THROWN_ITEM_HALF = 20.0f;
+
+/* Only the lower-left and the upper-right corners are tested. Called by the
+   item update while an item flies. */
+bool CheckThrownItem(float x, float y, const TileMap *map) {
+  return IsBuildingCell(map, CellOf(x - THROWN_ITEM_HALF), CellOf(y - THROWN_ITEM_HALF)) ||
+         IsBuildingCell(map, CellOf(x + THROWN_ITEM_HALF), CellOf(y + THROWN_ITEM_HALF));
+}

@@ -1,0 +1,446 @@
+/*******************************************************************************
+ * Player.cpp - Vexlor: the player's set-up, aiming and firing, movement and
+ * camera
+ *
+ * Owns:   gFootstepCounter, gNextWalkFrameTime, gNextRegenTime, gShakeTimer,
+ *         gFootstepSound, gShotSound, gReloadSound.
+ * Needs:  Player.h, MapCollision (the square, the aiming line), Audio
+ *         (sounds), GameClock (the capped frame time), GameObject (drawing),
+ *         TREngine (input, camera, time, TRMtx33), ResourcePaths.
+ * Sections: shared state, helpers, set-up, aiming and firing, movement, walk
+ *           animation, noise ring, camera shake.
+ ******************************************************************************/
+#include "world/Player.h"
+
+#include "shell/GameClock.h"
+#include "shell/ResourcePaths.h"
+#include "world/MapCollision.h"
+
+/* ---- shared state -------------------------------------------------------------- */
+int gFootstepCounter = 0;
+double gNextWalkFrameTime = 0.0;
+double gNextRegenTime = 0.0;
+double gShakeTimer = 0.0;
+
+Sound *gFootstepSound = nullptr;
+Sound *gShotSound = nullptr;
+Sound *gReloadSound = nullptr;
+
+/* The screen centre in cursor pixels (the cursor is measured from the
+   top-left corner of the 1280 x 720 screen, y down). */
+static const int SCREEN_CENTRE_X = 640;
+static const int SCREEN_CENTRE_Y = 360;
+
+static const float PLAYER_SET_UP_STEP = 90.0f;  /* units per second, until the first move */
+static const float SHOT_SPEED = 1000.0f;        /* units per second at firing             */
+static const float BOMB_GUIDE_SIZE = 250.0f;
+static const float BOMB_GUIDE_REACH = 125.0f;   /* blast radius                           */
+static const float NOISE_GROWTH = 350.0f;       /* units per second                       */
+static const double NOISE_RING_LIFE = 1.0;      /* seconds                                */
+static const float NOISE_RING_U = 0.5f;         /* the ring half of the guide's sheet     */
+static const float WALK_FRAME_U = 0.2f;
+static const float STANDING_FRAME_U = 0.8f;
+static const double WALK_FRAME_TIME = 0.5;
+static const double SPRINT_FRAME_TIME = 0.2;
+static const int FOOTSTEP_FRAMES = 25;          /* a step when the counter is past this   */
+static const float SHAKE_SPEED = 360.0f;        /* units per second                       */
+static const double SHAKE_TIME = 0.15;
+static const float HIT_FLASH_PEAK = 0.6f;
+static const float HIT_FLASH_SPEED = 4.0f;      /* transparency per second                */
+static const float HIT_FLASH_FLOOR = 0.1f;
+
+/* ---- helpers ---------------------------------------------------------------------- */
+static bool KeyHeld(unsigned int key) { return TRInputCheckCurr(key); }
+static bool KeyPressed(unsigned int key) { return TRInputCheckTriggered(key); }
+
+static bool AnyWalkKeyHeld(void) {
+  return KeyHeld('W') || KeyHeld('A') || KeyHeld('S') || KeyHeld('D');
+}
+
+/* The rotation whose first column is the unit vector (c, s). */
+static void RotationOf(TRMtx33 *rotation, float c, float s) {
+  TRMtx33Identity(rotation);
+  rotation->m[0][0] = c;
+  rotation->m[0][1] = -s;
+  rotation->m[1][0] = s;
+  rotation->m[1][1] = c;
+}
+
+/* The world point under the cursor (the camera is on the player). */
+static void CursorWorldPoint(const Player *player, float *x, float *y) {
+  *x = player->object.x + (float)(player->mouseScreenX - SCREEN_CENTRE_X);
+  *y = player->object.y - (float)(player->mouseScreenY - SCREEN_CENTRE_Y);
+}
+
+static void ZeroMatrix(TRMtx33 *matrix) {
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) matrix->m[r][c] = 0.0f;
+}
+
+/* ---- set-up ------------------------------------------------------------------------- */
+
+/* The player, its shot and overlays at the start of a run. The archetype
+   pointers and the map pointers the mission set are kept. Called by the
+   mission init, before PlacePlayerAtStart. */
+void SetUpPlayer(Player *player, AimLine *aimLine) {
+  GameObject *body = &player->object;
+  body->stepX = body->stepY = (float)GameFrameTime() * PLAYER_SET_UP_STEP;
+  ZeroMatrix(&body->transform);
+  body->scaleX = body->scaleY = PLAYER_SIZE;
+  body->radius = PLAYER_REACH;
+  body->texOffsetU = body->texOffsetV = 0.0f;
+  body->transparency = 1.0f;
+  body->timer = 0.0;
+  body->boxMinX = body->boxMinY = body->boxMaxX = body->boxMaxY = 0.0f;
+  for (int i = 0; i < 8; ++i) body->cornerCells[i] = 0;
+
+  /* The player starts facing right (the picture's own direction), so a
+     cursor resting on the screen centre, which gives no direction, never
+     leaves the aim or the shot without one. */
+  player->aimDirX = 1.0f;
+  player->aimDirY = 0.0f;
+  RotationOf(&player->facing, 1.0f, 0.0f);
+
+  player->objectiveDone = 0;
+  player->shotCooldown = 0;
+  player->hitFlash = 0;
+  player->detected = 0;
+  player->showUsePrompt = 0;
+  player->shaking = 0;
+  /* A run never starts in the middle of a throw a previous run left. */
+  player->throwAiming = 0;
+  player->throwInProgress = 0;
+  player->canMove = 1;
+  player->canAim = 1;
+  player->reloadEndTime = 0.0;
+  player->health = HEALTH_MAX;
+  player->noiseRadius = PLAYER_NOISE_QUIET;
+  player->shakeOffset = 0.0f;
+  player->alertTime = 0.0;
+
+  if (player->hitFlashOverlay) {
+    player->hitFlashOverlay->scaleX = 1285.0f;
+    player->hitFlashOverlay->scaleY = 725.0f;
+    player->hitFlashOverlay->transparency = 0.0f;
+  }
+  if (player->bombGuide) {
+    GameObject *guide = player->bombGuide;
+    guide->scaleX = guide->scaleY = BOMB_GUIDE_SIZE;
+    guide->radius = BOMB_GUIDE_REACH;
+    guide->texOffsetU = guide->texOffsetV = 0.0f;
+    guide->transparency = 1.0f;
+    guide->timer = 0.0;
+  }
+
+  InitBullet(&player->shot, player->shot.object.archetype, body->x, body->y);
+
+  if (aimLine) {
+    ZeroMatrix(&aimLine->object.transform);
+    aimLine->length = AIM_LINE_DEFAULT_LENGTH;
+    aimLine->object.transparency = 1.0f;
+  }
+
+  /* CreateSound gives up what each handle held, so a restart does not pile
+     sounds up. */
+  CreateSound(&gFootstepSound, RES_AUDIO "shiftW.ogg");
+  CreateSound(&gShotSound, RES_AUDIO "normalW.ogg");
+  CreateSound(&gReloadSound, RES_AUDIO "Reload.ogg");
+}
+
+/* The last start cell, scanning rows upwards and each row rightwards.
+   Called by the mission init. */
+bool PlacePlayerAtStart(Player *player, const TileMap *map) {
+  bool found = false;
+  for (int r = 0; map && map->rows && r < map->height; ++r) {
+    for (int c = 0; c < map->width; ++c) {
+      const Tile *tile = &map->rows[r][c];
+      if (tile->type != TILE_PLAYER_START) continue;
+      player->object.x = player->spawnX = tile->centreX;
+      player->object.y = player->spawnY = tile->centreY;
+      found = true;
+    }
+  }
+  return found;
+}
+
+/* ---- aiming and firing ------------------------------------------------------------- */
+
+/* Fires the shot along the aim direction from the player. */
+static void FireShot(Player *player, double now, float dt) {
+  Bullet *shot = &player->shot;
+  shot->active = true;
+  /* A piercing shot enters its first wall afresh, however the last one
+     ended. */
+  shot->pierceState = 1;
+  player->ammo -= 1;
+  player->shotCooldown = 1;
+  player->reloadEndTime = now + PLAYER_RELOAD_TIME;
+  shot->object.stepX = player->aimDirX * (dt * SHOT_SPEED);
+  shot->object.stepY = player->aimDirY * (dt * SHOT_SPEED);
+  shot->object.x = player->object.x;
+  shot->object.y = player->object.y;
+  shot->rotation = player->facing;
+  PlayEffect(gShotSound);
+}
+
+/* The hit flash fades in to 0.6 while requested, then out to nothing. */
+static void UpdateHitFlash(Player *player, float dt) {
+  GameObject *overlay = player->hitFlashOverlay;
+  if (overlay == nullptr) return;
+  float a = overlay->transparency;
+  if (player->hitFlash) {
+    if (a >= HIT_FLASH_PEAK) {
+      player->hitFlash = 0;
+    } else {
+      a += HIT_FLASH_SPEED * dt;
+    }
+  }
+  if (!player->hitFlash) {
+    if (a > HIT_FLASH_FLOOR) a -= HIT_FLASH_SPEED * dt;
+    if (a <= HIT_FLASH_FLOOR) a = 0.0f;
+  }
+  overlay->transparency = a;
+  TRMtx33Scale(&overlay->transform, overlay->scaleX, overlay->scaleY);
+  TRMtx33TransApply(&overlay->transform, &overlay->transform, player->object.x, player->object.y);
+}
+
+/* Called every frame the mission runs, before UpdatePlayerMovement. */
+void UpdatePlayerAim(Player *player, AimLine *aimLine) {
+  const float dt = (float)GameFrameTime();
+  GameObject *body = &player->object;
+  Bullet *shot = &player->shot;
+
+  /* 1. The cursor in pixels of the 1280 x 720 screen: the engine has already
+     divided out the full-screen scale. A cursor on the very centre gives no
+     direction; the previous one is kept. */
+  TRInputGetCursorPosition(&player->mouseScreenX, &player->mouseScreenY);
+  TRVec2 toCursor = {(float)(player->mouseScreenX - SCREEN_CENTRE_X),
+                     -(float)(player->mouseScreenY - SCREEN_CENTRE_Y)};
+  if (toCursor.x != 0.0f || toCursor.y != 0.0f) {
+    TRVec2 unit;
+    TRVec2Normalize(&unit, &toCursor);
+    player->aimDirX = unit.x;
+    player->aimDirY = unit.y;
+  }
+
+  /* 2 - 4. The body turns with the aim while alive. */
+  TRMtx33Scale(&body->transform, body->scaleX, body->scaleY);
+  if (player->health > 1) RotationOf(&player->facing, player->aimDirX, player->aimDirY);
+  TRMtx33Concat(&body->transform, &body->transform, &player->facing);
+
+  /* 5. The aiming line starts at the player and runs along the aim, as long
+     as the previous frame found it. */
+  if (aimLine) {
+    TRMtx33 *line = &aimLine->object.transform;
+    TRMtx33Scale(line, aimLine->length, 1.0f);
+    TRMtx33TransApply(line, line, aimLine->length / 2.0f, 0.0f);
+    TRMtx33Concat(line, &player->facing, line);
+    TRMtx33TransApply(line, line, body->x, body->y);
+  }
+
+  /* 6 - 7. */
+  TRMtx33TransApply(&body->transform, &body->transform, body->x, body->y);
+  body->boxMinX = body->x - body->scaleX / 2.0f;
+  body->boxMaxX = body->x + body->scaleX / 2.0f;
+  body->boxMinY = body->y - body->scaleY / 2.0f;
+  body->boxMaxY = body->y + body->scaleY / 2.0f;
+  shot->object.boxMinX = shot->object.x - SHOT_SIZE / 2.0f;
+  shot->object.boxMaxX = shot->object.x + SHOT_SIZE / 2.0f;
+  shot->object.boxMinY = shot->object.y - SHOT_SIZE / 2.0f;
+  shot->object.boxMaxY = shot->object.y + SHOT_SIZE / 2.0f;
+
+  /* 8. Aiming stops the walk; the left button fires while aiming. */
+  if (KeyHeld(TR_KEY_RBUTTON) && player->canAim && !player->shotCooldown) {
+    const TileMap map = PlayerMap(player);
+    if (aimLine) {
+      CastAimRay(body->x, body->y, player->aimDirX, player->aimDirY, aimLine, &map);
+      aimLine->object.transparency = 1.0f;
+    }
+    player->canMove = 0;
+    player->throwAiming = 0;
+    if (KeyPressed(TR_KEY_LBUTTON) && player->ammo >= 1) FireShot(player, TRGetTime(nullptr), dt);
+  } else {
+    if (aimLine) aimLine->object.transparency = 0.0f;
+    player->canMove = 1;
+  }
+
+  /* 9. The shot flies. */
+  if (shot->active) {
+    shot->object.x += shot->object.stepX;
+    shot->object.y += shot->object.stepY;
+    TRMtx33 scale;
+    TRMtx33Scale(&scale, SHOT_SIZE, SHOT_SIZE);
+    TRMtx33Concat(&shot->object.transform, &scale, &shot->rotation);
+    TRMtx33TransApply(&shot->object.transform, &shot->object.transform, shot->object.x, shot->object.y);
+  }
+
+  /* 10. Reloaded. */
+  if (TRGetTime(nullptr) > player->reloadEndTime && player->shotCooldown) {
+    player->shotCooldown = 0;
+    PlayOnChannel(&gEffectChannel, gReloadSound);
+  }
+
+  /* 11. Regeneration, never past full health. */
+  if (player->health >= 1 && player->health < HEALTH_MAX) {
+    const double now = TRGetTime(nullptr);
+    if (now > gNextRegenTime) {
+      player->health += PLAYER_REGEN_AMOUNT;
+      if (player->health > HEALTH_MAX) player->health = HEALTH_MAX;
+      gNextRegenTime = now + PLAYER_REGEN_INTERVAL;
+    }
+  }
+
+  /* 12. Down. */
+  if (player->health < 1) {
+    player->shaking = 0;
+    player->canMove = 0;
+    player->canAim = 0;
+  }
+
+  /* The guards hear the player within the noise radius. Only a sprinting,
+     moving player makes noise, and the movement step that grows the ring
+     does not run while aiming or down: the radius goes back to quiet here,
+     so a sprint that ended in aiming is not heard on. */
+  if (!player->canMove) {
+    player->noiseRadius = PLAYER_NOISE_QUIET;
+    if (player->bombGuide) player->bombGuide->timer = 0.0;
+  }
+
+  /* 13. */
+  UpdateHitFlash(player, dt);
+}
+
+/* ---- movement --------------------------------------------------------------------- */
+
+/* Called every frame the mission runs, after UpdatePlayerAim. */
+void UpdatePlayerMovement(Player *player) {
+  if (player->canMove != 1) return;
+  const float dt = (float)GameFrameTime();
+  GameObject *body = &player->object;
+
+  UpdateNoiseRing(player);
+  AnimatePlayerWalk(player);
+
+  /* Sprinting: a faster step and a footstep every 26th frame the shift key
+     is held while walking. */
+  float step = dt * PLAYER_WALK_SPEED;
+  if (KeyHeld(TR_KEY_LSHIFT)) {
+    step = dt * PLAYER_SPRINT_SPEED;
+    if (AnyWalkKeyHeld() && gFootstepCounter > FOOTSTEP_FRAMES) {
+      gFootstepCounter = 0;
+      PlayOnChannel(&gEffectChannel, gFootstepSound);
+    }
+    gFootstepCounter += 1;
+  }
+  body->stepX = body->stepY = step;
+
+  /* One axis at a time, each checked at once: a diagonal walk into a wall
+     slides along it. */
+  const TileMap map = PlayerMap(player);
+  if (KeyHeld('W')) {
+    body->y += step;
+    CheckPlayerMove(&map, body, MOVE_UP);
+  }
+  if (KeyHeld('S')) {
+    body->y -= step;
+    CheckPlayerMove(&map, body, MOVE_DOWN);
+  }
+  if (KeyHeld('A')) {
+    body->x -= step;
+    CheckPlayerMove(&map, body, MOVE_LEFT);
+  }
+  if (KeyHeld('D')) {
+    body->x += step;
+    CheckPlayerMove(&map, body, MOVE_RIGHT);
+  }
+
+  /* The weapon keys; the flying shot follows the mode chosen. */
+  if (KeyPressed('1')) player->shot.mode = SHOT_NORMAL;
+  if (KeyPressed('2')) player->shot.mode = SHOT_PIERCING;
+  if (KeyPressed('3')) player->shot.mode = SHOT_EXPLOSIVE;
+
+  /* Space shows or hides the throw target. */
+  if (KeyPressed(TR_KEY_SPACE)) {
+    if (player->throwAiming) {
+      player->throwAiming = 0;
+    } else if (player->inventoryCount > 0 && !player->throwInProgress) {
+      player->throwAiming = 1;
+    }
+  }
+  if (player->throwAiming && player->bombGuide) {
+    float targetX = 0.0f, targetY = 0.0f;
+    CursorWorldPoint(player, &targetX, &targetY);
+    GameObject *guide = player->bombGuide;
+    TRMtx33Scale(&guide->transform, BOMB_GUIDE_SIZE, BOMB_GUIDE_SIZE);
+    TRMtx33TransApply(&guide->transform, &guide->transform, targetX, targetY);
+    DrawGameObject(guide);
+  }
+
+  if (player->shaking) ShakeCamera(player);
+  TRGfxSetCamPosition(body->x + player->shakeOffset, body->y);
+}
+
+/* ---- walk animation ------------------------------------------------------------------ */
+
+/* Called by UpdatePlayerMovement. */
+void AnimatePlayerWalk(Player *player) {
+  float u = player->object.texOffsetU;
+  if (!AnyWalkKeyHeld()) {
+    player->object.texOffsetU = STANDING_FRAME_U;
+    return;
+  }
+  if (u >= 1.0f) u = 0.0f;
+  const double now = TRGetTime(nullptr);
+  if (now > gNextWalkFrameTime) {
+    gNextWalkFrameTime = now + (KeyHeld(TR_KEY_LSHIFT) ? SPRINT_FRAME_TIME : WALK_FRAME_TIME);
+    u += WALK_FRAME_U;
+    if (u >= STANDING_FRAME_U) u = 0.0f;
+  }
+  player->object.texOffsetU = u;
+}
+
+/* ---- noise ring ------------------------------------------------------------------------ */
+
+/* Called by UpdatePlayerMovement. The ring is the guide's sheet drawn with
+   its ring half, at the ring's own size and fade. */
+void UpdateNoiseRing(Player *player) {
+  GameObject *guide = player->bombGuide;
+  const float dt = (float)GameFrameTime();
+  if (!(KeyHeld(TR_KEY_LSHIFT) && AnyWalkKeyHeld())) {
+    player->noiseRadius = PLAYER_NOISE_QUIET;
+    if (guide) guide->timer = 0.0;
+    return; /* a ring of transparency 0 would show nothing */
+  }
+  if (guide == nullptr) return;
+  if (guide->timer <= 0.0) {
+    player->noiseRadius = PLAYER_NOISE_QUIET;
+    guide->timer = NOISE_RING_LIFE;
+  }
+  GameObject ring = *guide;
+  TRMtx33Scale(&ring.transform, player->noiseRadius, player->noiseRadius);
+  TRMtx33TransApply(&ring.transform, &ring.transform, player->object.x, player->object.y);
+  guide->timer -= dt;
+  player->noiseRadius += dt * NOISE_GROWTH;
+
+  ring.texOffsetU = NOISE_RING_U;
+  ring.texOffsetV = 0.0f;
+  ring.transparency = (float)guide->timer;
+  DrawGameObject(&ring);
+}
+
+/* ---- camera shake ----------------------------------------------------------------------- */
+
+/* Called by UpdatePlayerMovement while shaking. */
+void ShakeCamera(Player *player) {
+  const float dt = (float)GameFrameTime();
+  if (player->shakeOffset < 0.0f) {
+    player->shakeOffset += SHAKE_SPEED * dt;
+  } else {
+    player->shakeOffset -= SHAKE_SPEED * dt;
+  }
+  if (gShakeTimer > SHAKE_TIME) {
+    gShakeTimer = 0.0;
+    player->shaking = 0;
+  }
+  gShakeTimer += dt;
+}

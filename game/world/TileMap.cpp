@@ -1,0 +1,342 @@
+/*******************************************************************************
+ * TileMap.cpp - Vexlor: reading a map file, the walls and the ground
+ *
+ * Owns:   gThrowSound, gThrowBlastSound, gPickUpSound; the number reader of
+ *         the map file; the grid, wall and item arrays it allocates.
+ * Needs:  TileMap.h, Items (the Item record), GameObject (set-up, drawing),
+ *         Audio (CreateSound), GameStates (QuitOnBrokenData), ResourcePaths,
+ *         TRGraphics (the camera window).
+ * Sections: item sounds, the number reader, loading, release, walls, ground.
+ ******************************************************************************/
+#include "world/TileMap.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "shell/GameStates.h"
+#include "shell/ResourcePaths.h"
+#include "world/Items.h"
+
+/* ---- item sounds ------------------------------------------------------------ */
+Sound *gThrowSound = nullptr;
+Sound *gThrowBlastSound = nullptr;
+Sound *gPickUpSound = nullptr;
+
+/* ---- the number reader ----------------------------------------------------------
+ * Reads whitespace-separated decimal integers the way a C++ text stream's
+ * `>> int` does: white space is skipped, an optional sign and the longest run
+ * of digits make the number, and anything else stops the reading. Once one
+ * read has failed (no digits where a number should be, the end of the text,
+ * or a number too large for an int) the reader stays failed and every later
+ * read gives 0. */
+struct NumberReader {
+  const char *text;
+  size_t length;
+  size_t at;
+  bool failed;
+};
+
+static bool IsStreamSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+/* The next integer, or 0 (and the reader failed) when there is none. Called
+   for the width, the height and every cell code. */
+static int ReadNumber(NumberReader *reader) {
+  if (reader->failed) return 0;
+  size_t at = reader->at;
+  while (at < reader->length && IsStreamSpace(reader->text[at])) ++at;
+  bool negative = false;
+  if (at < reader->length && (reader->text[at] == '+' || reader->text[at] == '-')) {
+    negative = reader->text[at] == '-';
+    ++at;
+  }
+  long long value = 0;
+  bool digits = false, overflow = false;
+  while (at < reader->length && reader->text[at] >= '0' && reader->text[at] <= '9') {
+    digits = true;
+    if (!overflow) {
+      value = value * 10 + (reader->text[at] - '0');
+      if (value > 2147483648LL) overflow = true;
+    }
+    ++at;
+  }
+  reader->at = at;
+  if (!digits) {
+    reader->failed = true;
+    return 0;
+  }
+  if (negative) value = -value;
+  if (overflow || value > 2147483647LL || value < -2147483647LL - 1) {
+    /* As the stream does: the nearest int is stored and the stream fails. */
+    reader->failed = true;
+    return negative ? -2147483647 - 1 : 2147483647;
+  }
+  return (int)value;
+}
+
+/* ---- loading ------------------------------------------------------------------ */
+
+/* The tile type of a file code. */
+static int TileTypeOfCode(int code) {
+  switch (code) {
+    case 1: return TILE_BUILDING;
+    case 2: return TILE_PLAYER_START;
+    case 3: return TILE_OBJECTIVE;
+    case 4: return TILE_THROWABLE;
+    case 8: return TILE_END_POINT;
+    case 9: return TILE_AMMO;
+    default: return TILE_FLOOR;
+  }
+}
+
+/* Checks a side read from the file; false (after the refusal) when it
+   cannot make a map. */
+static bool CheckMapSide(const char *name, const char *side, int value, bool failed) {
+  char problem[160];
+  if (failed && (value == 0)) {
+    snprintf(problem, sizeof problem, "the map %s is not a number", side);
+  } else if (failed || value <= 0 || value > TILE_MAP_MAX_SIDE) {
+    snprintf(problem, sizeof problem, "the map %s %d is not between 1 and %d", side, value,
+             TILE_MAP_MAX_SIDE);
+  } else {
+    return true;
+  }
+  QuitOnBrokenData(name, problem);
+  return false;
+}
+
+/* Frees rows 0 .. count - 1 and the rows array. */
+static void FreeRows(Tile **rows, int count) {
+  if (rows == nullptr) return;
+  for (int r = 0; r < count; ++r) free(rows[r]);
+  free(rows);
+}
+
+/* Parses the text into a new grid and its walls and items. Called by
+   LoadTileMap and by the tests. */
+bool LoadTileMapFromText(const char *name, const char *text, size_t length, Archetype *table,
+                         TileMap *map, GameObject **walls, int *wallCount, Item **items,
+                         int *itemCount) {
+  NumberReader reader = {text, text ? length : 0, 0, false};
+  const int width = ReadNumber(&reader);
+  const bool widthFailed = reader.failed;
+  if (!CheckMapSide(name, "width", width, widthFailed)) return false;
+  const int height = ReadNumber(&reader);
+  if (!CheckMapSide(name, "height", height, reader.failed)) return false;
+
+  Tile **rows = static_cast<Tile **>(calloc((size_t)height, sizeof(Tile *)));
+  bool allocated = rows != nullptr;
+  for (int r = 0; allocated && r < height; ++r) {
+    rows[r] = static_cast<Tile *>(calloc((size_t)width, sizeof(Tile)));
+    allocated = rows[r] != nullptr;
+  }
+  if (!allocated) {
+    FreeRows(rows, height);
+    QuitOnBrokenData(name, "there is not enough memory for a map of this size");
+    return false;
+  }
+
+  /* The file lists the top row first. */
+  int walls0 = 0, items0 = 0;
+  for (int r = height - 1; r >= 0; --r) {
+    for (int c = 0; c < width; ++c) {
+      Tile *tile = &rows[r][c];
+      tile->column = c;
+      tile->row = r;
+      tile->centreX = TILE_SIZE * (float)c + TILE_SIZE / 2.0f;
+      tile->centreY = TILE_SIZE * (float)r + TILE_SIZE / 2.0f;
+      tile->type = TileTypeOfCode(ReadNumber(&reader));
+      tile->searchParent = nullptr;
+      tile->searchVisited = 0;
+      if (tile->type == TILE_BUILDING) ++walls0;
+      if (tile->type == TILE_THROWABLE || tile->type == TILE_AMMO) ++items0;
+    }
+  }
+
+  GameObject *wallArray =
+      walls0 > 0 ? static_cast<GameObject *>(calloc((size_t)walls0, sizeof(GameObject))) : nullptr;
+  Item *itemArray = items0 > 0 ? static_cast<Item *>(calloc((size_t)items0, sizeof(Item))) : nullptr;
+  if ((walls0 > 0 && wallArray == nullptr) || (items0 > 0 && itemArray == nullptr)) {
+    free(wallArray);
+    free(itemArray);
+    FreeRows(rows, height);
+    QuitOnBrokenData(name, "there is not enough memory for the walls and items of this map");
+    return false;
+  }
+
+  /* Walls and items in file order. */
+  Archetype *wallArchetype = table ? &table[ARCH_BUILDING] : nullptr;
+  Archetype *itemArchetype = table ? &table[ARCH_ITEMS] : nullptr;
+  int w = 0, i = 0;
+  for (int r = height - 1; r >= 0; --r) {
+    for (int c = 0; c < width; ++c) {
+      const Tile *tile = &rows[r][c];
+      if (tile->type == TILE_BUILDING) {
+        GameObject *wall = &wallArray[w++];
+        SetUpGameObject(wall, wallArchetype, TILE_SIZE, TILE_SIZE);
+        wall->x = tile->centreX;
+        wall->y = tile->centreY;
+      } else if (tile->type == TILE_THROWABLE || tile->type == TILE_AMMO) {
+        Item *item = &itemArray[i++];
+        memset(item, 0, sizeof *item);
+        SetUpGameObject(&item->object, itemArchetype, ITEM_SIZE, ITEM_SIZE);
+        item->object.x = tile->centreX;
+        item->object.y = tile->centreY;
+        item->itemKind = tile->type == TILE_THROWABLE ? ITEM_THROWABLE : ITEM_AMMO;
+      }
+    }
+  }
+
+  map->rows = rows;
+  map->width = width;
+  map->height = height;
+  *walls = wallArray;
+  *wallCount = walls0;
+  *items = itemArray;
+  *itemCount = items0;
+  return true;
+}
+
+/* Reads the whole file into memory (a buffer the caller frees); null when it
+   cannot be read. */
+static char *ReadWholeFile(const char *path, size_t *length) {
+  FILE *file = fopen(path, "rb");
+  if (file == nullptr) return nullptr;
+  size_t capacity = 4096, used = 0;
+  char *buffer = static_cast<char *>(malloc(capacity));
+  while (buffer != nullptr) {
+    used += fread(buffer + used, 1, capacity - used, file);
+    if (used < capacity) break;
+    char *bigger = static_cast<char *>(realloc(buffer, capacity * 2));
+    if (bigger == nullptr) {
+      free(buffer);
+      buffer = nullptr;
+    } else {
+      buffer = bigger;
+      capacity *= 2;
+    }
+  }
+  const bool broken = ferror(file) != 0;
+  fclose(file);
+  if (broken) {
+    free(buffer);
+    return nullptr;
+  }
+  *length = used;
+  return buffer;
+}
+
+/* Reads a mission's map file, then creates the item sounds. Called by each
+   mission's load step. */
+bool LoadTileMap(const char *path, Archetype *table, TileMap *map, GameObject **walls,
+                 int *wallCount, Item **items, int *itemCount) {
+  size_t length = 0;
+  char *text = ReadWholeFile(path, &length);
+  if (text == nullptr) {
+    QuitOnBrokenData(path, "the map file cannot be read");
+    return false;
+  }
+  const bool built =
+      LoadTileMapFromText(path, text, length, table, map, walls, wallCount, items, itemCount);
+  free(text);
+  if (!built) return false;
+  CreateSound(&gThrowSound, RES_AUDIO "throw.ogg");
+  CreateSound(&gThrowBlastSound, RES_AUDIO "explosionW.ogg");
+  CreateSound(&gPickUpSound, RES_AUDIO "PickupItem.ogg");
+  return true;
+}
+
+/* ---- release -------------------------------------------------------------------- */
+
+/* Gives back the grid, the walls and the items. Called by each mission's
+   unload step. */
+void FreeTileMap(TileMap *map, GameObject **walls, int *wallCount, Item **items, int *itemCount) {
+  if (map) {
+    FreeRows(map->rows, map->height);
+    map->rows = nullptr;
+    map->width = 0;
+    map->height = 0;
+  }
+  if (walls) {
+    free(*walls);
+    *walls = nullptr;
+  }
+  if (wallCount) *wallCount = 0;
+  if (items) {
+    free(*items);
+    *items = nullptr;
+  }
+  if (itemCount) *itemCount = 0;
+}
+
+/* ---- visibility ------------------------------------------------------------------
+ * The missions draw everything in world units around the camera, and the view
+ * shows exactly the camera window gTRWinMinX .. gTRWinMaxY (the presentation
+ * scale enlarges the picture, not the world it shows). An object can only
+ * touch the screen when its box, from its scale, overlaps that window. The
+ * program takes the camera when it is bound, at the first drawing of a frame,
+ * and the player's movement moves the camera later in the same frame by at
+ * most a step and a shake; the margin covers that, so skipping what lies
+ * beyond it leaves the picture as it was. */
+static const float DRAW_MARGIN = 100.0f;
+
+static bool MayTouchScreen(float x, float y, float scaleX, float scaleY) {
+  const float halfW = (scaleX < 0 ? -scaleX : scaleX) * 0.5f + DRAW_MARGIN;
+  const float halfH = (scaleY < 0 ? -scaleY : scaleY) * 0.5f + DRAW_MARGIN;
+  return x + halfW >= gTRWinMinX && x - halfW <= gTRWinMaxX && y + halfH >= gTRWinMinY &&
+         y - halfH <= gTRWinMaxY;
+}
+
+/* ---- walls ---------------------------------------------------------------------- */
+
+/* Rebuilds each wall's transform (walls do not turn). Called every frame by
+   the mission update before the items. */
+void UpdateWalls(GameObject *walls, int count) {
+  for (int i = 0; i < count; ++i) BuildObjectTransform(&walls[i]);
+}
+
+/* Draws the walls in array order. A mission has hundreds of walls and the
+   screen shows a few dozen; those that cannot touch the screen are skipped
+   (same picture, less work). Called by the mission draw. */
+void DrawWalls(const GameObject *walls, int count) {
+  for (int i = 0; i < count; ++i) {
+    const GameObject *wall = &walls[i];
+    if (MayTouchScreen(wall->x, wall->y, wall->scaleX, wall->scaleY)) DrawGameObject(wall);
+  }
+}
+
+/* ---- ground ---------------------------------------------------------------------- */
+static const float GROUND_SQUARE = 500.0f;
+static const float GROUND_FIRST = -2500.0f;
+static const float GROUND_LAST = 7000.0f;
+
+/* Loads the ground picture on a full quad. Called by the mission load. */
+void CreateBackground(GameObject *background, Archetype *record) {
+  FreeArchetype(record);
+  LoadArchetype(record, 0, RES_IMG "BG2.jpg", 1.0f);
+  SetUpGameObject(background, record, GROUND_SQUARE, GROUND_SQUARE);
+}
+
+/* Tiles the ground over the whole play area, rows from the bottom, squares
+   from the left. Of the 400 squares only the handful around the camera can
+   touch the screen; the others are skipped (same picture, less work).
+   Called first in the mission update. */
+void DrawBackground(GameObject *background) {
+  background->texOffsetU = 0.0f;
+  background->texOffsetV = 0.0f;
+  background->transparency = 1.0f;
+  background->scaleX = GROUND_SQUARE;
+  background->scaleY = GROUND_SQUARE;
+  for (float y = GROUND_FIRST; y <= GROUND_LAST; y += GROUND_SQUARE) {
+    for (float x = GROUND_FIRST; x <= GROUND_LAST; x += GROUND_SQUARE) {
+      if (!MayTouchScreen(x, y, GROUND_SQUARE, GROUND_SQUARE)) continue;
+      background->x = x;
+      background->y = y;
+      TRMtx33Scale(&background->transform, GROUND_SQUARE, GROUND_SQUARE);
+      TRMtx33TransApply(&background->transform, &background->transform, x, y);
+      DrawGameObject(background);
+    }
+  }
+}

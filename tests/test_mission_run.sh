@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# Scripted runs of the real game and their traces: walking into a wall stops
+# 20 units short of it; a shot, 3 s of reload, then the next shot; bad script
+# lines and option values stop the game before it starts (status 2) with the
+# line or option named; maps that cannot be used end it with status 1 before
+# any frame; one captured frame in each of the three missions.
+# Fixture missions run in a temporary run folder: bin/ as the working folder,
+# Vexlor/resources/img and audio linked to the real ones, dump/ holding the
+# fixture files.
+# Arguments: the build folder and the source folder.
+set -u
+# The game's windows are all titled "Vexlor", and other tests close windows
+# by that title: these runs get an X screen of their own.
+if [ -z "${VEXLOR_MISSION_RUN_SCREEN:-}" ] && command -v xvfb-run >/dev/null; then
+  VEXLOR_MISSION_RUN_SCREEN=1 exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
+fi
+build="$1"
+source="$2"
+game="$build/bin/vexlor"
+py=/usr/bin/python3
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# A run folder whose mission 1 plays the given map text.
+run_folder() {
+  local dir="$out/$1"
+  mkdir -p "$dir/bin" "$dir/Vexlor/resources/dump"
+  ln -s "$source/resources/img" "$dir/Vexlor/resources/img"
+  ln -s "$source/resources/audio" "$dir/Vexlor/resources/audio"
+  printf '%s\n' "$2" >"$dir/Vexlor/resources/dump/MapData.txt"
+  for n in "" 2 3; do
+    echo 0 >"$dir/Vexlor/resources/dump/EnemyCounterData$n.txt"
+    : >"$dir/Vexlor/resources/dump/EnemyData$n.txt"
+  done
+  echo "$dir/bin"
+}
+
+# Runs the game in a folder: run DIR ARGS...; status in $status, standard
+# error in $out/err.txt.
+run() {
+  local dir="$1"; shift
+  (cd "$dir" && timeout 120 "$game" "$@" >"$out/stdout.txt" 2>"$out/err.txt" </dev/null)
+  status=$?
+}
+
+# A question about a trace, answered by Python: check TRACE EXPRESSION MESSAGE.
+# The expression sees `t`, the list of frame objects (t[0] is frame 1).
+check() {
+  local trace="$1" expr="$2" message="$3"
+  "$py" - "$trace" "$expr" <<'EOF' || fail "$message"
+import json, sys
+t = [json.loads(line) for line in open(sys.argv[1])]
+ok = eval(sys.argv[2])
+if not ok:
+    print("  trace:", [(f["frame"], f.get("player")) for f in t[:3]], "...", file=sys.stderr)
+sys.exit(0 if ok else 1)
+EOF
+}
+
+CORRIDOR='10 3
+1 1 1 1 1 1 1 1 1 1
+1 2 0 0 0 0 0 1 0 1
+1 1 1 1 1 1 1 1 1 1'
+corridor=$(run_folder corridor "$CORRIDOR")
+
+# 1. Walk right from (75, 75) into the wall whose face is at x 350.
+cat >"$out/walk.txt" <<'EOF'
+# walk right into the wall and keep pushing
+1 mouse 1000 360
+1 key D down
+EOF
+run "$corridor" --mission 1 --script "$out/walk.txt" --trace "$out/walk.jsonl" --frames 200
+[ $status -eq 0 ] || fail "walk: status $status: $(cat "$out/err.txt")"
+check "$out/walk.jsonl" 'len(t) == 200 and all(f["state"] == "GS_MISSION_1" and f["frame"] == i + 1 for i, f in enumerate(t))' \
+  "walk: one line per frame, numbered from 1, in mission 1"
+check "$out/walk.jsonl" 't[0]["player"]["x"] > 75 and all(f["player"]["y"] == 75 for f in t)' \
+  "walk: the first frame already moves, along the row"
+check "$out/walk.jsonl" '330 - 115 / 60 <= t[-1]["player"]["x"] < 330 and all(f["player"]["x"] == t[-1]["player"]["x"] for f in t[-40:])' \
+  "walk: the player stops with its centre 20 units short of the wall"
+check "$out/walk.jsonl" 'all(b["player"]["x"] >= a["player"]["x"] for a, b in zip(t, t[1:]))' \
+  "walk: never pushed back"
+
+# 2. Fire, try again while reloading, fire again after 3 s.
+cat >"$out/fire.txt" <<'EOF'
+1 mouse 1000 360
+1 button right down
+10 button left down
+11 button left up
+70 button left down   # still reloading: nothing
+71 button left up
+200 button left down
+201 button left up
+EOF
+run "$corridor" --mission 1 --script "$out/fire.txt" --trace "$out/fire.jsonl" --frames 220
+[ $status -eq 0 ] || fail "fire: status $status: $(cat "$out/err.txt")"
+check "$out/fire.jsonl" 'all(f["player"]["ammo"] == 8 for f in t[:9]) and t[9]["player"]["ammo"] == 7 and t[9]["player"]["shot"]["active"]' \
+  "fire: the click in frame 10 fires one round"
+check "$out/fire.jsonl" 'all(not f["player"]["shot"]["active"] for f in t[30:60]) and max(f["player"]["shot"]["x"] for f in t[9:30] if f["player"]["shot"]["active"]) < 350' \
+  "fire: the shot dies at the wall"
+check "$out/fire.jsonl" 'all(f["player"]["ammo"] == 7 for f in t[9:199]) and all(f["player"]["reloading"] for f in t[9:188])' \
+  "fire: no shot while reloading"
+check "$out/fire.jsonl" 'not t[192]["player"]["reloading"] and t[199]["player"]["ammo"] == 6' \
+  "fire: 3 s later the next click fires"
+
+# 3. Bad script lines and option values stop the game before it starts.
+printf '1 key W down\n\n2 key Q sideways\n' >"$out/bad.txt"
+run "$corridor" --mission 1 --script "$out/bad.txt" --frames 5
+[ $status -eq 2 ] || fail "bad script: status $status, not 2"
+grep -q -- '--script: .*bad.txt: line 3: expected "F key NAME down|up"' "$out/err.txt" ||
+  fail "bad script: message does not name line 3: $(cat "$out/err.txt")"
+grep -q 'Tavrel Engine' "$out/stdout.txt" && fail "bad script: the engine started"
+printf '1 capture %s/no-such-dir/x.png\n' "$out" >"$out/badcapture.txt"
+while IFS='|' read -r args said; do
+  # shellcheck disable=SC2086
+  run "$corridor" $args
+  [ $status -eq 2 ] || fail "\"$args\": status $status, not 2"
+  grep -qF -- "$said" "$out/err.txt" || fail "\"$args\": message lacks \"$said\": $(cat "$out/err.txt")"
+done <<EOF
+--mission 4|--mission: "4" is not a mission number
+--frames 99999999999999999999|--frames:
+--trace $out/no-such-dir/t.jsonl|--trace: the file
+--capture 5 $out/no-such-dir/x.png|--capture: the file
+--script $out/none.txt|--script: "$out/none.txt" cannot be read
+--script $out/badcapture.txt|line 1: the capture file
+EOF
+run "$corridor" --frames 5 --capture 6 "$out/a.png"
+[ $status -eq 2 ] && grep -q 'frame 6 is to be captured, but the run ends after frame 5' "$out/err.txt" ||
+  fail "a capture after the last frame: $status $(cat "$out/err.txt")"
+printf '5 capture %s/b.png\n' "$out" >"$out/twice.txt"
+run "$corridor" --frames 5 --capture 5 "$out/a.png" --script "$out/twice.txt"
+[ $status -eq 2 ] && grep -q 'frame 5 is captured twice' "$out/err.txt" || fail "two captures of one frame: $status $(cat "$out/err.txt")"
+
+# 4. Maps that cannot be used end the game with status 1, before any frame.
+nostart=$(run_folder nostart '3 3
+1 1 1
+1 0 1
+1 1 1')
+run "$nostart" --mission 1 --frames 30 --trace "$out/nostart.jsonl"
+[ $status -eq 1 ] || fail "no start cell: status $status, not 1"
+grep -qF 'Vexlor: ../Vexlor/resources/dump/MapData.txt: the map has no start cell (code 2)' "$out/err.txt" ||
+  fail "no start cell: message: $(cat "$out/err.txt")"
+[ -f "$out/nostart.jsonl" ] && [ ! -s "$out/nostart.jsonl" ] || fail "no start cell: a frame ran"
+run "$nostart" --mission 2 --frames 30
+[ $status -eq 1 ] && grep -qF 'MapData2.txt: the map file cannot be read' "$out/err.txt" ||
+  fail "missing map: status $status: $(cat "$out/err.txt")"
+broken=$(run_folder broken '0 3 1 1 1')
+run "$broken" --mission 1 --frames 30
+[ $status -eq 1 ] && grep -qF 'the map width 0 is not between 1 and 1000' "$out/err.txt" ||
+  fail "broken map: status $status: $(cat "$out/err.txt")"
+
+# 5. One frame of each mission, with the real files.
+printf '1 mouse 1000 200\n' >"$out/look.txt"
+for n in 1 2 3; do
+  run "$build/bin" --mission "$n" --script "$out/look.txt" --frames 70 --capture 65 "$out/mission$n.png" --trace "$out/m$n.jsonl"
+  [ $status -eq 0 ] || fail "mission $n: status $status: $(cat "$out/err.txt")"
+  check "$out/m$n.jsonl" "t[-1][\"state\"] == \"GS_MISSION_$n\" and t[-1][\"player\"][\"health\"] == 100" "mission $n: trace"
+  "$py" - "$out/mission$n.png" <<'EOF' || fail "mission $n: the captured frame is not the world"
+import sys
+from PIL import Image, ImageStat
+im = Image.open(sys.argv[1]).convert("RGB")
+assert im.size == (1280, 720), im.size
+mean = sum(ImageStat.Stat(im).mean) / 3
+assert mean > 20, "mean %.1f: still black" % mean
+# The player at the centre is drawn over the ground.
+centre = im.crop((620, 340, 660, 380))
+assert ImageStat.Stat(centre).stddev[2] > 10, "nothing drawn at the centre"
+EOF
+  if [ -n "${VEXLOR_KEEP_CAPTURES:-}" ]; then cp "$out/mission$n.png" "$VEXLOR_KEEP_CAPTURES/"; fi
+done
+
+if [ $failures -eq 0 ]; then echo "all mission run checks passed"; exit 0; fi
+exit 1
