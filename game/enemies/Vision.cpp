@@ -4,8 +4,8 @@
  * Owns:   the guards' sight line (CastRay), the cone geometry and its fan of
  *         180 strips, the cone test, the detection by sight and by hearing
  *         with its latch, and the moving-box test of shots against bodies.
- * Needs:  Vision, Enemy, Player, GridRay (the grid walk), TileMap, GameClock
- *         (nothing here reads the clock but the callers' dt).
+ * Needs:  Vision, Enemy, Player, GridRay (the grid walk), TileMap. The
+ *         moving-box test takes the frame time from its caller.
  * Sections: sight lines, the cone, detection, moving boxes.
  *
  * The cone of a guard at E facing F (a unit vector), L long and W wide, has
