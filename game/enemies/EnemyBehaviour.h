@@ -3,10 +3,11 @@
  *
  * Owns:   UpdateEnemy with its seven states (patrol, alert, chase with its
  *         shots, search, return, stun, death fade), the turn toward a tile,
- *         the guard's shot and its hit on the player, and drawing a guard.
+ *         the guard's shot and its hit on the player, the end of an alert
+ *         no guard takes part in any more, and drawing a guard.
  * Needs:  Enemy, Vision, PathSearch, Player, GameObject, Audio, GameClock,
  *         TREngine (time).
- * Sections: constants, per-frame update, helpers, drawing.
+ * Sections: constants, per-frame update, helpers, the shared alert, drawing.
  ******************************************************************************/
 #ifndef VEXLOR_ENEMY_BEHAVIOUR_H
 #define VEXLOR_ENEMY_BEHAVIOUR_H
@@ -45,6 +46,14 @@ void TurnTowardTile(Enemy *enemy, const Tile *tile);
 
 /* Moves the guard's shot by its step and rebuilds its transform. */
 void UpdateEnemyBullet(Enemy *enemy);
+
+/* ---- the shared alert ----------------------------------------------------- */
+
+/* Clears gEnemyAlertCount and gEnemyAlertSeen when none of the guards is in
+   ENEMY_ALERTED any more (those alerted were killed or stunned mid-alert), so
+   the next alert runs its full length and chases only a player seen in it.
+   Called by the mission update after every guard's UpdateEnemy. */
+void SettleSharedAlert(const Enemy *enemies, int count);
 
 /* ---- drawing -------------------------------------------------------------- */
 

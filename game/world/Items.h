@@ -31,7 +31,8 @@ struct Item {
   unsigned char flying;     /* thrown and not finished (in flight or burning)  */
   unsigned char ammoTaken;  /* (box) collected                                 */
   unsigned char inInventory; /* (throwable) picked up; stays set once used     */
-  unsigned char stunDone;   /* this item's blast has stunned                   */
+  unsigned char stunDone;   /* this item's blast has gone off (and stunned); it
+                               is never thrown again                           */
   double fuseTimer;         /* seconds since the thrown item landed            */
   Player *owner;            /* the mission's player, stored by every update    */
   float targetX, targetY;   /* landing point                                   */

@@ -1,0 +1,491 @@
+/*******************************************************************************
+ * EnemyBehaviour.cpp - Vexlor: the guards' brain and their drawing
+ *
+ * Owns:   UpdateEnemy and the states (patrol, alert, chase with its shots,
+ *         search, return, stun, death fade), the walk home along a path, the
+ *         turn toward a tile, the guard's shot and its hit on the player, the
+ *         end of an alert no guard takes part in any more, and drawing a
+ *         guard.
+ * Needs:  EnemyBehaviour, Enemy, Vision (cone, sight line, moving boxes),
+ *         PathSearch, Player, GameObject (drawing), Audio (the gunshot),
+ *         GameClock (dt), TREngine (TRGetTime).
+ * Sections: small vector helpers, per-frame update, the states, the walk
+ *           home, helpers, the shared alert, drawing.
+ *
+ * E is the guard's position (object.x, object.y) and F its facing, a unit
+ * vector kept in object.stepX, object.stepY. Walking is per frame (1, 1.2 or
+ * 2.5 units), turning and timers go by the frame time. A blend that sums to
+ * a zero vector, or a direction toward a point the guard stands on, leaves
+ * the facing as it was.
+ ******************************************************************************/
+#include "enemies/EnemyBehaviour.h"
+
+#include <math.h>
+
+#include "enemies/PathSearch.h"
+#include "enemies/Vision.h"
+#include "shell/GameClock.h"
+
+/* ---- small vector helpers ------------------------------------------------- */
+
+/* The look-around turn of a searching guard: 3 degrees a frame. */
+static const float ENEMY_SEARCH_TURN = 0.05235966667532921f;
+static const float ENEMY_PATH_REACH_SQ = 16.0f; /* a path tile's centre reached */
+static const double ENEMY_CHASE_LOST_TIME = 1.0;
+static const double ENEMY_REPLAN_INTERVAL = 2.0;
+static const double ENEMY_HOME_WALK_AFTER = 5.0;
+static const double ENEMY_HOME_PATH_TIMER = 5.5;
+static const float ENEMY_CHASE_RANGE = 330.0f; /* how far a chasing guard sees */
+static const float ENEMY_CHASE_RANGE_TARGET = 630.0f;
+
+/* (x, y) scaled to length 1 into (*ux, *uy); false, leaving them alone, for
+   a vector of length 0. */
+static bool UnitOf(float x, float y, float *ux, float *uy) {
+  float length = sqrtf(x * x + y * y);
+  if (!(length > 0.0f)) return false;
+  *ux = x / length;
+  *uy = y / length;
+  return true;
+}
+
+/* F = unit(F + (toward - F) * rate): the facing's blend toward a unit
+   direction. */
+static void BlendFacing(Enemy *enemy, float towardX, float towardY, float rate) {
+  float fx = enemy->object.stepX, fy = enemy->object.stepY;
+  UnitOf(fx + (towardX - fx) * rate, fy + (towardY - fy) * rate, &enemy->object.stepX,
+         &enemy->object.stepY);
+}
+
+/* The tile (column, row) of a world point. */
+static void TileOf(float x, float y, int *column, int *row) {
+  *column = CellOf(x);
+  *row = CellOf(y);
+}
+
+/* Steps along the facing by speed, keeps the facing the step's direction,
+   and moves the path cursor on when the cursor tile's centre is reached.
+   Shared by the chase and the walk home. */
+static void StepAlongPath(Enemy *enemy, float speed) {
+  const Tile *tile = &enemy->path.tiles[enemy->pathCursor];
+  TurnTowardTile(enemy, tile);
+  const float sx = enemy->object.stepX * speed, sy = enemy->object.stepY * speed;
+  enemy->object.x += sx;
+  enemy->object.y += sy;
+  UnitOf(sx, sy, &enemy->object.stepX, &enemy->object.stepY);
+  const float dx = enemy->object.x - tile->centreX, dy = enemy->object.y - tile->centreY;
+  if (dx * dx + dy * dy < ENEMY_PATH_REACH_SQ) enemy->pathCursor++;
+}
+
+/* ---- per-frame update ----------------------------------------------------- */
+
+/* Body transform, cone and detection, body box, the shot and its hit, then
+   the state's step. Called by the mission update for every guard in array
+   order. */
+void UpdateEnemy(Enemy *enemy) {
+  Player *player = enemy->player;
+  if (!player) return;
+  const float dt = (float)GameFrameTime();
+  GameObject *body = &enemy->object;
+
+  /* 1. translation(E) . scale . R, R's first column the facing */
+  body->transform.m[0][0] = body->scaleX * body->stepX;
+  body->transform.m[0][1] = -body->scaleX * body->stepY;
+  body->transform.m[0][2] = body->x;
+  body->transform.m[1][0] = body->scaleY * body->stepY;
+  body->transform.m[1][1] = body->scaleY * body->stepX;
+  body->transform.m[1][2] = body->y;
+  body->transform.m[2][0] = 0.0f;
+  body->transform.m[2][1] = 0.0f;
+  body->transform.m[2][2] = 1.0f;
+
+  /* 2. cone, rays and detection */
+  UpdateVisionCone(enemy);
+  DetectPlayer(enemy);
+
+  /* 3. body box: half the drawn size */
+  body->boxMinX = body->x - body->scaleX / 4.0f;
+  body->boxMinY = body->y - body->scaleY / 4.0f;
+  body->boxMaxX = body->x + body->scaleX / 4.0f;
+  body->boxMaxY = body->y + body->scaleY / 4.0f;
+
+  /* 4. the shot in flight */
+  Bullet *bullet = &enemy->bullet;
+  if (bullet->active) {
+    UpdateEnemyBullet(enemy);
+    GameObject *shot = &bullet->object;
+    shot->boxMinX = shot->x - 5.0f;
+    shot->boxMinY = shot->y - 5.0f;
+    shot->boxMaxX = shot->x + 5.0f;
+    shot->boxMaxY = shot->y + 5.0f;
+    const HitBox playerBox = HitBoxOf(&player->object);
+    const HitBox shotBox = HitBoxOf(shot);
+    if (MovingBoxesOverlap(&playerBox, player->object.stepX, player->object.stepY, &shotBox,
+                           shot->stepX, shot->stepY, dt)) {
+      if (!player->shaking) player->shaking = 1;
+      bullet->active = false;
+      player->health -= ENEMY_SHOT_DAMAGE;
+      if (player->health < 1) player->health = 0;
+    }
+    const int width = enemy->map ? enemy->map->width : 0;
+    const int height = enemy->map ? enemy->map->height : 0;
+    if (shot->x > width * TILE_SIZE - TILE_SIZE || shot->x < TILE_SIZE ||
+        shot->y > height * TILE_SIZE - TILE_SIZE || shot->y < TILE_SIZE) {
+      bullet->active = false;
+    } else if (bullet->mode == SHOT_NORMAL &&
+               IsBuildingCell(enemy->map, CellOf(shot->x), CellOf(shot->y))) {
+      bullet->active = false;
+    }
+  }
+
+  /* 5. a fallen player is not shot at */
+  if (player->health < 1) bullet->active = false;
+
+  /* 6. the state's own step */
+  switch (enemy->state) {
+    case ENEMY_STUNNED:
+      enemy->stateTimer += dt;
+      if (enemy->stateTimer > ENEMY_STUN_TIME) {
+        enemy->stateTimer = 0.0;
+        enemy->state = enemy->previousState;
+      }
+      break;
+    case ENEMY_PATROL: EnemyPatrol(enemy); break;
+    case ENEMY_ALERTED: EnemyAlert(enemy); break;
+    case ENEMY_CHASE: EnemyChase(enemy); break;
+    case ENEMY_SEARCH: EnemySearch(enemy); break;
+    case ENEMY_RETURN: EnemyReturn(enemy); break;
+    case ENEMY_DEAD:
+      if (body->transparency > 0.12f) {
+        player->detected = 0;
+        body->transparency -= 2.0f * dt;
+      } else {
+        body->transparency = 0.0f;
+      }
+      break;
+    default: break;
+  }
+}
+
+/* ---- the states ----------------------------------------------------------- */
+
+/* The route point the guard heads for from node: next when going forward,
+   prev when going back (the other one at an end of the route). */
+static const PatrolNode *PatrolTarget(const PatrolNode *node, bool forward) {
+  const PatrolNode *target = forward ? node->next : node->prev;
+  if (!target) target = forward ? node->prev : node->next;
+  return target;
+}
+
+/* Walks one unit a frame toward the next point of the route, turning by
+   3 * dt of the remaining angle, and turns back at either end. */
+void EnemyPatrol(Enemy *enemy) {
+  const float dt = (float)GameFrameTime();
+  GameObject *body = &enemy->object;
+  PatrolNode *node = enemy->patrolNode;
+  if (!node) return;
+  const PatrolNode *target = PatrolTarget(node, enemy->patrolForward == 1);
+  if (!target) return; /* a route of one point: the guard stands */
+  enemy->targetX = target->x;
+  enemy->targetY = target->y;
+
+  float ox = enemy->targetX - body->x, oy = enemy->targetY - body->y;
+  if (ox * ox + oy * oy < body->radius * body->radius) {
+    const bool wasForward = enemy->patrolForward == 1;
+    if (wasForward && node->next) {
+      node = node->next;
+      target = node->next ? node->next : node->prev;
+    } else if (!wasForward && node->prev) {
+      node = node->prev;
+      target = node->prev ? node->prev : node->next;
+    }
+    enemy->patrolNode = node;
+    if (!node->next) enemy->patrolForward = 0;
+    if (!node->prev) enemy->patrolForward = 1;
+    if (target) {
+      enemy->targetX = target->x;
+      enemy->targetY = target->y;
+    }
+    ox = enemy->targetX - body->x;
+    oy = enemy->targetY - body->y;
+  }
+
+  /* turn by 3 * dt of the signed angle between the facing and the target */
+  float dx, dy;
+  if (UnitOf(ox, oy, &dx, &dy)) {
+    const float fx = body->stepX, fy = body->stepY;
+    float c = fx * dx + fy * dy;
+    if (c > 1.0f) c = 1.0f;
+    if (c < -1.0f) c = -1.0f;
+    float angle = acosf(c);
+    if (fx * dy - fy * dx < 0.0f) angle = -angle;
+    const float turn = 3.0f * angle * dt;
+    const float cs = cosf(turn), sn = sinf(turn);
+    UnitOf(fx * cs - fy * sn, fx * sn + fy * cs, &body->stepX, &body->stepY);
+  }
+
+  /* one unit along the facing, through walls too */
+  body->x += body->stepX * ENEMY_PATROL_SPEED;
+  body->y += body->stepY * ENEMY_PATROL_SPEED;
+}
+
+/* Turns toward the player and counts on the shared counter; the first guard
+   to find it at 20 leaves for the chase (the player was seen by some
+   alerted guard meanwhile) or the search. */
+void EnemyAlert(Enemy *enemy) {
+  const float dt = (float)GameFrameTime();
+  Player *player = enemy->player;
+  if (player->health < 1) {
+    /* back to the route; the latch goes too, or the guard could never
+       notice the player again */
+    enemy->state = ENEMY_PATROL;
+    enemy->alertLatch = 0;
+    return;
+  }
+  if (gEnemyAlertCount >= ENEMY_ALERT_LENGTH) {
+    gEnemyAlertCount = 0.0f;
+    enemy->stateTimer = 0.0;
+    enemy->state = gEnemyAlertSeen ? ENEMY_CHASE : ENEMY_SEARCH;
+    gEnemyAlertSeen = 0;
+    return;
+  }
+  const float ox = player->object.x - enemy->object.x, oy = player->object.y - enemy->object.y;
+  const float dist = sqrtf(ox * ox + oy * oy);
+  float dx = 0.0f, dy = 0.0f;
+  const bool hasDirection = UnitOf(ox, oy, &dx, &dy);
+  if (hasDirection) BlendFacing(enemy, dx, dy, 5.0f * dt);
+  gEnemyAlertCount += 1.0f;
+  if (!hasDirection || CastRay(enemy, dx, dy, dist) >= dist) {
+    gEnemyAlertSeen = 1;
+    TileOf(player->object.x, player->object.y, &enemy->lastSeenCol, &enemy->lastSeenRow);
+  }
+}
+
+/* The guard gives up a chase because the player is down: home at once. */
+static void GiveUpChase(Enemy *enemy) {
+  enemy->alertLatch = 0;
+  enemy->pathFlag = 1;
+  enemy->stateTimer = 0.0;
+  enemy->state = ENEMY_RETURN;
+}
+
+/* Fires the guard's single shot from E at the player, 2500 units a second
+   at this frame's time. */
+static void FireEnemyShot(Enemy *enemy, float dt) {
+  Player *player = enemy->player;
+  Bullet *bullet = &enemy->bullet;
+  PlayEffect(gEnemyShotSound);
+  bullet->object.x = enemy->object.x;
+  bullet->object.y = enemy->object.y;
+  bullet->active = true;
+  /* toward the player; a player on the guard is shot along the facing */
+  float vx = enemy->object.stepX, vy = enemy->object.stepY;
+  UnitOf(player->object.x - bullet->object.x, player->object.y - bullet->object.y, &vx, &vy);
+  TRMtx33 *r = &bullet->rotation;
+  r->m[0][0] = vx, r->m[0][1] = -vy, r->m[0][2] = 0.0f;
+  r->m[1][0] = vy, r->m[1][1] = vx, r->m[1][2] = 0.0f;
+  r->m[2][0] = 0.0f, r->m[2][1] = 0.0f, r->m[2][2] = 1.0f;
+  bullet->object.stepX = vx * ENEMY_SHOT_SPEED * dt;
+  bullet->object.stepY = vy * ENEMY_SHOT_SPEED * dt;
+}
+
+/* Shoots a player in view on the cooldown; otherwise follows a path to where
+   the player was last known, re-planned on the shared 2 s deadline, and
+   starts searching when there is none or it is walked. */
+void EnemyChase(Enemy *enemy) {
+  const float dt = (float)GameFrameTime();
+  Player *player = enemy->player;
+  Bullet *bullet = &enemy->bullet;
+  const float px = player->object.x, py = player->object.y;
+  const float ox = px - enemy->object.x, oy = py - enemy->object.y;
+  const float dist = sqrtf(ox * ox + oy * oy);
+  float dx = 0.0f, dy = 0.0f;
+  const bool hasDirection = UnitOf(ox, oy, &dx, &dy);
+  const float range = enemy->isTarget ? ENEMY_CHASE_RANGE_TARGET : ENEMY_CHASE_RANGE;
+  const float margin = enemy->isTarget ? VISION_MARGIN_TARGET : VISION_MARGIN;
+
+  const bool inView = CastRay(enemy, dx, dy, range) >= dist && IsInVisionCone(enemy, px, py, margin);
+  if (inView) {
+    if (player->health < 1) {
+      GiveUpChase(enemy);
+      return;
+    }
+    if (!bullet->active && bullet->shotTimer <= 0.0f) FireEnemyShot(enemy, dt);
+    enemy->playerKnown = 1;
+    player->detected = 1;
+    player->alertTime = 1.0;
+    TileOf(px, py, &enemy->lastSeenCol, &enemy->lastSeenRow);
+    if (hasDirection) BlendFacing(enemy, dx, dy, 5.0f * dt);
+    bullet->shotTimer += dt;
+    const float cooldown = enemy->isTarget ? ENEMY_SHOT_COOLDOWN_TARGET : ENEMY_SHOT_COOLDOWN;
+    if (bullet->shotTimer > cooldown) bullet->shotTimer = 0.0f;
+    return;
+  }
+
+  if (player->health < 1) {
+    GiveUpChase(enemy);
+    return;
+  }
+  if (CastRay(enemy, dx, dy, INFINITY) > dist) {
+    enemy->playerKnown = 1;
+    enemy->stateTimer = 0.0;
+  } else {
+    enemy->stateTimer += dt;
+    if (enemy->stateTimer >= ENEMY_CHASE_LOST_TIME) enemy->playerKnown = 0;
+  }
+  if (enemy->playerKnown) TileOf(px, py, &enemy->lastSeenCol, &enemy->lastSeenRow);
+
+  if (enemy->pathFlag == 0) {
+    int column, row;
+    TileOf(enemy->object.x, enemy->object.y, &column, &row);
+    ClearPathMarks(enemy->map);
+    FindPath(enemy->map, enemy->lastSeenCol, enemy->lastSeenRow, column, row, &enemy->path);
+    if (enemy->path.count > 1) enemy->pathCursor = 1;
+    enemy->pathFlag = 1;
+    gEnemyReplanTime = TRGetTime(nullptr) + ENEMY_REPLAN_INTERVAL;
+  }
+  if (enemy->path.count > 1 && enemy->pathFlag == 1 && enemy->pathCursor < enemy->path.count) {
+    StepAlongPath(enemy, ENEMY_CHASE_SPEED);
+  } else {
+    enemy->state = ENEMY_SEARCH;
+    enemy->stateTimer = 0.0;
+    enemy->pathFlag = 0;
+    enemy->alertLatch = 0;
+  }
+  if (TRGetTime(nullptr) > gEnemyReplanTime) enemy->pathFlag = 0;
+}
+
+/* ---- the walk home -------------------------------------------------------- */
+
+/* A path from the guard's tile to the tile of its patrol target; without
+   one, the guard's own tile alone, so the walk ends where it stands. */
+static void ComputePathHome(Enemy *enemy) {
+  enemy->pathFlag = 0;
+  ClearPathMarks(enemy->map);
+  enemy->path.count = 0;
+  int targetCol, targetRow, column, row;
+  TileOf(enemy->targetX, enemy->targetY, &targetCol, &targetRow);
+  TileOf(enemy->object.x, enemy->object.y, &column, &row);
+  FindPath(enemy->map, targetCol, targetRow, column, row, &enemy->path);
+  enemy->stateTimer = ENEMY_HOME_PATH_TIMER;
+  if (enemy->path.count > 1) {
+    enemy->pathCursor = 1;
+    return;
+  }
+  enemy->path.count = 0;
+  enemy->pathCursor = 0;
+  if (enemy->path.capacity < 1) return;
+  const Tile *own = TileAt(enemy->map, column, row);
+  Tile tile;
+  if (own) {
+    tile = *own;
+  } else {
+    /* a guard off the map walks to the centre of the cell it is over */
+    tile = Tile{column, row, column * TILE_SIZE + 25.0f, row * TILE_SIZE + 25.0f, TILE_BUILDING,
+                nullptr, 0};
+  }
+  enemy->path.tiles[0] = tile;
+  enemy->path.count = 1;
+}
+
+/* Follows the path home at 1.2 units a frame; at its end the guard patrols
+   again toward the point it was walking to before. */
+static void WalkHome(Enemy *enemy) {
+  if (enemy->path.count == 0 || enemy->pathCursor >= enemy->path.count) {
+    enemy->state = ENEMY_PATROL;
+    enemy->stateTimer = 0.0;
+    enemy->alertLatch = 0;
+    return;
+  }
+  StepAlongPath(enemy, ENEMY_HOME_SPEED);
+}
+
+/* Looks left (0.2 to 1.2 s), then right (1.2 to 2.2 s), then walks home. */
+void EnemySearch(Enemy *enemy) {
+  const double t = enemy->stateTimer;
+  GameObject *body = &enemy->object;
+  float turn = 0.0f;
+  if (t > 0.2 && t < 1.2) turn = ENEMY_SEARCH_TURN;
+  if (t > 1.2 && t < 2.2)
+    turn = -ENEMY_SEARCH_TURN;
+  else if (t > 2.2 && t < ENEMY_HOME_WALK_AFTER && enemy->pathFlag == 0)
+    enemy->pathFlag = 1;
+  if (turn != 0.0f) {
+    /* turn on the spot (about the point one unit behind the guard) */
+    body->x -= body->stepX;
+    body->y -= body->stepY;
+    const float fx = body->stepX, fy = body->stepY;
+    const float cs = cosf(turn), sn = sinf(turn);
+    body->stepX = fx * cs - fy * sn;
+    body->stepY = fx * sn + fy * cs;
+    body->x += body->stepX;
+    body->y += body->stepY;
+  }
+  if (enemy->pathFlag == 1) ComputePathHome(enemy);
+  if (enemy->stateTimer > ENEMY_HOME_WALK_AFTER) WalkHome(enemy);
+  enemy->stateTimer += GameFrameTime();
+}
+
+/* Walks home at once. */
+void EnemyReturn(Enemy *enemy) {
+  if (enemy->pathFlag == 1) ComputePathHome(enemy);
+  if (enemy->stateTimer > ENEMY_HOME_WALK_AFTER) WalkHome(enemy);
+  enemy->stateTimer += GameFrameTime();
+}
+
+/* ---- helpers -------------------------------------------------------------- */
+
+/* F = unit(F + (unit(centre - E) - F) * 10 * dt). Called by the path
+   walking of the chase and the walk home. */
+void TurnTowardTile(Enemy *enemy, const Tile *tile) {
+  float dx, dy;
+  if (!UnitOf(tile->centreX - enemy->object.x, tile->centreY - enemy->object.y, &dx, &dy)) return;
+  BlendFacing(enemy, dx, dy, 10.0f * (float)GameFrameTime());
+}
+
+/* Moves the shot by its step; transform translation . rotation . scale(20).
+   Called by UpdateEnemy while the shot flies. */
+void UpdateEnemyBullet(Enemy *enemy) {
+  GameObject *shot = &enemy->bullet.object;
+  shot->x += shot->stepX;
+  shot->y += shot->stepY;
+  const TRMtx33 *r = &enemy->bullet.rotation;
+  shot->transform.m[0][0] = r->m[0][0] * SHOT_SIZE;
+  shot->transform.m[0][1] = r->m[0][1] * SHOT_SIZE;
+  shot->transform.m[0][2] = shot->x;
+  shot->transform.m[1][0] = r->m[1][0] * SHOT_SIZE;
+  shot->transform.m[1][1] = r->m[1][1] * SHOT_SIZE;
+  shot->transform.m[1][2] = shot->y;
+  shot->transform.m[2][0] = 0.0f;
+  shot->transform.m[2][1] = 0.0f;
+  shot->transform.m[2][2] = 1.0f;
+}
+
+/* ---- the shared alert ----------------------------------------------------- */
+
+/* Ends an alert that no guard takes part in any more (the alerted guards were
+   killed or stunned): the shared counter and flag go back to 0, so the next
+   alert runs its full length and only chases a player seen in it. Called by
+   the mission update after every guard's update. */
+void SettleSharedAlert(const Enemy *enemies, int count) {
+  for (int i = 0; i < count; ++i)
+    if (enemies[i].state == ENEMY_ALERTED) return;
+  gEnemyAlertCount = 0.0f;
+  gEnemyAlertSeen = 0;
+}
+
+/* ---- drawing -------------------------------------------------------------- */
+
+/* The cone's strips (not for a dead or stunned guard), the shot while it
+   flies, then the body; a guard still chasing a fallen player turns home.
+   Called by the mission draw for every guard in array order. */
+void DrawEnemy(Enemy *enemy) {
+  if (enemy->state != ENEMY_DEAD && enemy->state != ENEMY_STUNNED)
+    for (int i = 0; i < ENEMY_RAY_COUNT; ++i)
+      DrawGameObjectSegment(&enemy->cone.object, &enemy->cone.rayTransforms[i]);
+  if (enemy->bullet.active) DrawGameObject(&enemy->bullet.object);
+  if (enemy->player && enemy->player->health <= 0 && enemy->state == ENEMY_CHASE) {
+    enemy->stateTimer = 0.0;
+    enemy->state = ENEMY_RETURN;
+  }
+  DrawGameObject(&enemy->object);
+}

@@ -1,0 +1,429 @@
+/*******************************************************************************
+ * EnemyLoad.cpp - Vexlor: reading the guards' files, building their routes,
+ * setting them up for a run and releasing them
+ *
+ * Owns:   the three alert globals every guard shares, the guard gunshot
+ *         sound, the readers of the counter and data files, the patrol
+ *         route builder, the reservation of the paths' room, the per-run
+ *         set-up and the release.
+ * Needs:  Enemy, GameStates (refusing a broken file), Audio, ResourcePaths,
+ *         Shot (InitBullet).
+ * Sections: shared state, number reading, loading, routes and paths, set-up
+ *           and release.
+ *
+ * Both files are whitespace-separated numbers. The counter file holds the
+ * number of guards, then each guard's number of patrol points; the data file
+ * holds every guard's points one after another as x y. A file that cannot be
+ * read or does not hold what the counter file announces ends the game with a
+ * line naming the file and the guard; nothing half-read is kept.
+ ******************************************************************************/
+#include "enemies/Enemy.h"
+
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "shell/GameStates.h"
+#include "shell/ResourcePaths.h"
+
+/* ---- shared state --------------------------------------------------------- */
+float gEnemyAlertCount = 0.0f;
+unsigned char gEnemyAlertSeen = 0;
+double gEnemyReplanTime = 0.0;
+
+Sound *gEnemyShotSound = nullptr;
+
+/* What the player is told when a guard file cannot be used. */
+static const char ENEMY_FILE_MESSAGE[] = "YOU CANNOT OPEN FILE!";
+
+/* ---- number reading ------------------------------------------------------- */
+
+/* A cursor over a file's text. */
+struct NumberText {
+  const char *at;
+  const char *end;
+};
+
+enum { NUMBER_OK, NUMBER_MISSING, NUMBER_BROKEN };
+
+static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+/* The next whitespace-separated word: *word and *length, or false at the
+   end of the text. */
+static bool NextWord(NumberText *text, const char **word, size_t *length) {
+  while (text->at < text->end && IsSpace(*text->at)) text->at++;
+  if (text->at >= text->end) return false;
+  const char *start = text->at;
+  while (text->at < text->end && !IsSpace(*text->at)) text->at++;
+  *word = start;
+  *length = (size_t)(text->at - start);
+  return true;
+}
+
+/* Reads a decimal integer word. A value too large for the reader is
+   reported as a huge value of its sign, which every caller refuses. */
+static int ReadInteger(NumberText *text, long long *value) {
+  const char *word;
+  size_t length;
+  if (!NextWord(text, &word, &length)) return NUMBER_MISSING;
+  size_t i = 0;
+  bool negative = false;
+  if (word[i] == '+' || word[i] == '-') negative = word[i++] == '-';
+  if (i == length) return NUMBER_BROKEN;
+  long long result = 0;
+  for (; i < length; ++i) {
+    if (!IsDigit(word[i])) return NUMBER_BROKEN;
+    if (result < 1000000000000LL) result = result * 10 + (word[i] - '0');
+  }
+  *value = negative ? -result : result;
+  return NUMBER_OK;
+}
+
+/* Reads a decimal real word (sign, digits, point, exponent) that is a
+   finite float. */
+static int ReadReal(NumberText *text, float *value) {
+  const char *word;
+  size_t length;
+  if (!NextWord(text, &word, &length)) return NUMBER_MISSING;
+  size_t i = 0, digits = 0;
+  if (word[i] == '+' || word[i] == '-') i++;
+  while (i < length && IsDigit(word[i])) i++, digits++;
+  if (i < length && word[i] == '.') {
+    i++;
+    while (i < length && IsDigit(word[i])) i++, digits++;
+  }
+  if (digits == 0) return NUMBER_BROKEN;
+  if (i < length && (word[i] == 'e' || word[i] == 'E')) {
+    i++;
+    if (i < length && (word[i] == '+' || word[i] == '-')) i++;
+    size_t exponentDigits = 0;
+    while (i < length && IsDigit(word[i])) i++, exponentDigits++;
+    if (exponentDigits == 0) return NUMBER_BROKEN;
+  }
+  if (i != length || length > 63) return NUMBER_BROKEN;
+  char copy[64];
+  memcpy(copy, word, length);
+  copy[length] = '\0';
+  double parsed = strtod(copy, nullptr);
+  if (!isfinite(parsed) || fabs(parsed) > 3.0e38) return NUMBER_BROKEN;
+  *value = (float)parsed;
+  return NUMBER_OK;
+}
+
+/* ---- loading -------------------------------------------------------------- */
+
+/* Ends the game over a guard file: the player's message, then the line on
+   standard error. */
+static bool RefuseEnemyFile(const char *name, const char *problem) {
+  printf("%s\n", ENEMY_FILE_MESSAGE);
+  fflush(stdout);
+  QuitOnBrokenData(name, problem);
+  return false;
+}
+
+/* Reads a whole file into a new buffer (*text, *length); false when it
+   cannot be opened or read. */
+static bool ReadWholeFile(const char *path, char **text, size_t *length) {
+  *text = nullptr;
+  *length = 0;
+  FILE *file = fopen(path, "rb");
+  if (!file) return false;
+  size_t capacity = 4096, used = 0;
+  char *buffer = (char *)malloc(capacity);
+  bool ok = buffer != nullptr;
+  while (ok) {
+    if (used == capacity) {
+      char *bigger = (char *)realloc(buffer, capacity * 2);
+      if (!bigger) {
+        ok = false;
+        break;
+      }
+      buffer = bigger;
+      capacity *= 2;
+    }
+    size_t got = fread(buffer + used, 1, capacity - used, file);
+    used += got;
+    if (got == 0) {
+      ok = !ferror(file);
+      break;
+    }
+  }
+  fclose(file);
+  if (!ok) {
+    free(buffer);
+    return false;
+  }
+  *text = buffer;
+  *length = used;
+  return true;
+}
+
+/* Reads both files and hands them to LoadEnemiesFromText, then creates the
+   gunshot sound. Called by the mission load after the map. */
+bool LoadEnemies(Enemy **enemies, Archetype *table, int *count, const char *counterPath,
+                 const char *dataPath) {
+  *enemies = nullptr;
+  *count = 0;
+  char *counterText = nullptr, *dataText = nullptr;
+  size_t counterLength = 0, dataLength = 0;
+  if (!ReadWholeFile(counterPath, &counterText, &counterLength))
+    return RefuseEnemyFile(counterPath, "cannot be opened");
+  if (!ReadWholeFile(dataPath, &dataText, &dataLength)) {
+    free(counterText);
+    return RefuseEnemyFile(dataPath, "cannot be opened");
+  }
+  bool loaded = LoadEnemiesFromText(enemies, table, count, counterPath, counterText, counterLength,
+                                    dataPath, dataText, dataLength);
+  free(counterText);
+  free(dataText);
+  if (loaded) CreateSound(&gEnemyShotSound, RES_AUDIO "lol.ogg");
+  return loaded;
+}
+
+/* Reads the counter text (N, then N point counts) and the data text (every
+   guard's points) into a new, zeroed array of N guards on patrol with their
+   routes and archetypes. Refuses a broken text and keeps nothing of it.
+   Used by LoadEnemies and the tests. */
+bool LoadEnemiesFromText(Enemy **enemies, Archetype *table, int *count, const char *counterName,
+                         const char *counterText, size_t counterLength, const char *dataName,
+                         const char *dataText, size_t dataLength) {
+  *enemies = nullptr;
+  *count = 0;
+  char problem[160];
+
+  NumberText counter = {counterText, counterText + (counterText ? counterLength : 0)};
+  long long guards = 0;
+  int status = ReadInteger(&counter, &guards);
+  if (status != NUMBER_OK)
+    return RefuseEnemyFile(counterName, status == NUMBER_MISSING ? "the number of guards is missing"
+                                                                  : "the number of guards is not a number");
+  if (guards < 0 || guards > ENEMY_FILE_MAX_COUNT) {
+    snprintf(problem, sizeof problem, "the number of guards %lld is not between 0 and %d", guards,
+             ENEMY_FILE_MAX_COUNT);
+    return RefuseEnemyFile(counterName, problem);
+  }
+  if (guards == 0) return true;
+
+  const int n = (int)guards;
+  Enemy *array = (Enemy *)calloc((size_t)n, sizeof(Enemy));
+  int *pointCounts = (int *)calloc((size_t)n, sizeof(int));
+  float *points = (float *)malloc(sizeof(float) * 2 * ENEMY_FILE_MAX_COUNT);
+  if (!array || !pointCounts || !points) {
+    free(array);
+    free(pointCounts);
+    free(points);
+    return RefuseEnemyFile(counterName, "there is no memory for its guards");
+  }
+
+  bool ok = true;
+  for (int i = 0; i < n && ok; ++i) {
+    long long pointCount = 0;
+    status = ReadInteger(&counter, &pointCount);
+    if (status != NUMBER_OK) {
+      snprintf(problem, sizeof problem, "guard %d: the number of patrol points is %s", i,
+               status == NUMBER_MISSING ? "missing" : "not a number");
+      ok = false;
+    } else if (pointCount < 2 || pointCount > ENEMY_FILE_MAX_COUNT) {
+      snprintf(problem, sizeof problem, "guard %d: %lld patrol point%s, but a guard needs 2 to %d",
+               i, pointCount, pointCount == 1 ? "" : "s", ENEMY_FILE_MAX_COUNT);
+      ok = false;
+    } else {
+      pointCounts[i] = (int)pointCount;
+      Enemy *enemy = &array[i];
+      enemy->object.archetype = table ? &table[ARCH_ENEMY] : nullptr;
+      enemy->cone.object.archetype = table ? &table[ARCH_VISION_CONE] : nullptr;
+      enemy->bullet.object.archetype = table ? &table[ARCH_BULLET] : nullptr;
+    }
+  }
+  if (!ok) {
+    free(array);
+    free(pointCounts);
+    free(points);
+    return RefuseEnemyFile(counterName, problem);
+  }
+
+  NumberText data = {dataText, dataText + (dataText ? dataLength : 0)};
+  for (int i = 0; i < n && ok; ++i) {
+    for (int k = 0; k < 2 * pointCounts[i] && ok; ++k) {
+      status = ReadReal(&data, &points[k]);
+      if (status != NUMBER_OK) {
+        snprintf(problem, sizeof problem, "guard %d: point %d: %s", i, k / 2,
+                 status == NUMBER_MISSING ? "the file ends early"
+                                          : "a coordinate is not a finite number");
+        ok = false;
+      }
+    }
+    if (ok && points[0] == points[2] && points[1] == points[3]) {
+      snprintf(problem, sizeof problem,
+               "guard %d: its first two patrol points are both (%g, %g), which gives it no facing",
+               i, points[0], points[1]);
+      ok = false;
+    }
+    if (ok) {
+      BuildPatrolRoute(&array[i], pointCounts[i], points);
+      if (!array[i].patrolNode) {
+        snprintf(problem, sizeof problem, "guard %d: there is no memory for its route", i);
+        ok = false;
+      } else {
+        array[i].state = ENEMY_PATROL;
+      }
+    }
+  }
+  free(pointCounts);
+  free(points);
+  if (!ok) {
+    int all = n;
+    FreeEnemies(&array, &all);
+    return RefuseEnemyFile(dataName, problem);
+  }
+  *enemies = array;
+  *count = n;
+  return true;
+}
+
+/* ---- routes and paths ----------------------------------------------------- */
+
+/* Links n points into the guard's route: patrolNode at the first, which is
+   also startX/Y; the facing is the unit vector from the first point to the
+   second (0, 0 for a single point or two equal ones). Used by the loader. */
+void BuildPatrolRoute(Enemy *enemy, int n, const float *points) {
+  enemy->patrolNode = nullptr;
+  PatrolNode *previous = nullptr;
+  for (int i = 0; i < n; ++i) {
+    PatrolNode *node = (PatrolNode *)malloc(sizeof(PatrolNode));
+    if (!node) {
+      /* Give back what was linked so far: the guard has no route. */
+      PatrolNode *head = enemy->patrolNode;
+      while (head) {
+        PatrolNode *next = head->next;
+        free(head);
+        head = next;
+      }
+      enemy->patrolNode = nullptr;
+      return;
+    }
+    node->x = points[2 * i];
+    node->y = points[2 * i + 1];
+    node->next = nullptr;
+    node->prev = previous;
+    if (previous)
+      previous->next = node;
+    else
+      enemy->patrolNode = node;
+    previous = node;
+  }
+  if (n < 1) return;
+  enemy->startX = points[0];
+  enemy->startY = points[1];
+  enemy->object.stepX = 0.0f;
+  enemy->object.stepY = 0.0f;
+  if (n > 1) {
+    float dx = points[2] - points[0];
+    float dy = points[3] - points[1];
+    float length = sqrtf(dx * dx + dy * dy);
+    if (length > 0.0f) {
+      enemy->object.stepX = dx / length;
+      enemy->object.stepY = dy / length;
+    }
+  }
+}
+
+/* Gives every guard's path room for cellCount tiles (at least one, the
+   single tile a guard walks home on when no path is found). A guard whose
+   room cannot be had keeps an empty path: it searches and patrols but never
+   follows a path. Called by the mission load once the map and the guards
+   are read. */
+void ReserveEnemyPaths(Enemy *enemies, int count, int cellCount) {
+  if (!enemies) return;
+  if (cellCount < 1) cellCount = 1;
+  for (int i = 0; i < count; ++i) {
+    EnemyPath *path = &enemies[i].path;
+    if (path->capacity >= cellCount) continue;
+    Tile *tiles = (Tile *)realloc(path->tiles, sizeof(Tile) * (size_t)cellCount);
+    if (!tiles) continue;
+    path->tiles = tiles;
+    path->capacity = cellCount;
+    if (path->count > cellCount) path->count = cellCount;
+  }
+}
+
+/* ---- set-up and release --------------------------------------------------- */
+
+/* The tile (column, row) under a world point, truncating toward zero. */
+static void TileOfPoint(float x, float y, int *column, int *row) {
+  *column = CellOf(x);
+  *row = CellOf(y);
+}
+
+/* Per-run set-up of one guard (the route, state and facing stay as
+   loaded). Called by the mission init for every guard. */
+void InitEnemy(Enemy *enemy, Player *player) {
+  GameObject *body = &enemy->object;
+  body->x = enemy->startX;
+  body->y = enemy->startY;
+  body->scaleX = ENEMY_SIZE;
+  body->scaleY = ENEMY_SIZE;
+  body->radius = ENEMY_POINT_REACH;
+  body->texOffsetU = 0.5f;
+  body->texOffsetV = 0.0f;
+  body->transparency = 1.0f;
+  enemy->stateTimer = 0.0;
+  enemy->patrolForward = 1;
+  enemy->pathFlag = 0;
+  enemy->alertLatch = 0;
+  enemy->playerKnown = 0;
+  enemy->isTarget = 0;
+  enemy->player = player;
+
+  /* The guard knows no better place for the player than its own tile, and
+     walks first to its route's second point. */
+  TileOfPoint(body->x, body->y, &enemy->lastSeenCol, &enemy->lastSeenRow);
+  const PatrolNode *second = enemy->patrolNode ? enemy->patrolNode->next : nullptr;
+  enemy->targetX = second ? second->x : enemy->startX;
+  enemy->targetY = second ? second->y : enemy->startY;
+
+  GameObject *cone = &enemy->cone.object;
+  cone->scaleX = ENEMY_CONE_LENGTH;
+  cone->scaleY = ENEMY_CONE_WIDTH;
+  cone->texOffsetU = 0.0f;
+  cone->texOffsetV = 0.0f;
+  cone->transparency = 1.0f;
+
+  InitBullet(&enemy->bullet, enemy->bullet.object.archetype, enemy->startX, enemy->startY);
+
+  gEnemyAlertCount = 0.0f;
+  gEnemyAlertSeen = 0;
+  gEnemyReplanTime = 0.0;
+}
+
+/* Frees every guard's route (each node once: back from patrolNode to the
+   first node, then forward along next) and its path, then the array.
+   Called by the mission unload and by the loader on a refused file. */
+void FreeEnemies(Enemy **enemies, int *count) {
+  if (!enemies) return;
+  Enemy *array = *enemies;
+  int n = count ? *count : 0;
+  if (array) {
+    for (int i = 0; i < n; ++i) {
+      Enemy *enemy = &array[i];
+      PatrolNode *node = enemy->patrolNode;
+      while (node && node->prev) node = node->prev;
+      while (node) {
+        PatrolNode *next = node->next;
+        free(node);
+        node = next;
+      }
+      enemy->patrolNode = nullptr;
+      enemy->player = nullptr;
+      free(enemy->path.tiles);
+      enemy->path.tiles = nullptr;
+      enemy->path.count = 0;
+      enemy->path.capacity = 0;
+    }
+    free(array);
+  }
+  *enemies = nullptr;
+  if (count) *count = 0;
+}

@@ -1,0 +1,242 @@
+/*******************************************************************************
+ * Items.cpp - Vexlor: ammunition boxes, throwables and the explosion effect
+ *
+ * Owns:   the shared flight-sound counter, picking items up, the throw with
+ *         its flight, landing, fuse and blast (flash, shake, stun), the
+ *         items' drawing, and the explosion effect with its frame clock.
+ * Needs:  Items, Player, Enemy (the stun), MapCollision (CheckThrownItem),
+ *         TileMap (the item sounds), Audio, GameClock, GameObject (drawing),
+ *         ResourcePaths, TREngine (input, time).
+ * Sections: shared state, picking up, the throw, drawing, explosion effect.
+ *
+ * A throwable goes: on the ground -> carried (inInventory, one inventory
+ * entry) -> flying -> landed (fuse burning, blast circle shown) -> going off
+ * (2 s to 3 s after landing: flash, shake, stun) -> used (stunDone set,
+ * inInventory still set, never thrown again).
+ ******************************************************************************/
+#include "world/Items.h"
+
+#include <math.h>
+
+#include "enemies/Enemy.h"
+#include "shell/Audio.h"
+#include "shell/GameClock.h"
+#include "shell/ResourcePaths.h"
+#include "world/MapCollision.h"
+#include "world/TileMap.h"
+
+/* ---- shared state --------------------------------------------------------- */
+int gThrowSoundCounter = 0;
+
+GameObject gExplosionEffect = {};
+Archetype gExplosionArchetype = {};
+double gNextExplosionFrameTime = 0.0;
+
+static const unsigned int KEY_LEFT_BUTTON = 0x01;
+static const unsigned int KEY_USE = 0x45; /* E */
+static const float ITEM_LANDED_DISTANCE = 10.0f;
+static const float ITEM_SPIN_SPEED = 180.0f;   /* radians per second (it looks fast) */
+static const double ITEM_SHAKE_UNTIL = 2.3;    /* the blast starts a shake until then */
+static const float ITEM_BLAST_RADIUS = 125.0f; /* when the player has no bomb guide */
+static const int ITEM_FLIGHT_SOUND_FRAMES = 15;
+static const float EXPLOSION_FRAME_SPAN = 1.0f / 7.0f;
+static const double EXPLOSION_FRAME_TIME = 0.2;
+static const double EXPLOSION_SHOW_TIME = 1.0;
+
+/* ---- picking up ----------------------------------------------------------- */
+
+/* The use prompt near an item on the ground, and E: a throwable into the
+   inventory when there is room (the sound plays either way), an ammunition
+   box for two rounds (at most AMMO_MAX; used up even when full). Called at
+   the end of UpdateItem. */
+void CheckItemPickUp(Player *player, Item *item) {
+  const float dx = player->object.x - item->object.x, dy = player->object.y - item->object.y;
+  const float reach = player->object.radius;
+  if (!(dx * dx + dy * dy < reach * reach)) return;
+  if (!item->inInventory && !item->ammoTaken) player->showUsePrompt = 1;
+  const bool usePressed = TRInputCheckTriggered(KEY_USE);
+  if (usePressed && !item->inInventory && item->itemKind == ITEM_THROWABLE) {
+    PlayEffect(gPickUpSound);
+    if (player->inventoryCount < INVENTORY_CAPACITY) {
+      player->inventory[player->inventoryCount++] = ITEM_THROWABLE;
+      item->inInventory = 1;
+    }
+  }
+  if (usePressed && !item->ammoTaken && item->itemKind == ITEM_AMMO) {
+    PlayEffect(gPickUpSound);
+    item->ammoTaken = 1;
+    player->ammo += ITEM_AMMO_PER_BOX;
+    if (player->ammo > AMMO_MAX) player->ammo = AMMO_MAX;
+  }
+}
+
+/* ---- the throw ------------------------------------------------------------ */
+
+/* Stuns every living guard whose centre lies inside the blast circle and
+   that this blast has not stunned yet (a guard stunned stays so past the
+   blast's end, so each is stunned once per blast). */
+static void StunGuardsInBlast(const Item *item, const Player *player, Enemy *enemies,
+                              int enemyCount) {
+  const float radius = player->bombGuide ? player->bombGuide->radius : ITEM_BLAST_RADIUS;
+  for (int i = 0; i < enemyCount; ++i) {
+    Enemy *enemy = &enemies[i];
+    if (enemy->state == ENEMY_DEAD || enemy->state == ENEMY_STUNNED) continue;
+    const float dx = enemy->object.x - item->targetX, dy = enemy->object.y - item->targetY;
+    if (!(sqrtf(dx * dx + dy * dy) < radius)) continue;
+    enemy->previousState = enemy->state;
+    enemy->stateTimer = 0.0;
+    enemy->state = ENEMY_STUNNED;
+  }
+}
+
+/* The landed item: fuse, blast circle, and from 2 s on the blast (its sound
+   once, the flash, a shake, the stun) until 3 s, when the item is used. */
+static void BurnFuse(Item *item, Player *player, Enemy *enemies, int enemyCount, float dt) {
+  item->object.stepX = 0.0f;
+  item->object.stepY = 0.0f;
+  item->fuseTimer += dt;
+  item->spinAngle -= ITEM_SPIN_SPEED * dt;
+
+  GameObject *guide = player->bombGuide;
+  if (guide) {
+    TRMtx33Scale(&guide->transform, guide->scaleX, guide->scaleY);
+    TRMtx33TransApply(&guide->transform, &guide->transform, item->object.x, item->object.y);
+    DrawGameObject(guide);
+  }
+
+  if (item->fuseTimer > ITEM_FUSE_TIME) {
+    if (gThrowSoundCounter == 0) PlayItemEffect(gThrowBlastSound);
+    gThrowSoundCounter += 1;
+    item->stunDone = 1; /* gone off: it is never thrown again */
+    player->hitFlash = 1;
+    if (!player->shaking && item->fuseTimer < ITEM_SHAKE_UNTIL) player->shaking = 1;
+    if (item->fuseTimer > ITEM_BLAST_END) {
+      gThrowSoundCounter = 0;
+      item->fuseTimer = 0.0;
+      item->flying = 0;
+      item->inInventory = 1;
+      player->throwInProgress = 0;
+    }
+    StunGuardsInBlast(item, player, enemies, enemyCount);
+  } else {
+    gThrowSoundCounter = 0;
+  }
+}
+
+/* One item's frame: throw start, flight or fuse, transform, pick-up. The
+   throw takes the first item in array order that is carried and has not
+   gone off. Called by the mission update for each item in order. */
+void UpdateItem(Item *items, Player *player, Enemy *enemies, int enemyCount, int *index) {
+  Item *item = &items[*index];
+  const float dt = (float)GameFrameTime();
+
+  /* 1. throw start */
+  if (item->inInventory && !item->flying && !item->stunDone && player->throwAiming &&
+      TRInputCheckTriggered(KEY_LEFT_BUTTON)) {
+    player->throwInProgress = 1;
+    player->throwAiming = 0;
+    item->flying = 1;
+    if (player->inventoryCount > 0) player->inventoryCount--;
+    item->targetX = player->object.x + (float)(player->mouseScreenX - 640);
+    item->targetY = player->object.y - (float)(player->mouseScreenY - 360);
+    item->object.stepX = player->aimDirX * ITEM_THROW_SPEED;
+    item->object.stepY = player->aimDirY * ITEM_THROW_SPEED;
+    item->object.x = player->object.x;
+    item->object.y = player->object.y;
+    item->fuseTimer = 0.0;
+  }
+
+  /* 2. flight and fuse */
+  if (item->flying) {
+    item->object.x += item->object.stepX;
+    item->object.y += item->object.stepY;
+    item->spinAngle += ITEM_SPIN_SPEED * dt;
+    const TileMap map = PlayerMap(player);
+    if (CheckThrownItem(item->object.x, item->object.y, &map)) {
+      item->object.x -= item->object.stepX;
+      item->object.y -= item->object.stepY;
+      item->targetX = item->object.x;
+      item->targetY = item->object.y;
+    }
+    const float dx = item->object.x - item->targetX, dy = item->object.y - item->targetY;
+    if (sqrtf(dx * dx + dy * dy) < ITEM_LANDED_DISTANCE) {
+      BurnFuse(item, player, enemies, enemyCount, dt);
+    } else {
+      if (gThrowSoundCounter > ITEM_FLIGHT_SOUND_FRAMES) {
+        gThrowSoundCounter = 0;
+        PlayItemEffect(gThrowSound);
+      }
+      gThrowSoundCounter += 1;
+    }
+  }
+
+  /* 3. owner */
+  item->owner = player;
+
+  /* 4. transform: scale, spin, then the item's position */
+  TRMtx33Scale(&item->object.transform, ITEM_SIZE, ITEM_SIZE);
+  const float cs = cosf(item->spinAngle), sn = sinf(item->spinAngle);
+  TRMtx33 *r = &item->rotation;
+  r->m[0][0] = cs, r->m[0][1] = -sn, r->m[0][2] = 0.0f;
+  r->m[1][0] = sn, r->m[1][1] = cs, r->m[1][2] = 0.0f;
+  r->m[2][0] = 0.0f, r->m[2][1] = 0.0f, r->m[2][2] = 1.0f;
+  TRMtx33Concat(&item->object.transform, &item->rotation, &item->object.transform);
+  TRMtx33TransApply(&item->object.transform, &item->object.transform, item->object.x,
+                    item->object.y);
+
+  /* 5. pick-up */
+  CheckItemPickUp(player, item);
+}
+
+/* ---- drawing -------------------------------------------------------------- */
+
+/* Each item with its kind's half of the picture: on the ground, and (again)
+   while flying. Called by the mission draw. */
+void DrawItems(Item *items, int count) {
+  for (int i = 0; i < count; ++i) {
+    Item *item = &items[i];
+    item->object.texOffsetU = item->itemKind == ITEM_AMMO ? 0.0f : 0.5f;
+    if (!item->ammoTaken && !item->inInventory) DrawGameObject(&item->object);
+    if (item->flying) DrawGameObject(&item->object);
+  }
+}
+
+/* ---- explosion effect ----------------------------------------------------- */
+
+/* Loads the seven-frame picture and its 1/7 quad; the effect rests at the
+   origin on its first frame, opaque. Called by each mission's load step. */
+void CreateExplosionEffect(void) {
+  FreeArchetype(&gExplosionArchetype);
+  LoadArchetype(&gExplosionArchetype, ARCHETYPE_COUNT, RES_IMG "Explosion2.png",
+                EXPLOSION_FRAME_SPAN);
+  gExplosionEffect.archetype = &gExplosionArchetype;
+  gExplosionEffect.x = 0.0f;
+  gExplosionEffect.y = 0.0f;
+  gExplosionEffect.texOffsetU = 0.0f;
+  gExplosionEffect.texOffsetV = 0.0f;
+  gExplosionEffect.transparency = 1.0f;
+}
+
+/* Releases the picture and the quad. Called by the mission unload. */
+void FreeExplosionEffect(void) {
+  FreeArchetype(&gExplosionArchetype);
+  gExplosionEffect.archetype = nullptr;
+}
+
+/* Draws the burst additively, steps a frame every 0.2 s and ends it after a
+   second of frame time. The frame is never reset, so the next burst goes on
+   where this one stopped. Called by the mission draw with its own pair. */
+void DrawExplosionEffect(bool *active, double *timeLeft) {
+  if (!*active) return;
+  DrawGameObjectAdditive(&gExplosionEffect);
+  const double now = TRGetTime(nullptr);
+  if (now > gNextExplosionFrameTime) {
+    gNextExplosionFrameTime = now + EXPLOSION_FRAME_TIME;
+    gExplosionEffect.texOffsetU += EXPLOSION_FRAME_SPAN;
+  }
+  *timeLeft -= GameFrameTime();
+  if (*timeLeft <= 0.0) {
+    *active = false;
+    *timeLeft = EXPLOSION_SHOW_TIME;
+  }
+}

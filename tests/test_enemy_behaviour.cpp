@@ -1,0 +1,444 @@
+/*******************************************************************************
+ * test_enemy_behaviour.cpp - the guards' states, stepped frame by frame
+ *
+ * Covers: a two-point patrol (exact axis-aligned legs, turning at both ends
+ *         for ever); a sprinting player heard from behind and chased; a guard
+ *         that loses the player chasing, searching, walking home and
+ *         patrolling; two guards alerted in one frame sharing the counter;
+ *         shots on their cooldowns costing 15 health, down to a fallen player
+ *         the guard gives up on; a stun of 2.5 s that resumes the state; the
+ *         shared alert cleared when no alerted guard is left; the latch
+ *         cleared when a fallen player ends an alert; a player standing on
+ *         the guard.
+ * Needs:  EnemyBehaviour, Vision, PathSearch, Enemy, GridFixture, the
+ *         engine's fixed frame step (1/60 s, GameFrameTime), GoogleTest.
+ *         No window.
+ ******************************************************************************/
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "GridFixture.h"
+#include "TREngine.h"
+#include "enemies/EnemyBehaviour.h"
+#include "enemies/PathSearch.h"
+#include "enemies/Vision.h"
+
+namespace {
+
+const int MAX_GUARDS = 4;
+
+/* A room of 24 x 14 cells with a closed room in its upper right (inside:
+   columns 17 to 19, rows 8 and 9) where the player can hide. */
+TileMap MakeRoom() {
+  return MakeGridFixture({
+      "########################",
+      "#......................#",
+      "#......................#",
+      "#...............#####..#",
+      "#...............#...#..#",
+      "#...............#...#..#",
+      "#...............#####..#",
+      "#......................#",
+      "#......................#",
+      "#......................#",
+      "#......................#",
+      "#......................#",
+      "#......................#",
+      "########################",
+  });
+}
+
+const float HIDDEN_X = 925, HIDDEN_Y = 425; /* inside the closed room */
+
+class GuardsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    TRFrameRateControllerSetFixedStep(1);
+    TRFrameRateControllerEnd(); /* from now on every frame lasts 1/60 s */
+  }
+
+  void SetUp() override {
+    map = MakeRoom();
+    ReservePathSearch(map.width * map.height);
+    player = Player{};
+    player.health = HEALTH_MAX;
+    player.noiseRadius = PLAYER_NOISE_QUIET;
+    player.object.scaleX = player.object.scaleY = PLAYER_SIZE;
+    /* the walking step the player's movement leaves in stepX / stepY */
+    player.object.stepX = player.object.stepY = 115.0f / 60.0f;
+    MovePlayer(HIDDEN_X, HIDDEN_Y);
+    count = 0;
+  }
+
+  void TearDown() override {
+    FreeEnemies(&guardArray, &count);
+    FreeGridFixture(&map);
+  }
+
+  /* The player at (x, y) with its box, as its aiming step leaves it. */
+  void MovePlayer(float x, float y) {
+    player.object.x = x;
+    player.object.y = y;
+    player.object.boxMinX = x - 25;
+    player.object.boxMaxX = x + 25;
+    player.object.boxMinY = y - 25;
+    player.object.boxMaxY = y + 25;
+  }
+
+  /* Loads guards from their routes (each a list of x y) as the mission does:
+     read, paths reserved, set up, map stored. */
+  void AddGuards(const std::vector<std::vector<float>> &routes) {
+    std::string counter = std::to_string(routes.size()), data;
+    for (const auto &route : routes) {
+      counter += " " + std::to_string(route.size() / 2);
+      for (float v : route) data += std::to_string(v) + " ";
+    }
+    ASSERT_TRUE(LoadEnemiesFromText(&guardArray, nullptr, &count, "counter", counter.data(),
+                                    counter.size(), "data", data.data(), data.size()));
+    ReserveEnemyPaths(guardArray, count, map.width * map.height);
+    for (int i = 0; i < count; ++i) {
+      InitEnemy(&guardArray[i], &player);
+      guardArray[i].map = &map;
+    }
+  }
+
+  Enemy &Guard(int i) { return guardArray[i]; }
+
+  /* One frame of the mission's guard loop, then the frame clock. */
+  void Frame() {
+    for (int i = 0; i < count; ++i) UpdateEnemy(&guardArray[i]);
+    SettleSharedAlert(guardArray, count);
+    TRFrameRateControllerEnd();
+  }
+
+  /* Runs frames until done() holds (true) or the limit passes (false); *frames
+     receives the frames run. */
+  template <typename Done>
+  bool RunUntil(Done done, int limit, int *frames = nullptr) {
+    for (int f = 0; f < limit; ++f) {
+      Frame();
+      if (done()) {
+        if (frames) *frames = f + 1;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  TileMap map;
+  Player player;
+  Enemy *guardArray = nullptr;
+  int count = 0;
+};
+
+/* ---- patrol ------------------------------------------------------------------ */
+
+TEST_F(GuardsTest, ATwoPointPatrolWalksExactLegsAndTurnsAtBothEndsForEver) {
+  const struct {
+    float ax, ay, bx, by;
+  } routes[] = {{125, 275, 525, 275}, {275, 125, 275, 525}};
+  for (const auto &r : routes) {
+    SCOPED_TRACE(testing::Message() << "route from " << r.ax << "," << r.ay);
+    FreeEnemies(&guardArray, &count);
+    AddGuards({{r.ax, r.ay, r.bx, r.by}});
+    Enemy &g = Guard(0);
+    const float fx = r.bx > r.ax ? 1.0f : 0.0f, fy = r.by > r.ay ? 1.0f : 0.0f;
+
+    /* the first leg: exactly along the axis, exactly one unit a frame */
+    int frame = 0;
+    while (g.patrolForward == 1 && frame < 1000) {
+      const float x = g.object.x, y = g.object.y;
+      Frame();
+      ++frame;
+      if (g.patrolForward != 1) break;
+      ASSERT_EQ(g.object.stepX, fx) << "frame " << frame;
+      ASSERT_EQ(g.object.stepY, fy) << "frame " << frame;
+      ASSERT_EQ(g.object.x, x + fx);
+      ASSERT_EQ(g.object.y, y + fy);
+    }
+    ASSERT_EQ(g.patrolForward, 0) << "never reached the far end";
+
+    /* then back and forth: each turn within reach of its end, never off
+       into the room */
+    int turns = 1;
+    unsigned char forward = g.patrolForward;
+    for (int f = 0; f < 12000; ++f) {
+      Frame();
+      ASSERT_EQ(g.state, ENEMY_PATROL);
+      ASSERT_LT(std::fabs(fx * (g.object.y - r.ay) + fy * (g.object.x - r.ax)), 60.0f);
+      ASSERT_NEAR(std::hypot(g.object.stepX, g.object.stepY), 1.0f, 1e-5f);
+      if (g.patrolForward != forward) {
+        forward = g.patrolForward;
+        ++turns;
+        const float endX = forward ? r.ax : r.bx, endY = forward ? r.ay : r.by;
+        EXPECT_LT(std::hypot(g.object.x - endX, g.object.y - endY), 25.0f + 1.0f);
+      }
+    }
+    EXPECT_GE(turns, 30);
+  }
+}
+
+/* ---- noticing and chasing ------------------------------------------------------ */
+
+TEST_F(GuardsTest, ASprintingPlayerBehindIsHeardAndChased) {
+  AddGuards({{275, 275, 775, 275}});
+  Enemy &g = Guard(0);
+  MovePlayer(175, 300); /* behind the guard, outside its cone */
+  player.noiseRadius = 300;
+  Frame();
+  EXPECT_EQ(g.state, ENEMY_ALERTED);
+  EXPECT_EQ(g.previousState, ENEMY_PATROL);
+  EXPECT_EQ(player.hitFlash, 1);
+  int frames = 0;
+  ASSERT_TRUE(RunUntil([&] { return g.state != ENEMY_ALERTED; }, 100, &frames));
+  EXPECT_EQ(g.state, ENEMY_CHASE);
+  EXPECT_EQ(frames, 20); /* the alert's 20 counts, this one being the 21st frame */
+  /* shooting, and soon turned round toward the player */
+  ASSERT_TRUE(RunUntil([&] { return player.health < HEALTH_MAX; }, 120));
+  EXPECT_EQ(g.state, ENEMY_CHASE);
+  EXPECT_EQ(player.detected, 1);
+  for (int f = 0; f < 60; ++f) Frame();
+  const float dx = 175 - g.object.x, dy = 300 - g.object.y, d = std::hypot(dx, dy);
+  EXPECT_GT(g.object.stepX * dx / d + g.object.stepY * dy / d, 0.99f);
+}
+
+TEST_F(GuardsTest, AGuardThatLosesThePlayerSearchesReturnsAndPatrols) {
+  AddGuards({{275, 275, 775, 275}});
+  Enemy &g = Guard(0);
+  MovePlayer(475, 275); /* in plain view */
+  std::vector<EnemyState> states = {g.state};
+  bool hidden = false;
+  float lowestX = 1e9f;
+  for (int f = 0; f < 3000; ++f) {
+    Frame();
+    if (g.state != states.back()) states.push_back(g.state);
+    if (g.state == ENEMY_CHASE && !hidden) {
+      MovePlayer(HIDDEN_X, HIDDEN_Y); /* gone into the closed room */
+      hidden = true;
+    }
+    if (g.state == ENEMY_SEARCH && g.object.x < lowestX) lowestX = g.object.x;
+    if (states.size() == 5 && g.object.x > 740) break; /* patrolling on toward its end */
+  }
+  EXPECT_EQ(states, (std::vector<EnemyState>{ENEMY_PATROL, ENEMY_ALERTED, ENEMY_CHASE,
+                                              ENEMY_SEARCH, ENEMY_PATROL}));
+  EXPECT_EQ(g.alertLatch, 0);
+  EXPECT_EQ(g.patrolNode->next->x, 775); /* heading for the point it had before */
+  EXPECT_EQ(g.patrolForward, 1);
+  EXPECT_GT(g.object.x, 740);
+  /* it had walked to where the player was last seen (its tile is column 9) */
+  EXPECT_GE(lowestX, 450 - 4);
+  EXPECT_LT(lowestX, 500);
+}
+
+TEST_F(GuardsTest, TwoGuardsAlertedInOneFrameShareTheCounter) {
+  const struct {
+    const char *what;
+    std::vector<std::vector<float>> routes;
+    std::vector<int> leaveFrames;
+  } cases[] = {
+      {"one guard", {{275, 275, 775, 275}}, {20}},
+      /* both count on it: the first leaves after 10 frames, resetting it;
+         the other counts 20 afresh */
+      {"two guards", {{275, 275, 775, 275}, {275, 425, 775, 425}}, {10, 30}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    FreeEnemies(&guardArray, &count);
+    AddGuards(c.routes);
+    MovePlayer(475, 350); /* seen by both */
+    std::vector<int> leave(count, -1);
+    for (int f = 0; f < 60; ++f) {
+      Frame();
+      for (int i = 0; i < count; ++i) {
+        if (f == 0) {
+          ASSERT_EQ(Guard(i).state, ENEMY_ALERTED);
+        }
+        if (leave[i] < 0 && Guard(i).state != ENEMY_ALERTED) {
+          leave[i] = f;
+          EXPECT_EQ(Guard(i).state, ENEMY_CHASE);
+        }
+      }
+    }
+    EXPECT_EQ(leave, c.leaveFrames);
+  }
+}
+
+/* ---- shots ----------------------------------------------------------------------- */
+
+TEST_F(GuardsTest, ShotsComeOnTheCooldownAndCost15HealthUntilThePlayerFalls) {
+  const struct {
+    const char *what;
+    bool target;
+    int minGap, maxGap;
+  } cases[] = {
+      {"a guard: 0.5 s", false, 30, 32},
+      {"the target: 0.2 s", true, 12, 14},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    FreeEnemies(&guardArray, &count);
+    AddGuards({{275, 275, 775, 275}});
+    Enemy &g = Guard(0);
+    g.isTarget = c.target;
+    player.health = HEALTH_MAX;
+    player.shaking = 0;
+    MovePlayer(475, 275);
+    g.state = ENEMY_CHASE;
+
+    std::vector<int> fired;
+    std::vector<int> healths = {player.health};
+    bool wasActive = false;
+    for (int f = 0; f < 400 && player.health > 0; ++f) {
+      Frame();
+      if (g.bullet.active && !wasActive) fired.push_back(f);
+      wasActive = g.bullet.active;
+      if (player.health != healths.back()) {
+        healths.push_back(player.health);
+        EXPECT_EQ(player.shaking, 1);
+        player.shaking = 0;
+      }
+    }
+    EXPECT_EQ(healths, (std::vector<int>{100, 85, 70, 55, 40, 25, 10, 0}));
+    ASSERT_EQ(fired.size(), 7u);
+    EXPECT_EQ(fired[0], 0); /* the first frame in view */
+    for (size_t i = 1; i < fired.size(); ++i) {
+      EXPECT_GE(fired[i] - fired[i - 1], c.minGap);
+      EXPECT_LE(fired[i] - fired[i - 1], c.maxGap);
+    }
+    /* a fallen player: the shot is dropped and the guard goes home */
+    Frame();
+    EXPECT_FALSE(g.bullet.active);
+    EXPECT_EQ(g.state, ENEMY_RETURN);
+    EXPECT_EQ(g.alertLatch, 0);
+  }
+}
+
+/* ---- stun ------------------------------------------------------------------------- */
+
+TEST_F(GuardsTest, AStunnedGuardStands2Point5SecondsAndResumesItsState) {
+  const EnemyState resumed[] = {ENEMY_PATROL, ENEMY_CHASE};
+  for (EnemyState before : resumed) {
+    SCOPED_TRACE(before);
+    FreeEnemies(&guardArray, &count);
+    AddGuards({{275, 275, 775, 275}});
+    Enemy &g = Guard(0);
+    player.health = HEALTH_MAX;
+    player.hitFlash = 0;
+    MovePlayer(475, 275); /* in plain view all along */
+    /* what a flashbang does */
+    g.state = ENEMY_STUNNED;
+    g.previousState = before;
+    g.stateTimer = 0;
+    const float x = g.object.x, y = g.object.y;
+    int frames = 0;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          EXPECT_EQ(g.object.x, x);
+          EXPECT_EQ(g.object.y, y);
+          EXPECT_FALSE(g.bullet.active);
+          EXPECT_EQ(player.hitFlash, 0);
+          return g.state != ENEMY_STUNNED;
+        },
+        300, &frames));
+    EXPECT_EQ(g.state, before);
+    EXPECT_NEAR(frames / 60.0, 2.5, 1.5 / 60.0);
+    Frame(); /* awake: it notices (or shoots) at once */
+    if (before == ENEMY_PATROL) {
+      EXPECT_EQ(g.state, ENEMY_ALERTED);
+    } else {
+      EXPECT_TRUE(g.bullet.active);
+    }
+  }
+}
+
+/* ---- the shared alert -------------------------------------------------------------- */
+
+TEST_F(GuardsTest, TheSharedAlertClearsWhenNoAlertedGuardIsLeft) {
+  AddGuards({{275, 275, 775, 275}, {275, 625, 775, 625}});
+  Enemy &a = Guard(0);
+  Enemy &b = Guard(1);
+  /* b looks away, so only a notices the player */
+  b.object.stepX = -1;
+  MovePlayer(475, 275);
+  for (int f = 0; f < 8; ++f) Frame();
+  ASSERT_EQ(a.state, ENEMY_ALERTED);
+  ASSERT_EQ(b.state, ENEMY_PATROL);
+  EXPECT_EQ(gEnemyAlertCount, 8);
+  EXPECT_EQ(gEnemyAlertSeen, 1);
+
+  a.state = ENEMY_DEAD; /* shot mid-alert */
+  Frame();
+  EXPECT_EQ(gEnemyAlertCount, 0);
+  EXPECT_EQ(gEnemyAlertSeen, 0);
+
+  /* b's alert later runs its full 20 counts and, not having seen the
+     player, searches */
+  MovePlayer(HIDDEN_X, HIDDEN_Y);
+  b.object.stepX = 1;
+  player.noiseRadius = 2000; /* heard through the walls */
+  Frame();
+  ASSERT_EQ(b.state, ENEMY_ALERTED);
+  player.noiseRadius = PLAYER_NOISE_QUIET;
+  int frames = 0;
+  ASSERT_TRUE(RunUntil([&] { return b.state != ENEMY_ALERTED; }, 100, &frames));
+  EXPECT_EQ(frames, 20);
+  EXPECT_EQ(b.state, ENEMY_SEARCH);
+}
+
+TEST_F(GuardsTest, AStunMidAlertEndsTheAlertAndTheGuardStartsAFreshOne) {
+  AddGuards({{275, 275, 775, 275}});
+  Enemy &g = Guard(0);
+  MovePlayer(475, 275);
+  for (int f = 0; f < 12; ++f) Frame();
+  ASSERT_EQ(g.state, ENEMY_ALERTED);
+  g.previousState = g.state; /* the flashbang */
+  g.state = ENEMY_STUNNED;
+  g.stateTimer = 0;
+  Frame();
+  EXPECT_EQ(gEnemyAlertCount, 0);
+  EXPECT_EQ(gEnemyAlertSeen, 0);
+  ASSERT_TRUE(RunUntil([&] { return g.state != ENEMY_STUNNED; }, 200));
+  ASSERT_EQ(g.state, ENEMY_ALERTED);
+  int frames = 0;
+  ASSERT_TRUE(RunUntil([&] { return g.state != ENEMY_ALERTED; }, 100, &frames));
+  EXPECT_EQ(frames, 21); /* 20 counts from the start, then the frame that leaves */
+}
+
+TEST_F(GuardsTest, AFallenPlayerEndsTheAlertAndTheGuardCanNoticeAgain) {
+  AddGuards({{275, 275, 775, 275}});
+  Enemy &g = Guard(0);
+  MovePlayer(475, 275);
+  Frame();
+  ASSERT_EQ(g.state, ENEMY_ALERTED);
+  player.health = 0;
+  Frame();
+  EXPECT_EQ(g.state, ENEMY_PATROL);
+  EXPECT_EQ(g.alertLatch, 0);
+  player.health = HEALTH_MAX; /* carried back and revived */
+  player.hitFlash = 0;
+  Frame();
+  EXPECT_EQ(g.state, ENEMY_ALERTED);
+  EXPECT_EQ(player.hitFlash, 1);
+}
+
+TEST_F(GuardsTest, APlayerStandingOnTheGuardLeavesItsFacingAlone) {
+  AddGuards({{275, 275, 775, 275}});
+  Enemy &g = Guard(0);
+  g.state = ENEMY_CHASE;
+  MovePlayer(g.object.x, g.object.y);
+  Frame();
+  EXPECT_EQ(g.object.stepX, 1.0f);
+  EXPECT_EQ(g.object.stepY, 0.0f);
+  ASSERT_TRUE(g.bullet.active || player.health < HEALTH_MAX);
+  for (int f = 0; f < 120; ++f) {
+    Frame();
+    ASSERT_TRUE(std::isfinite(g.object.stepX) && std::isfinite(g.object.stepY));
+    ASSERT_TRUE(std::isfinite(g.bullet.object.x) && std::isfinite(g.bullet.object.y));
+  }
+  EXPECT_EQ(g.object.stepX, 1.0f);
+  EXPECT_EQ(g.object.stepY, 0.0f);
+}
+
+}  // namespace
