@@ -115,10 +115,13 @@ static int ReadReal(NumberText *text, float *value) {
 /* ---- loading -------------------------------------------------------------- */
 
 /* Ends the game over a guard file: the player's message, then the line on
-   standard error. */
+   standard error (a program that only reads the files, with its own
+   handler, gets the problem alone). */
 static bool RefuseEnemyFile(const char *name, const char *problem) {
-  printf("%s\n", ENEMY_FILE_MESSAGE);
-  fflush(stdout);
+  if (gBrokenDataHandler == nullptr) {
+    printf("%s\n", ENEMY_FILE_MESSAGE);
+    fflush(stdout);
+  }
   QuitOnBrokenData(name, problem);
   return false;
 }

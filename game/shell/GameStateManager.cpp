@@ -20,6 +20,7 @@ GameStateId gGameStateCurr = GS_SPLASH;
 GameStateId gGameStateNext = GS_SPLASH;
 unsigned char gGamePaused = 0;
 int gGameExitStatus = 0;
+BrokenDataHandler gBrokenDataHandler = nullptr;
 
 StateCallback StateLoad = DoNothing;
 StateCallback StateInit = DoNothing;
@@ -42,6 +43,10 @@ static void RunPlace(const StateLoopPlace &place) {
 /* A run ended by broken data must not report success. Called by the loaders
    when a file cannot be used. */
 void QuitOnBrokenData(const char *path, const char *problem) {
+  if (gBrokenDataHandler) {
+    gBrokenDataHandler(path, problem);
+    return;
+  }
   fprintf(stderr, "Vexlor: %s: %s\n", path ? path : "(no file)", problem ? problem : "cannot be used");
   gGameStateNext = GS_QUIT;
   gGameExitStatus = 1;

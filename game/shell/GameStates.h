@@ -55,6 +55,13 @@ extern int gGameExitStatus;
    map and enemy loaders and the mission load. */
 void QuitOnBrokenData(const char *path, const char *problem);
 
+/* Set by a program that reads the game's data files without running the game
+   (the map checker): a refused file is then handed to it with its problem,
+   and neither QuitOnBrokenData nor the loaders print anything or ask for
+   GS_QUIT. Null in the game. */
+typedef void (*BrokenDataHandler)(const char *path, const char *problem);
+extern BrokenDataHandler gBrokenDataHandler;
+
 /* ---- state table --------------------------------------------------------------------- */
 struct StateCallbacks {
   StateCallback load, init, update, draw, free, unload;
