@@ -1,91 +1,67 @@
 // MapCheck.h -- shared records and entry points of the map checker.
 //
-// Owns:  the checker's plain records (the read map, the guards' routes, a
-//        guard's simulated walk), its constants and the list of problems
-//        found so far.
-// Needs: nothing but the C++ standard library; the checker does not link
-//        the game and repeats the few game rules it needs, exactly.
+// Owns:  the checker's plain records (a mission as the game reads it, a
+//        guard's simulated walk), its own design limits and the list of
+//        problems found so far.
+// Needs: the game library: TileMap (the map reader, tiles and cell
+//        lookups), Enemy (the guard file reader, routes and set-up),
+//        EnemyBehaviour (the patrol step), Vision (cone and detection),
+//        MapCollision (the player's square), Player (the start, speeds and
+//        reach), GameClock (the frame time the game's steps read).
 // Sections: constants -- records -- reading -- problems -- layout --
 //           player reach -- guard walks and sight -- unseen walks.
+//
+// Every rule the game itself applies is the game's own code, called here;
+// what the checker adds are its stricter reading (a file that only reads by
+// accident is malformed) and its design limits below.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "enemies/Enemy.h"
+#include "world/Player.h"
+#include "world/TileMap.h"
 
 // --- constants --------------------------------------------------------------
 
-// Cell codes of the map file and the tile types the game turns them into.
-constexpr int MAPCODE_BUILDING = 1;
-constexpr int MAPCODE_PLAYER_START = 2;
-constexpr int MAPCODE_OBJECTIVE = 3;
-constexpr int MAPCODE_THROWABLE = 4;
-constexpr int MAPCODE_END_POINT = 8;
-constexpr int MAPCODE_AMMO = 9;
-
-constexpr int TILE_FLOOR = 0;
-constexpr int TILE_BUILDING = 1;
-constexpr int TILE_THROWABLE = 2;
-constexpr int TILE_AMMO = 3;
-constexpr int TILE_PLAYER_START = 4;
-constexpr int TILE_OBJECTIVE = 6;
-constexpr int TILE_END_POINT = 7;
-
-constexpr float TILE_SIZE = 50.0f;
-
 // Largest map: the grid walks of sight and aim stop after 100 cells and the
-// ground picture covers about 145 cells.
+// ground picture covers about 145 cells. A file claiming more is refused
+// before its grid is made.
 constexpr int MAP_MAX_CELLS = 100;
 constexpr int MAP_MIN_CELLS = 3;
 
-// The player: 40 x 40 collision square, walking step at 60 frames a second,
-// pick-up and exit reach, objective use reach the missions ask for.
-constexpr double PLAYER_HALF_BOX = 20.0;
-constexpr double PLAYER_WALK_STEP = 115.0 / 60.0;
-constexpr double PLAYER_REACH = 37.0;
+// The game's frame rate; patrols and walks are simulated at its fixed step.
+constexpr int CHECK_FRAME_RATE = 60;
+constexpr double FRAMES_PER_SECOND = CHECK_FRAME_RATE;
+
+// Objective use reach the checker asks for: a point within 83 units of the
+// site's corner (a little inside what the game accepts).
 constexpr double SITE_USE_REACH = 83.0;
-constexpr double FRAMES_PER_SECOND = 60.0;
 
 // Mission 2: the exit must lie this many seconds' walk from every bomb site.
 constexpr double ESCAPE_WALK_SECONDS = 20.0;
 
-// Guards: patrol rules, the room a route needs, cone and hearing values.
-constexpr float GUARD_REACH_SQ = 25.0f * 25.0f;
-constexpr float GUARD_TURN_RATE = 3.0f;
-constexpr float GUARD_FRAME_TIME = 1.0f / 60.0f;
-constexpr double GUARD_ROOM = 15.0;        // half side of the guard's body box, kept off walls while walking
+// Guards: the room a route needs and how long the start must stay unseen.
 constexpr double GUARD_POINT_ROOM = 35.0;  // half side of the square kept off walls at a point
-constexpr float CONE_LENGTH = 350.0f;
-constexpr float CONE_WIDTH = 500.0f;
-constexpr float CONE_WIDTH_TARGET = 1380.0f;
-constexpr float CONE_MARGIN = 30000.0f;
-constexpr float CONE_MARGIN_TARGET = 120000.0f;
-constexpr float CONE_SETBACK = 35.0f;
-constexpr float CONE_EDGE_TOLERANCE = 30.0f;
-constexpr float HEARING_RADIUS = 12.5f;     // half the noise ring of a walking player
-constexpr double START_WATCH_SECONDS = 5.0;  // the start must stay unseen this long
+constexpr double START_WATCH_SECONDS = 5.0;
 
 // --- records ----------------------------------------------------------------
 
-struct CheckMap {
-    int width = 0;
-    int height = 0;
-    std::vector<int> codes;  // file code of cell (column, row) at row * width + column
-    std::vector<int> types;  // tile type of the same cell
-};
-
-struct GuardPoint {
-    float x = 0.0f;
-    float y = 0.0f;
-};
-
-struct GuardRoute {
-    std::vector<GuardPoint> points;
-};
-
+// A mission as the game reads it: the grid from the game's map reader, the
+// guards from its guard file reader, set up for a run as the mission does.
 struct CheckMission {
     int number = 0;  // 1, 2 or 3
-    CheckMap map;
-    std::vector<GuardRoute> guards;
+    TileMap map = {nullptr, 0, 0};
+    GameObject* walls = nullptr;
+    int wallCount = 0;
+    Item* items = nullptr;
+    int itemCount = 0;
+    Enemy* guards = nullptr;
+    int guardCount = 0;
+    std::string mapText;                   // the map file, kept for quoting its codes
+    std::vector<std::string_view> codes;   // cell code words of the file, in file order
 };
 
 // One frame of a guard's simulated patrol: position and facing.
@@ -95,10 +71,10 @@ struct GuardPose {
 
 // --- reading (MapCheckRead.cpp) ---------------------------------------------
 
-bool ReadMapFile(const std::string& path, CheckMap* map, std::string* error);
-bool ReadGuardFiles(const std::string& counterPath, const std::string& dataPath,
-                    std::vector<GuardRoute>* guards, std::string* error);
-int TileTypeOfCode(int code);
+bool ReadMission(const std::string& mapPath, const std::string& counterPath, const std::string& dataPath,
+                 CheckMission* mission, std::string* error);
+void FreeMission(CheckMission* mission);
+std::string_view CodeWordAt(const CheckMission& mission, int column, int row);
 
 // --- problems (MapCheckMain.cpp) --------------------------------------------
 
@@ -108,25 +84,26 @@ std::string NameGuard(const CheckMission& mission, int guard);
 
 // --- map helpers and layout (MapCheckLayout.cpp) ----------------------------
 
-int TypeAt(const CheckMap& map, int column, int row);  // outside the map counts as building
-int CellOf(double v);                                   // trunc(v / 50)
+int TypeAt(const TileMap& map, int column, int row);  // outside the map counts as building
 void CheckLayout(const CheckMission& mission);
-bool FindStart(const CheckMap& map, int* column, int* row);
-bool FindExit(const CheckMap& map, int* column, int* row);
+bool FindStart(const TileMap& map, int* column, int* row);
+bool FindExit(const TileMap& map, int* column, int* row);
 
 // --- player reach (MapCheckReach.cpp) ---------------------------------------
 
+float PlayerWalkStep();
 void CheckPlayerReach(const CheckMission& mission);
-bool IsPlayerBoxFree(const CheckMap& map, double x, double y);
+bool IsPlayerSpotFree(const TileMap& map, double x, double y);
 
 // --- guards (MapCheckGuards.cpp, MapCheckVision.cpp) ------------------------
 
+void SetUpGuards(CheckMission* mission);
+bool IsTargetGuard(const CheckMission& mission, int guard);
 void CheckGuardRoutes(const CheckMission& mission);
-bool IsRouteUsable(const GuardRoute& route);
-std::vector<GuardPose> SimulatePatrol(const GuardRoute& route, int frames);
-float CastRay(const CheckMap& map, float ex, float ey, float dx, float dy, float cap);
-bool DetectsPoint(const CheckMap& map, const GuardPose& pose, bool isTarget, float px, float py,
-                  bool* heard);
+std::vector<GuardPose> SimulatePatrol(const Enemy& guard, int frames);
+Player* ProbePlayer();
+void PoseViewer(Enemy* viewer, const GuardPose& pose);
+bool NoticesPoint(Enemy* viewer, float px, float py, bool* heard);
 void CheckStartUnseen(const CheckMission& mission);
 
 // --- unseen walks: mission 1's firing spot, the verbose notes (MapCheckSniper.cpp)

@@ -1,9 +1,11 @@
 // MapCheckMain.cpp -- the vexlor-mapcheck command.
 //
 // Owns:  the command line, the default file names of the three missions,
-//        the problem list and its printing, the order of the checks.
-// Needs: MapCheck.h and every other MapCheck*.cpp.
-// Sections: problems -- command line -- main.
+//        the problem list and its printing, the game's clock and sound as a
+//        checker runs them, the order of the checks.
+// Needs: MapCheck.h and every other MapCheck*.cpp, GameClock and the
+//        engine's frame clock.
+// Sections: problems -- command line -- the game's clock and sound -- main.
 //
 //   vexlor-mapcheck MAPFILE COUNTERFILE DATAFILE --mission N [--verbose]
 //   vexlor-mapcheck --mission N [--verbose]     (the mission's own files,
@@ -21,6 +23,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "shell/GameClock.h"
 
 namespace {
 
@@ -72,7 +76,7 @@ void AddNote(const char* format, ...)
 std::string NameGuard(const CheckMission& mission, int guard)
 {
     const std::string plain = "guard " + std::to_string(guard);
-    if (mission.number == 1 && guard == static_cast<int>(mission.guards.size()) - 1) {
+    if (IsTargetGuard(mission, guard)) {
         return "the target (" + plain + ")";
     }
     return plain;
@@ -110,6 +114,28 @@ static void ResolveBesideCommand(const char* command, std::vector<std::string>* 
     }
 }
 
+// --- the game's clock and sound ----------------------------------------------
+
+// The game's library starts its sound system while globals are initialised.
+// A checker plays nothing, so before that SDL is given its silent driver: no
+// sound device is opened, and none is needed.
+__attribute__((constructor(101))) static void ChooseSilentSound()
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+// Runs the engine's frame clock at the game's rate with its fixed step, so
+// every game step the checker calls reads a frame time of exactly 1/60 s,
+// as in a game running at full speed. False when the clock does not give
+// that step. Called by main before the guards are set up.
+static bool UseFixedFrameStep()
+{
+    TRFrameRateControllerInit(CHECK_FRAME_RATE);
+    TRFrameRateControllerSetFixedStep(1);
+    TRFrameRateControllerEnd();
+    return GameFrameTime() == 1.0 / CHECK_FRAME_RATE;
+}
+
 // --- main -------------------------------------------------------------------
 
 // Reads the command line and the three files, runs every check in turn and
@@ -137,13 +163,19 @@ int main(int argc, char** argv)
         ResolveBesideCommand(argv[0], &files);
     }
 
+    if (!UseFixedFrameStep()) {
+        std::fprintf(stderr, "vexlor-mapcheck: the engine's frame clock does not step by 1/%d s\n", CHECK_FRAME_RATE);
+        return 2;
+    }
     CheckMission data;
     data.number = mission;
     std::string error;
-    if (!ReadMapFile(files[0], &data.map, &error) || !ReadGuardFiles(files[1], files[2], &data.guards, &error)) {
+    if (!ReadMission(files[0], files[1], files[2], &data, &error)) {
         std::printf("%s\n", error.c_str());
+        FreeMission(&data);
         return 2;
     }
+    SetUpGuards(&data);
 
     CheckLayout(data);
     CheckPlayerReach(data);
@@ -156,6 +188,7 @@ int main(int argc, char** argv)
         NoteUnseenWays(data);
     }
 
+    FreeMission(&data);
     if (gProblemCount == 0) {
         std::printf("no problems\n");
         return 0;

@@ -1,37 +1,48 @@
 // MapCheckReach.cpp -- where the player can walk, and how long it takes.
 //
-// Owns:  the player's walk over the map as the game moves it (a 40 x 40
-//        square, one axis at a time, stopped by building and objective cells),
-//        laid out as a lattice of the positions a walking player steps on;
-//        the reach of every item, the exit and the use points of the
-//        objective sites, and mission 2's walk from each bomb site to the exit.
-// Needs: MapCheck.h, MapCheckLayout.cpp (cells).
-// Sections: collision square -- step lattice -- reach rules.
+// Owns:  the player's walk over the map as the game moves it (its walking
+//        step at the game's fixed frame time, one axis at a time, each move
+//        let stand or undone by the game's own collision test), laid out as a
+//        lattice of the positions a walking player steps on; the reach of
+//        every item, the exit and the use points of the objective sites, and
+//        mission 2's walk from each bomb site to the exit.
+// Needs: MapCheck.h, the game's MapCollision (CheckPlayerMove), Player
+//        (speed and reach), GameClock, MapCheckLayout.cpp (cells).
+// Sections: the player's square -- step lattice -- reach rules.
 #include "MapCheck.h"
 
 #include <cmath>
 #include <cstdio>
 #include <deque>
 
-// --- collision square -------------------------------------------------------
+#include "shell/GameClock.h"
+#include "world/MapCollision.h"
 
-// True when the player's 40 x 40 square centred on (x, y) touches no building
-// or objective cell: the corners the game tests all lie on free cells. Used
-// by the lattice here and by the firing-spot search.
-bool IsPlayerBoxFree(const CheckMap& map, double x, double y)
+// --- the player's square ----------------------------------------------------
+
+// How far one frame of walking moves the player along an axis, as the
+// player's movement step works it out from the frame time.
+float PlayerWalkStep()
 {
-    const int left = CellOf(x - PLAYER_HALF_BOX);
-    const int right = CellOf(x + PLAYER_HALF_BOX);
-    const int bottom = CellOf(y - PLAYER_HALF_BOX);
-    const int top = CellOf(y + PLAYER_HALF_BOX);
-    if (x - PLAYER_HALF_BOX < 0.0 || y - PLAYER_HALF_BOX < 0.0) {
-        return false;
-    }
-    const int corners[4][2] = {{left, bottom}, {left, top}, {right, bottom}, {right, top}};
-    for (const auto& corner : corners) {
-        const int type = TypeAt(map, corner[0], corner[1]);
-        if (type == TILE_BUILDING || type == TILE_OBJECTIVE) {
-            return false;
+    return static_cast<float>(GameFrameTime()) * PLAYER_WALK_SPEED;
+}
+
+// True when the game's collision lets the player stand at (x, y): a move up
+// onto the spot and a move down onto it are both let stand (between them
+// they test all four corners of the square). A walk from a spot where the
+// player stands reaches by single-axis moves exactly the spots where he
+// stands. Used by the lattice here and by the firing-spot search.
+bool IsPlayerSpotFree(const TileMap& map, double x, double y)
+{
+    GameObject body = {};
+    body.stepX = body.stepY = PlayerWalkStep();
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    for (int direction : {MOVE_UP, MOVE_DOWN}) {
+        body.x = fx;
+        body.y = fy;
+        CheckPlayerMove(&map, &body, direction);
+        if (body.y != fy) {
+            return false;  // the game undid the move
         }
     }
     return true;
@@ -44,14 +55,14 @@ namespace {
 // Positions start + (i, j) * step that a walking player can stand on. One
 // frame moves the player one step along x, along y or along both.
 struct StepLattice {
-    double originX = 0.0, originY = 0.0, step = PLAYER_WALK_STEP;
+    double originX = 0.0, originY = 0.0, step = PlayerWalkStep();
     int minI = 0, minJ = 0, countI = 0, countJ = 0;
     std::vector<char> isFree;
 };
 
 // Lays the lattice over the whole map from the start and marks where the
 // collision square fits. Used by CheckPlayerReach.
-StepLattice BuildLattice(const CheckMap& map, double startX, double startY)
+StepLattice BuildLattice(const TileMap& map, double startX, double startY)
 {
     StepLattice lattice;
     lattice.originX = startX;
@@ -65,7 +76,7 @@ StepLattice BuildLattice(const CheckMap& map, double startX, double startY)
         for (int i = 0; i < lattice.countI; ++i) {
             const double x = startX + (i + lattice.minI) * lattice.step;
             const double y = startY + (j + lattice.minJ) * lattice.step;
-            lattice.isFree[static_cast<size_t>(j) * lattice.countI + i] = IsPlayerBoxFree(map, x, y);
+            lattice.isFree[static_cast<size_t>(j) * lattice.countI + i] = IsPlayerSpotFree(map, x, y);
         }
     }
     return lattice;
@@ -160,13 +171,14 @@ int FewestFrames(const std::vector<int>& frames, const std::vector<int>& nodes)
 // escape walk of every bomb site. Called by the command's main step.
 void CheckPlayerReach(const CheckMission& mission)
 {
-    const CheckMap& map = mission.map;
+    const TileMap& map = mission.map;
     int startColumn = 0, startRow = 0;
     if (!FindStart(map, &startColumn, &startRow)) {
         return;  // the layout check has said so already
     }
-    const double startX = startColumn * TILE_SIZE + 25.0;
-    const double startY = startRow * TILE_SIZE + 25.0;
+    const Tile* start = TileAt(&map, startColumn, startRow);
+    const double startX = start->centreX;
+    const double startY = start->centreY;
     const StepLattice lattice = BuildLattice(map, startX, startY);
     const int startNode = (0 - lattice.minJ) * lattice.countI + (0 - lattice.minI);
     if (!lattice.isFree[startNode]) {
@@ -182,7 +194,8 @@ void CheckPlayerReach(const CheckMission& mission)
             if (type != TILE_AMMO && type != TILE_THROWABLE) {
                 continue;
             }
-            const std::vector<int> near = NodesNear(lattice, c * TILE_SIZE + 25.0, r * TILE_SIZE + 25.0, PLAYER_REACH);
+            const Tile* tile = TileAt(&map, c, r);
+            const std::vector<int> near = NodesNear(lattice, tile->centreX, tile->centreY, PLAYER_REACH);
             if (FewestFrames(fromStart, near) < 0) {
                 AddProblem("the %s at cell (%d, %d) is out of the player's reach",
                            type == TILE_AMMO ? "ammunition box" : "throwable", c, r);
@@ -194,7 +207,8 @@ void CheckPlayerReach(const CheckMission& mission)
     const bool hasExit = FindExit(map, &exitColumn, &exitRow);
     std::vector<int> exitNodes;
     if (hasExit) {
-        exitNodes = NodesNear(lattice, exitColumn * TILE_SIZE + 25.0, exitRow * TILE_SIZE + 25.0, PLAYER_REACH);
+        const Tile* exit = TileAt(&map, exitColumn, exitRow);
+        exitNodes = NodesNear(lattice, exit->centreX, exit->centreY, PLAYER_REACH);
         const int frames = FewestFrames(fromStart, exitNodes);
         if (frames < 0) {
             AddProblem("the exit at cell (%d, %d) is out of the player's reach", exitColumn, exitRow);

@@ -5,8 +5,9 @@
 //        fire to the target's walk that a piercing shot gets through (one
 //        unbroken run of building cells at most) and the target on screen,
 //        reached from the start by a walk that no guard notices at any moment.
-// Needs: MapCheck.h, MapCheckVision.cpp (detection), MapCheckGuards.cpp
-//        (patrol walk), MapCheckReach.cpp (collision square).
+// Needs: MapCheck.h, MapCheckVision.cpp (the game's detection),
+//        MapCheckGuards.cpp (the game's patrol walk), MapCheckReach.cpp (the
+//        game's collision square), the game's TileMap (cells).
 // Sections: time grid -- line of fire -- unseen walk -- firing position --
 //           unseen ways.
 //
@@ -41,7 +42,7 @@ struct TimeGrid {
 
 // Lays the 10-unit grid over the map from the start and marks where the
 // collision square fits. Used by SearchUnseenWalk.
-TimeGrid BuildTimeGrid(const CheckMap& map, double startX, double startY)
+TimeGrid BuildTimeGrid(const TileMap& map, double startX, double startY)
 {
     TimeGrid grid;
     grid.originX = startX;
@@ -54,7 +55,7 @@ TimeGrid BuildTimeGrid(const CheckMap& map, double startX, double startY)
     for (int j = 0; j < grid.countJ; ++j) {
         for (int i = 0; i < grid.countI; ++i) {
             grid.isFree[j * grid.countI + i] =
-                IsPlayerBoxFree(map, startX + (i + grid.minI) * SNIPER_GRID, startY + (j + grid.minJ) * SNIPER_GRID);
+                IsPlayerSpotFree(map, startX + (i + grid.minI) * SNIPER_GRID, startY + (j + grid.minJ) * SNIPER_GRID);
         }
     }
     return grid;
@@ -64,17 +65,18 @@ TimeGrid BuildTimeGrid(const CheckMap& map, double startX, double startY)
 double GridX(const TimeGrid& grid, int i) { return grid.originX + (i + grid.minI) * SNIPER_GRID; }
 double GridY(const TimeGrid& grid, int j) { return grid.originY + (j + grid.minJ) * SNIPER_GRID; }
 
-// Marks every free grid position the guard in this pose notices.
-void MarkNoticed(const CheckMap& map, const TimeGrid& grid, const GuardPose& pose, bool isTarget,
-                 std::vector<char>* noticed)
+// Marks every free grid position the posed viewer notices. Only positions
+// within the reach of its cone are asked (hearing reaches far less).
+void MarkNoticed(const TimeGrid& grid, Enemy* viewer, std::vector<char>* noticed)
 {
-    const float reach = isTarget ? SNIPER_NOTICE_REACH_TARGET : SNIPER_NOTICE_REACH;
-    const int i0 = std::max(0, static_cast<int>(std::floor((pose.x - reach - grid.originX) / SNIPER_GRID)) - grid.minI);
+    const float reach = viewer->isTarget ? SNIPER_NOTICE_REACH_TARGET : SNIPER_NOTICE_REACH;
+    const float x = viewer->object.x, y = viewer->object.y;
+    const int i0 = std::max(0, static_cast<int>(std::floor((x - reach - grid.originX) / SNIPER_GRID)) - grid.minI);
     const int i1 = std::min(grid.countI - 1,
-                            static_cast<int>(std::ceil((pose.x + reach - grid.originX) / SNIPER_GRID)) - grid.minI);
-    const int j0 = std::max(0, static_cast<int>(std::floor((pose.y - reach - grid.originY) / SNIPER_GRID)) - grid.minJ);
+                            static_cast<int>(std::ceil((x + reach - grid.originX) / SNIPER_GRID)) - grid.minI);
+    const int j0 = std::max(0, static_cast<int>(std::floor((y - reach - grid.originY) / SNIPER_GRID)) - grid.minJ);
     const int j1 = std::min(grid.countJ - 1,
-                            static_cast<int>(std::ceil((pose.y + reach - grid.originY) / SNIPER_GRID)) - grid.minJ);
+                            static_cast<int>(std::ceil((y + reach - grid.originY) / SNIPER_GRID)) - grid.minJ);
     for (int j = j0; j <= j1; ++j) {
         for (int i = i0; i <= i1; ++i) {
             const int node = j * grid.countI + i;
@@ -82,8 +84,7 @@ void MarkNoticed(const CheckMap& map, const TimeGrid& grid, const GuardPose& pos
                 continue;
             }
             bool heard = false;
-            if (DetectsPoint(map, pose, isTarget, static_cast<float>(GridX(grid, i)), static_cast<float>(GridY(grid, j)),
-                             &heard)) {
+            if (NoticesPoint(viewer, static_cast<float>(GridX(grid, i)), static_cast<float>(GridY(grid, j)), &heard)) {
                 (*noticed)[node] = 1;
             }
         }
@@ -94,7 +95,7 @@ void MarkNoticed(const CheckMap& map, const TimeGrid& grid, const GuardPose& pos
 
 // Counts the unbroken runs of building cells a shot from (ax, ay) to (bx, by)
 // passes through, looking at the cell under the shot every few units.
-int CountWallRuns(const CheckMap& map, double ax, double ay, double bx, double by)
+int CountWallRuns(const TileMap& map, double ax, double ay, double bx, double by)
 {
     const double length = std::hypot(bx - ax, by - ay);
     const int steps = static_cast<int>(length / SNIPER_LINE_STEP) + 1;
@@ -102,7 +103,8 @@ int CountWallRuns(const CheckMap& map, double ax, double ay, double bx, double b
     bool inWall = false;
     for (int s = 0; s <= steps; ++s) {
         const double t = static_cast<double>(s) / steps;
-        const bool wall = TypeAt(map, CellOf(ax + (bx - ax) * t), CellOf(ay + (by - ay) * t)) == TILE_BUILDING;
+        const bool wall = IsBuildingCell(&map, CellOf(static_cast<float>(ax + (bx - ax) * t)),
+                                         CellOf(static_cast<float>(ay + (by - ay) * t)));
         if (wall && !inWall) {
             ++runs;
         }
@@ -121,6 +123,7 @@ struct UnseenWalk {
     std::vector<char> everNoticed;
     std::vector<int> firstStep;  // -1 where never reached unseen
     std::vector<std::vector<GuardPose>> walks;
+    std::vector<Enemy> viewers;  // one copy of each guard's record, posed for each question
     int frames = 0;
 };
 
@@ -128,23 +131,20 @@ struct UnseenWalk {
 // guards or the start leave nothing to search (reported by other checks).
 bool SearchUnseenWalk(const CheckMission& mission, double seconds, UnseenWalk* walk)
 {
-    const CheckMap& map = mission.map;
-    const int count = static_cast<int>(mission.guards.size());
+    const TileMap& map = mission.map;
+    const int count = mission.guardCount;
     int column = 0, row = 0;
     if (!FindStart(map, &column, &row)) {
         return false;
     }
-    for (const GuardRoute& route : mission.guards) {
-        if (!IsRouteUsable(route)) {
-            return false;
-        }
-    }
-    walk->grid = BuildTimeGrid(map, column * TILE_SIZE + 25.0, row * TILE_SIZE + 25.0);
+    const Tile* start = TileAt(&map, column, row);
+    walk->grid = BuildTimeGrid(map, start->centreX, start->centreY);
     const TimeGrid& grid = walk->grid;
     const int steps = static_cast<int>(seconds * FRAMES_PER_SECOND) / SNIPER_FRAMES_PER_STEP;
     walk->frames = steps * SNIPER_FRAMES_PER_STEP + SNIPER_FRAMES_PER_STEP;
-    for (const GuardRoute& route : mission.guards) {
-        walk->walks.push_back(SimulatePatrol(route, walk->frames));
+    walk->viewers.assign(mission.guards, mission.guards + count);
+    for (int g = 0; g < count; ++g) {
+        walk->walks.push_back(SimulatePatrol(mission.guards[g], walk->frames));
     }
     const size_t nodes = grid.isFree.size();
     walk->everNoticed.assign(nodes, 0);
@@ -159,10 +159,10 @@ bool SearchUnseenWalk(const CheckMission& mission, double seconds, UnseenWalk* w
     for (int t = 1; t <= steps; ++t) {
         std::fill(noticed.begin(), noticed.end(), 0);
         for (int g = 0; g < count; ++g) {
-            const bool isTarget = mission.number == 1 && g == count - 1;
             for (int half = 0; half < 2; ++half) {
-                MarkNoticed(map, grid, walk->walks[g][t * SNIPER_FRAMES_PER_STEP + half * SNIPER_FRAMES_PER_STEP / 2],
-                            isTarget, &noticed);
+                PoseViewer(&walk->viewers[g],
+                           walk->walks[g][t * SNIPER_FRAMES_PER_STEP + half * SNIPER_FRAMES_PER_STEP / 2]);
+                MarkNoticed(grid, &walk->viewers[g], &noticed);
             }
         }
         std::fill(next.begin(), next.end(), 0);
@@ -223,8 +223,8 @@ int FirstStepNear(const UnseenWalk& walk, double x, double y, double radius)
 // careful player reaches without being noticed. Called by the main step.
 void CheckFiringPosition(const CheckMission& mission)
 {
-    const CheckMap& map = mission.map;
-    const int count = static_cast<int>(mission.guards.size());
+    const TileMap& map = mission.map;
+    const int count = mission.guardCount;
     UnseenWalk walk;
     if (count == 0 || !SearchUnseenWalk(mission, SNIPER_SECONDS, &walk)) {
         return;
@@ -282,7 +282,7 @@ void NoteUnseenWays(const CheckMission& mission)
     if (!SearchUnseenWalk(mission, SNIPER_SECONDS, &walk)) {
         return;
     }
-    const CheckMap& map = mission.map;
+    const TileMap& map = mission.map;
     for (int r = map.height - 1; r >= 0; --r) {
         for (int c = 0; c < map.width; ++c) {
             const int type = TypeAt(map, c, r);
@@ -290,7 +290,8 @@ void NoteUnseenWays(const CheckMission& mission)
             if (type == TILE_OBJECTIVE) {
                 step = FirstStepNear(walk, c * TILE_SIZE, r * TILE_SIZE, SITE_USE_REACH);
             } else if (type == TILE_END_POINT) {
-                step = FirstStepNear(walk, c * TILE_SIZE + 25.0, r * TILE_SIZE + 25.0, PLAYER_REACH);
+                const Tile* exit = TileAt(&map, c, r);
+                step = FirstStepNear(walk, exit->centreX, exit->centreY, PLAYER_REACH);
             } else {
                 continue;
             }
