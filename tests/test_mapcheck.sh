@@ -36,12 +36,25 @@ done
 out=$(cd "$source" && "$check" --mission 2)
 [ $? -eq 0 ] || fail "mission 2 from the source folder: $out"
 
-# The fixtures.
+# The fixtures. The checker runs under a cap on its address space: a file
+# claiming a huge map must be refused before any grid is made, not run out of
+# memory (a sanitizer build reserves far more address space and runs
+# uncapped). Nothing goes to standard error: no sound device is asked for and
+# the game's readers hand their refusals to the checker, which reports them.
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+memory_cap=150000  # KiB; the checker needs about 60 MiB, the 10000 x 10000 claim once took 784 MiB
+if nm "$check" 2>/dev/null | grep -q __asan_init; then
+    memory_cap=unlimited
+fi
+run_capped() {
+    (ulimit -v "$memory_cap" && exec "$check" "$@") 2>"$tmp/stderr"
+}
 for dir in "$source"/tests/fixtures/maps/*/; do
     name=$(basename "$dir")
     want_status=$(cat "$dir/status")
     want_text=$(cat "$dir/expect")
-    out=$("$check" "$dir/map.txt" "$dir/counter.txt" "$dir/data.txt" --mission "$(cat "$dir/mission")")
+    out=$(run_capped "$dir/map.txt" "$dir/counter.txt" "$dir/data.txt" --mission "$(cat "$dir/mission")")
     status=$?
     if [ "$status" -ne "$want_status" ]; then
         fail "$name: status $status, expected $want_status"
@@ -50,7 +63,45 @@ for dir in "$source"/tests/fixtures/maps/*/; do
         fail "$name: output lacks \"$want_text\""
         echo "$out"
     fi
+    if [ -s "$tmp/stderr" ]; then
+        fail "$name: the checker wrote to standard error:"
+        cat "$tmp/stderr"
+    fi
 done
+
+# A complete 1000 x 1000 map (every code present) is refused by its size
+# alone, within the same cap.
+valid="$source/tests/fixtures/maps/valid_mission3"
+{ echo "1000 1000"; yes 1 | head -n 1000000; } >"$tmp/huge.txt"
+out=$(run_capped "$tmp/huge.txt" "$valid/counter.txt" "$valid/data.txt" --mission 3)
+status=$?
+if [ "$status" -ne 2 ] || ! echo "$out" | grep -qF "is too large: the map is 1000 by 1000 cells"; then
+    fail "complete 1000 x 1000 map: status $status"
+    echo "$out"
+fi
+
+# The largest map the checker takes, 100 x 100, is read and checked.
+{ echo "100 100"; for r in $(seq 100); do
+      if [ "$r" -eq 1 ] || [ "$r" -eq 100 ]; then yes 1 | head -n 100 | tr '\n' ' '
+      elif [ "$r" -eq 50 ]; then printf '1 2 '; yes 0 | head -n 96 | tr '\n' ' '; printf '8 1'
+      else printf '1 '; yes 0 | head -n 98 | tr '\n' ' '; printf '1'; fi; echo
+  done; } >"$tmp/largest.txt"
+out=$(run_capped "$tmp/largest.txt" "$valid/counter.txt" "$valid/data.txt" --mission 3)
+status=$?
+if [ "$status" -ne 1 ] || ! echo "$out" | grep -qF "the map has 0 objective cells (code 3); mission 3 needs exactly three" ||
+    [ "$(echo "$out" | tail -n 1)" != "1 problem" ]; then
+    fail "100 x 100 map: status $status"
+    echo "$out"
+fi
+
+# Whatever sound driver the environment names, the checker asks for none
+# (the game's library would otherwise start its sound system and complain).
+SDL_AUDIODRIVER=no-such-driver "$check" --mission 3 >/dev/null 2>"$tmp/stderr"
+status=$?
+if [ "$status" -ne 0 ] || [ -s "$tmp/stderr" ]; then
+    fail "with SDL_AUDIODRIVER=no-such-driver: status $status"
+    cat "$tmp/stderr"
+fi
 
 # A wrong command line is refused.
 "$check" >/dev/null 2>&1
