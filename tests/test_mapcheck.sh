@@ -67,6 +67,9 @@ for dir in "$source"/tests/fixtures/maps/*/; do
         fail "$name: the checker wrote to standard error:"
         cat "$tmp/stderr"
     fi
+    if echo "$out" | grep -qF "YOU CANNOT OPEN FILE!"; then
+        fail "$name: the game's message for the player reached the checker's report"
+    fi
 done
 
 # A complete 1000 x 1000 map (every code present) is refused by its size
