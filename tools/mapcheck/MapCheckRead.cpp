@@ -138,6 +138,8 @@ bool IsWholeNumber(std::string_view word)
 // The last refusal the game's readers handed over: "PATH: PROBLEM".
 std::string gRefusal;
 
+// The broken-data handler the game's readers call while the checker reads:
+// keeps the refusal for the checker's report.
 void KeepRefusal(const char* path, const char* problem)
 {
     gRefusal = std::string(path ? path : "(no file)") + ": " + (problem ? problem : "cannot be used");
