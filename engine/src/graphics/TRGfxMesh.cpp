@@ -3,8 +3,10 @@
  *
  * Owns:   the engine-wide pending vertex list (24576 vertices) and its count,
  *         mesh records (three GPU buffers: positions, colours, texture
- *         coordinates) from their build to their release, mesh drawing.
- * Needs:  TRGraphics (active program, error check), GLEW.
+ *         coordinates, and a CPU copy of the same vertices that batches
+ *         transform) from their build to their release, mesh drawing.
+ * Needs:  TRGraphics (active program, error check), TRGfxInternal
+ *         (locations, the world matrix, vertex arrays), GLEW.
  * Sections: pending list, building, drawing, releasing.
  ******************************************************************************/
 #include <stdio.h>
@@ -49,27 +51,41 @@ void TRGfxVertexAdd(float x, float y, unsigned int c, float u, float v) { Append
 
 /* ---- building ----------------------------------------------------------------------- */
 
-/* Uploads one buffer and waits for the GPU. */
+/* A mesh record as TRGfxMeshEnd makes it: the record handed out comes
+   first, so the two share one address; then the CPU copy of its vertices.
+   Every such record is on one list, which tells them from records made
+   elsewhere (TRGfxTriListInitialize). */
+typedef struct TRGfxMeshStore {
+  TRGfxVertexList list;
+  struct TRGfxMeshStore *next;
+  float *vertices; /* positions (3 per vertex), colours (4), coordinates (2) */
+} TRGfxMeshStore;
+
+static TRGfxMeshStore *sMeshes = nullptr;
+
+/* Uploads one buffer. The data is copied at the call, so there is nothing
+   to wait for afterwards. */
 static void UploadBuffer(GLuint name, const float *data, size_t floats) {
-  glBindBuffer(GL_ARRAY_BUFFER, name);
+  TRGfxBindArrayBuffer(name);
   glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(floats * sizeof(float)), data, GL_STATIC_DRAW);
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
-  glFinish();
+  TRGfxBindArrayBuffer(0);
 }
 
 /* Builds a mesh from the pending list and empties the list. A load-time
-   operation: it allocates and waits for the GPU after each buffer. */
+   operation: it allocates. */
 TRGfxVertexList *TRGfxMeshEnd(void) {
   unsigned int count = gTRGfxVertexPendingCount;
-  TRGfxVertexList *mesh = (TRGfxVertexList *)calloc(1, sizeof(TRGfxVertexList));
+  TRGfxMeshStore *store = (TRGfxMeshStore *)calloc(1, sizeof(TRGfxMeshStore));
+  TRGfxVertexList *mesh = &store->list;
   mesh->vertexCount = count;
   mesh->bufferNames = (unsigned int *)calloc(3, sizeof(unsigned int));
   glGenBuffers(3, mesh->bufferNames);
 
   size_t n = count ? count : 1;
-  float *positions = (float *)malloc(n * 3 * sizeof(float));
-  float *colours = (float *)malloc(n * 4 * sizeof(float));
-  float *coordinates = (float *)malloc(n * 2 * sizeof(float));
+  store->vertices = (float *)malloc(n * 9 * sizeof(float));
+  float *positions = store->vertices;
+  float *colours = positions + n * 3;
+  float *coordinates = colours + n * 4;
   for (unsigned int i = 0; i < count; ++i) {
     const TRGfxVertex *v = &gTRGfxVertexPending[i];
     positions[i * 3 + 0] = v->x;
@@ -87,11 +103,30 @@ TRGfxVertexList *TRGfxMeshEnd(void) {
   UploadBuffer(mesh->bufferNames[2], coordinates, (size_t)count * 2);
   TRGfxCheckError(__LINE__, "TRGfxMeshEnd");
 
-  free(positions);
-  free(colours);
-  free(coordinates);
+  store->next = sMeshes;
+  sMeshes = store;
   gTRGfxVertexPendingCount = 0;
   return mesh;
+}
+
+/* The store behind a record made by TRGfxMeshEnd, or null. */
+static TRGfxMeshStore *FindStore(const TRGfxVertexList *mesh) {
+  for (TRGfxMeshStore *store = sMeshes; store; store = store->next)
+    if (&store->list == mesh) return store;
+  return nullptr;
+}
+
+/* The CPU copy of a mesh's vertices, for batches; 0 for a record not made by
+   TRGfxMeshEnd. */
+int TRGfxMeshGetVertices(const TRGfxVertexList *mesh, TRGfxMeshVertices *out) {
+  const TRGfxMeshStore *store = mesh ? FindStore(mesh) : nullptr;
+  if (!store || !out) return 0;
+  size_t n = store->list.vertexCount ? store->list.vertexCount : 1;
+  out->positions = store->vertices;
+  out->colours = store->vertices + n * 3;
+  out->coordinates = store->vertices + n * 7;
+  out->count = store->list.vertexCount;
+  return 1;
 }
 
 void TRGfxTriListInitialize(TRGfxVertexList *list) {
@@ -101,17 +136,9 @@ void TRGfxTriListInitialize(TRGfxVertexList *list) {
 
 /* ---- drawing ---------------------------------------------------------------------------- */
 
-/* Feeds one attribute of the active program from a buffer of the mesh. */
-static GLint BindAttribute(const char *name, GLuint buffer, GLint components) {
-  GLint location = TRGfxAttribute(name);
-  if (location < 0) return -1;
-  glBindBuffer(GL_ARRAY_BUFFER, buffer);
-  glEnableVertexAttribArray((GLuint)location);
-  glVertexAttribPointer((GLuint)location, components, GL_FLOAT, GL_FALSE, 0, nullptr);
-  return location;
-}
-
-/* Draws the mesh with the transform, texture and colour state in force. */
+/* Draws the mesh with the transform, texture and colour state in force. The
+   vertex arrays stay enabled and fed afterwards: the next draw of the same
+   mesh (the usual case: every sprite is the same quad) sets nothing up. */
 void TRGfxMeshDraw(TRGfxVertexList *mesh, unsigned int drawMode) {
   static const GLenum primitives[4] = {GL_POINTS, GL_LINES, GL_LINE_STRIP, GL_TRIANGLES};
   if (drawMode > TR_DRAW_TRIANGLES) {
@@ -120,26 +147,36 @@ void TRGfxMeshDraw(TRGfxVertexList *mesh, unsigned int drawMode) {
   }
   if (!mesh || !mesh->bufferNames || Shader::renderMode == TR_RENDER_NONE) return;
 
-  GLint position = BindAttribute("aPosition", mesh->bufferNames[0], 3);
-  if (Shader::renderMode == TR_RENDER_COLOR) {
-    GLint colour = BindAttribute("aColor", mesh->bufferNames[1], 4);
-    if (mesh->vertexCount) glDrawArrays(primitives[drawMode], 0, (GLsizei)mesh->vertexCount);
-    if (colour >= 0) glDisableVertexAttribArray((GLuint)colour);
-  } else if (Shader::renderMode == TR_RENDER_TEXTURE) {
-    GLint coordinate = BindAttribute("aTextureCoordinate", mesh->bufferNames[2], 2);
-    if (mesh->vertexCount) glDrawArrays(primitives[drawMode], 0, (GLsizei)mesh->vertexCount);
-    if (coordinate >= 0) glDisableVertexAttribArray((GLuint)coordinate);
-  }
-  if (position >= 0) glDisableVertexAttribArray((GLuint)position);
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  bool colour = Shader::renderMode == TR_RENDER_COLOR;
+  GLint position = TRGfxAttributeLocation(TR_GFX_A_POSITION);
+  GLint second = TRGfxAttributeLocation(colour ? TR_GFX_A_COLOR : TR_GFX_A_TEXTURE_COORDINATE);
+  unsigned int arrays = 0;
+  if (position >= 0) arrays |= 1u << position;
+  if (second >= 0) arrays |= 1u << second;
+  TRGfxFlushWorld();
+  TRGfxUseVertexArrays(arrays);
+  TRGfxVertexArrayFromBuffer(position, mesh->bufferNames[0], 3);
+  if (colour) TRGfxVertexArrayFromBuffer(second, mesh->bufferNames[1], 4);
+  else TRGfxVertexArrayFromBuffer(second, mesh->bufferNames[2], 2);
+  if (mesh->vertexCount) glDrawArrays(primitives[drawMode], 0, (GLsizei)mesh->vertexCount);
 }
 
 /* ---- releasing ---------------------------------------------------------------------------- */
 void TRGfxMeshFree(TRGfxVertexList *mesh) {
   if (!mesh) return;
+  TRGfxBatchForget(mesh);
   if (mesh->bufferNames) {
+    TRGfxForgetBuffers(mesh->bufferNames, 3);
     glDeleteBuffers(3, mesh->bufferNames);
     free(mesh->bufferNames);
+  }
+  for (TRGfxMeshStore **link = &sMeshes; *link; link = &(*link)->next) {
+    if (&(*link)->list == mesh) {
+      TRGfxMeshStore *store = *link;
+      *link = store->next;
+      free(store->vertices);
+      break;
+    }
   }
   free(mesh);
 }

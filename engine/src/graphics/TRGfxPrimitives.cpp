@@ -123,23 +123,17 @@ void TRGfxLine(float x0, float y0, float z0, float r0, float g0, float b0, float
                float x1, float y1, float z1, float r1, float g1, float b1, float a1) {
   const GLfloat positions[6] = {x0, y0, z0, x1, y1, z1};
   const GLfloat colors[8] = {r0, g0, b0, a0, r1, g1, b1, a1};
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
-  GLint position = TRGfxAttribute("aPosition");
-  if (position >= 0) {
-    glEnableVertexAttribArray((GLuint)position);
-    glVertexAttribPointer((GLuint)position, 3, GL_FLOAT, GL_FALSE, 0, positions);
+  GLint position = TRGfxAttributeLocation(TR_GFX_A_POSITION);
+  GLint color = TRGfxAttributeLocation(TR_GFX_A_COLOR);
+  if (Shader::renderMode == TR_RENDER_COLOR && position >= 0 && color >= 0) {
+    TRGfxFlushWorld();
+    TRGfxUseVertexArrays((1u << position) | (1u << color));
+    TRGfxVertexArrayFromMemory(position, positions, 3);
+    TRGfxVertexArrayFromMemory(color, colors, 4);
+    glDrawArrays(GL_LINES, 0, 2);
   }
-  if (Shader::renderMode == TR_RENDER_COLOR && position >= 0) {
-    GLint color = TRGfxAttribute("aColor");
-    if (color >= 0) {
-      glEnableVertexAttribArray((GLuint)color);
-      glVertexAttribPointer((GLuint)color, 4, GL_FLOAT, GL_FALSE, 0, colors);
-      glDrawArrays(GL_LINES, 0, 2);
-      glDisableVertexAttribArray((GLuint)color);
-    }
-  }
-  if (position >= 0) glDisableVertexAttribArray((GLuint)position);
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  TRGfxUseVertexArrays(0);
+  TRGfxBindArrayBuffer(0);
 }
 
 /* A small grey-to-white sphere at the origin (into the pending slots) and
