@@ -6,7 +6,8 @@
  *         the cursor position in client pixels and its delta, the system
  *         cursor's visibility count.
  * Needs:  TRSystem (window, scale factors), SDL's keyboard and mouse state.
- * Sections: key codes, state, operations, replacement source for tests.
+ * Sections: key codes, state, operations, replacement source for tests, the
+ *           key map.
  ******************************************************************************/
 #ifndef TR_INPUT_H
 #define TR_INPUT_H
@@ -46,5 +47,15 @@ void TRInputShowCursor(int show);
  * real devices (the default). Used by tests and scripted runs. */
 typedef void (*TRInputSource)(unsigned char keys[256], int *cursorX, int *cursorY, void *user);
 void TRInputSetSource(TRInputSource source, void *user);
+
+/* ---- the key map --------------------------------------------------------------
+ * Fills keys[256] as TRInputUpdate does from the real devices: state[i] is
+ * non-zero while the key of SDL scancode i is down (count entries, as
+ * SDL_GetKeyboardState gives them; null means none), mouseButtons is SDL's
+ * button mask. Each mapped key's virtual-key byte gets 0x80, every other
+ * byte 0; the combined Shift, Control and Alt codes are down with either
+ * side's key; left, right and middle buttons are codes 1, 2 and 4. */
+void TRInputMapKeyboard(const unsigned char *state, int count, unsigned int mouseButtons,
+                        unsigned char keys[256]);
 
 #endif

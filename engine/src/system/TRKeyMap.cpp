@@ -4,7 +4,8 @@
  *
  * Owns:   the table from SDL scancodes to the Windows virtual-key codes the
  *         engine's key arrays are indexed by, and the fill of one array.
- * Needs:  SDL2 (SDL_GetKeyboardState, mouse button masks).
+ * Needs:  SDL2 (SDL_GetKeyboardState, mouse button masks), TRInput (the
+ *         mapping's declaration).
  * Sections: the table, the fill.
  *
  * Keys are mapped by their position (scancode), so W A S D sit under the left
@@ -14,6 +15,7 @@
 #include <SDL.h>
 #include <string.h>
 
+#include "TRInput.h"
 #include "system/TRSysInternal.h"
 
 /* ---- the table ---------------------------------------------------------------- */
@@ -65,14 +67,13 @@ static const TRKeyMapEntry TR_KEY_MAP[] = {
 
 /* ---- the fill ---------------------------------------------------------------------- */
 
-/* Writes the down bit of every mapped key into keys[256] (all other bytes 0);
-   called by TRInputUpdate. */
-void TRInputReadKeyboard(unsigned char keys[256], unsigned int mouseButtons) {
+/* Writes the down bit of every mapped key into keys[256] (all other bytes 0)
+   from a state indexed by scancode; see TRInput.h. */
+void TRInputMapKeyboard(const unsigned char *state, int count, unsigned int mouseButtons,
+                        unsigned char keys[256]) {
   memset(keys, 0, 256);
-  int count = 0;
-  const Uint8 *state = SDL_GetKeyboardState(&count);
   for (const TRKeyMapEntry &entry : TR_KEY_MAP) {
-    if (entry.scancode < count && state[entry.scancode]) keys[entry.vk] = 0x80;
+    if (state && entry.scancode < count && state[entry.scancode]) keys[entry.vk] = 0x80;
   }
   if (keys[0xA0] | keys[0xA1]) keys[0x10] = 0x80; /* Shift   */
   if (keys[0xA2] | keys[0xA3]) keys[0x11] = 0x80; /* Control */
@@ -82,4 +83,12 @@ void TRInputReadKeyboard(unsigned char keys[256], unsigned int mouseButtons) {
   if (mouseButtons & SDL_BUTTON_MMASK) keys[0x04] = 0x80;
   if (mouseButtons & SDL_BUTTON_X1MASK) keys[0x05] = 0x80;
   if (mouseButtons & SDL_BUTTON_X2MASK) keys[0x06] = 0x80;
+}
+
+/* Fills keys[256] from SDL's keyboard state and the given mouse button mask;
+   called by TRInputUpdate. */
+void TRInputReadKeyboard(unsigned char keys[256], unsigned int mouseButtons) {
+  int count = 0;
+  const Uint8 *state = SDL_GetKeyboardState(&count);
+  TRInputMapKeyboard(state, count, mouseButtons, keys);
 }
