@@ -49,7 +49,8 @@ void SetProjectionAndViewMatrices(void);
    built with it; what is named in reports is `name`). A stage that does not
    compile, or a program that does not link, halts at once with the driver's
    log. Returns the program. */
-unsigned int TRGfxBuildProgram(const char *vertexSource, const char *fragmentSource, const char *name);
+unsigned int TRGfxBuildProgram(const char *vertexSource, const char *fragmentSource,
+                               const char *name);
 
 /* ---- meshes --------------------------------------------------------------- */
 enum { TR_DRAW_POINTS = 0, TR_DRAW_LINES = 1, TR_DRAW_LINE_STRIP = 2, TR_DRAW_TRIANGLES = 3 };
@@ -72,9 +73,11 @@ extern TRGfxVertex gTRGfxVertexPending[TR_GFX_VERTEX_MAX];
 extern unsigned int gTRGfxVertexPendingCount;
 
 void TRGfxMeshStart(void);
+/* clang-format off */
 void TRGfxTriAdd(float x0, float y0, unsigned int c0, float u0, float v0,
                  float x1, float y1, unsigned int c1, float u1, float v1,
                  float x2, float y2, unsigned int c2, float u2, float v2);
+/* clang-format on */
 void TRGfxVertexAdd(float x, float y, unsigned int c, float u, float v);
 TRGfxVertexList *TRGfxMeshEnd(void);
 void TRGfxMeshDraw(TRGfxVertexList *mesh, unsigned int drawMode);

@@ -13,6 +13,7 @@
 #define TR_INPUT_H
 
 /* ---- key codes (the virtual-key codes the game reads) --------------------- */
+/* clang-format off */
 enum {
   TR_KEY_LBUTTON = 0x01, TR_KEY_RBUTTON = 0x02, TR_KEY_MBUTTON = 0x04,
   TR_KEY_BACK = 0x08, TR_KEY_TAB = 0x09, TR_KEY_RETURN = 0x0D,
@@ -21,11 +22,12 @@ enum {
   TR_KEY_LEFT = 0x25, TR_KEY_UP = 0x26, TR_KEY_RIGHT = 0x27, TR_KEY_DOWN = 0x28,
   TR_KEY_LSHIFT = 0xA0, TR_KEY_RSHIFT = 0xA1
 };
+/* clang-format on */
 
 /* ---- state ---------------------------------------------------------------- */
 extern unsigned char gTRInputKeyCurr[256];
 extern unsigned char gTRInputKeyPrev[256];
-extern int gTRInputCursorX, gTRInputCursorY;           /* client pixels */
+extern int gTRInputCursorX, gTRInputCursorY; /* client pixels */
 extern int gTRInputCursorDeltaX, gTRInputCursorDeltaY;
 
 /* ---- operations ----------------------------------------------------------- */

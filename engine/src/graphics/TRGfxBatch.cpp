@@ -28,13 +28,13 @@
 int gTRGfxBatchDisabled = 0;
 
 typedef struct TRGfxBatchState {
-  int open;                  /* between TRGfxBatchBegin and TRGfxBatchEnd        */
-  int oneByOne;              /* each copy is drawn at TRGfxBatchAdd              */
+  int open;     /* between TRGfxBatchBegin and TRGfxBatchEnd        */
+  int oneByOne; /* each copy is drawn at TRGfxBatchAdd              */
   TRGfxVertexList *mesh;
   unsigned int drawMode;
-  TRGfxMeshVertices source;  /* the mesh's CPU vertices                          */
-  unsigned int vertices;     /* vertices written and not drawn yet               */
-  TRMtx33 last;              /* the last copy's transform                        */
+  TRGfxMeshVertices source; /* the mesh's CPU vertices                          */
+  unsigned int vertices;    /* vertices written and not drawn yet               */
+  TRMtx33 last;             /* the last copy's transform                        */
 } TRGfxBatchState;
 
 static TRGfxBatchState sBatch;
@@ -67,8 +67,12 @@ static void WriteCopy(const TRMtx33 *m) {
 
 /* The world matrix of TRGfxSetTransform for a 2D transform, row by row. */
 static void WorldOf(const TRMtx33 *m, float world[16]) {
-  const float w[16] = {m->m[0][0], m->m[0][1], 0, m->m[0][2], m->m[1][0], m->m[1][1], 0, m->m[1][2],
-                       0, 0, 1, 0, 0, 0, 0, 1};
+  /* clang-format off */
+  const float w[16] = {m->m[0][0], m->m[0][1], 0, m->m[0][2],
+                       m->m[1][0], m->m[1][1], 0, m->m[1][2],
+                       0, 0, 1, 0,
+                       0, 0, 0, 1};
+  /* clang-format on */
   memcpy(world, w, sizeof w);
 }
 
@@ -112,8 +116,10 @@ void TRGfxBatchBegin(TRGfxVertexList *mesh, unsigned int drawMode) {
   sBatch.drawMode = drawMode;
   /* A line strip would join the copies; an invalid mode is reported by the
      mesh draw, once per copy. */
-  int batchable = drawMode == TR_DRAW_POINTS || drawMode == TR_DRAW_LINES || drawMode == TR_DRAW_TRIANGLES;
-  sBatch.oneByOne = gTRGfxBatchDisabled || !batchable || !TRGfxMeshGetVertices(mesh, &sBatch.source) ||
+  int batchable =
+      drawMode == TR_DRAW_POINTS || drawMode == TR_DRAW_LINES || drawMode == TR_DRAW_TRIANGLES;
+  sBatch.oneByOne = gTRGfxBatchDisabled || !batchable ||
+                    !TRGfxMeshGetVertices(mesh, &sBatch.source) ||
                     sBatch.source.count > TR_GFX_BATCH_VERTEX_MAX;
 }
 

@@ -38,8 +38,8 @@
    its slot. */
 #define TR_FONT_HANDLE_BASE 1
 #define TR_FONT_NAME_MAX 128
-#define TR_FONT_ATLAS_PAD 1          /* empty texels around each glyph        */
-#define TR_FONT_HEIGHT_DEFAULT 16    /* what a height of 0 asks for           */
+#define TR_FONT_ATLAS_PAD 1       /* empty texels around each glyph        */
+#define TR_FONT_HEIGHT_DEFAULT 16 /* what a height of 0 asks for           */
 #define TR_FONT_QUAD_VERTICES 6
 #define TR_FONT_VIEW_THIRD 0.33333334f
 
@@ -51,8 +51,8 @@ typedef struct TRGfxGlyph {
 } TRGfxGlyph;
 
 typedef struct TRGfxFontRecord {
-  int owners;                        /* 0: the slot is free                   */
-  char request[TR_FONT_NAME_MAX];    /* the face name asked for               */
+  int owners;                     /* 0: the slot is free                   */
+  char request[TR_FONT_NAME_MAX]; /* the face name asked for               */
   int height;
   bool bold, italic;
   char family[TR_FONT_FACE_FAMILY_MAX];
@@ -119,8 +119,7 @@ static bool TRFontRenderGlyph(FT_Face face, int code, bool embolden) {
 /* Coverage 0..255 of one bitmap pixel, for grey and one-bit bitmaps. */
 static unsigned char TRFontCoverage(const FT_Bitmap *bitmap, int x, int y) {
   const unsigned char *row = bitmap->buffer + y * bitmap->pitch;
-  if (bitmap->pixel_mode == FT_PIXEL_MODE_MONO)
-    return (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+  if (bitmap->pixel_mode == FT_PIXEL_MODE_MONO) return (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
   if (bitmap->pixel_mode == FT_PIXEL_MODE_GRAY) {
     int levels = bitmap->num_grays > 1 ? bitmap->num_grays - 1 : 255;
     return (unsigned char)(row[x] * 255 / levels);
@@ -237,8 +236,8 @@ static bool TRFontBuildAtlas(FT_Face face, bool embolden, TRGfxFontRecord *recor
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlasWidth, atlasHeight, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, pixels);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlasWidth, atlasHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               pixels);
   TRGfxBindTexture((GLuint)previous);
   free(pixels);
   return true;

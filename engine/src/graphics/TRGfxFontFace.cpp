@@ -144,8 +144,8 @@ static bool TRFontFaceMatchFamily(const char *family, bool bold, bool italic,
   if (!pattern) return false;
   FcResult result = FcResultNoMatch;
   FcPattern *match = FcFontMatch(nullptr, pattern, &result);
-  bool found = match && TRFontFaceHasFamily(match, family) &&
-               TRFontFaceFromMatch(match, family, out);
+  bool found =
+      match && TRFontFaceHasFamily(match, family) && TRFontFaceFromMatch(match, family, out);
   if (match) FcPatternDestroy(match);
   FcPatternDestroy(pattern);
   return found;
@@ -183,8 +183,8 @@ static bool TRFontFaceListed(const TRGfxFontFaceFile *list, int count,
 
 /* ---- resolution ------------------------------------------------------------------ */
 
-int TRGfxFontFaceResolve(const char *faceName, bool bold, bool italic,
-                         TRGfxFontFaceFile *out, int max) {
+int TRGfxFontFaceResolve(const char *faceName, bool bold, bool italic, TRGfxFontFaceFile *out,
+                         int max) {
   if (!out || max <= 0) return 0;
   int count = 0;
   TRGfxFontFaceFile file;

@@ -38,6 +38,7 @@ void TRGfxMeshStart(void) {}
 void TRGfxReset(void) { gTRGfxVertexPendingCount = 0; }
 
 /* Appends a triangle; a triangle that does not fit whole is dropped whole. */
+/* clang-format off */
 void TRGfxTriAdd(float x0, float y0, unsigned int c0, float u0, float v0,
                  float x1, float y1, unsigned int c1, float u1, float v1,
                  float x2, float y2, unsigned int c2, float u2, float v2) {
@@ -46,8 +47,11 @@ void TRGfxTriAdd(float x0, float y0, unsigned int c0, float u0, float v0,
   AppendVertex(x1, y1, c1, u1, v1);
   AppendVertex(x2, y2, c2, u2, v2);
 }
+/* clang-format on */
 
-void TRGfxVertexAdd(float x, float y, unsigned int c, float u, float v) { AppendVertex(x, y, c, u, v); }
+void TRGfxVertexAdd(float x, float y, unsigned int c, float u, float v) {
+  AppendVertex(x, y, c, u, v);
+}
 
 /* ---- building ----------------------------------------------------------------------- */
 

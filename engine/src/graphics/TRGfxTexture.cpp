@@ -108,7 +108,8 @@ static bool SizeFits(long long w, long long h, char *why, size_t whySize) {
     return false;
   }
   if (largest > 0 && (w > largest || h > largest)) {
-    snprintf(why, whySize, "larger than the renderer's largest texture (%d by %d)", largest, largest);
+    snprintf(why, whySize, "larger than the renderer's largest texture (%d by %d)", largest,
+             largest);
     return false;
   }
   if (w * h > TR_TEXTURE_PIXELS_MAX) {
@@ -120,7 +121,8 @@ static bool SizeFits(long long w, long long h, char *why, size_t whySize) {
 
 /* The one line about a picture that draws as nothing. */
 static void ReportUnusable(const char *path, const char *problem) {
-  fprintf(stderr, "Tavrel Engine: cannot use the picture \"%s\" (%s); it draws as nothing\n", path, problem);
+  fprintf(stderr, "Tavrel Engine: cannot use the picture \"%s\" (%s); it draws as nothing\n", path,
+          problem);
 }
 
 /* ---- loading ------------------------------------------------------------------- */
@@ -287,5 +289,6 @@ void TRGfxTextureInitialize(TRGfxTexture *texture) {
 }
 
 void TRGfxSaveTextureToFile(TRGfxTexture *texture, const char *path) {
-  if (texture && path) printf("TRGfxSaveTextureToFile not supported in the OpenGL version of the Tavrel Engine!\n");
+  if (texture && path)
+    printf("TRGfxSaveTextureToFile not supported in the OpenGL version of the Tavrel Engine!\n");
 }

@@ -28,10 +28,12 @@ void TRGfxSetPosition(float x, float y) {
 /* The 2D affine transform extended to 3D; its third row is not used. */
 void TRGfxSetTransform(const TRMtx33 *m) {
   if (!m) return;
+  /* clang-format off */
   const float world[16] = {m->m[0][0], m->m[0][1], 0, m->m[0][2],
                            m->m[1][0], m->m[1][1], 0, m->m[1][2],
                            0, 0, 1, 0,
                            0, 0, 0, 1};
+  /* clang-format on */
   UploadWorld(world);
 }
 

@@ -121,8 +121,7 @@ void TRGfxCheckError(int line, const char *func) {
     /* The window is gone (closed, or destroyed by another program) and the
        game is on its way out: what the driver reports about drawing to a
        vanished window is no renderer fault. */
-    for (int i = 0; i < 64 && glGetError() != GL_NO_ERROR; ++i) {
-    }
+    for (int i = 0; i < 64 && glGetError() != GL_NO_ERROR; ++i) {}
     return;
   }
   for (GLenum error = glGetError(); error != GL_NO_ERROR && reported < 64; error = glGetError()) {
@@ -158,8 +157,9 @@ typedef struct TRGfxProgramState {
 static TRGfxProgramState sPrograms[3];
 
 static const char *TR_GFX_UNIFORM_NAMES[TR_GFX_U_COUNT] = {
-    "uPMatrix", "uVMatrix", "uWorldMatrix", "uBlendColor",
-    "uTransparencyValue", "uTintColor", "uTextureOffset", "uTexture"};
+    "uPMatrix",           "uVMatrix",   "uWorldMatrix",   "uBlendColor",
+    "uTransparencyValue", "uTintColor", "uTextureOffset", "uTexture",
+};
 static const int TR_GFX_UNIFORM_SIZES[TR_GFX_U_COUNT] = {16, 16, 16, 4, 1, 4, 2, 0};
 static const char *TR_GFX_ATTRIBUTE_NAMES[TR_GFX_A_COUNT] = {"aPosition", "aColor",
                                                              "aTextureCoordinate"};
@@ -350,7 +350,8 @@ static void HaltWithLog(int line, GLuint object, bool isProgram, const char *wha
   GLsizei length = 0;
   if (isProgram) glGetProgramInfoLog(object, (GLsizei)sizeof log, &length, log);
   else glGetShaderInfoLog(object, (GLsizei)sizeof log, &length, log);
-  snprintf(message, sizeof message, "Mesg: %s\n%s", what, log[0] ? log : "(the driver gives no log)");
+  snprintf(message, sizeof message, "Mesg: %s\n%s", what,
+           log[0] ? log : "(the driver gives no log)");
   TRGfxHalt(line, "TRGfxBuildProgram", message);
 }
 
@@ -373,11 +374,13 @@ static GLuint CompileStage(GLenum stage, const char *source, const char *name) {
 /* Builds and links one GPU program; see the header. Positions go to
    attribute 0: some compatibility drivers draw nothing unless attribute 0 is
    fed. */
-unsigned int TRGfxBuildProgram(const char *vertexSource, const char *fragmentSource, const char *name) {
+unsigned int TRGfxBuildProgram(const char *vertexSource, const char *fragmentSource,
+                               const char *name) {
   if (!name) name = "program";
   GLuint program = glCreateProgram();
   glAttachShader(program, CompileStage(GL_VERTEX_SHADER, vertexSource ? vertexSource : "", name));
-  glAttachShader(program, CompileStage(GL_FRAGMENT_SHADER, fragmentSource ? fragmentSource : "", name));
+  glAttachShader(program,
+                 CompileStage(GL_FRAGMENT_SHADER, fragmentSource ? fragmentSource : "", name));
   glBindAttribLocation(program, 0, "aPosition");
   glLinkProgram(program);
   GLint linked = 0;
@@ -590,10 +593,10 @@ static float FloatFromBits(unsigned int bits) {
 void TRGfxUploadView(float scaleX, float scaleY) {
   /* scale(sx, sy, 1) x translation(-camera x, -camera y, -60): the look-at
      view from (cx, cy, 60) toward (cx, cy, 0) with y up, then the scale. */
-  const float view[16] = {scaleX, 0.0f, 0.0f, -gTRGfxCamX * scaleX,
-                          0.0f, scaleY, 0.0f, -gTRGfxCamY * scaleY,
-                          0.0f, 0.0f, 1.0f, -60.0f,
-                          0.0f, 0.0f, 0.0f, 1.0f};
+  const float view[16] = {scaleX, 0.0f,   0.0f, -gTRGfxCamX * scaleX,
+                          0.0f,   scaleY, 0.0f, -gTRGfxCamY * scaleY,
+                          0.0f,   0.0f,   1.0f, -60.0f,
+                          0.0f,   0.0f,   0.0f, 1.0f};
   TRGfxSetUniform(TR_GFX_U_VIEW, view);
 }
 

@@ -24,6 +24,7 @@ struct TRKeyMapEntry {
   unsigned char vk;
 };
 
+/* clang-format off */
 static const TRKeyMapEntry TR_KEY_MAP[] = {
     {SDL_SCANCODE_BACKSPACE, 0x08}, {SDL_SCANCODE_TAB, 0x09}, {SDL_SCANCODE_CLEAR, 0x0C},
     {SDL_SCANCODE_RETURN, 0x0D}, {SDL_SCANCODE_KP_ENTER, 0x0D}, {SDL_SCANCODE_PAUSE, 0x13},
@@ -64,6 +65,7 @@ static const TRKeyMapEntry TR_KEY_MAP[] = {
     {SDL_SCANCODE_RIGHTBRACKET, 0xDD}, {SDL_SCANCODE_APOSTROPHE, 0xDE},
     {SDL_SCANCODE_NONUSBACKSLASH, 0xE2},
 };
+/* clang-format on */
 
 /* ---- the fill ---------------------------------------------------------------------- */
 
