@@ -9,6 +9,7 @@
  *         (locations, the world matrix, vertex arrays), GLEW.
  * Sections: pending list, building, drawing, releasing.
  ******************************************************************************/
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -58,14 +59,24 @@ void TRGfxVertexAdd(float x, float y, unsigned int c, float u, float v) {
 /* A mesh record as TRGfxMeshEnd makes it: the record handed out comes
    first, so the two share one address; then the CPU copy of its vertices.
    Every such record is on one list, which tells them from records made
-   elsewhere (TRGfxTriListInitialize). */
+   elsewhere (TRGfxTriListInitialize). The list's links are kept disguised
+   (TR_GFX_MESH_LINK_KEY mixed in), so that they do not count as references:
+   the sanitizer build's leak checker still reports a mesh whose owner never
+   freed it. */
 typedef struct TRGfxMeshStore {
   TRGfxVertexList list;
-  struct TRGfxMeshStore *next;
+  uintptr_t next;  /* the next store, disguised */
   float *vertices; /* positions (3 per vertex), colours (4), coordinates (2) */
 } TRGfxMeshStore;
 
-static TRGfxMeshStore *sMeshes = nullptr;
+#define TR_GFX_MESH_LINK_KEY ((uintptr_t)0xA5A5A5A5A5A5A5A5ull)
+
+static uintptr_t sMeshes = TR_GFX_MESH_LINK_KEY; /* the first store, disguised; none yet */
+
+static uintptr_t Disguise(TRGfxMeshStore *store) { return (uintptr_t)store ^ TR_GFX_MESH_LINK_KEY; }
+static TRGfxMeshStore *Reveal(uintptr_t link) {
+  return (TRGfxMeshStore *)(link ^ TR_GFX_MESH_LINK_KEY);
+}
 
 /* Uploads one buffer. The data is copied at the call, so there is nothing
    to wait for afterwards. */
@@ -108,14 +119,14 @@ TRGfxVertexList *TRGfxMeshEnd(void) {
   TRGfxCheckError(__LINE__, "TRGfxMeshEnd");
 
   store->next = sMeshes;
-  sMeshes = store;
+  sMeshes = Disguise(store);
   gTRGfxVertexPendingCount = 0;
   return mesh;
 }
 
 /* The store behind a record made by TRGfxMeshEnd, or null. */
 static TRGfxMeshStore *FindStore(const TRGfxVertexList *mesh) {
-  for (TRGfxMeshStore *store = sMeshes; store; store = store->next)
+  for (TRGfxMeshStore *store = Reveal(sMeshes); store; store = Reveal(store->next))
     if (&store->list == mesh) return store;
   return nullptr;
 }
@@ -174,9 +185,9 @@ void TRGfxMeshFree(TRGfxVertexList *mesh) {
     glDeleteBuffers(3, mesh->bufferNames);
     free(mesh->bufferNames);
   }
-  for (TRGfxMeshStore **link = &sMeshes; *link; link = &(*link)->next) {
-    if (&(*link)->list == mesh) {
-      TRGfxMeshStore *store = *link;
+  for (uintptr_t *link = &sMeshes; Reveal(*link); link = &Reveal(*link)->next) {
+    TRGfxMeshStore *store = Reveal(*link);
+    if (&store->list == mesh) {
       *link = store->next;
       free(store->vertices);
       break;
