@@ -47,7 +47,9 @@ std::vector<TRMtx33> ConeStrips(float x, float y, float facing) {
     float a = facing + (-45.0f + 0.5f * i) * 3.1415f / 180.0f;
     float len = 150.0f + (float)((i * 37) % 200);
     float c = cosf(a), s = sinf(a);
-    TRMtx33 m = {{{c * len, -s * 7.0f, x + c * len * 0.5f}, {s * len, c * 7.0f, y + s * len * 0.5f}, {0, 0, 1}}};
+    TRMtx33 m = {{{c * len, -s * 7.0f, x + c * len * 0.5f},
+                  {s * len, c * 7.0f, y + s * len * 0.5f},
+                  {0, 0, 1}}};
     strips.push_back(m);
   }
   return strips;
@@ -61,7 +63,8 @@ struct Scene {
 // Draws the cones with the given state as one batch per cone and returns the
 // frame; with batching switched off every copy is its own draw.
 std::vector<unsigned char> DrawCones(const Scene &scene, bool batched, TRGfxVertexList *mesh,
-                                     TRGfxTexture *texture, const std::vector<std::vector<TRMtx33>> &cones) {
+                                     TRGfxTexture *texture,
+                                     const std::vector<std::vector<TRMtx33>> &cones) {
   gTRGfxBatchDisabled = batched ? 0 : 1;
   TestBeginCleanFrame(scene.blendMode);
   TRGfxSetBackgroundColor(0.1f, 0.2f, 0.3f);
@@ -90,10 +93,13 @@ int LargestDifference(const std::vector<unsigned char> &a, const std::vector<uns
   return largest;
 }
 
-int PixelsUnlike(const std::vector<unsigned char> &frame, unsigned char r, unsigned char g, unsigned char b) {
+int PixelsUnlike(const std::vector<unsigned char> &frame, unsigned char r, unsigned char g,
+                 unsigned char b) {
   int count = 0;
   for (size_t i = 0; i + 3 < frame.size(); i += 4)
-    if (std::abs(frame[i] - r) > 2 || std::abs(frame[i + 1] - g) > 2 || std::abs(frame[i + 2] - b) > 2) ++count;
+    if (std::abs(frame[i] - r) > 2 || std::abs(frame[i + 1] - g) > 2 ||
+        std::abs(frame[i + 2] - b) > 2)
+      ++count;
   return count;
 }
 
@@ -114,16 +120,19 @@ class Batch : public ::testing::Test {
 };
 
 TEST_F(Batch, OverlappingTranslucentStripsMatchOneDrawPerStrip) {
-  const std::vector<std::vector<TRMtx33>> cones = {ConeStrips(-300, -100, 0.3f), ConeStrips(-150, 0, 2.0f),
-                                                   ConeStrips(250, 50, -1.2f), ConeStrips(100, -250, 4.0f)};
+  const std::vector<std::vector<TRMtx33>> cones = {
+      ConeStrips(-300, -100, 0.3f), ConeStrips(-150, 0, 2.0f), ConeStrips(250, 50, -1.2f),
+      ConeStrips(100, -250, 4.0f)};
   const Scene scenes[] = {
-      {TR_RENDER_TEXTURE, TR_BLEND_ALPHA, 0.0f, 0.0f, 0.2f},  // the vision cones as the game draws them
+      {TR_RENDER_TEXTURE, TR_BLEND_ALPHA, 0.0f, 0.0f,
+       0.2f},  // the vision cones as the game draws them
       {TR_RENDER_TEXTURE, TR_BLEND_ADD, 0.25f, 0.5f, 0.3f},   // additive, a sheet's second frame
       {TR_RENDER_TEXTURE, TR_BLEND_NONE, 0.75f, 0.0f, 1.0f},  // offset past the wrap
       {TR_RENDER_COLOR, TR_BLEND_ALPHA, 0.0f, 0.0f, 0.4f},    // vertex colours
   };
   for (const Scene &scene : scenes) {
-    SCOPED_TRACE(::testing::Message() << "mode " << scene.renderMode << ", blend " << scene.blendMode);
+    SCOPED_TRACE(::testing::Message()
+                 << "mode " << scene.renderMode << ", blend " << scene.blendMode);
     std::vector<unsigned char> batched = DrawCones(scene, true, quad, texture, cones);
     std::vector<unsigned char> reference = DrawCones(scene, false, quad, texture, cones);
     EXPECT_LE(LargestDifference(batched, reference), 1);
@@ -153,7 +162,8 @@ TEST_F(Batch, LeavesTheLastCopysTransformInForce) {
     TestBeginCleanFrame(TR_BLEND_NONE);
     TRGfxSetRenderMode(TR_RENDER_TEXTURE);
     TRGfxTextureSet(texture, 0, 0);
-    TRMtx33 first = {{{10, 0, 1}, {0, 10, 2}, {0, 0, 1}}}, last = {{{20, 1, -30}, {2, 20, 40}, {7, 7, 7}}};
+    TRMtx33 first = {{{10, 0, 1}, {0, 10, 2}, {0, 0, 1}}},
+            last = {{{20, 1, -30}, {2, 20, 40}, {7, 7, 7}}};
     TRGfxBatchBegin(quad, TR_DRAW_TRIANGLES);
     TRGfxBatchAdd(&first);
     TRGfxBatchAdd(nullptr);  // adds nothing
@@ -195,7 +205,8 @@ TEST_F(Batch, LineStripsAndInvalidModesGoOneByOne) {
   TRGfxVertexAdd(0.5f, 0, WHITE, 0, 0);
   TRGfxVertexAdd(0.5f, 0.5f, WHITE, 0, 0);
   TRGfxVertexList *strip = TRGfxMeshEnd();
-  TRMtx33 left = {{{200, 0, -300}, {0, 200, 0.5f}, {0, 0, 1}}}, right = {{{200, 0, 300}, {0, 200, 0.5f}, {0, 0, 1}}};
+  TRMtx33 left = {{{200, 0, -300}, {0, 200, 0.5f}, {0, 0, 1}}},
+          right = {{{200, 0, 300}, {0, 200, 0.5f}, {0, 0, 1}}};
   TestBeginCleanFrame(TR_BLEND_NONE);
   TRGfxSetRenderMode(TR_RENDER_COLOR);
   TRGfxBatchBegin(strip, TR_DRAW_LINE_STRIP);
@@ -217,7 +228,8 @@ TEST_F(Batch, LineStripsAndInvalidModesGoOneByOne) {
   TRGfxBatchAdd(&left);
   TRGfxBatchAdd(&right);
   TRGfxBatchEnd();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Mesh Draw Mode 7 is invalid!\nMesh Draw Mode 7 is invalid!\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Mesh Draw Mode 7 is invalid!\nMesh Draw Mode 7 is invalid!\n");
   TestEndFrame();
   TRGfxMeshFree(strip);
 }
@@ -225,7 +237,8 @@ TEST_F(Batch, LineStripsAndInvalidModesGoOneByOne) {
 // Counting wrappers around the GL entry points that come through GLEW.
 PFNGLUNIFORMMATRIX4FVPROC gRealUniformMatrix = nullptr;
 int gMatrixUploads = 0;
-void GLAPIENTRY CountUniformMatrix(GLint location, GLsizei count, GLboolean transpose, const GLfloat *value) {
+void GLAPIENTRY CountUniformMatrix(GLint location, GLsizei count, GLboolean transpose,
+                                   const GLfloat *value) {
   ++gMatrixUploads;
   gRealUniformMatrix(location, count, transpose, value);
 }

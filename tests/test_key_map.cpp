@@ -14,6 +14,7 @@
 namespace {
 
 // Windows virtual-key codes by their Windows names.
+// clang-format off
 enum {
   VK_LBUTTON = 0x01, VK_RBUTTON = 0x02, VK_MBUTTON = 0x04, VK_XBUTTON1 = 0x05, VK_XBUTTON2 = 0x06,
   VK_BACK = 0x08, VK_TAB = 0x09, VK_CLEAR = 0x0C, VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_CONTROL = 0x11,
@@ -27,9 +28,11 @@ enum {
   VK_OEM_PERIOD = 0xBE, VK_OEM_2 = 0xBF, VK_OEM_3 = 0xC0, VK_OEM_4 = 0xDB, VK_OEM_5 = 0xDC,
   VK_OEM_6 = 0xDD, VK_OEM_7 = 0xDE, VK_OEM_102 = 0xE2
 };
+// clang-format on
 
 // What each scancode must give; every scancode not listed gives nothing.
 std::map<int, int> ExpectedMap() {
+  // clang-format off
   std::map<int, int> m = {
       // The keys the game reads.
       {SDL_SCANCODE_RETURN, VK_RETURN}, {SDL_SCANCODE_ESCAPE, VK_ESCAPE}, {SDL_SCANCODE_SPACE, VK_SPACE},
@@ -56,6 +59,7 @@ std::map<int, int> ExpectedMap() {
       {SDL_SCANCODE_RIGHTBRACKET, VK_OEM_6}, {SDL_SCANCODE_APOSTROPHE, VK_OEM_7},
       {SDL_SCANCODE_NONUSBACKSLASH, VK_OEM_102},
   };
+  // clang-format on
   // Letters, digits 4 to 9 (SDL orders the digits 1 to 9, then 0), keypad
   // digits 1 to 9 and the function keys run in order.
   for (int i = 0; i < 26; ++i) m[SDL_SCANCODE_A + i] = 'A' + i;

@@ -139,9 +139,10 @@ class Both {
       for (int c = 0; c < 3; ++c) {
         if (std::abs(p[c] - (int)lroundf(want[c] * 255.0f)) > tolerance) {
           if (wrong < 10)
-            ADD_FAILURE() << "pixel (" << probe.x << ", " << probe.y << ") is (" << int(p[0]) << ", "
-                          << int(p[1]) << ", " << int(p[2]) << "), the model says (" << lroundf(probe.r * 255)
-                          << ", " << lroundf(probe.g * 255) << ", " << lroundf(probe.b * 255) << ")";
+            ADD_FAILURE() << "pixel (" << probe.x << ", " << probe.y << ") is (" << int(p[0])
+                          << ", " << int(p[1]) << ", " << int(p[2]) << "), the model says ("
+                          << lroundf(probe.r * 255) << ", " << lroundf(probe.g * 255) << ", "
+                          << lroundf(probe.b * 255) << ")";
           ++wrong;
           break;
         }
@@ -161,7 +162,8 @@ class Both {
     float det = m.m[0][0] * m.m[1][1] - m.m[0][1] * m.m[1][0];
     if (det == 0) return false;
     float dx = x - m.m[0][2], dy = y - m.m[1][2];
-    float lx = (m.m[1][1] * dx - m.m[0][1] * dy) / det, ly = (-m.m[1][0] * dx + m.m[0][0] * dy) / det;
+    float lx = (m.m[1][1] * dx - m.m[0][1] * dy) / det,
+          ly = (-m.m[1][0] * dx + m.m[0][0] * dy) / det;
     if (!(fabsf(lx) < 0.5f && fabsf(ly) < 0.5f)) return false;
     *texel = -1;
     if (mode_ == TR_RENDER_TEXTURE && bound_) {
@@ -170,7 +172,8 @@ class Both {
       if (v > 1.0f) v -= 1.0f;
       u -= floorf(u); /* the texture repeats */
       v -= floorf(v);
-      int tx = std::min((int)(u * bound_->w), bound_->w - 1), ty = std::min((int)(v * bound_->h), bound_->h - 1);
+      int tx = std::min((int)(u * bound_->w), bound_->w - 1),
+          ty = std::min((int)(v * bound_->h), bound_->h - 1);
       *texel = ty * bound_->w + tx;
     }
     return true;
@@ -199,7 +202,8 @@ class Both {
       c = {t[0] / 255.0f, t[1] / 255.0f, t[2] / 255.0f, t[3] / 255.0f};
     }
     const Colour &bc = p.blendColour;
-    float rgb[3] = {(c.r * (1 - bc.a) + bc.r * bc.a) * p.tint.r, (c.g * (1 - bc.a) + bc.g * bc.a) * p.tint.g,
+    float rgb[3] = {(c.r * (1 - bc.a) + bc.r * bc.a) * p.tint.r,
+                    (c.g * (1 - bc.a) + bc.g * bc.a) * p.tint.g,
                     (c.b * (1 - bc.a) + bc.b * bc.a) * p.tint.b};
     float alpha = std::min(1.0f, std::max(0.0f, c.a * p.transparency * p.tint.a));
     float *dst[3] = {&probe->r, &probe->g, &probe->b};
@@ -232,8 +236,8 @@ Picture MakePicture(int w, int h, F texel) {
 
 Quad MakeQuad(unsigned int argb, float span) {
   Quad quad;
-  quad.colour = {((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f, (argb & 0xFF) / 255.0f,
-                 (argb >> 24) / 255.0f};
+  quad.colour = {((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f,
+                 (argb & 0xFF) / 255.0f, (argb >> 24) / 255.0f};
   quad.span = span;
   TRGfxTriAdd(-0.5f, -0.5f, argb, 0, 1, 0.5f, -0.5f, argb, span, 1, -0.5f, 0.5f, argb, 0, 0);
   TRGfxTriAdd(0.5f, -0.5f, argb, span, 1, 0.5f, 0.5f, argb, span, 0, -0.5f, 0.5f, argb, 0, 0);
@@ -381,14 +385,16 @@ TEST(RenderState, ObjectsUnderTheNamesOfFreedOnesAreBoundAfresh) {
   Quad quad = MakeQuad(0xFFFFFFFF, 1.0f);
   TRGfxSetRenderMode(TR_RENDER_TEXTURE);
   TRGfxTextureSet(old, 0, 0);
-  TRMtx33 left = {{{100, 0, -200}, {0, 100, 0}, {0, 0, 1}}}, right = {{{100, 0, 200}, {0, 100, 0}, {0, 0, 1}}};
+  TRMtx33 left = {{{100, 0, -200}, {0, 100, 0}, {0, 0, 1}}},
+          right = {{{100, 0, 200}, {0, 100, 0}, {0, 0, 1}}};
   TRGfxSetTransform(&left);
   TRGfxMeshDraw(quad.mesh, TR_DRAW_TRIANGLES);
   ASSERT_EQ(TestReadPixel(440, 360).r, 255);
 
   /* The bound texture and the mesh just drawn are freed... */
   GLuint textureName = *old->textureName;
-  GLuint buffers[3] = {quad.mesh->bufferNames[0], quad.mesh->bufferNames[1], quad.mesh->bufferNames[2]};
+  GLuint buffers[3] = {quad.mesh->bufferNames[0], quad.mesh->bufferNames[1],
+                       quad.mesh->bufferNames[2]};
   TRGfxTextureUnload(old);
   TRGfxMeshFree(quad.mesh);
   /* ...and new objects take their names: a blue texture, and a quad whose
@@ -399,7 +405,7 @@ TEST(RenderState, ObjectsUnderTheNamesOfFreedOnesAreBoundAfresh) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, blue);
   glBindTexture(GL_TEXTURE_2D, 0);
   const float positions[18] = {-0.5f, -0.5f, 0, 0.5f, -0.5f, 0, -0.5f, 0.5f, 0,
-                               0.5f, -0.5f, 0, 0.5f, 0.5f, 0, -0.5f, 0.5f, 0};
+                               0.5f,  -0.5f, 0, 0.5f, 0.5f,  0, -0.5f, 0.5f, 0};
   const float colours[24] = {0};
   const float coordinates[12] = {0};
   const float *data[3] = {positions, colours, coordinates};
@@ -441,8 +447,12 @@ PFNGLDISABLEVERTEXATTRIBARRAYPROC gRealDisableArray;
 PFNGLBINDBUFFERPROC gRealBindBuffer;
 PFNGLUSEPROGRAMPROC gRealUseProgram;
 
-GLint GLAPIENTRY CountGetUniformLocation(GLuint p, const GLchar *n) { return ++gLookups, gRealGetUniformLocation(p, n); }
-GLint GLAPIENTRY CountGetAttribLocation(GLuint p, const GLchar *n) { return ++gLookups, gRealGetAttribLocation(p, n); }
+GLint GLAPIENTRY CountGetUniformLocation(GLuint p, const GLchar *n) {
+  return ++gLookups, gRealGetUniformLocation(p, n);
+}
+GLint GLAPIENTRY CountGetAttribLocation(GLuint p, const GLchar *n) {
+  return ++gLookups, gRealGetAttribLocation(p, n);
+}
 void GLAPIENTRY CountUniformMatrix4fv(GLint l, GLsizei c, GLboolean t, const GLfloat *v) {
   ++gMatrices;
   gRealUniformMatrix4fv(l, c, t, v);
@@ -463,7 +473,8 @@ void GLAPIENTRY CountUniform1i(GLint l, GLint a) {
   ++gOtherUniforms;
   gRealUniform1i(l, a);
 }
-void GLAPIENTRY CountVertexAttribPointer(GLuint i, GLint s, GLenum t, GLboolean n, GLsizei st, const void *p) {
+void GLAPIENTRY CountVertexAttribPointer(GLuint i, GLint s, GLenum t, GLboolean n, GLsizei st,
+                                         const void *p) {
   ++gArrayCalls;
   gRealVertexAttribPointer(i, s, t, n, st, p);
 }
@@ -487,16 +498,21 @@ void GLAPIENTRY CountUseProgram(GLuint p) {
 /* Puts the counters in and takes them out again. */
 struct CountCalls {
   CountCalls() {
-    gRealGetUniformLocation = __glewGetUniformLocation, __glewGetUniformLocation = CountGetUniformLocation;
-    gRealGetAttribLocation = __glewGetAttribLocation, __glewGetAttribLocation = CountGetAttribLocation;
+    gRealGetUniformLocation = __glewGetUniformLocation,
+    __glewGetUniformLocation = CountGetUniformLocation;
+    gRealGetAttribLocation = __glewGetAttribLocation,
+    __glewGetAttribLocation = CountGetAttribLocation;
     gRealUniformMatrix4fv = __glewUniformMatrix4fv, __glewUniformMatrix4fv = CountUniformMatrix4fv;
     gRealUniform4f = __glewUniform4f, __glewUniform4f = CountUniform4f;
     gRealUniform1f = __glewUniform1f, __glewUniform1f = CountUniform1f;
     gRealUniform2f = __glewUniform2f, __glewUniform2f = CountUniform2f;
     gRealUniform1i = __glewUniform1i, __glewUniform1i = CountUniform1i;
-    gRealVertexAttribPointer = __glewVertexAttribPointer, __glewVertexAttribPointer = CountVertexAttribPointer;
-    gRealEnableArray = __glewEnableVertexAttribArray, __glewEnableVertexAttribArray = CountEnableArray;
-    gRealDisableArray = __glewDisableVertexAttribArray, __glewDisableVertexAttribArray = CountDisableArray;
+    gRealVertexAttribPointer = __glewVertexAttribPointer,
+    __glewVertexAttribPointer = CountVertexAttribPointer;
+    gRealEnableArray = __glewEnableVertexAttribArray,
+    __glewEnableVertexAttribArray = CountEnableArray;
+    gRealDisableArray = __glewDisableVertexAttribArray,
+    __glewDisableVertexAttribArray = CountDisableArray;
     gRealBindBuffer = __glewBindBuffer, __glewBindBuffer = CountBindBuffer;
     gRealUseProgram = __glewUseProgram, __glewUseProgram = CountUseProgram;
     Zero();
@@ -519,7 +535,8 @@ struct CountCalls {
 };
 
 /* The game's eight drawing steps. */
-void DrawSprite(TRGfxVertexList *mesh, TRGfxTexture *texture, float offsetU, float transparency, const TRMtx33 *m) {
+void DrawSprite(TRGfxVertexList *mesh, TRGfxTexture *texture, float offsetU, float transparency,
+                const TRMtx33 *m) {
   TRGfxSetBlendMode(TR_BLEND_ALPHA);
   TRGfxSetRenderMode(TR_RENDER_TEXTURE);
   TRGfxSetPosition(0, 0);

@@ -39,8 +39,10 @@ typedef struct BenchScene {
 
 /* The unit quad every game sprite uses. */
 static TRGfxVertexList *BuildQuad(void) {
-  TRGfxTriAdd(-0.5f, -0.5f, 0xFFFFFFFF, 0, 1, 0.5f, -0.5f, 0xFFFFFFFF, 1, 1, -0.5f, 0.5f, 0xFFFFFFFF, 0, 0);
-  TRGfxTriAdd(0.5f, -0.5f, 0xFFFFFFFF, 1, 1, 0.5f, 0.5f, 0xFFFFFFFF, 1, 0, -0.5f, 0.5f, 0xFFFFFFFF, 0, 0);
+  TRGfxTriAdd(-0.5f, -0.5f, 0xFFFFFFFF, 0, 1, 0.5f, -0.5f, 0xFFFFFFFF, 1, 1, -0.5f, 0.5f,
+              0xFFFFFFFF, 0, 0);
+  TRGfxTriAdd(0.5f, -0.5f, 0xFFFFFFFF, 1, 1, 0.5f, 0.5f, 0xFFFFFFFF, 1, 0, -0.5f, 0.5f, 0xFFFFFFFF,
+              0, 0);
   return TRGfxMeshEnd();
 }
 
@@ -97,7 +99,8 @@ static void FreeScene(BenchScene *scene) {
 /* ---- drawing -------------------------------------------------------------- */
 
 /* One sprite with the game's eight steps. */
-static void DrawSprite(const BenchScene *scene, TRGfxTexture *texture, float transparency, const TRMtx33 *m) {
+static void DrawSprite(const BenchScene *scene, TRGfxTexture *texture, float transparency,
+                       const TRMtx33 *m) {
   TRGfxSetBlendMode(TR_BLEND_ALPHA);
   TRGfxSetRenderMode(TR_RENDER_TEXTURE);
   TRGfxSetPosition(0, 0);
@@ -170,8 +173,9 @@ int main(int argc, char **argv) {
   }
   double sum = 0;
   for (double t : times) sum += t;
-  printf("%d sprites, %d strips, %s: mean %.2f ms/frame, median %.2f ms/frame over %d frames\n", squares,
-         strips, batched ? "batched" : "one draw each", frames ? sum / frames : 0.0, Median(times), frames);
+  printf("%d sprites, %d strips, %s: mean %.2f ms/frame, median %.2f ms/frame over %d frames\n",
+         squares, strips, batched ? "batched" : "one draw each", frames ? sum / frames : 0.0,
+         Median(times), frames);
   FreeScene(&scene);
   TRSysExit();
   return 0;
