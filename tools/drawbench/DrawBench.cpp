@@ -11,7 +11,10 @@
  * (the background and walls; most lie outside the window, as in a mission)
  * and the guards' vision cones, 180 translucent strips 7 units wide each.
  * The camera drifts a little every frame. Prints the mean and median
- * milliseconds per frame, clear to buffer swap.
+ * milliseconds per frame, clear to buffer swap, and the processor time a
+ * frame costs: the drawing thread's own and the whole process's (the
+ * software renderer's threads included), which a busy machine disturbs less
+ * than the wall clock.
  *
  *   vexlor-drawbench [--frames N] [--sprites N] [--strips N] [--batch]
  *   e.g. xvfb-run -a -s "-screen 0 1920x1080x24" build/bin/vexlor-drawbench
@@ -22,6 +25,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 #include <vector>
 
 #include "TREngine.h"
@@ -138,6 +142,14 @@ static void DrawFrame(const BenchScene *scene, int frame, int batched) {
 }
 
 /* ---- timing --------------------------------------------------------------- */
+
+/* Processor seconds used so far by one clock (thread or process). */
+static double CpuSeconds(clockid_t clock) {
+  struct timespec t;
+  clock_gettime(clock, &t);
+  return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
+}
+
 static double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0.0 : v[v.size() / 2];
@@ -165,17 +177,24 @@ int main(int argc, char **argv) {
   BuildScene(&scene, squares, strips);
   for (int f = 0; f < 20; ++f) DrawFrame(&scene, f, batched); /* warm-up: shader variants */
   std::vector<double> times;
+  double threadStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+  double processStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
   for (int f = 0; f < frames; ++f) {
     double start = TRGetTime(nullptr);
     DrawFrame(&scene, f, batched);
     times.push_back((TRGetTime(nullptr) - start) * 1000.0);
     TRSysUpdate();
   }
+  double threadMs = (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadStart) * 1000.0;
+  double processMs = (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processStart) * 1000.0;
   double sum = 0;
   for (double t : times) sum += t;
-  printf("%d sprites, %d strips, %s: mean %.2f ms/frame, median %.2f ms/frame over %d frames\n",
-         squares, strips, batched ? "batched" : "one draw each", frames ? sum / frames : 0.0,
-         Median(times), frames);
+  int n = frames > 0 ? frames : 1;
+  printf(
+      "%d sprites, %d strips, %s, %d frames: mean %.2f, median %.2f ms/frame; "
+      "processor %.2f ms/frame drawing thread, %.2f ms/frame all threads\n",
+      squares, strips, batched ? "batched" : "one draw each", frames, sum / n, Median(times),
+      threadMs / n, processMs / n);
   FreeScene(&scene);
   TRSysExit();
   return 0;
