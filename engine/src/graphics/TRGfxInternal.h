@@ -43,9 +43,8 @@ enum {
 };
 enum { TR_GFX_A_POSITION, TR_GFX_A_COLOR, TR_GFX_A_TEXTURE_COORDINATE, TR_GFX_A_COUNT };
 
-/* Locations in the program of the active render mode; -1 when no program is
-   bound or the program does not use the name. */
-GLint TRGfxUniformLocation(int uniform);
+/* An attribute's location in the program of the active render mode; -1 when
+   no program is bound or the program does not use the name. */
 GLint TRGfxAttributeLocation(int attribute);
 
 /* Sets a float uniform of the active program (matrices given row by row) and

@@ -180,11 +180,6 @@ static void LearnProgram(int mode, GLuint program) {
   }
 }
 
-GLint TRGfxUniformLocation(int uniform) {
-  if (Shader::renderMode == TR_RENDER_NONE) return -1;
-  return sPrograms[Shader::renderMode].uniforms[uniform];
-}
-
 GLint TRGfxAttributeLocation(int attribute) {
   if (Shader::renderMode == TR_RENDER_NONE) return -1;
   return sPrograms[Shader::renderMode].attributes[attribute];
