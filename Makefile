@@ -2,10 +2,13 @@
 # make test    install what is missing, build, run every test headless
 # make assets  regenerate every picture and sound under resources/
 # make sanitize  build and test with AddressSanitizer and UBSan (build-asan/)
+# make format  lay out every C++ file of the tree (engine, game, tests, tools)
+#              in the project's style (.clang-format); make format-check only
+#              lists the files that are not
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: all deps build run test assets sanitize clean
+.PHONY: all deps build run test assets sanitize format format-check clean
 
 all: build
 
@@ -32,6 +35,15 @@ sanitize: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVEXLOR_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS)
 	@bash tools/run-tests.sh build-asan
+
+# Every C++ file of the tree, new ones too, but none of the ignored build folders.
+CXX_SOURCES = git ls-files -z --cached --others --exclude-standard -- '*.cpp' '*.h' '*.hpp' '*.cc'
+
+format:
+	@$(CXX_SOURCES) | xargs -0 -r clang-format -i --style=file
+
+format-check:
+	@$(CXX_SOURCES) | xargs -0 -r clang-format --dry-run --Werror --style=file
 
 clean:
 	rm -rf $(BUILD) build-asan

@@ -98,15 +98,13 @@ TEST_F(CursorTest, LoadSetsUpTheCursorSprite) {
   EXPECT_EQ(gCursorObject.texOffsetV, 0.0f);
   EXPECT_EQ(gCursorObject.transparency, 1.0f);
 
-  /* The real picture: loaded from the picture folder. */
+  /* The real picture: loaded from the picture folder, where it is. */
   FreeGameCursor();
   LoadGameCursor();
-  if (access(CURSOR_TEXTURE_PATH, R_OK) == 0) {
-    ASSERT_NE(gCursorArchetype.texture, nullptr);
-  }
-  if (gCursorArchetype.texture != nullptr) {
-    EXPECT_STREQ(gCursorArchetype.texture->name, "../Vexlor/resources/img/Cursor.png");
-  }
+  ASSERT_EQ(access(CURSOR_TEXTURE_PATH, R_OK), 0) << "the cursor picture is part of the game";
+  ASSERT_NE(gCursorArchetype.texture, nullptr);
+  EXPECT_STREQ(gCursorArchetype.texture->name, "../Vexlor/resources/img/Cursor.png");
+  EXPECT_TRUE(TestTextureHoldsPicture(gCursorArchetype.texture, CURSOR_TEXTURE_PATH));
 }
 
 /* With the camera on the reference object (as in the missions, where it

@@ -69,6 +69,22 @@ std::vector<float> Uniform(int mode, const char *name, int n) {
   return values;
 }
 
+// The world matrix in force in one program: what its next draw uses.
+std::vector<float> World(int mode) {
+  std::vector<float> rowMajor(16, -99.0f);
+  TRGfxGetWorldMatrix(mode, rowMajor.data());
+  return rowMajor;
+}
+
+// Sets the texture program's texture offset the way sprites do, through a
+// texture of one white pixel.
+void SetTextureOffset(float u, float v) {
+  static TRGfxTexture *white = nullptr;
+  static const unsigned char pixel[4] = {255, 255, 255, 255};
+  if (!white) white = TRGfxTextureLoadFromMemory(pixel, 1, 1);
+  TRGfxTextureSet(white, u, v);
+}
+
 std::vector<int> Viewport() {
   std::vector<int> v(4, 0);
   glGetIntegerv(GL_VIEWPORT, v.data());
@@ -340,10 +356,9 @@ TEST_F(FontText, PrintLeavesBlendColourViewportAndViewAsTheyShouldBe) {
     TRGfxSetTintColor(0.9f, 0.8f, 0.7f, 0.6f);
     TRGfxSetTransparency(0.4f);
     TRGfxSetBlendColor(0.1f, 0.2f, 0.3f, 0.2f);
-    GLint offset = glGetUniformLocation(Shader::programs[TR_RENDER_TEXTURE], "uTextureOffset");
-    glUniform2f(offset, 0.5f, 0.25f);
+    SetTextureOffset(0.5f, 0.25f);
     TRGfxSetPosition(11, 22);
-    std::vector<float> texWorld = Uniform(TR_RENDER_TEXTURE, "uWorldMatrix", 16);
+    std::vector<float> texWorld = World(TR_RENDER_TEXTURE);
     TRGfxSetRenderMode(mode);
     TRGfxSetPosition(5, 6);
     TRGfxSetBlendColor(0.3f, 0.3f, 0.3f, 0.3f);
@@ -356,21 +371,21 @@ TEST_F(FontText, PrintLeavesBlendColourViewportAndViewAsTheyShouldBe) {
     EXPECT_EQ(Viewport(), (std::vector<int>{0, 0, 1280, 720}));
     ExpectNear(Uniform(mode, "uVMatrix", 16), view, "view");
     ExpectNear(Uniform(mode, "uPMatrix", 16), projection, "projection");
-    ExpectNear(Uniform(mode, "uWorldMatrix", 16), IDENTITY, "world");
+    ExpectNear(World(mode), IDENTITY, "world");
     ExpectNear(Uniform(TR_RENDER_TEXTURE, "uTextureOffset", 2), {0.5f, 0.25f}, "texture offset");
     EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
     if (mode == TR_RENDER_COLOR) {
       ExpectNear(Uniform(TR_RENDER_TEXTURE, "uTintColor", 4), {0.9f, 0.8f, 0.7f, 0.6f}, "texture tint");
       ExpectNear(Uniform(TR_RENDER_TEXTURE, "uTransparencyValue", 1), {0.4f}, "texture transparency");
       ExpectNear(Uniform(TR_RENDER_TEXTURE, "uBlendColor", 4), {0.1f, 0.2f, 0.3f, 0.2f}, "texture blend");
-      ExpectNear(Uniform(TR_RENDER_TEXTURE, "uWorldMatrix", 16), texWorld, "texture world");
+      ExpectNear(World(TR_RENDER_TEXTURE), texWorld, "texture world");
     }
     // The text itself showed, right of the camera centre.
     Ink ink = MeasureInk(360);
     EXPECT_GT(ink.count, 200);
     EXPECT_GE(ink.minX, 639);
     TRGfxSetRenderMode(TR_RENDER_TEXTURE);
-    glUniform2f(offset, 0, 0);
+    SetTextureOffset(0, 0);
     Clear();
   }
   TRGfxSetCamPosition(0, 0);
@@ -382,11 +397,10 @@ TEST_F(FontText, TextureOffsetAndBlendModeOfTheCallerDoNotChangeTheGlyphs) {
   Ink plain = MeasureInk();
 
   Clear();
-  GLint offset = glGetUniformLocation(Shader::programs[TR_RENDER_TEXTURE], "uTextureOffset");
-  glUniform2f(offset, 0.5f, 0.5f);
+  SetTextureOffset(0.5f, 0.5f);
   TRGfxPrint(MissionFont(), "Vexlor", -100, 0, 1, 0, 0);
   Ink shifted = MeasureInk();
-  glUniform2f(offset, 0, 0);
+  SetTextureOffset(0, 0);
   EXPECT_EQ(shifted.frame, plain.frame) << "a sprite sheet's offset leaves the glyphs alone";
 
   // Blending off: only covered pixels, at full colour; no glyph boxes.
@@ -407,7 +421,7 @@ TEST_F(FontText, NullTextDrawsNothingAndChangesNothing) {
     TRGfxSetRenderMode(mode);
     TRGfxSetBlendColor(0.25f, 0.5f, 0.75f, 0.5f);
     TRGfxSetPosition(12, 34);
-    std::vector<float> world = Uniform(mode, "uWorldMatrix", 16);
+    std::vector<float> world = World(mode);
     std::vector<float> view = Uniform(mode, "uVMatrix", 16);
     GLint texture = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
@@ -419,7 +433,7 @@ TEST_F(FontText, NullTextDrawsNothingAndChangesNothing) {
 
     EXPECT_EQ(Shader::renderMode, mode);
     ExpectNear(Uniform(mode, "uBlendColor", 4), {0.25f, 0.5f, 0.75f, 0.5f}, "blend colour");
-    ExpectNear(Uniform(mode, "uWorldMatrix", 16), world, "world");
+    ExpectNear(World(mode), world, "world");
     ExpectNear(Uniform(mode, "uVMatrix", 16), view, "view");
     EXPECT_EQ(Viewport(), (std::vector<int>{0, 0, 1280, 720}));
     GLint textureAfter = 0;

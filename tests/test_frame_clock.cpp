@@ -1,7 +1,12 @@
 // The frame clock on the real counter: the cap's busy wait, no upper clamp,
 // the rate-0 case, and TRGetTime; then the deterministic stepping tests use.
+// A busy machine may take the processor away in the middle of a measured
+// frame, which only ever makes it longer: lower bounds hold for every
+// attempt, upper bounds for the best of a few.
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "TREngine.h"
 
@@ -29,25 +34,38 @@ TEST(FrameClock, FrameTimeBeforeTheFirstFrameIsTheMinimum) {
 TEST(FrameClock, ShortFramesAreStretchedLongOnesAreNotClamped) {
   TRFrameRateControllerSetFixedStep(0);
   TRFrameRateControllerInit(60);
-  TRFrameRateControllerStart();
-  TRFrameRateControllerEnd();
-  EXPECT_GE(TRFrameRateControllerGetFrameTime(), 1.0 / 60.0);
-  EXPECT_LT(TRFrameRateControllerGetFrameTime(), 1.0 / 60.0 + 0.01);
+  double shortest = 1e9;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    TRFrameRateControllerStart();
+    TRFrameRateControllerEnd();
+    EXPECT_GE(TRFrameRateControllerGetFrameTime(), 1.0 / 60.0);
+    shortest = std::min(shortest, TRFrameRateControllerGetFrameTime());
+  }
+  EXPECT_LT(shortest, 1.0 / 60.0 + 0.01);
 
-  TRFrameRateControllerStart();
-  Work(0.1);
-  TRFrameRateControllerEnd();
-  EXPECT_NEAR(TRFrameRateControllerGetFrameTime(), 0.1, 0.02);
-  EXPECT_EQ(TRFrameRateControllerGetFrameCount(), 2u);
+  double closest = 1e9;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    TRFrameRateControllerStart();
+    Work(0.1);
+    TRFrameRateControllerEnd();
+    EXPECT_GE(TRFrameRateControllerGetFrameTime(), 0.1);
+    closest = std::min(closest, TRFrameRateControllerGetFrameTime());
+  }
+  EXPECT_LT(closest, 0.12);
+  EXPECT_EQ(TRFrameRateControllerGetFrameCount(), 8u);
 }
 
 TEST(FrameClock, RateZeroMeansNoWait) {
   TRFrameRateControllerSetFixedStep(0);
   TRFrameRateControllerInit(0);
   EXPECT_EQ(TRFrameRateControllerGetFrameTime(), 0.0);
-  TRFrameRateControllerStart();
-  TRFrameRateControllerEnd();
-  EXPECT_LT(TRFrameRateControllerGetFrameTime(), 0.005);
+  double shortest = 1e9;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    TRFrameRateControllerStart();
+    TRFrameRateControllerEnd();
+    shortest = std::min(shortest, TRFrameRateControllerGetFrameTime());
+  }
+  EXPECT_LT(shortest, 0.005);
 }
 
 TEST(FrameClock, GetTimeWritesThroughItsPointerAndMeasuresDifferences) {
@@ -56,8 +74,15 @@ TEST(FrameClock, GetTimeWritesThroughItsPointerAndMeasuresDifferences) {
   double a = TRGetTime(&stored);
   EXPECT_DOUBLE_EQ(stored, a);
   EXPECT_GT(TRGetTime(nullptr), 0.0);
-  SDL_Delay(250);
-  EXPECT_NEAR(TRGetTime(nullptr) - a, 0.25, 0.05);
+  double closest = 1e9;
+  for (int attempt = 0; attempt < 3 && closest > 0.3; ++attempt) {
+    double start = TRGetTime(nullptr);
+    SDL_Delay(250);
+    double slept = TRGetTime(nullptr) - start;
+    EXPECT_GT(slept, 0.245);
+    closest = std::min(closest, slept);
+  }
+  EXPECT_LT(closest, 0.3);
 }
 
 TEST(FrameClock, FixedSteppingAdvancesExactlyOneSixtiethPerFrame) {

@@ -376,12 +376,10 @@ TEST_F(GameObjectTest, ArchetypeTableHasElevenEntriesWithTheirPicturesAndSpans) 
     ASSERT_NE(a->mesh, nullptr);
     EXPECT_EQ(a->mesh->vertexCount, 6u);
     const std::string path = std::string(RES_IMG) + e.file;
-    if (access(path.c_str(), R_OK) == 0) {
-      ASSERT_NE(a->texture, nullptr) << "picture present but not loaded";
-    }
-    if (a->texture != nullptr) {
-      EXPECT_STREQ(a->texture->name, path.c_str());
-    }
+    ASSERT_EQ(access(path.c_str(), R_OK), 0) << "the picture is part of the game";
+    ASSERT_NE(a->texture, nullptr);
+    EXPECT_STREQ(a->texture->name, path.c_str());
+    EXPECT_TRUE(TestTextureHoldsPicture(a->texture, path.c_str())) << "picture present but not loaded";
 
     TRGfxTexture *own = a->texture;
     a->texture = ruler;

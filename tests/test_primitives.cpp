@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <math.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -165,7 +166,24 @@ TEST(PrimitiveSphere, ClampsItsSegmentsAndReturnsAQuarter) {
     EXPECT_EQ(gTRGfxVertexPending[equatorBand + 1].color, 0xFF000000u);
     EXPECT_NEAR(gTRGfxVertexPending[equatorBand + 1].y, cy, 1e-5);
   }
-  EXPECT_EQ(2 * 8 * 2 * (32 + 1), 1056) << "the most any sphere writes";
+}
+
+TEST(PrimitiveSphere, NoSegmentCountWritesMoreThan1056Slots) {
+  // The comment of the shape writers promises that no shape can write past
+  // the list; the largest sphere is what bounds it.
+  unsigned int most = 0;
+  std::vector<unsigned int> counts;
+  for (unsigned int n = 0; n <= 100; ++n) counts.push_back(n);
+  for (unsigned int n : {1000u, 65536u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) counts.push_back(n);
+  for (unsigned int segments : counts) {
+    FillSentinels();
+    TRGfxSphere(0, 0, 0, 1, 0xFF000000, 0xFFFFFFFF, segments);
+    unsigned int written = 0;
+    for (unsigned int i = 0; i < TR_GFX_VERTEX_MAX; ++i)
+      if (!IsSentinel(i)) written = i + 1;
+    most = std::max(most, written);
+  }
+  EXPECT_EQ(most, 1056u);
 }
 
 TEST_F(PrimitivesOnScreen, LineDrawsOnlyInColourMode) {

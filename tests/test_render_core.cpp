@@ -1,12 +1,16 @@
 // The render core on real pixels: the two programs' colour formulas, their
 // separate uniform state, render-mode binding and the camera, texture offsets
-// and orientation, meshes, the full-screen presentation.
+// and orientation, pictures the renderer cannot take, meshes, GPU programs
+// that do not build.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 #include <SDL.h>
 #include <SDL_image.h>
 #include <stdio.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <fstream>
 #include <string>
 
 #include "EngineTestSupport.h"
@@ -47,7 +51,10 @@ class RenderCore : public ::testing::Test {
     ASSERT_TRUE(TestStartEngine());
     TestBeginCleanFrame(TR_BLEND_NONE);
   }
-  void TearDown() override { TestEndFrame(); }
+  void TearDown() override {
+    TestEndFrame();
+    TRGfxSetBackgroundColor(0, 0, 0);  // as the tests without the fixture expect
+  }
 };
 
 TEST_F(RenderCore, BlendColourReplacesByItsAlphaOnly) {
@@ -262,6 +269,164 @@ TEST_F(RenderCore, TransformIgnoresItsThirdRow) {
   TRGfxMeshFree(quad);
 }
 
+// Writes a PNG of w x h opaque pixels of one colour; returns its path.
+std::string WritePng(const std::string &name, int w, int h, unsigned char r, unsigned char g, unsigned char b) {
+  std::string path = ::testing::TempDir() + name;
+  SDL_Surface *s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      unsigned char *p = (unsigned char *)s->pixels + y * s->pitch + x * 4;
+      p[0] = r, p[1] = g, p[2] = b, p[3] = 255;
+    }
+  EXPECT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+  SDL_FreeSurface(s);
+  return path;
+}
+
+// Loads a picture and returns what the load said on standard error.
+std::string LoadSaying(const std::string &path, TRGfxTexture **texture) {
+  testing::internal::CaptureStderr();
+  *texture = TRGfxTextureLoad(path.c_str());
+  fflush(stderr);
+  return testing::internal::GetCapturedStderr();
+}
+
+// The texture's picture over grey: the pixel at the quad's centre.
+TestPixel DrawnOverGrey(TRGfxTexture *texture) {
+  TRGfxVertexList *quad = BuildQuad(WHITE);
+  TRGfxSetBackgroundColor(0.5f, 0.5f, 0.5f);
+  TestBeginFrame();
+  TRGfxSetRenderMode(TR_RENDER_TEXTURE);
+  TRGfxSetBlendMode(TR_BLEND_ALPHA);
+  TRGfxTextureSet(texture, 0, 0);  // its error check halts on an OpenGL error
+  DrawScaled(quad, 0, 0, 200, 200);
+  TestPixel p = PixelAtWorld(0, 0);
+  TRGfxMeshFree(quad);
+  return p;
+}
+
+TEST_F(RenderCore, PictureLargerThanTheRendererTakesDrawsAsNothing) {
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  ASSERT_GT(largest, 0);
+  struct Case {
+    int w, h;
+    bool fits;
+  } cases[] = {{largest, 1, true}, {largest + 1, 1, false}, {1, largest + 1, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.w << " x " << c.h);
+    std::string path = WritePng("wide_" + std::to_string(c.w) + "x" + std::to_string(c.h) + ".png", c.w, c.h, 255, 0, 0);
+    TRGfxTexture *texture = nullptr;
+    std::string said = LoadSaying(path, &texture);
+    ASSERT_NE(texture, nullptr);
+    TestPixel p = DrawnOverGrey(texture);
+    if (c.fits) {
+      EXPECT_EQ(said, "");
+      EXPECT_EQ(p.r, 255);
+      EXPECT_EQ(p.g, 0);
+    } else {
+      EXPECT_NE(said.find(path), std::string::npos) << said;
+      EXPECT_NE(said.find("it is " + std::to_string(c.w) + " by " + std::to_string(c.h) + " pixels"),
+                std::string::npos) << said;
+      EXPECT_NE(said.find("largest texture"), std::string::npos) << said;
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "one line";
+      EXPECT_NEAR(p.r, 128, 1);
+      EXPECT_NEAR(p.g, 128, 1);
+    }
+    EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+    TRGfxTextureUnload(texture);
+    unlink(path.c_str());
+  }
+  // Pixels in memory too large for the renderer draw as nothing as well.
+  std::vector<unsigned char> row((size_t)(largest + 1) * 4, 255);
+  testing::internal::CaptureStderr();
+  TRGfxTexture *fromMemory = TRGfxTextureLoadFromMemory(row.data(), largest + 1, 1);
+  std::string said = testing::internal::GetCapturedStderr();
+  ASSERT_NE(fromMemory, nullptr);
+  EXPECT_NE(said.find("largest texture"), std::string::npos) << said;
+  EXPECT_NEAR(DrawnOverGrey(fromMemory).r, 128, 1);
+  TRGfxTextureUnload(fromMemory);
+}
+
+// Big-endian bytes of a 32-bit value.
+void PutBig32(std::string *out, unsigned int v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out->push_back((char)((v >> shift) & 0xFF));
+}
+
+// A PNG file that is only its signature and a well-formed IHDR chunk (with
+// its checksum) claiming w x h pixels of 8-bit RGBA: a decoder would set
+// out to make room for the whole picture.
+std::string PngHeaderOnly(unsigned int w, unsigned int h) {
+  std::string chunk = "IHDR";
+  PutBig32(&chunk, w);
+  PutBig32(&chunk, h);
+  chunk += std::string("\x08\x06\x00\x00\x00", 5);
+  std::string file("\x89PNG\r\n\x1a\n", 8);
+  PutBig32(&file, 13);
+  file += chunk;
+  PutBig32(&file, SDL_crc32(0, chunk.data(), chunk.size()));
+  return file;
+}
+
+// A JPEG start: SOI, a JFIF segment, then a baseline frame header claiming
+// w x h pixels.
+std::string JpegHeaderOnly(unsigned int w, unsigned int h) {
+  std::string file("\xFF\xD8", 2);
+  file += std::string("\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 18);
+  file += std::string("\xFF\xC0\x00\x11\x08", 5);
+  file.push_back((char)(h >> 8)), file.push_back((char)(h & 0xFF));
+  file.push_back((char)(w >> 8)), file.push_back((char)(w & 0xFF));
+  file += std::string("\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01", 10);
+  return file;
+}
+
+TEST_F(RenderCore, HugeSizeInAPictureHeaderIsRefusedBeforeDecoding) {
+  struct Case {
+    const char *name;
+    std::string bytes;
+    std::string said;  // what the message must contain
+  } cases[] = {
+      {"huge.png", PngHeaderOnly(100000, 100000), "it is 100000 by 100000 pixels"},
+      {"over_budget.png", PngHeaderOnly(5000, 4000), "it is 5000 by 4000 pixels, more than the"},
+      {"huge.jpg", JpegHeaderOnly(60000, 60000), "it is 60000 by 60000 pixels"},
+      {"no_size.png", std::string("\x89PNG\r\n\x1a\n\x00\x00", 10), "its header is broken"},
+      {"no_frame.jpg", std::string("\xFF\xD8\xFF\xD9", 4), "its header is broken"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = ::testing::TempDir() + c.name;
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    TRGfxTexture *texture = nullptr;
+    auto start = std::chrono::steady_clock::now();
+    std::string said = LoadSaying(path, &texture);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    EXPECT_NE(said.find("draws as nothing"), std::string::npos) << said;
+    EXPECT_LT(seconds, 1.0) << "nothing was decoded";
+    EXPECT_NEAR(DrawnOverGrey(texture).g, 128, 1);
+    TRGfxTextureUnload(texture);
+    unlink(path.c_str());
+  }
+}
+
+TEST_F(RenderCore, JpegSizeIsReadPastItsLeadingSegments) {
+  // A real JPEG as the encoder writes it (JFIF and table segments before
+  // the frame header) loads and shows.
+  std::string path = ::testing::TempDir() + "green.jpg";
+  SDL_Surface *s = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 255, 0, 255));
+  ASSERT_EQ(IMG_SaveJPG(s, path.c_str(), 95), 0);
+  SDL_FreeSurface(s);
+  TRGfxTexture *texture = nullptr;
+  EXPECT_EQ(LoadSaying(path, &texture), "");
+  TestPixel p = DrawnOverGrey(texture);
+  EXPECT_LT(p.r, 8);
+  EXPECT_GT(p.g, 247);
+  TRGfxTextureUnload(texture);
+  unlink(path.c_str());
+}
+
 TEST(Meshes, ColourBytesBecomeFloatsAndTheListEmpties) {
   ASSERT_TRUE(TestStartEngine());
   TRGfxTriAdd(0, 0, 0x80FF0000, 0, 0, 1, 0, 0x80FF0000, 0, 0, 0, 1, 0x80FF0000, 0, 0);
@@ -313,6 +478,38 @@ TEST(Meshes, InvalidDrawModeSaysSoAndDrawsNothing) {
   EXPECT_EQ(PixelAtWorld(100, 100).r, 0);
   TestEndFrame();
   TRGfxMeshFree(quad);
+}
+
+// A stage that does not compile, or a program that does not link, stops the
+// program at once with the halt report and the driver's own words, instead
+// of showing up later as a renderer error somewhere else.
+TEST(GpuPrograms, ABrokenProgramHaltsWithTheDriversLog) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const char *vertex = "attribute vec4 aPosition;\nvoid main() { gl_Position = aPosition; }\n";
+  const char *fragment = "void main() { gl_FragColor = vec4(1.0); }\n";
+  struct Case {
+    const char *what, *vertex, *fragment, *said;
+  } cases[] = {
+      {"vertex", "void main() { gl_Position = undeclared; }\n", fragment,
+       "the test program's vertex shader does not compile:\n.*undeclared"},
+      {"fragment", vertex, "void main() { gl_FragColor = vec4(1.0) }\n",
+       "the test program's fragment shader does not compile:\n.*error"},
+      {"link", vertex, "varying vec4 vNeverWritten;\nvoid main() { gl_FragColor = vNeverWritten; }\n",
+       "the test program does not link:\n.*vNeverWritten"},
+  };
+  ASSERT_TRUE(TestStartEngine());
+  EXPECT_NE(TRGfxBuildProgram(vertex, fragment, "test program"), 0u) << "sound sources build";
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EXIT(
+        {
+          /* The report goes to standard output and waits for a key. */
+          dup2(STDERR_FILENO, STDOUT_FILENO);
+          if (!freopen("/dev/null", "r", stdin)) abort();
+          TRGfxBuildProgram(c.vertex, c.fragment, "test program");
+        },
+        ::testing::ExitedWithCode(1), std::string("HALT:\nLine: [0-9]+\nFunc: TRGfxBuildProgram\n.*Mesg: ") + c.said);
+  }
 }
 
 }  // namespace

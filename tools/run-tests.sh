@@ -8,8 +8,11 @@
 set -uo pipefail
 build="${1:-build}"; shift || true
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
-# The sanitizer build's leak checker passes over what system libraries keep.
+# The sanitizer build's leak checker passes over what system libraries keep
+# (tests/lsan.supp); undefined behaviour it finds fails the test that ran
+# into it, with the stack, instead of being printed and passed over.
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/.." && pwd)/tests/lsan.supp:print_suppressions=0}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
 if [ -n "${DISPLAY:-}" ] && [ -n "${VEXLOR_TESTS_ON_DISPLAY:-}" ]; then
   exec ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
 fi

@@ -41,12 +41,12 @@ float TRCalcDistPointToConvexPoly(const TRVec2 *pPos, const TRVec2 *pVtx, unsign
 float TRCalcDistPointToConvexPoly(void); /* the same, without arguments: always -1 */
 float TRCalcDistCircleToCircle(const TRVec2 *pCtr0, float radius0, const TRVec2 *pCtr1,
                                float radius1);
-float TRCalcDistCircleToRect(const TRVec2 *pCtr0, float radius, const TRVec2 *pRect,
-                             float sizeX, float sizeY);
+float TRCalcDistCircleToRect(const TRVec2 *pCtr0, float radius, const TRVec2 *pRect, float sizeX,
+                             float sizeY);
 /* 0 when apart or touching; else minus the smaller overlap, with the normal
    (from B towards A along that axis) written when pNormal is not null. */
-float TRCalcDistRectToRect(const TRVec2 *pRect0, float sizeX0, float sizeY0,
-                           const TRVec2 *pRect1, float sizeX1, float sizeY1, TRVec2 *pNormal);
+float TRCalcDistRectToRect(const TRVec2 *pRect0, float sizeX0, float sizeY0, const TRVec2 *pRect1,
+                           float sizeX1, float sizeY1, TRVec2 *pNormal);
 float TRStaticPointToStaticLineSegment(const TRVec2 *pPos, const TRLineSegment *pLine);
 
 /* ---- overlap tests (1 or 0) ------------------------------------------------ */
@@ -81,8 +81,8 @@ float TRAnimatedCircleToStaticCircle(const TRVec2 *pStart, const TRVec2 *pEnd, f
 float TRReflectAnimatedPointOnStaticCircle(const TRVec2 *pStart, const TRVec2 *pEnd,
                                            const TRVec2 *pCtr, float radius, TRVec2 *pInter,
                                            TRVec2 *pReflect);
-float TRReflectAnimatedCircleOnStaticCircle(const TRVec2 *pStart, const TRVec2 *pEnd,
-                                            float radius0, const TRVec2 *pCtr, float radius1,
-                                            TRVec2 *pInter, TRVec2 *pReflect);
+float TRReflectAnimatedCircleOnStaticCircle(const TRVec2 *pStart, const TRVec2 *pEnd, float radius0,
+                                            const TRVec2 *pCtr, float radius1, TRVec2 *pInter,
+                                            TRVec2 *pReflect);
 
 #endif

@@ -10,11 +10,11 @@
 #define TR_GFX_FONT_H
 
 /* ---- limits --------------------------------------------------------------- */
-#define TR_FONT_GLYPH_FIRST 32   /* the first character code with a glyph    */
-#define TR_FONT_GLYPH_COUNT 96   /* codes 32 to 127                          */
-#define TR_FONT_TEXT_MAX 255     /* characters TRGfxPrint draws at most      */
-#define TR_FONT_MAX 16           /* distinct fonts alive at the same time    */
-#define TR_FONT_HEIGHT_MAX 256   /* larger pixel heights are drawn at this   */
+#define TR_FONT_GLYPH_FIRST 32 /* the first character code with a glyph    */
+#define TR_FONT_GLYPH_COUNT 96 /* codes 32 to 127                          */
+#define TR_FONT_TEXT_MAX 255   /* characters TRGfxPrint draws at most      */
+#define TR_FONT_MAX 16         /* distinct fonts alive at the same time    */
+#define TR_FONT_HEIGHT_MAX 256 /* larger pixel heights are drawn at this   */
 
 /* ---- fonts ----------------------------------------------------------------
  * A font is an int: the first of 96 consecutive glyph entries, never 0 for a

@@ -8,7 +8,8 @@
  *         capture.
  * Needs:  TRSystem (window, scale factors), TRMath2D (TRMtx33), GLEW, SDL2,
  *         SDL2_image (picture decoding).
- * Sections: render core, meshes, transforms and camera, textures, capture.
+ * Sections: render core, meshes, batches, transforms and camera, textures,
+ *           capture.
  ******************************************************************************/
 #ifndef TR_GRAPHICS_H
 #define TR_GRAPHICS_H
@@ -44,6 +45,13 @@ void TRGfxSetTintColor(float r, float g, float b, float a);
 void TRGfxSetBlendColor(float r, float g, float b, float a);
 void SetProjectionAndViewMatrices(void);
 
+/* Builds and links a GPU program from GLSL sources (the engine's own two are
+   built with it; what is named in reports is `name`). A stage that does not
+   compile, or a program that does not link, halts at once with the driver's
+   log. Returns the program. */
+unsigned int TRGfxBuildProgram(const char *vertexSource, const char *fragmentSource,
+                               const char *name);
+
 /* ---- meshes --------------------------------------------------------------- */
 enum { TR_DRAW_POINTS = 0, TR_DRAW_LINES = 1, TR_DRAW_LINE_STRIP = 2, TR_DRAW_TRIANGLES = 3 };
 
@@ -65,14 +73,36 @@ extern TRGfxVertex gTRGfxVertexPending[TR_GFX_VERTEX_MAX];
 extern unsigned int gTRGfxVertexPendingCount;
 
 void TRGfxMeshStart(void);
+/* clang-format off */
 void TRGfxTriAdd(float x0, float y0, unsigned int c0, float u0, float v0,
                  float x1, float y1, unsigned int c1, float u1, float v1,
                  float x2, float y2, unsigned int c2, float u2, float v2);
+/* clang-format on */
 void TRGfxVertexAdd(float x, float y, unsigned int c, float u, float v);
 TRGfxVertexList *TRGfxMeshEnd(void);
 void TRGfxMeshDraw(TRGfxVertexList *mesh, unsigned int drawMode);
 void TRGfxMeshFree(TRGfxVertexList *mesh);
 void TRGfxTriListInitialize(TRGfxVertexList *list);
+
+/* ---- batches ----------------------------------------------------------------
+ * Many copies of one mesh, each with its own transform, drawn as one draw
+ * call: TRGfxBatchBegin(mesh, drawMode), then TRGfxBatchAdd(&transform) per
+ * copy in drawing order, then TRGfxBatchEnd(). The copies are drawn as
+ * TRGfxSetTransform(transform) + TRGfxMeshDraw(mesh, drawMode) would draw
+ * them one by one, with the render mode, texture, texture offset, tint,
+ * transparency, blend colour and blend mode in force: set those before the
+ * batch and leave them alone until it ends. Afterwards the world matrix is
+ * the last copy's transform, as after one draw per copy.
+ * With gTRGfxBatchDisabled non-zero (0 at start), and for meshes a batch
+ * cannot take (line strips, records not made by TRGfxMeshEnd), every
+ * TRGfxBatchAdd draws its copy at once: the reference for comparing
+ * pictures. A batch allocates nothing: copies go into a buffer made once,
+ * which is drawn whenever it fills. */
+extern int gTRGfxBatchDisabled;
+
+void TRGfxBatchBegin(TRGfxVertexList *mesh, unsigned int drawMode);
+void TRGfxBatchAdd(const TRMtx33 *transform);
+void TRGfxBatchEnd(void);
 
 /* ---- transforms and camera ------------------------------------------------ */
 void TRGfxSetPosition(float x, float y);
@@ -84,6 +114,11 @@ float TRGfxGetWinMinX(void);
 float TRGfxGetWinMaxX(void);
 float TRGfxGetWinMinY(void);
 float TRGfxGetWinMaxY(void);
+
+/* Copies the world matrix in force in the program of a render mode (row by
+   row), as the next draw in that program will use it. Returns 0 (and copies
+   nothing) for a mode without a program. */
+int TRGfxGetWorldMatrix(int mode, float rowMajor[16]);
 
 /* ---- textures ------------------------------------------------------------- */
 enum { TR_TEXTURE_NEAREST = 0, TR_TEXTURE_LINEAR = 1 };

@@ -65,9 +65,11 @@ void TRMtx33ScaleApply(TRMtx33 *pResult, const TRMtx33 *pMtx, float x, float y);
 void TRMtx33Rot(TRMtx33 *pResult, float angle);
 void TRMtx33RotDeg(TRMtx33 *pResult, float angle);
 void TRMtx33MultVec(TRVec2 *pResult, const TRMtx33 *pMtx, const TRVec2 *pVec);
-void TRMtx33MultVecArray(TRVec2 *pResult, const TRMtx33 *pMtx, const TRVec2 *pVec, unsigned int count);
+void TRMtx33MultVecArray(TRVec2 *pResult, const TRMtx33 *pMtx, const TRVec2 *pVec,
+                         unsigned int count);
 void TRMtx33MultVecSR(TRVec2 *pResult, const TRMtx33 *pMtx, const TRVec2 *pVec);
-void TRMtx33MultVecArraySR(TRVec2 *pResult, const TRMtx33 *pMtx, const TRVec2 *pVec, unsigned int count);
+void TRMtx33MultVecArraySR(TRVec2 *pResult, const TRMtx33 *pMtx, const TRVec2 *pVec,
+                           unsigned int count);
 /* Does nothing (kept for the interface). */
 void TRMtx33Orthogonalize(TRMtx33 *pResult, const TRMtx33 *pMtx);
 

@@ -22,7 +22,7 @@
 struct Vector4 {
   float x, y, z, w;
 
-  Vector4();                                   /* (0, 0, 0, 0) */
+  Vector4(); /* (0, 0, 0, 0) */
   Vector4(const Vector4 &rhs) = default;
   Vector4(float xx, float yy, float zz, float ww);
   Vector4 &operator=(const Vector4 &rhs) = default;
@@ -31,42 +31,42 @@ struct Vector4 {
   Vector4 operator+(const Vector4 &rhs) const; /* four components */
   Vector4 operator-(const Vector4 &rhs) const;
   Vector4 operator*(float s) const;
-  Vector4 operator/(float s) const;            /* times 1 / s */
+  Vector4 operator/(float s) const; /* times 1 / s */
   Vector4 &operator+=(const Vector4 &rhs);
   Vector4 &operator-=(const Vector4 &rhs);
   Vector4 &operator*=(float s);
   Vector4 &operator/=(float s);
-  bool operator==(const Vector4 &rhs) const;   /* every component within tolerance */
+  bool operator==(const Vector4 &rhs) const; /* every component within tolerance */
   bool operator!=(const Vector4 &rhs) const;
 
-  float Dot(const Vector4 &rhs) const;         /* x, y and z only */
-  Vector4 Cross(const Vector4 &rhs) const;     /* 3D cross product, w = 0 */
-  float Length() const;                        /* all four components */
+  float Dot(const Vector4 &rhs) const;     /* x, y and z only */
+  Vector4 Cross(const Vector4 &rhs) const; /* 3D cross product, w = 0 */
+  float Length() const;                    /* all four components */
   float LengthSq() const;
-  void Normalize();                            /* unchanged when the length is below tolerance */
-  void Zero();                                 /* (0, 0, 0, 0) */
-  void Print() const;                          /* "x, y, z, w" on standard output */
+  void Normalize();   /* unchanged when the length is below tolerance */
+  void Zero();        /* (0, 0, 0, 0) */
+  void Print() const; /* "x, y, z, w" on standard output */
 };
 
 /* ---- Point4 --------------------------------------------------------------- */
 struct Point4 {
   float x, y, z, w;
 
-  Point4();                                    /* (0, 0, 0, 1) */
+  Point4(); /* (0, 0, 0, 1) */
   Point4(const Point4 &rhs) = default;
   Point4(float xx, float yy, float zz, float ww);
   Point4 &operator=(const Point4 &rhs) = default;
 
-  Point4 operator-() const;                    /* all four negated, w too */
-  Point4 operator+(const Vector4 &rhs) const;  /* four components */
+  Point4 operator-() const;                   /* all four negated, w too */
+  Point4 operator+(const Vector4 &rhs) const; /* four components */
   Point4 operator-(const Vector4 &rhs) const;
-  Vector4 operator-(const Point4 &rhs) const;  /* four components */
+  Vector4 operator-(const Point4 &rhs) const; /* four components */
   Point4 &operator+=(const Vector4 &rhs);
   Point4 &operator-=(const Vector4 &rhs);
   bool operator==(const Point4 &rhs) const;
   bool operator!=(const Point4 &rhs) const;
 
-  void Zero();                                 /* (0, 0, 0, 1) */
+  void Zero(); /* (0, 0, 0, 1) */
   void Print() const;
 };
 
@@ -74,12 +74,14 @@ struct Point4 {
 struct Matrix4 {
   float m[4][4]; /* m[row][column] */
 
-  Matrix4();                                   /* all zero, not the identity */
+  Matrix4(); /* all zero, not the identity */
   Matrix4(const Matrix4 &rhs) = default;
+  /* clang-format off */
   Matrix4(float mm00, float mm01, float mm02, float mm03,
           float mm10, float mm11, float mm12, float mm13,
           float mm20, float mm21, float mm22, float mm23,
           float mm30, float mm31, float mm32, float mm33);
+  /* clang-format on */
   Matrix4 &operator=(const Matrix4 &rhs) = default;
 
   Vector4 operator*(const Vector4 &rhs) const; /* M x v */
@@ -91,15 +93,15 @@ struct Matrix4 {
   Matrix4 &operator-=(const Matrix4 &rhs);
   Matrix4 &operator*=(const Matrix4 &rhs);
   Matrix4 operator*(float s) const;
-  Matrix4 operator/(float s) const;            /* times 1 / s */
+  Matrix4 operator/(float s) const; /* times 1 / s */
   Matrix4 &operator*=(float s);
   Matrix4 &operator/=(float s);
-  bool operator==(const Matrix4 &rhs) const;   /* every entry within tolerance */
+  bool operator==(const Matrix4 &rhs) const; /* every entry within tolerance */
   bool operator!=(const Matrix4 &rhs) const;
 
   void Zero();
   void Identity();
-  void Print() const;                          /* framed, four rows */
+  void Print() const; /* framed, four rows */
 };
 
 /* ---- builders --------------------------------------------------------------- */
@@ -113,8 +115,11 @@ inline void Matrix4Translate(Matrix4 *result, const Vector4 &v) { Matrix4Transla
 inline void Matrix4FromAxes(Matrix4 *result, const Vector4 &a, const Vector4 &b, const Vector4 &c) {
   Matrix4FromAxes(*result, a, b, c);
 }
-inline void Matrix4Transpose(Matrix4 *result, const Matrix4 &mtx) { Matrix4Transpose(*result, mtx); }
-inline void Matrix4LookAt(Matrix4 *result, const Point4 &eye, const Point4 &target, const Vector4 &up) {
+inline void Matrix4Transpose(Matrix4 *result, const Matrix4 &mtx) {
+  Matrix4Transpose(*result, mtx);
+}
+inline void Matrix4LookAt(Matrix4 *result, const Point4 &eye, const Point4 &target,
+                          const Vector4 &up) {
   Matrix4LookAt(*result, eye, target, up);
 }
 

@@ -19,17 +19,17 @@ typedef struct TRSysInstanceRecord *TRSysInstance;
 
 /* Window messages the engine's window procedure answers. */
 enum {
-  TR_MSG_CREATE = 1,   /* the window was created                              */
-  TR_MSG_DESTROY,      /* the window was closed; the window-exists flag drops */
-  TR_MSG_MOVE,         /* the window moved                                    */
-  TR_MSG_ACTIVATE,     /* param: non-zero when activated, 0 when deactivated  */
-  TR_MSG_PAINT,        /* the window needs its client area repainted          */
-  TR_MSG_OTHER         /* anything else the platform reports                  */
+  TR_MSG_CREATE = 1, /* the window was created                              */
+  TR_MSG_DESTROY,    /* the window was closed; the window-exists flag drops */
+  TR_MSG_MOVE,       /* the window moved                                    */
+  TR_MSG_ACTIVATE,   /* param: non-zero when activated, 0 when deactivated  */
+  TR_MSG_PAINT,      /* the window needs its client area repainted          */
+  TR_MSG_OTHER       /* anything else the platform reports                  */
 };
 
 typedef struct TRSysMessage {
-  unsigned int type;   /* one of TR_MSG_*       */
-  int param;           /* TR_MSG_ACTIVATE: active */
+  unsigned int type; /* one of TR_MSG_*       */
+  int param;         /* TR_MSG_ACTIVATE: active */
 } TRSysMessage;
 
 /* A window procedure: receives every message the pump dispatches and returns
@@ -49,8 +49,8 @@ extern int gTRSysAppActive;
 
 /* Starts the engine: banner, window, renderer, frame clock. Returns 1 on
    success and 0 when there is no window or the renderer could not start. */
-int TRSysInit(TRSysInstance instance, int showCommand, int width, int height,
-              int createConsole, unsigned int frameRate, TRSysWindowProc windowProcedure);
+int TRSysInit(TRSysInstance instance, int showCommand, int width, int height, int createConsole,
+              unsigned int frameRate, TRSysWindowProc windowProcedure);
 void TRSysReset(void);
 void TRSysUpdate(void);
 void TRSysExit(void);

@@ -2,12 +2,13 @@
  * EngineTestSupport.cpp - the engine window, pixel read-back and scripted
  * input that the tests share
  *
- * Needs:  TREngine, SDL2 (drawable size), OpenGL.
+ * Needs:  TREngine, SDL2 (drawable size), SDL2_image, OpenGL.
  ******************************************************************************/
 #include "EngineTestSupport.h"
 
 #include <GL/glew.h>
 #include <SDL.h>
+#include <SDL_image.h>
 #include <string.h>
 
 #include "TREngine.h"
@@ -79,6 +80,39 @@ std::vector<unsigned char> TestReadFrame(int *width, int *height) {
   if (width) *width = w;
   if (height) *height = h;
   return topDown;
+}
+
+::testing::AssertionResult TestTextureHoldsPicture(const TRGfxTexture *texture, const char *path) {
+  if (!texture || !texture->textureName) return ::testing::AssertionFailure() << "no texture for " << path;
+  SDL_Surface *decoded = IMG_Load(path);
+  if (!decoded) return ::testing::AssertionFailure() << path << " cannot be decoded: " << IMG_GetError();
+  SDL_Surface *rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(decoded);
+  if (!rgba) return ::testing::AssertionFailure() << path << " cannot be converted";
+
+  /* Read the texture back, leaving the binding as the engine had it. */
+  GLint previous = 0, w = 0, h = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+  glBindTexture(GL_TEXTURE_2D, *texture->textureName);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+  std::vector<unsigned char> held((size_t)w * h * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  if (!held.empty()) glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, held.data());
+  glBindTexture(GL_TEXTURE_2D, (GLuint)previous);
+
+  ::testing::AssertionResult result = ::testing::AssertionSuccess();
+  if (w != rgba->w || h != rgba->h) {
+    result = ::testing::AssertionFailure() << "the texture is " << w << " x " << h << ", the picture " << path
+                                           << " is " << rgba->w << " x " << rgba->h;
+  } else {
+    for (int y = 0; y < h && result; ++y)
+      if (memcmp(&held[(size_t)y * w * 4], (const unsigned char *)rgba->pixels + (size_t)y * rgba->pitch,
+                 (size_t)w * 4) != 0)
+        result = ::testing::AssertionFailure() << "row " << y << " of the texture differs from " << path;
+  }
+  SDL_FreeSurface(rgba);
+  return result;
 }
 
 void TestRestoreScriptedInput() { TRInputSetSource(ScriptedInput, nullptr); }

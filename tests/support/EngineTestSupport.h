@@ -2,12 +2,17 @@
  * EngineTestSupport.h - what the tests share: an engine window for rendering
  * tests, pixel read-back, and a scripted keyboard and mouse.
  *
- * Needs:  TREngine (TRSysInit, TRGfx*, TRInputSetSource), OpenGL.
+ * Needs:  TREngine (TRSysInit, TRGfx*, TRInputSetSource), OpenGL,
+ *         SDL2_image (pictures decoded for comparison), GoogleTest.
  ******************************************************************************/
 #ifndef ENGINE_TEST_SUPPORT_H
 #define ENGINE_TEST_SUPPORT_H
 
+#include <gtest/gtest.h>
+
 #include <vector>
+
+#include "TRGraphics.h"
 
 /* Opens the engine's 1280 by 720 window and renderer once per process (later
    calls return the same answer), with the deterministic frame clock and the
@@ -35,6 +40,11 @@ TestPixel TestReadPixel(int x, int y);
 /* The whole back buffer, top row first, 4 bytes per pixel; width and height
    receive its size. */
 std::vector<unsigned char> TestReadFrame(int *width, int *height);
+
+/* Whether a texture holds the picture of a file: the size and every pixel of
+   the file decoded to 8-bit RGBA. A picture that is present but was not
+   loaded (the engine gives it one transparent pixel) fails. */
+::testing::AssertionResult TestTextureHoldsPicture(const TRGfxTexture *texture, const char *path);
 
 /* Scripted keyboard and mouse: what the next TRInputUpdate reads. */
 void TestSetKey(unsigned int key, bool down);

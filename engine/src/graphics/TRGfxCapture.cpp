@@ -29,7 +29,8 @@ int TRGfxSaveFrameToFile(const char *path) {
   for (int row = 0; row < h; ++row)
     memcpy(flipped + (size_t)row * w * 4, pixels + (size_t)(h - 1 - row) * w * 4, (size_t)w * 4);
   for (size_t i = 3; i < (size_t)w * h * 4; i += 4) flipped[i] = 255; /* the window is opaque */
-  SDL_Surface *surface = SDL_CreateRGBSurfaceWithFormatFrom(flipped, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface *surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(flipped, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
   int ok = surface && IMG_SavePNG(surface, path) == 0;
   if (surface) SDL_FreeSurface(surface);
   free(pixels);

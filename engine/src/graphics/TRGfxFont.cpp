@@ -38,8 +38,8 @@
    its slot. */
 #define TR_FONT_HANDLE_BASE 1
 #define TR_FONT_NAME_MAX 128
-#define TR_FONT_ATLAS_PAD 1          /* empty texels around each glyph        */
-#define TR_FONT_HEIGHT_DEFAULT 16    /* what a height of 0 asks for           */
+#define TR_FONT_ATLAS_PAD 1       /* empty texels around each glyph        */
+#define TR_FONT_HEIGHT_DEFAULT 16 /* what a height of 0 asks for           */
 #define TR_FONT_QUAD_VERTICES 6
 #define TR_FONT_VIEW_THIRD 0.33333334f
 
@@ -51,8 +51,8 @@ typedef struct TRGfxGlyph {
 } TRGfxGlyph;
 
 typedef struct TRGfxFontRecord {
-  int owners;                        /* 0: the slot is free                   */
-  char request[TR_FONT_NAME_MAX];    /* the face name asked for               */
+  int owners;                     /* 0: the slot is free                   */
+  char request[TR_FONT_NAME_MAX]; /* the face name asked for               */
   int height;
   bool bold, italic;
   char family[TR_FONT_FACE_FAMILY_MAX];
@@ -119,8 +119,7 @@ static bool TRFontRenderGlyph(FT_Face face, int code, bool embolden) {
 /* Coverage 0..255 of one bitmap pixel, for grey and one-bit bitmaps. */
 static unsigned char TRFontCoverage(const FT_Bitmap *bitmap, int x, int y) {
   const unsigned char *row = bitmap->buffer + y * bitmap->pitch;
-  if (bitmap->pixel_mode == FT_PIXEL_MODE_MONO)
-    return (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+  if (bitmap->pixel_mode == FT_PIXEL_MODE_MONO) return (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
   if (bitmap->pixel_mode == FT_PIXEL_MODE_GRAY) {
     int levels = bitmap->num_grays > 1 ? bitmap->num_grays - 1 : 255;
     return (unsigned char)(row[x] * 255 / levels);
@@ -231,15 +230,15 @@ static bool TRFontBuildAtlas(FT_Face face, bool embolden, TRGfxFontRecord *recor
   GLint previous = 0;
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
   glGenTextures(1, &record->atlas);
-  glBindTexture(GL_TEXTURE_2D, record->atlas);
+  TRGfxBindTexture(record->atlas);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlasWidth, atlasHeight, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, pixels);
-  glBindTexture(GL_TEXTURE_2D, (GLuint)previous);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlasWidth, atlasHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               pixels);
+  TRGfxBindTexture((GLuint)previous);
   free(pixels);
   return true;
 }
@@ -306,7 +305,10 @@ void TRGfxDestroyFont(int font) {
   TRGfxFontRecord *record = TRFontFind(font);
   if (!record) return;
   if (--record->owners > 0) return;
-  if (record->atlas) glDeleteTextures(1, &record->atlas);
+  if (record->atlas) {
+    TRGfxForgetTexture(record->atlas);
+    glDeleteTextures(1, &record->atlas);
+  }
   memset(record, 0, sizeof(*record));
 }
 
@@ -314,7 +316,10 @@ void TRGfxDestroyFont(int font) {
    that is about to go. Called by TRGfxExit. */
 void TRGfxFontReleaseAll(void) {
   for (TRGfxFontRecord &record : sFonts) {
-    if (record.owners > 0 && record.atlas) glDeleteTextures(1, &record.atlas);
+    if (record.owners > 0 && record.atlas) {
+      TRGfxForgetTexture(record.atlas);
+      glDeleteTextures(1, &record.atlas);
+    }
     memset(&record, 0, sizeof(record));
   }
 }
@@ -332,16 +337,15 @@ const char *TRGfxFontGetFamily(int font) {
 typedef struct TRFontSavedState {
   GLfloat tint[4], transparency, blend[4], world[16]; /* texture program, colour callers only */
   GLfloat offset[2];
-  GLint texture, activeUnit, alphaFunc;
+  GLint texture, alphaFunc;
   GLfloat alphaRef;
   GLboolean alphaTest;
 } TRFontSavedState;
 
-/* Reads a uniform of the active program into values (left as they are when
-   the program has no such uniform). */
-static void TRFontGetUniform(const char *name, GLfloat *values) {
-  GLint location = TRGfxUniform(name);
-  if (location >= 0) glGetUniformfv(Shader::programs[Shader::renderMode], location, values);
+/* Copies what a uniform of the active program holds into values. */
+static void TRFontGetUniform(int uniform, GLfloat *values, int count) {
+  const float *held = TRGfxGetUniform(Shader::renderMode, uniform);
+  if (held) memcpy(values, held, (size_t)count * sizeof(float));
 }
 
 /* Builds the quads of up to TR_FONT_TEXT_MAX characters from the pen at
@@ -374,23 +378,19 @@ static int TRFontBuildQuads(const TRGfxFontRecord *font, const char *text, int x
   return vertices;
 }
 
-/* Draws the glyph quads with the font's atlas through the texture program. */
+/* Draws the glyph quads with the font's atlas through the texture program.
+   The vertex arrays come from memory and are switched off again after. */
 static void TRFontDrawQuads(const TRGfxFontRecord *font, int vertices) {
-  GLint position = TRGfxAttribute("aPosition");
-  GLint coord = TRGfxAttribute("aTextureCoordinate");
-  GLint sampler = TRGfxUniform("uTexture");
+  GLint position = TRGfxAttributeLocation(TR_GFX_A_POSITION);
+  GLint coord = TRGfxAttributeLocation(TR_GFX_A_TEXTURE_COORDINATE);
   if (position < 0 || coord < 0 || vertices == 0) return;
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, font->atlas);
-  if (sampler >= 0) glUniform1i(sampler, 0);
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
-  glEnableVertexAttribArray((GLuint)position);
-  glVertexAttribPointer((GLuint)position, 3, GL_FLOAT, GL_FALSE, 0, sQuadPositions);
-  glEnableVertexAttribArray((GLuint)coord);
-  glVertexAttribPointer((GLuint)coord, 2, GL_FLOAT, GL_FALSE, 0, sQuadCoords);
+  TRGfxBindTexture(font->atlas);
+  TRGfxFlushWorld();
+  TRGfxUseVertexArrays((1u << position) | (1u << coord));
+  TRGfxVertexArrayFromMemory(position, sQuadPositions, 3);
+  TRGfxVertexArrayFromMemory(coord, sQuadCoords, 2);
   glDrawArrays(GL_TRIANGLES, 0, vertices);
-  glDisableVertexAttribArray((GLuint)coord);
-  glDisableVertexAttribArray((GLuint)position);
+  TRGfxUseVertexArrays(0);
 }
 
 /* Draws a line of text at a world point; see the header. Called every frame
@@ -419,23 +419,20 @@ void TRGfxPrint(int font, const char *text, int x, int y, float r, float g, floa
   TRFontSavedState saved = {};
   if (callerMode == TR_RENDER_COLOR) {
     GLfloat tint[4] = {1, 1, 1, 1}, transparency = 1.0f;
-    TRFontGetUniform("uTintColor", tint);
-    TRFontGetUniform("uTransparencyValue", &transparency);
+    TRFontGetUniform(TR_GFX_U_TINT, tint, 4);
+    TRFontGetUniform(TR_GFX_U_TRANSPARENCY, &transparency, 1);
     TRGfxSetRenderMode(TR_RENDER_TEXTURE);
-    TRFontGetUniform("uTintColor", saved.tint);
-    TRFontGetUniform("uTransparencyValue", &saved.transparency);
-    TRFontGetUniform("uBlendColor", saved.blend);
-    TRFontGetUniform("uWorldMatrix", saved.world);
+    TRFontGetUniform(TR_GFX_U_TINT, saved.tint, 4);
+    TRFontGetUniform(TR_GFX_U_TRANSPARENCY, &saved.transparency, 1);
+    TRFontGetUniform(TR_GFX_U_BLEND_COLOR, saved.blend, 4);
+    memcpy(saved.world, TRGfxGetWorld(TR_RENDER_TEXTURE), sizeof saved.world);
     TRGfxSetTintColor(tint[0], tint[1], tint[2], tint[3]);
     TRGfxSetTransparency(transparency);
   }
   /* A sprite sheet's texture offset must not shift the glyphs. */
-  saved.offset[0] = saved.offset[1] = 0.0f;
-  TRFontGetUniform("uTextureOffset", saved.offset);
-  GLint offsetLocation = TRGfxUniform("uTextureOffset");
-  if (offsetLocation >= 0) glUniform2f(offsetLocation, 0.0f, 0.0f);
-  glGetIntegerv(GL_ACTIVE_TEXTURE, &saved.activeUnit);
-  glActiveTexture(GL_TEXTURE0);
+  static const GLfloat noOffset[2] = {0.0f, 0.0f};
+  TRFontGetUniform(TR_GFX_U_TEXTURE_OFFSET, saved.offset, 2);
+  TRGfxSetUniform(TR_GFX_U_TEXTURE_OFFSET, noOffset);
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &saved.texture);
   /* Only covered pixels are drawn, whatever the blend mode (with blending
      off a glyph would otherwise show as a box). */
@@ -462,16 +459,14 @@ void TRGfxPrint(int font, const char *text, int x, int y, float r, float g, floa
 
   if (saved.alphaTest == GL_FALSE) glDisable(GL_ALPHA_TEST);
   glAlphaFunc((GLenum)saved.alphaFunc, saved.alphaRef);
-  glBindTexture(GL_TEXTURE_2D, (GLuint)saved.texture);
-  glActiveTexture((GLenum)saved.activeUnit);
-  if (offsetLocation >= 0) glUniform2f(offsetLocation, saved.offset[0], saved.offset[1]);
+  TRGfxBindTexture((GLuint)saved.texture);
+  TRGfxSetUniform(TR_GFX_U_TEXTURE_OFFSET, saved.offset);
 
   if (callerMode == TR_RENDER_COLOR) {
     TRGfxSetTintColor(saved.tint[0], saved.tint[1], saved.tint[2], saved.tint[3]);
     TRGfxSetTransparency(saved.transparency);
     TRGfxSetBlendColor(saved.blend[0], saved.blend[1], saved.blend[2], saved.blend[3]);
-    GLint worldLocation = TRGfxUniform("uWorldMatrix");
-    if (worldLocation >= 0) glUniformMatrix4fv(worldLocation, 1, GL_FALSE, saved.world);
+    TRGfxStoreWorld(saved.world);
     /* Back to the caller's program: its bind restores the normal viewport
        and view; the world matrix and blend colour are set as for texture
        callers. */

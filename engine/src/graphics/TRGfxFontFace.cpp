@@ -5,7 +5,7 @@
  *         face, fallback family, any sans-serif, known file paths) and the
  *         translation of weight and slant into fontconfig terms.
  * Needs:  fontconfig.
- * Sections: request patterns, candidates, resolution.
+ * Sections: starting fontconfig, request patterns, candidates, resolution.
  *
  * A face name such as "Agency FB" is a Windows face that Linux machines
  * usually lack; fontconfig would quietly hand back its default face for it.
@@ -18,6 +18,7 @@
 #include <ctype.h>
 #include <fontconfig/fontconfig.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -41,6 +42,24 @@ static const char *TR_FONT_FACE_KNOWN_REGULAR[] = {
     "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
 };
 #define TR_FONT_FACE_KNOWN_COUNT 4
+
+/* ---- starting fontconfig ---------------------------------------------------------- */
+
+/* Releases what fontconfig keeps (its configuration and caches) when the
+   program ends. */
+static void TRFontFaceStopFontconfig(void) { FcFini(); }
+
+/* Starts fontconfig once for the rest of the program; false when it cannot
+   start. Its memory is given back at exit, so that the leak checker of the
+   sanitizer build sees none of it left over. */
+static bool TRFontFaceStartFontconfig(void) {
+  static bool started = false;
+  if (started) return true;
+  if (!FcInit()) return false;
+  started = true;
+  atexit(TRFontFaceStopFontconfig);
+  return true;
+}
 
 /* ---- request patterns ------------------------------------------------------------ */
 
@@ -125,8 +144,8 @@ static bool TRFontFaceMatchFamily(const char *family, bool bold, bool italic,
   if (!pattern) return false;
   FcResult result = FcResultNoMatch;
   FcPattern *match = FcFontMatch(nullptr, pattern, &result);
-  bool found = match && TRFontFaceHasFamily(match, family) &&
-               TRFontFaceFromMatch(match, family, out);
+  bool found =
+      match && TRFontFaceHasFamily(match, family) && TRFontFaceFromMatch(match, family, out);
   if (match) FcPatternDestroy(match);
   FcPatternDestroy(pattern);
   return found;
@@ -164,13 +183,13 @@ static bool TRFontFaceListed(const TRGfxFontFaceFile *list, int count,
 
 /* ---- resolution ------------------------------------------------------------------ */
 
-int TRGfxFontFaceResolve(const char *faceName, bool bold, bool italic,
-                         TRGfxFontFaceFile *out, int max) {
+int TRGfxFontFaceResolve(const char *faceName, bool bold, bool italic, TRGfxFontFaceFile *out,
+                         int max) {
   if (!out || max <= 0) return 0;
   int count = 0;
   TRGfxFontFaceFile file;
 
-  if (FcInit()) {
+  if (TRFontFaceStartFontconfig()) {
     /* 1. The named face, when the machine has it. */
     if (faceName && faceName[0] && TRFontFaceMatchFamily(faceName, bold, italic, &file))
       out[count++] = file;

@@ -23,18 +23,18 @@ extern const char *const TR_FONT_FACE_FALLBACK_FAMILIES[TR_FONT_FACE_FALLBACK_CO
    slant fontconfig asks for when the file has no italic of its own. */
 typedef struct TRGfxFontFaceFile {
   char path[TR_FONT_FACE_PATH_MAX];
-  int index;                             /* face index inside the file     */
-  char family[TR_FONT_FACE_FAMILY_MAX];  /* the family this file stands for */
-  int embolden;                          /* draw bolder than the file is    */
+  int index;                            /* face index inside the file     */
+  char family[TR_FONT_FACE_FAMILY_MAX]; /* the family this file stands for */
+  int embolden;                         /* draw bolder than the file is    */
   int hasMatrix;
-  double xx, xy, yx, yy;                 /* slant transform when hasMatrix  */
+  double xx, xy, yx, yy; /* slant transform when hasMatrix  */
 } TRGfxFontFaceFile;
 
 /* Fills out[0..max-1] with the files to try for the request, best first:
    the named family itself when it is installed, the fallback family, the
    sans-serif faces fontconfig knows, then the engine's known file paths.
    Returns the number of candidates written. Called by TRGfxCreateFont. */
-int TRGfxFontFaceResolve(const char *faceName, bool bold, bool italic,
-                         TRGfxFontFaceFile *out, int max);
+int TRGfxFontFaceResolve(const char *faceName, bool bold, bool italic, TRGfxFontFaceFile *out,
+                         int max);
 
 #endif

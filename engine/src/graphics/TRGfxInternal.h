@@ -2,14 +2,25 @@
  * TRGfxInternal.h - Tavrel Engine: what the graphics modules share inside the
  * engine (not part of the public interface).
  *
- * Owns:   nothing; declares the render core's helpers that the mesh, texture,
- *         font and primitive modules use.
+ * Owns:   nothing; declares the render core's helpers that the mesh, batch,
+ *         texture, font and primitive modules use.
  * Needs:  GLEW.
+ * Sections: reports, program locations and uniform values, the world matrix,
+ *           bindings and vertex arrays, the rest.
+ *
+ * The render core remembers, per GPU program, every uniform and attribute
+ * location (looked up once when the program is linked) and the value each
+ * uniform holds, and it remembers the OpenGL bindings it made (blend state,
+ * texture, array buffer, vertex arrays). Every graphics module changes that
+ * state through the helpers here, never behind their back, so that a call
+ * that would set what is already set can be left out.
  ******************************************************************************/
 #ifndef TR_GFX_INTERNAL_H
 #define TR_GFX_INTERNAL_H
 
 #include <GL/glew.h>
+
+/* ---- reports ----------------------------------------------------------------- */
 
 /* The renderer error check: prints one report per queued OpenGL error and ends
    the program with status 1 (after waiting for a key) when there was any. */
@@ -18,23 +29,91 @@ void TRGfxCheckError(int line, const char *func);
 /* The halt report: prints it, waits for a key and ends the program with 1. */
 void TRGfxHalt(int line, const char *func, const char *message);
 
-/* Uniform and attribute locations in the program of the active render mode;
-   -1 when no program is bound or the name is not used by the program. */
-GLint TRGfxUniform(const char *name);
-GLint TRGfxAttribute(const char *name);
+/* ---- program locations and uniform values ------------------------------------ */
+enum {
+  TR_GFX_U_PROJECTION,     /* uPMatrix            mat4  */
+  TR_GFX_U_VIEW,           /* uVMatrix            mat4  */
+  TR_GFX_U_WORLD,          /* uWorldMatrix        mat4  */
+  TR_GFX_U_BLEND_COLOR,    /* uBlendColor         vec4  */
+  TR_GFX_U_TRANSPARENCY,   /* uTransparencyValue  float */
+  TR_GFX_U_TINT,           /* uTintColor          vec4  */
+  TR_GFX_U_TEXTURE_OFFSET, /* uTextureOffset      vec2  */
+  TR_GFX_U_TEXTURE,        /* uTexture            sampler, always unit 0 */
+  TR_GFX_U_COUNT
+};
+enum { TR_GFX_A_POSITION, TR_GFX_A_COLOR, TR_GFX_A_TEXTURE_COORDINATE, TR_GFX_A_COUNT };
 
-/* Uploads a row-major 4x4 matrix to the named uniform of the active program. */
-void TRGfxUploadMatrix(const char *name, const float rowMajor[16]);
+/* An attribute's location in the program of the active render mode; -1 when
+   no program is bound or the program does not use the name. */
+GLint TRGfxAttributeLocation(int attribute);
+
+/* Sets a float uniform of the active program (matrices given row by row) and
+   skips the upload when the program holds that value already. No effect
+   without a program or for a uniform the program does not use. */
+void TRGfxSetUniform(int uniform, const float *values);
+
+/* The value a uniform holds in the program of a render mode (row-major for
+   matrices); null for a mode without a program. */
+const float *TRGfxGetUniform(int mode, int uniform);
+
+/* ---- the world matrix ----------------------------------------------------------
+ * The world setters store the matrix for the active program; it reaches the
+ * program before that program's next draw (TRGfxFlushWorld), and at the
+ * latest when another program is bound or the frame ends, so that the GPU
+ * always agrees with what the setters were told. */
+void TRGfxStoreWorld(const float rowMajor[16]);
+const float *TRGfxGetWorld(int mode);
+void TRGfxFlushWorld(void);
+
+/* ---- bindings and vertex arrays --------------------------------------------------- */
+
+/* Binds a 2D texture on unit 0 (and makes unit 0 active). */
+void TRGfxBindTexture(GLuint name);
+/* A texture is being deleted: a binding of it is forgotten. */
+void TRGfxForgetTexture(GLuint name);
+
+/* Binds the vertex array buffer. */
+void TRGfxBindArrayBuffer(GLuint name);
+/* Buffers are being deleted: bindings and arrays that used them are forgotten. */
+void TRGfxForgetBuffers(const GLuint *names, int count);
+
+/* Enables exactly the vertex arrays of the given locations (bit i = location
+   i; negative locations are left out by the callers) and disables the rest. */
+void TRGfxUseVertexArrays(unsigned int locationMask);
+/* Feeds a location from a buffer (float components, tightly packed). Skipped
+   when the location is fed from that buffer already. */
+void TRGfxVertexArrayFromBuffer(GLint location, GLuint buffer, GLint components);
+/* Feeds a location from client memory (floats, tightly packed). */
+void TRGfxVertexArrayFromMemory(GLint location, const float *data, GLint components);
+
+/* ---- the rest --------------------------------------------------------------------- */
 
 /* Uploads uVMatrix = scale(scaleX, scaleY, 1) x (the camera's look-at view)
    to the active program. The normal view uses the presentation scale factors. */
 void TRGfxUploadView(float scaleX, float scaleY);
+
+/* The renderer's largest texture side in pixels (read once at start-up). */
+int TRGfxMaxTextureSize(void);
 
 /* Makes the renderer pick up a new window size (presents a cleared frame). */
 void TRGfxRefreshDrawable(void);
 
 /* Frees every font (the renderer is shutting down). */
 void TRGfxFontReleaseAll(void);
+
+/* The CPU copy of a mesh's vertices that batches transform (null for a record
+   not made by TRGfxMeshEnd): positions x, y, z, colours r, g, b, a, texture
+   coordinates u, v, each array in vertex order. */
+typedef struct TRGfxMeshVertices {
+  const float *positions, *colours, *coordinates;
+  unsigned int count;
+} TRGfxMeshVertices;
+int TRGfxMeshGetVertices(const struct TRGfxVertexList *mesh, TRGfxMeshVertices *out);
+
+/* Forgets the open batch without drawing it when it draws this mesh (the
+   mesh is being freed), or whatever it draws when mesh is null (the
+   renderer is stopping). */
+void TRGfxBatchForget(const struct TRGfxVertexList *mesh);
 
 /* The camera position (world units). */
 extern float gTRGfxCamX, gTRGfxCamY;

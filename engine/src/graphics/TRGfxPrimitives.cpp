@@ -43,6 +43,7 @@ static void TRPrimSlot(unsigned int slot, float x, float y, float z, unsigned in
 void TRGfxPoint(float x, float y, float z, unsigned int c) { TRPrimSlot(0, x, y, z, c); }
 
 /* Slots 0, 1, 2 = the three vertices in order. */
+/* clang-format off */
 void TRGfxTri(float x0, float y0, float z0, unsigned int c0,
               float x1, float y1, float z1, unsigned int c1,
               float x2, float y2, float z2, unsigned int c2) {
@@ -50,8 +51,10 @@ void TRGfxTri(float x0, float y0, float z0, unsigned int c0,
   TRPrimSlot(1, x1, y1, z1, c1);
   TRPrimSlot(2, x2, y2, z2, c2);
 }
+/* clang-format on */
 
 /* Slots 0..3 = vertices 1, 2, 4, 3 (strip order of the quad's outline). */
+/* clang-format off */
 void TRGfxQuad(float x0, float y0, float z0, unsigned int c0,
                float x1, float y1, float z1, unsigned int c1,
                float x2, float y2, float z2, unsigned int c2,
@@ -61,13 +64,14 @@ void TRGfxQuad(float x0, float y0, float z0, unsigned int c0,
   TRPrimSlot(2, x3, y3, z3, c3);
   TRPrimSlot(3, x2, y2, z2, c2);
 }
+/* clang-format on */
 
 /* Eight corner slots of the box centred at (x, y, z) with sizes (sx, sy, sz):
    c0 on the corners at Y+, c1 on those at Y-. Slot 7 is the corner
    (X-, Y-, Z-): slot 1 already holds (X-, Y-, Z+), and a box needs all eight
    of its corners, not that one twice. */
-void TRGfxBox(float x, float y, float z, float sx, float sy, float sz,
-              unsigned int c0, unsigned int c1) {
+void TRGfxBox(float x, float y, float z, float sx, float sy, float sz, unsigned int c0,
+              unsigned int c1) {
   float xp = x + sx * 0.5f, xm = x - sx * 0.5f;
   float yp = y + sy * 0.5f, ym = y - sy * 0.5f;
   float zp = z + sz * 0.5f, zm = z - sz * 0.5f;
@@ -90,8 +94,8 @@ void TRGfxCone(void) {}
    turn, colours graded from c0 at the equator to c1 at the poles. n is the
    segment count clamped to 4..32 (unsigned, so a negative count means 32);
    returns q = n / 4. */
-int TRGfxSphere(float x, float y, float z, float radius,
-                unsigned int c0, unsigned int c1, unsigned int segments) {
+int TRGfxSphere(float x, float y, float z, float radius, unsigned int c0, unsigned int c1,
+                unsigned int segments) {
   unsigned int n = segments;
   if (n < TR_SPHERE_SEGMENTS_MIN) n = TR_SPHERE_SEGMENTS_MIN;
   if (n > TR_SPHERE_SEGMENTS_MAX) n = TR_SPHERE_SEGMENTS_MAX;
@@ -119,28 +123,24 @@ int TRGfxSphere(float x, float y, float z, float radius,
 /* Draws one line at once from client memory, with the colours (0 to 1) of
    its two ends and the world matrix in force; only the colour program draws
    it (in any other mode nothing is drawn). Leaves no array buffer bound. */
+/* clang-format off */
 void TRGfxLine(float x0, float y0, float z0, float r0, float g0, float b0, float a0,
                float x1, float y1, float z1, float r1, float g1, float b1, float a1) {
   const GLfloat positions[6] = {x0, y0, z0, x1, y1, z1};
   const GLfloat colors[8] = {r0, g0, b0, a0, r1, g1, b1, a1};
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
-  GLint position = TRGfxAttribute("aPosition");
-  if (position >= 0) {
-    glEnableVertexAttribArray((GLuint)position);
-    glVertexAttribPointer((GLuint)position, 3, GL_FLOAT, GL_FALSE, 0, positions);
+  GLint position = TRGfxAttributeLocation(TR_GFX_A_POSITION);
+  GLint color = TRGfxAttributeLocation(TR_GFX_A_COLOR);
+  if (Shader::renderMode == TR_RENDER_COLOR && position >= 0 && color >= 0) {
+    TRGfxFlushWorld();
+    TRGfxUseVertexArrays((1u << position) | (1u << color));
+    TRGfxVertexArrayFromMemory(position, positions, 3);
+    TRGfxVertexArrayFromMemory(color, colors, 4);
+    glDrawArrays(GL_LINES, 0, 2);
   }
-  if (Shader::renderMode == TR_RENDER_COLOR && position >= 0) {
-    GLint color = TRGfxAttribute("aColor");
-    if (color >= 0) {
-      glEnableVertexAttribArray((GLuint)color);
-      glVertexAttribPointer((GLuint)color, 4, GL_FLOAT, GL_FALSE, 0, colors);
-      glDrawArrays(GL_LINES, 0, 2);
-      glDisableVertexAttribArray((GLuint)color);
-    }
-  }
-  if (position >= 0) glDisableVertexAttribArray((GLuint)position);
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  TRGfxUseVertexArrays(0);
+  TRGfxBindArrayBuffer(0);
 }
+/* clang-format on */
 
 /* A small grey-to-white sphere at the origin (into the pending slots) and
    the three axes drawn at once: x red, y green, z blue, 0.8 x scale long. */

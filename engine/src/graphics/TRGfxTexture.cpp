@@ -4,12 +4,18 @@
  * Owns:   texture records (GPU texture name and the path loaded from) from
  *         their load to their release; binding with a texture offset.
  * Needs:  SDL2_image (PNG and JPEG decoding to 8-bit RGBA, top row first),
- *         TRGraphics (active program, error check), GLEW.
- * Sections: loading, binding, releasing, the rest of the interface.
+ *         TRGraphics (active program, error check), TRGfxInternal (texture
+ *         binding, uniform values, the renderer's largest texture), GLEW.
+ * Sections: picture sizes, loading, binding, releasing, the rest of the
+ *           interface.
  *
  * A picture that cannot be read (missing or malformed file) gives a texture of
  * one transparent pixel, so whatever uses it draws as nothing; the load prints
- * one line on standard error saying which file and why.
+ * one line on standard error saying which file and why. So does a picture
+ * larger than the renderer takes (wider or higher than its largest texture)
+ * or than TR_TEXTURE_PIXELS_MAX pixels in all: the size of a PNG or JPEG
+ * file is read from its header before anything is decoded, so a file that
+ * claims a huge size costs no memory and no time.
  ******************************************************************************/
 #include <SDL.h>
 #include <SDL_image.h>
@@ -21,6 +27,104 @@
 #include "TRGraphics.h"
 #include "graphics/TRGfxInternal.h"
 
+/* ---- picture sizes ------------------------------------------------------------- */
+
+/* The most pixels a picture may have: 4096 x 4096, eighteen times the
+   largest picture of the game (1280 x 720), 64 MB once decoded. */
+#define TR_TEXTURE_PIXELS_MAX (4096L * 4096L)
+
+/* Reads big-endian values from a stream; false at its end. */
+static bool ReadBytes(SDL_RWops *rw, unsigned char *bytes, size_t count) {
+  return SDL_RWread(rw, bytes, 1, count) == count;
+}
+
+static unsigned int BigEndian(const unsigned char *b, int count) {
+  unsigned int value = 0;
+  for (int i = 0; i < count; ++i) value = (value << 8) | b[i];
+  return value;
+}
+
+/* The size in a PNG header: the IHDR chunk right after the signature. */
+static int ReadPngSize(SDL_RWops *rw, long long *w, long long *h) {
+  unsigned char chunk[16];
+  if (!ReadBytes(rw, chunk, sizeof chunk) || memcmp(chunk + 4, "IHDR", 4) != 0) return -1;
+  *w = BigEndian(chunk + 8, 4);
+  *h = BigEndian(chunk + 12, 4);
+  return 1;
+}
+
+/* The size in a JPEG header: the first start-of-frame segment (markers C0 to
+   CF but C4, C8 and CC), reached by stepping over the segments before it. */
+static int ReadJpegSize(SDL_RWops *rw, long long *w, long long *h) {
+  for (int segments = 0; segments < 1024; ++segments) {
+    unsigned char b[2];
+    if (!ReadBytes(rw, b, 1) || b[0] != 0xFF) return -1;
+    do {
+      if (!ReadBytes(rw, b, 1)) return -1;
+    } while (b[0] == 0xFF); /* fill bytes */
+    unsigned char marker = b[0];
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue; /* no length */
+    if (marker == 0xD9 || marker == 0xDA) return -1; /* image data before any frame */
+    if (!ReadBytes(rw, b, 2)) return -1;
+    unsigned int length = BigEndian(b, 2);
+    if (length < 2) return -1;
+    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+      unsigned char frame[5];
+      if (length < 7 || !ReadBytes(rw, frame, sizeof frame)) return -1;
+      *h = BigEndian(frame + 1, 2);
+      *w = BigEndian(frame + 3, 2);
+      return 1;
+    }
+    if (SDL_RWseek(rw, length - 2, RW_SEEK_CUR) < 0) return -1;
+  }
+  return -1;
+}
+
+/* The width and height a PNG or JPEG file's header gives, without decoding
+   it: 1 with the size, 0 for a file of another kind (its size is checked
+   once decoded), -1 for a PNG or JPEG whose header is broken. The stream is
+   back at its start afterwards. */
+static int ReadPictureSize(SDL_RWops *rw, long long *w, long long *h) {
+  static const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  unsigned char start[8];
+  int result = 0;
+  size_t got = SDL_RWread(rw, start, 1, sizeof start);
+  if (got == sizeof start && memcmp(start, png, sizeof png) == 0) {
+    result = ReadPngSize(rw, w, h);
+  } else if (got >= 2 && start[0] == 0xFF && start[1] == 0xD8) {
+    SDL_RWseek(rw, 2, RW_SEEK_SET);
+    result = ReadJpegSize(rw, w, h);
+  }
+  SDL_RWseek(rw, 0, RW_SEEK_SET);
+  return result;
+}
+
+/* Whether the renderer takes a picture of w x h pixels; when it does not,
+   why, in words that follow "it is w by h pixels, ". */
+static bool SizeFits(long long w, long long h, char *why, size_t whySize) {
+  int largest = TRGfxMaxTextureSize();
+  if (w <= 0 || h <= 0) {
+    snprintf(why, whySize, "which is no picture");
+    return false;
+  }
+  if (largest > 0 && (w > largest || h > largest)) {
+    snprintf(why, whySize, "larger than the renderer's largest texture (%d by %d)", largest,
+             largest);
+    return false;
+  }
+  if (w * h > TR_TEXTURE_PIXELS_MAX) {
+    snprintf(why, whySize, "more than the %ld pixels a picture may have", TR_TEXTURE_PIXELS_MAX);
+    return false;
+  }
+  return true;
+}
+
+/* The one line about a picture that draws as nothing. */
+static void ReportUnusable(const char *path, const char *problem) {
+  fprintf(stderr, "Tavrel Engine: cannot use the picture \"%s\" (%s); it draws as nothing\n", path,
+          problem);
+}
+
 /* ---- loading ------------------------------------------------------------------- */
 
 /* Makes a nearest-filtered RGBA texture from rows of 4-byte pixels, the first
@@ -28,21 +132,60 @@
 static GLuint UploadPixels(const void *pixels, int width, int height, int rowPixels) {
   GLuint name = 0;
   glGenTextures(1, &name);
-  glBindTexture(GL_TEXTURE_2D, name);
+  TRGfxBindTexture(name);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, rowPixels);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  TRGfxBindTexture(0);
   return name;
+}
+
+/* The texture of one transparent pixel that an unusable picture gets. */
+static GLuint UploadNothing(void) {
+  static const unsigned char clear[4] = {0, 0, 0, 0};
+  return UploadPixels(clear, 1, 1, 1);
 }
 
 static TRGfxTexture *NewRecord(void) {
   TRGfxTexture *texture = (TRGfxTexture *)calloc(1, sizeof(TRGfxTexture));
   texture->textureName = (unsigned int *)calloc(1, sizeof(unsigned int));
   return texture;
+}
+
+/* Decodes a picture file to 8-bit RGBA once its size is known to fit; null
+   (with the reason in problem) when it cannot be used. */
+static SDL_Surface *DecodePicture(const char *path, char *problem, size_t problemSize) {
+  SDL_RWops *rw = SDL_RWFromFile(path, "rb");
+  if (!rw) {
+    snprintf(problem, problemSize, "%s", SDL_GetError());
+    return nullptr;
+  }
+  long long w = 0, h = 0;
+  char why[128];
+  int known = ReadPictureSize(rw, &w, &h);
+  if (known < 0 || (known > 0 && !SizeFits(w, h, why, sizeof why))) {
+    if (known < 0) snprintf(problem, problemSize, "its header is broken");
+    else snprintf(problem, problemSize, "it is %lld by %lld pixels, %s", w, h, why);
+    SDL_RWclose(rw);
+    return nullptr;
+  }
+  SDL_Surface *decoded = IMG_Load_RW(rw, 1);
+  if (!decoded) {
+    snprintf(problem, problemSize, "%s", IMG_GetError());
+    return nullptr;
+  }
+  if (!SizeFits(decoded->w, decoded->h, why, sizeof why)) {
+    snprintf(problem, problemSize, "it is %d by %d pixels, %s", decoded->w, decoded->h, why);
+    SDL_FreeSurface(decoded);
+    return nullptr;
+  }
+  SDL_Surface *rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(decoded);
+  if (!rgba) snprintf(problem, problemSize, "%s", SDL_GetError());
+  return rgba;
 }
 
 /* Loads a PNG or JPEG picture; called by every state's load step. Returns
@@ -52,26 +195,33 @@ TRGfxTexture *TRGfxTextureLoad(const char *path) {
   TRGfxTexture *texture = NewRecord();
   memcpy(texture->name, path, strlen(path) + 1);
 
-  SDL_Surface *decoded = IMG_Load(path);
-  SDL_Surface *rgba = decoded ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+  char problem[512] = {0};
+  SDL_Surface *rgba = DecodePicture(path, problem, sizeof problem);
   if (!rgba) {
-    fprintf(stderr, "Tavrel Engine: cannot read the picture \"%s\" (%s); it draws as nothing\n", path,
-            IMG_GetError());
-    static const unsigned char clear[4] = {0, 0, 0, 0};
-    *texture->textureName = UploadPixels(clear, 1, 1, 1);
-  } else {
-    SDL_LockSurface(rgba);
-    *texture->textureName = UploadPixels(rgba->pixels, rgba->w, rgba->h, rgba->pitch / 4);
-    SDL_UnlockSurface(rgba);
+    ReportUnusable(path, problem);
+    *texture->textureName = UploadNothing();
+    return texture;
   }
-  if (rgba) SDL_FreeSurface(rgba);
-  if (decoded) SDL_FreeSurface(decoded);
+  SDL_LockSurface(rgba);
+  *texture->textureName = UploadPixels(rgba->pixels, rgba->w, rgba->h, rgba->pitch / 4);
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
   return texture;
 }
 
+/* A texture from pixels in memory; one larger than the renderer takes draws
+   as nothing, as an unusable picture file does. */
 TRGfxTexture *TRGfxTextureLoadFromMemory(const unsigned char *pixels, int width, int height) {
   if (!pixels || width <= 0 || height <= 0) return nullptr;
   TRGfxTexture *texture = NewRecord();
+  char why[128];
+  if (!SizeFits(width, height, why, sizeof why)) {
+    char problem[256];
+    snprintf(problem, sizeof problem, "it is %d by %d pixels, %s", width, height, why);
+    ReportUnusable("(made in memory)", problem);
+    *texture->textureName = UploadNothing();
+    return texture;
+  }
   *texture->textureName = UploadPixels(pixels, width, height, width);
   return texture;
 }
@@ -93,18 +243,15 @@ static float ReduceOffset(float offset) {
    unbinds the texture and leaves the offset as it was. */
 void TRGfxTextureSet(TRGfxTexture *texture, float offsetU, float offsetV) {
   if (!texture) {
-    glBindTexture(GL_TEXTURE_2D, 0);
+    TRGfxBindTexture(0);
     return;
   }
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture->textureName ? *texture->textureName : 0);
-  GLint sampler = TRGfxUniform("uTexture");
-  if (sampler >= 0) glUniform1i(sampler, 0);
+  /* Unit 0 is active, and each program's sampler was pointed at it when the
+     program was linked. */
+  TRGfxBindTexture(texture->textureName ? *texture->textureName : 0);
   TRGfxCheckError(__LINE__, "TRGfxTextureSet");
-  offsetU = ReduceOffset(offsetU);
-  offsetV = ReduceOffset(offsetV);
-  GLint offset = TRGfxUniform("uTextureOffset");
-  if (offset >= 0) glUniform2f(offset, offsetU, offsetV);
+  const float offset[2] = {ReduceOffset(offsetU), ReduceOffset(offsetV)};
+  TRGfxSetUniform(TR_GFX_U_TEXTURE_OFFSET, offset);
   TRGfxCheckError(__LINE__, "TRGfxTextureSet");
 }
 
@@ -126,7 +273,10 @@ void TRGfxTextureUnload(TRGfxTexture *texture) {
   if (!texture) return;
   if (texture->textureName) {
     GLuint name = *texture->textureName;
-    if (name) glDeleteTextures(1, &name);
+    if (name) {
+      TRGfxForgetTexture(name);
+      glDeleteTextures(1, &name);
+    }
     free(texture->textureName);
   }
   free(texture);
@@ -139,5 +289,6 @@ void TRGfxTextureInitialize(TRGfxTexture *texture) {
 }
 
 void TRGfxSaveTextureToFile(TRGfxTexture *texture, const char *path) {
-  if (texture && path) printf("TRGfxSaveTextureToFile not supported in the OpenGL version of the Tavrel Engine!\n");
+  if (texture && path)
+    printf("TRGfxSaveTextureToFile not supported in the OpenGL version of the Tavrel Engine!\n");
 }

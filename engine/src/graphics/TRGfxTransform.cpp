@@ -2,7 +2,12 @@
  * TRGfxTransform.cpp - Tavrel Engine: world transforms and the camera
  *
  * Owns:   the camera position and the four camera window bounds.
- * Needs:  TRGraphics (active program), TRMath2D (TRMtx33).
+ * Needs:  TRGraphics (active program), TRGfxInternal (the stored world
+ *         matrix), TRMath2D (TRMtx33).
+ *
+ * The world setters store the matrix for the active program; the program
+ * receives it before its next draw (one upload per draw however many setters
+ * ran before it), so it stays in force there until the next setter.
  * Sections: world transforms, camera.
  ******************************************************************************/
 #include "TRGraphics.h"
@@ -11,8 +16,9 @@
 
 /* ---- world transforms ---------------------------------------------------------- */
 
-/* Writes a row-major 4x4 world matrix into the active program. */
-static void UploadWorld(const float rowMajor[16]) { TRGfxUploadMatrix("uWorldMatrix", rowMajor); }
+/* Stores a row-major 4x4 world matrix for the active program (nothing
+   without one). */
+static void UploadWorld(const float rowMajor[16]) { TRGfxStoreWorld(rowMajor); }
 
 void TRGfxSetPosition(float x, float y) {
   const float world[16] = {1, 0, 0, x, 0, 1, 0, y, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -22,10 +28,12 @@ void TRGfxSetPosition(float x, float y) {
 /* The 2D affine transform extended to 3D; its third row is not used. */
 void TRGfxSetTransform(const TRMtx33 *m) {
   if (!m) return;
+  /* clang-format off */
   const float world[16] = {m->m[0][0], m->m[0][1], 0, m->m[0][2],
                            m->m[1][0], m->m[1][1], 0, m->m[1][2],
                            0, 0, 1, 0,
                            0, 0, 0, 1};
+  /* clang-format on */
   UploadWorld(world);
 }
 

@@ -5,11 +5,19 @@
  *         GPU programs (colour and texture) and the active render mode, the
  *         per-program colour state (tint, transparency, blend colour), the
  *         blend mode, projection and view, frame start and end, the renderer
- *         error check and the halt report.
+ *         error check and the halt report; per program its locations, the
+ *         values its uniforms hold and its stored world matrix; the bindings
+ *         the engine made (blend, texture, array buffer, vertex arrays).
  * Needs:  GLEW, SDL2 (context, buffer swap), SDL2_image (picture decoding is
  *         started here), TRSystem (window, scale factors).
- * Sections: module state, shader sources, error reports, start-up and
- *           shutdown, frames, render mode and state, projection and view.
+ * Sections: module state, shader sources, error reports, program locations
+ *           and uniform values, the world matrix, bindings and vertex arrays,
+ *           start-up and shutdown, frames, render mode and state, projection
+ *           and view.
+ *
+ * A sprite's draw is a handful of calls: locations are looked up once when a
+ * program is linked, a uniform is uploaded only when its value changes, the
+ * world matrix once per draw, and a binding only when it changes.
  ******************************************************************************/
 #include "TRGraphics.h"
 
@@ -113,8 +121,7 @@ void TRGfxCheckError(int line, const char *func) {
     /* The window is gone (closed, or destroyed by another program) and the
        game is on its way out: what the driver reports about drawing to a
        vanished window is no renderer fault. */
-    for (int i = 0; i < 64 && glGetError() != GL_NO_ERROR; ++i) {
-    }
+    for (int i = 0; i < 64 && glGetError() != GL_NO_ERROR; ++i) {}
     return;
   }
   for (GLenum error = glGetError(); error != GL_NO_ERROR && reported < 64; error = glGetError()) {
@@ -134,22 +141,256 @@ void TRGfxHalt(int line, const char *func, const char *message) {
   WaitKeyAndExit();
 }
 
+/* ---- program locations and uniform values ---------------------------------------------- */
+
+/* Per program: its locations, looked up once after linking, the value each
+   uniform holds (a program's uniforms start at zero when it is linked), and
+   the world matrix the setters stored for it. Slot 0 stays empty. */
+typedef struct TRGfxProgramState {
+  GLint uniforms[TR_GFX_U_COUNT];
+  GLint attributes[TR_GFX_A_COUNT];
+  float values[TR_GFX_U_COUNT][16];
+  float world[16];
+  int worldStored; /* world differs from values[TR_GFX_U_WORLD] */
+} TRGfxProgramState;
+
+static TRGfxProgramState sPrograms[3];
+
+static const char *TR_GFX_UNIFORM_NAMES[TR_GFX_U_COUNT] = {
+    "uPMatrix",           "uVMatrix",   "uWorldMatrix",   "uBlendColor",
+    "uTransparencyValue", "uTintColor", "uTextureOffset", "uTexture",
+};
+static const int TR_GFX_UNIFORM_SIZES[TR_GFX_U_COUNT] = {16, 16, 16, 4, 1, 4, 2, 0};
+static const char *TR_GFX_ATTRIBUTE_NAMES[TR_GFX_A_COUNT] = {"aPosition", "aColor",
+                                                             "aTextureCoordinate"};
+
+/* Looks every location up in a freshly linked program; its sampler is
+   pointed at texture unit 0 once and for all. */
+static void LearnProgram(int mode, GLuint program) {
+  TRGfxProgramState *state = &sPrograms[mode];
+  memset(state, 0, sizeof *state);
+  for (int u = 0; u < TR_GFX_U_COUNT; ++u)
+    state->uniforms[u] = glGetUniformLocation(program, TR_GFX_UNIFORM_NAMES[u]);
+  for (int a = 0; a < TR_GFX_A_COUNT; ++a)
+    state->attributes[a] = glGetAttribLocation(program, TR_GFX_ATTRIBUTE_NAMES[a]);
+  if (state->uniforms[TR_GFX_U_TEXTURE] >= 0) {
+    glUseProgram(program);
+    glUniform1i(state->uniforms[TR_GFX_U_TEXTURE], 0);
+    glUseProgram(0);
+  }
+}
+
+GLint TRGfxAttributeLocation(int attribute) {
+  if (Shader::renderMode == TR_RENDER_NONE) return -1;
+  return sPrograms[Shader::renderMode].attributes[attribute];
+}
+
+void TRGfxSetUniform(int uniform, const float *values) {
+  if (Shader::renderMode == TR_RENDER_NONE) return;
+  TRGfxProgramState *state = &sPrograms[Shader::renderMode];
+  GLint location = state->uniforms[uniform];
+  int size = TR_GFX_UNIFORM_SIZES[uniform];
+  if (location < 0 || size == 0) return;
+  if (memcmp(state->values[uniform], values, (size_t)size * sizeof(float)) == 0) return;
+  memcpy(state->values[uniform], values, (size_t)size * sizeof(float));
+  switch (size) {
+    case 1: glUniform1f(location, values[0]); break;
+    case 2: glUniform2f(location, values[0], values[1]); break;
+    case 4: glUniform4f(location, values[0], values[1], values[2], values[3]); break;
+    default: {
+      /* OpenGL wants the matrix column by column. */
+      float columns[16];
+      for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) columns[c * 4 + r] = values[r * 4 + c];
+      glUniformMatrix4fv(location, 1, GL_FALSE, columns);
+      break;
+    }
+  }
+}
+
+const float *TRGfxGetUniform(int mode, int uniform) {
+  if (mode != TR_RENDER_COLOR && mode != TR_RENDER_TEXTURE) return nullptr;
+  return sPrograms[mode].values[uniform];
+}
+
+/* ---- the world matrix ------------------------------------------------------------------ */
+void TRGfxStoreWorld(const float rowMajor[16]) {
+  if (Shader::renderMode == TR_RENDER_NONE) return;
+  TRGfxProgramState *state = &sPrograms[Shader::renderMode];
+  memcpy(state->world, rowMajor, sizeof state->world);
+  state->worldStored = 1;
+}
+
+const float *TRGfxGetWorld(int mode) {
+  if (mode != TR_RENDER_COLOR && mode != TR_RENDER_TEXTURE) return nullptr;
+  return sPrograms[mode].world;
+}
+
+void TRGfxFlushWorld(void) {
+  if (Shader::renderMode == TR_RENDER_NONE) return;
+  TRGfxProgramState *state = &sPrograms[Shader::renderMode];
+  if (!state->worldStored) return;
+  state->worldStored = 0;
+  TRGfxSetUniform(TR_GFX_U_WORLD, state->world);
+}
+
+int TRGfxGetWorldMatrix(int mode, float rowMajor[16]) {
+  const float *world = TRGfxGetWorld(mode);
+  if (!world || !rowMajor) return 0;
+  memcpy(rowMajor, world, 16 * sizeof(float));
+  return 1;
+}
+
+/* ---- bindings and vertex arrays ---------------------------------------------------------- */
+
+/* What the render core bound. -1 (or TR_GFX_UNKNOWN) where it does not know,
+   so that the next request binds for certain. */
+#define TR_GFX_UNKNOWN 0xFFFFFFFFu
+#define TR_GFX_ARRAYS_MAX 16 /* the locations tracked (OpenGL 2.0 offers at least 16) */
+
+typedef struct TRGfxArraySource {
+  GLuint buffer; /* TR_GFX_UNKNOWN: client memory or not known */
+  GLint components;
+} TRGfxArraySource;
+
+static int sBlendOn = -1;
+static GLenum sBlendSource = 0, sBlendDestination = 0;
+static int sTextureUnitKnown = 0;
+static GLuint sBoundTexture = TR_GFX_UNKNOWN;
+static GLuint sArrayBuffer = TR_GFX_UNKNOWN;
+static unsigned int sEnabledArrays = 0;
+static TRGfxArraySource sArraySources[TR_GFX_ARRAYS_MAX];
+static GLint sMaxTextureSize = 0;
+
+/* A fresh context: nothing known yet, no vertex array enabled. */
+static void ForgetAllBindings(void) {
+  sBlendOn = -1;
+  sBlendSource = sBlendDestination = 0;
+  sTextureUnitKnown = 0;
+  sBoundTexture = TR_GFX_UNKNOWN;
+  sArrayBuffer = TR_GFX_UNKNOWN;
+  for (GLuint i = 0; i < TR_GFX_ARRAYS_MAX; ++i) {
+    glDisableVertexAttribArray(i);
+    sArraySources[i].buffer = TR_GFX_UNKNOWN;
+    sArraySources[i].components = 0;
+  }
+  sEnabledArrays = 0;
+}
+
+void TRGfxBindTexture(GLuint name) {
+  if (!sTextureUnitKnown) {
+    glActiveTexture(GL_TEXTURE0);
+    sTextureUnitKnown = 1;
+  }
+  if (sBoundTexture == name) return;
+  glBindTexture(GL_TEXTURE_2D, name);
+  sBoundTexture = name;
+}
+
+void TRGfxForgetTexture(GLuint name) {
+  /* Deleting the bound texture leaves the binding at 0. */
+  if (sBoundTexture == name) sBoundTexture = 0;
+}
+
+void TRGfxBindArrayBuffer(GLuint name) {
+  if (sArrayBuffer == name) return;
+  glBindBuffer(GL_ARRAY_BUFFER, name);
+  sArrayBuffer = name;
+}
+
+void TRGfxForgetBuffers(const GLuint *names, int count) {
+  for (int n = 0; n < count; ++n) {
+    if (sArrayBuffer == names[n]) sArrayBuffer = 0; /* a deleted binding reverts to 0 */
+    for (TRGfxArraySource &source : sArraySources)
+      if (source.buffer == names[n]) source.buffer = TR_GFX_UNKNOWN;
+  }
+}
+
+void TRGfxUseVertexArrays(unsigned int locationMask) {
+  unsigned int change = sEnabledArrays ^ locationMask;
+  for (GLuint i = 0; change; ++i, change >>= 1) {
+    if (!(change & 1u)) continue;
+    if (locationMask & (1u << i)) glEnableVertexAttribArray(i);
+    else glDisableVertexAttribArray(i);
+  }
+  sEnabledArrays = locationMask;
+}
+
+void TRGfxVertexArrayFromBuffer(GLint location, GLuint buffer, GLint components) {
+  if (location < 0 || location >= TR_GFX_ARRAYS_MAX) return;
+  TRGfxArraySource *source = &sArraySources[location];
+  if (source->buffer == buffer && source->components == components) return;
+  TRGfxBindArrayBuffer(buffer);
+  glVertexAttribPointer((GLuint)location, components, GL_FLOAT, GL_FALSE, 0, nullptr);
+  source->buffer = buffer;
+  source->components = components;
+}
+
+void TRGfxVertexArrayFromMemory(GLint location, const float *data, GLint components) {
+  if (location < 0 || location >= TR_GFX_ARRAYS_MAX) return;
+  TRGfxBindArrayBuffer(0);
+  glVertexAttribPointer((GLuint)location, components, GL_FLOAT, GL_FALSE, 0, data);
+  sArraySources[location].buffer = TR_GFX_UNKNOWN;
+}
+
+int TRGfxMaxTextureSize(void) { return sMaxTextureSize; }
+
 /* ---- start-up and shutdown --------------------------------------------------------------- */
 
-/* Compiles one shader stage and attaches it to the program when it compiled;
-   a stage that does not compile is left out. */
-static void AttachStage(GLuint program, GLenum stage, const char *source) {
+/* Prints the halt report for a stage or program that failed, with what the
+   driver says about it, and ends the program. */
+static void HaltWithLog(int line, GLuint object, bool isProgram, const char *what) {
+  static char message[4096];
+  char log[3072] = {0};
+  GLsizei length = 0;
+  if (isProgram) glGetProgramInfoLog(object, (GLsizei)sizeof log, &length, log);
+  else glGetShaderInfoLog(object, (GLsizei)sizeof log, &length, log);
+  snprintf(message, sizeof message, "Mesg: %s\n%s", what,
+           log[0] ? log : "(the driver gives no log)");
+  TRGfxHalt(line, "TRGfxBuildProgram", message);
+}
+
+/* Compiles one stage; a stage that does not compile halts with its log. */
+static GLuint CompileStage(GLenum stage, const char *source, const char *name) {
   GLuint shader = glCreateShader(stage);
   GLint compiled = 0;
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
   glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-  if (compiled == GL_TRUE) glAttachShader(program, shader);
-  else glDeleteShader(shader);
+  if (compiled != GL_TRUE) {
+    char what[160];
+    snprintf(what, sizeof what, "the %s's %s shader does not compile:", name,
+             stage == GL_VERTEX_SHADER ? "vertex" : "fragment");
+    HaltWithLog(__LINE__, shader, false, what);
+  }
+  return shader;
+}
+
+/* Builds and links one GPU program; see the header. Positions go to
+   attribute 0: some compatibility drivers draw nothing unless attribute 0 is
+   fed. */
+unsigned int TRGfxBuildProgram(const char *vertexSource, const char *fragmentSource,
+                               const char *name) {
+  if (!name) name = "program";
+  GLuint program = glCreateProgram();
+  glAttachShader(program, CompileStage(GL_VERTEX_SHADER, vertexSource ? vertexSource : "", name));
+  glAttachShader(program,
+                 CompileStage(GL_FRAGMENT_SHADER, fragmentSource ? fragmentSource : "", name));
+  glBindAttribLocation(program, 0, "aPosition");
+  glLinkProgram(program);
+  GLint linked = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  if (linked != GL_TRUE) {
+    char what[160];
+    snprintf(what, sizeof what, "the %s does not link:", name);
+    HaltWithLog(__LINE__, program, true, what);
+  }
+  return program;
 }
 
 /* Creates the context and both GPU programs; called by TRSysInit. Returns 0
-   without a window or a context; halts without OpenGL 2.0. */
+   without a window or a context; halts without OpenGL 2.0 and when a
+   program cannot be built. */
 int TRGfxInit(int width, int height) {
   sWidth = width;
   sHeight = height;
@@ -171,19 +412,18 @@ int TRGfxInit(int width, int height) {
   if (!GLEW_VERSION_2_0) TRGfxHalt(__LINE__, "TRGfxInit", "Mesg: OpenGL 2.0 is not supported!!");
 
   sImageStarted = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & (IMG_INIT_PNG | IMG_INIT_JPG)) != 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &sMaxTextureSize);
+  ForgetAllBindings();
 
   TRGfxSetCamPosition(0.0f, 0.0f);
 
+  static const char *programNames[3] = {"", "colour program", "texture program"};
   for (int mode = TR_RENDER_COLOR; mode <= TR_RENDER_TEXTURE; ++mode) {
-    GLuint program = glCreateProgram();
-    AttachStage(program, GL_VERTEX_SHADER, TR_VERTEX_SOURCES[mode]);
-    AttachStage(program, GL_FRAGMENT_SHADER, TR_FRAGMENT_SOURCES[mode]);
-    /* Positions at attribute 0: some compatibility drivers draw nothing
-       unless attribute 0 is fed. */
-    glBindAttribLocation(program, 0, "aPosition");
-    glLinkProgram(program);
-    Shader::programs[mode] = program;
+    Shader::programs[mode] =
+        TRGfxBuildProgram(TR_VERTEX_SOURCES[mode], TR_FRAGMENT_SOURCES[mode], programNames[mode]);
+    LearnProgram(mode, Shader::programs[mode]);
   }
+  Shader::renderMode = TR_RENDER_NONE;
 
   TRGfxSetRenderMode(TR_RENDER_COLOR);
   TRGfxSetTintColor(1.0f, 1.0f, 1.0f, 1.0f);
@@ -210,6 +450,7 @@ void Shader::Destroy() {
 }
 
 void TRGfxExit(void) {
+  TRGfxBatchForget(nullptr);
   if (sContext) TRGfxFontReleaseAll();
   Shader::Destroy();
   if (sContext) {
@@ -231,17 +472,29 @@ void TRGfxStart(void) {
   glViewport(0, 0, (GLsizei)(sWidth * gTRSysScaleX), (GLsizei)(sHeight * gTRSysScaleY));
 }
 
-/* Ends the frame: error check, unbind the program, wait for the GPU, swap. */
-void TRGfxEnd(void) {
-  TRGfxCheckError(__LINE__, "TRGfxEnd");
+/* Unbinds the program (after the world matrix stored for it has reached it). */
+static void UnbindProgram(void) {
+  TRGfxFlushWorld();
   glUseProgram(0);
   Shader::renderMode = TR_RENDER_NONE;
+}
+
+/* Ends the frame: error check, unbind the program, swap. A batch still open
+   is drawn first.
+   There is no wait for the GPU before the swap: the swap itself hands the
+   frame's drawing to the GPU in order, and everything that reads pixels
+   back (the capture, the tests) waits for them by itself. Waiting here
+   would only keep the CPU from preparing the next frame while the GPU draws
+   this one. */
+void TRGfxEnd(void) {
+  TRGfxBatchEnd();
+  TRGfxCheckError(__LINE__, "TRGfxEnd");
+  UnbindProgram();
   TRGfxCheckError(__LINE__, "TRGfxEnd");
   if (sCapturePath[0]) {
     TRGfxSaveFrameToFile(sCapturePath);
     sCapturePath[0] = 0;
   }
-  glFinish();
   SDL_Window *window = TRSysWindow();
   if (window) SDL_GL_SwapWindow(window);
 }
@@ -272,76 +525,59 @@ void TRGfxCaptureNextFrame(const char *path) {
 void TRGfxSetBackgroundColor(float r, float g, float b) { glClearColor(r, g, b, 1.0f); }
 
 /* ---- render mode and state ------------------------------------------------------------------ */
-GLint TRGfxUniform(const char *name) {
-  if (Shader::renderMode == TR_RENDER_NONE) return -1;
-  return glGetUniformLocation(Shader::programs[Shader::renderMode], name);
-}
-
-GLint TRGfxAttribute(const char *name) {
-  if (Shader::renderMode == TR_RENDER_NONE) return -1;
-  return glGetAttribLocation(Shader::programs[Shader::renderMode], name);
-}
 
 /* Selects the program that draws from now on; binding one uploads the
    projection and view, so camera moves take effect at the next bind. */
 void TRGfxSetRenderMode(int mode) {
   if (mode == TR_RENDER_NONE) {
-    if (Shader::renderMode != TR_RENDER_NONE) {
-      glUseProgram(0);
-      Shader::renderMode = TR_RENDER_NONE;
-    }
+    if (Shader::renderMode != TR_RENDER_NONE) UnbindProgram();
     return;
   }
   if (mode != TR_RENDER_COLOR && mode != TR_RENDER_TEXTURE) return;
   if (Shader::renderMode == mode) return;
+  TRGfxFlushWorld();
   glUseProgram(Shader::programs[mode]);
   Shader::renderMode = mode;
   SetProjectionAndViewMatrices();
 }
 
+/* Blending on or off and its factors; each only when it changes. */
+static void SetBlend(int on, GLenum source, GLenum destination) {
+  if (sBlendOn != on) {
+    if (on) glEnable(GL_BLEND);
+    else glDisable(GL_BLEND);
+    sBlendOn = on;
+  }
+  if (on && (sBlendSource != source || sBlendDestination != destination)) {
+    glBlendFunc(source, destination);
+    sBlendSource = source;
+    sBlendDestination = destination;
+  }
+}
+
 void TRGfxSetBlendMode(int mode) {
   switch (mode) {
-    case TR_BLEND_NONE: glDisable(GL_BLEND); break;
-    case TR_BLEND_ALPHA:
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      break;
-    case TR_BLEND_ADD:
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-      break;
+    case TR_BLEND_NONE: SetBlend(0, 0, 0); break;
+    case TR_BLEND_ALPHA: SetBlend(1, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
+    case TR_BLEND_ADD: SetBlend(1, GL_SRC_ALPHA, GL_ONE); break;
     default: break;
   }
 }
 
-void TRGfxSetTransparency(float alpha) {
-  GLint location = TRGfxUniform("uTransparencyValue");
-  if (location >= 0) glUniform1f(location, alpha);
-}
+void TRGfxSetTransparency(float alpha) { TRGfxSetUniform(TR_GFX_U_TRANSPARENCY, &alpha); }
 
 void TRGfxSetTintColor(float r, float g, float b, float a) {
-  GLint location = TRGfxUniform("uTintColor");
-  if (location >= 0) glUniform4f(location, r, g, b, a);
+  const float tint[4] = {r, g, b, a};
+  TRGfxSetUniform(TR_GFX_U_TINT, tint);
 }
 
 void TRGfxSetBlendColor(float r, float g, float b, float a) {
-  GLint location = TRGfxUniform("uBlendColor");
-  if (location >= 0) glUniform4f(location, r, g, b, a);
+  const float blend[4] = {r, g, b, a};
+  TRGfxSetUniform(TR_GFX_U_BLEND_COLOR, blend);
   TRGfxCheckError(__LINE__, "TRGfxSetBlendColor");
 }
 
 /* ---- projection and view ------------------------------------------------------------------------ */
-
-/* Uploads a row-major 4x4 matrix to a uniform of the active program (OpenGL
-   wants it column by column). */
-void TRGfxUploadMatrix(const char *name, const float rowMajor[16]) {
-  GLint location = TRGfxUniform(name);
-  if (location < 0) return;
-  float columns[16];
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) columns[c * 4 + r] = rowMajor[r * 4 + c];
-  glUniformMatrix4fv(location, 1, GL_FALSE, columns);
-}
 
 static float FloatFromBits(unsigned int bits) {
   float value;
@@ -352,11 +588,11 @@ static float FloatFromBits(unsigned int bits) {
 void TRGfxUploadView(float scaleX, float scaleY) {
   /* scale(sx, sy, 1) x translation(-camera x, -camera y, -60): the look-at
      view from (cx, cy, 60) toward (cx, cy, 0) with y up, then the scale. */
-  const float view[16] = {scaleX, 0.0f, 0.0f, -gTRGfxCamX * scaleX,
-                          0.0f, scaleY, 0.0f, -gTRGfxCamY * scaleY,
-                          0.0f, 0.0f, 1.0f, -60.0f,
-                          0.0f, 0.0f, 0.0f, 1.0f};
-  TRGfxUploadMatrix("uVMatrix", view);
+  const float view[16] = {scaleX, 0.0f,   0.0f, -gTRGfxCamX * scaleX,
+                          0.0f,   scaleY, 0.0f, -gTRGfxCamY * scaleY,
+                          0.0f,   0.0f,   1.0f, -60.0f,
+                          0.0f,   0.0f,   0.0f, 1.0f};
+  TRGfxSetUniform(TR_GFX_U_VIEW, view);
 }
 
 /* Computes and uploads projection, viewport and view for the active program;
@@ -370,7 +606,7 @@ void SetProjectionAndViewMatrices(void) {
   projection[10] = FloatFromBits(0xBB033405u); /* -2/999: near 1, far 1000 */
   projection[11] = FloatFromBits(0xBF80419Au); /* -1001/999 */
   projection[15] = 1.0f;
-  TRGfxUploadMatrix("uPMatrix", projection);
+  TRGfxSetUniform(TR_GFX_U_PROJECTION, projection);
   glViewport(0, 0, w, h);
   TRGfxCheckError(__LINE__, "SetProjectionAndViewMatrices");
   TRGfxUploadView(gTRSysScaleX, gTRSysScaleY);

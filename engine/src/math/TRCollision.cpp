@@ -79,16 +79,16 @@ float TRCalcDistCircleToCircle(const TRVec2 *pCtr0, float radius0, const TRVec2 
 }
 
 /* The circle's centre's distance to the rectangle, less the radius. */
-float TRCalcDistCircleToRect(const TRVec2 *pCtr0, float radius, const TRVec2 *pRect,
-                             float sizeX, float sizeY) {
+float TRCalcDistCircleToRect(const TRVec2 *pCtr0, float radius, const TRVec2 *pRect, float sizeX,
+                             float sizeY) {
   return TRCalcDistPointToRect(pCtr0, pRect, sizeX, sizeY) - radius;
 }
 
 /* Penetration of two rectangles: 0 when they are apart or only touch (normal
    not written); otherwise minus the smaller overlap, with the normal pointing
    from B towards A along that axis (a tie goes to x). */
-float TRCalcDistRectToRect(const TRVec2 *pRect0, float sizeX0, float sizeY0,
-                           const TRVec2 *pRect1, float sizeX1, float sizeY1, TRVec2 *pNormal) {
+float TRCalcDistRectToRect(const TRVec2 *pRect0, float sizeX0, float sizeY0, const TRVec2 *pRect1,
+                           float sizeX1, float sizeY1, TRVec2 *pNormal) {
   float dx = pRect1->x - pRect0->x;
   float dy = pRect1->y - pRect0->y;
   if (std::fabs(dx) >= (sizeX0 + sizeX1) * 0.5f || std::fabs(dy) >= (sizeY0 + sizeY1) * 0.5f)
@@ -157,8 +157,7 @@ static bool TRCollisionWithinSegment(const TRLineSegment *pLine, const TRVec2 *p
   TRVec2Sub(&fromStart, pInter, &pLine->start);
   TRVec2Sub(&segBack, &pLine->start, &pLine->end);
   TRVec2Sub(&fromEnd, pInter, &pLine->end);
-  return TRVec2DotProduct(&seg, &fromStart) >= 0.0f &&
-         TRVec2DotProduct(&segBack, &fromEnd) >= 0.0f;
+  return TRVec2DotProduct(&seg, &fromStart) >= 0.0f && TRVec2DotProduct(&segBack, &fromEnd) >= 0.0f;
 }
 
 /* w - 2 (w . n) n: the displacement w mirrored at a line with unit normal n. */
@@ -332,9 +331,9 @@ float TRReflectAnimatedPointOnStaticCircle(const TRVec2 *pStart, const TRVec2 *p
 }
 
 /* TRReflectAnimatedPointOnStaticCircle with the summed radii. */
-float TRReflectAnimatedCircleOnStaticCircle(const TRVec2 *pStart, const TRVec2 *pEnd,
-                                            float radius0, const TRVec2 *pCtr, float radius1,
-                                            TRVec2 *pInter, TRVec2 *pReflect) {
+float TRReflectAnimatedCircleOnStaticCircle(const TRVec2 *pStart, const TRVec2 *pEnd, float radius0,
+                                            const TRVec2 *pCtr, float radius1, TRVec2 *pInter,
+                                            TRVec2 *pReflect) {
   return TRReflectAnimatedPointOnStaticCircle(pStart, pEnd, pCtr, radius0 + radius1, pInter,
                                               pReflect);
 }

@@ -16,47 +16,29 @@
 /* ---- angles and trigonometry ---------------------------------------------- */
 
 /* Degrees to radians with the engine's float constant. */
-float TRDegToRad(float degrees) {
-  return degrees * TR_MATH_DEG_TO_RAD;
-}
+float TRDegToRad(float degrees) { return degrees * TR_MATH_DEG_TO_RAD; }
 
 /* Radians to degrees with the engine's float constant. */
-float TRRadToDeg(float radians) {
-  return radians * TR_MATH_RAD_TO_DEG;
-}
+float TRRadToDeg(float radians) { return radians * TR_MATH_RAD_TO_DEG; }
 
 /* Sine, cosine and tangent of an angle in radians, in double precision. */
-float TRSin(float radians) {
-  return (float)std::sin((double)radians);
-}
+float TRSin(float radians) { return (float)std::sin((double)radians); }
 
-float TRCos(float radians) {
-  return (float)std::cos((double)radians);
-}
+float TRCos(float radians) { return (float)std::cos((double)radians); }
 
-float TRTan(float radians) {
-  return (float)std::tan((double)radians);
-}
+float TRTan(float radians) { return (float)std::tan((double)radians); }
 
 /* Arc sine, arc cosine and arc tangent in radians, in double precision. */
-float TRASin(float x) {
-  return (float)std::asin((double)x);
-}
+float TRASin(float x) { return (float)std::asin((double)x); }
 
-float TRACos(float x) {
-  return (float)std::acos((double)x);
-}
+float TRACos(float x) { return (float)std::acos((double)x); }
 
-float TRATan(float x) {
-  return (float)std::atan((double)x);
-}
+float TRATan(float x) { return (float)std::atan((double)x); }
 
 /* ---- powers of two -------------------------------------------------------- */
 
 /* 1 when x is a power of two (0 is not), else 0. Used when sizing textures. */
-int TRIsPowOf2(unsigned int x) {
-  return (x != 0 && (x & (x - 1)) == 0) ? 1 : 0;
-}
+int TRIsPowOf2(unsigned int x) { return (x != 0 && (x & (x - 1)) == 0) ? 1 : 0; }
 
 /* The smallest power of two strictly greater than x: every bit below the top
    set bit is filled in, then 1 is added. 0 gives 1; from 2^31 up the sum
@@ -97,19 +79,13 @@ float TRWrap(float x, float min, float max) {
 }
 
 /* The smaller of a and b. */
-float TRMin(float a, float b) {
-  return (b > a) ? a : b;
-}
+float TRMin(float a, float b) { return (b > a) ? a : b; }
 
 /* The larger of a and b. */
-float TRMax(float a, float b) {
-  return (b > a) ? b : a;
-}
+float TRMax(float a, float b) { return (b > a) ? b : a; }
 
 /* 1 when min <= x <= max, both ends included, else 0. */
-int TRInRange(float x, float min, float max) {
-  return (x >= min && x <= max) ? 1 : 0;
-}
+int TRInRange(float x, float min, float max) { return (x >= min && x <= max) ? 1 : 0; }
 
 /* ---- random numbers ---------------------------------------------------------- */
 
@@ -117,6 +93,4 @@ int TRInRange(float x, float min, float max) {
    The scale is the generator's own RAND_MAX (32767 on some systems, 2^31 - 1
    on glibc), so the result stays within 0 to 1 on every platform. The engine
    never seeds rand, so every run draws the same sequence. */
-float TRRandFloat(void) {
-  return (float)((double)std::rand() / (double)RAND_MAX);
-}
+float TRRandFloat(void) { return (float)((double)std::rand() / (double)RAND_MAX); }

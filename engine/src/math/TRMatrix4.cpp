@@ -19,11 +19,10 @@
 /* ---- construction ------------------------------------------------------------- */
 
 /* The zero matrix. */
-Matrix4::Matrix4() {
-  Zero();
-}
+Matrix4::Matrix4() { Zero(); }
 
 /* The sixteen entries in row order. */
+/* clang-format off */
 Matrix4::Matrix4(float mm00, float mm01, float mm02, float mm03,
                  float mm10, float mm11, float mm12, float mm13,
                  float mm20, float mm21, float mm22, float mm23,
@@ -33,6 +32,7 @@ Matrix4::Matrix4(float mm00, float mm01, float mm02, float mm03,
   m[2][0] = mm20; m[2][1] = mm21; m[2][2] = mm22; m[2][3] = mm23;
   m[3][0] = mm30; m[3][1] = mm31; m[3][2] = mm32; m[3][3] = mm33;
 }
+/* clang-format on */
 
 /* Sets every entry to 0. */
 void Matrix4::Zero() {
@@ -120,9 +120,7 @@ Matrix4 Matrix4::operator*(float s) const {
 }
 
 /* Every entry times 1 / s. */
-Matrix4 Matrix4::operator/(float s) const {
-  return *this * (1.0f / s);
-}
+Matrix4 Matrix4::operator/(float s) const { return *this * (1.0f / s); }
 
 Matrix4 &Matrix4::operator*=(float s) {
   *this = *this * s;
@@ -144,9 +142,7 @@ bool Matrix4::operator==(const Matrix4 &rhs) const {
   return true;
 }
 
-bool Matrix4::operator!=(const Matrix4 &rhs) const {
-  return !(*this == rhs);
-}
+bool Matrix4::operator!=(const Matrix4 &rhs) const { return !(*this == rhs); }
 
 /* ---- printing ----------------------------------------------------------------- */
 

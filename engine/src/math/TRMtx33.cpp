@@ -33,9 +33,7 @@ static void TRMtx33Copy(TRMtx33 *pResult, const TRMtx33 *pMtx) {
 /* ---- building --------------------------------------------------------------- */
 
 /* The identity. Used wherever a transform starts from scratch. */
-void TRMtx33Identity(TRMtx33 *pResult) {
-  TRMtx33Scale(pResult, 1.0f, 1.0f);
-}
+void TRMtx33Identity(TRMtx33 *pResult) { TRMtx33Scale(pResult, 1.0f, 1.0f); }
 
 /* Translation by (x, y): the identity with m02 = x, m12 = y. Used by every game
    object's per-frame transform. */
@@ -105,15 +103,14 @@ void TRMtx33Concat(TRMtx33 *pResult, const TRMtx33 *pMtx0, const TRMtx33 *pMtx1)
   TRMtx33 t;
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 3; ++col)
-      t.m[row][col] = pMtx0->m[row][0] * pMtx1->m[0][col] +
-                      pMtx0->m[row][1] * pMtx1->m[1][col] +
+      t.m[row][col] = pMtx0->m[row][0] * pMtx1->m[0][col] + pMtx0->m[row][1] * pMtx1->m[1][col] +
                       pMtx0->m[row][2] * pMtx1->m[2][col];
   *pResult = t;
 }
 
 /* The determinant, expanded along the first row. */
 float TRMtx33Determinant(const TRMtx33 *pMtx) {
-  const float (*m)[3] = pMtx->m;
+  const float(*m)[3] = pMtx->m;
   return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
          m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
          m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
@@ -125,7 +122,7 @@ float TRMtx33Determinant(const TRMtx33 *pMtx) {
 float TRMtx33Inverse(TRMtx33 *pResult, const TRMtx33 *pMtx) {
   float d = TRMtx33Determinant(pMtx);
   if (d * d < TR_MTX33_SINGULAR_SQ) return 0.0f;
-  const float (*m)[3] = pMtx->m;
+  const float(*m)[3] = pMtx->m;
   TRMtx33 t;
   t.m[0][0] = (m[1][1] * m[2][2] - m[1][2] * m[2][1]) / d;
   t.m[0][1] = (m[0][2] * m[2][1] - m[0][1] * m[2][2]) / d;

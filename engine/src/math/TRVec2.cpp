@@ -17,9 +17,7 @@
 #include <cmath>
 
 /* Square root in double precision, rounded to float. */
-static float TRVec2Sqrt(float value) {
-  return (float)std::sqrt((double)value);
-}
+static float TRVec2Sqrt(float value) { return (float)std::sqrt((double)value); }
 
 /* ---- construction ----------------------------------------------------------- */
 
@@ -134,9 +132,7 @@ float TRVec2Length(const TRVec2 *pVec0) {
 }
 
 /* |a|^2, for comparisons without a square root. */
-float TRVec2SquareLength(const TRVec2 *pVec0) {
-  return pVec0->x * pVec0->x + pVec0->y * pVec0->y;
-}
+float TRVec2SquareLength(const TRVec2 *pVec0) { return pVec0->x * pVec0->x + pVec0->y * pVec0->y; }
 
 /* |a - b|. */
 float TRVec2Distance(const TRVec2 *pVec0, const TRVec2 *pVec1) {
@@ -174,6 +170,4 @@ void TRVec2FromAngle(TRVec2 *pResult, float angle) {
 /* ---- self-test -------------------------------------------------------------- */
 
 /* a + b: an entry point for checking that the library links. */
-int TRVec2Test(int a, int b) {
-  return a + b;
-}
+int TRVec2Test(int a, int b) { return a + b; }

@@ -16,9 +16,7 @@
 /* ---- comparison --------------------------------------------------------------- */
 
 /* True when a and b differ by strictly less than the tolerance. */
-static bool TRMath4Near(float a, float b) {
-  return std::fabs(a - b) < TR_MATH4_EPSILON;
-}
+static bool TRMath4Near(float a, float b) { return std::fabs(a - b) < TR_MATH4_EPSILON; }
 
 /* ---- Vector4 ------------------------------------------------------------------ */
 
@@ -29,9 +27,7 @@ Vector4::Vector4() : x(0.0f), y(0.0f), z(0.0f), w(0.0f) {}
 Vector4::Vector4(float xx, float yy, float zz, float ww) : x(xx), y(yy), z(zz), w(ww) {}
 
 /* All four components negated. */
-Vector4 Vector4::operator-() const {
-  return Vector4(-x, -y, -z, -w);
-}
+Vector4 Vector4::operator-() const { return Vector4(-x, -y, -z, -w); }
 
 /* Component-wise sum and difference over four components. */
 Vector4 Vector4::operator+(const Vector4 &rhs) const {
@@ -43,9 +39,7 @@ Vector4 Vector4::operator-(const Vector4 &rhs) const {
 }
 
 /* All four components times s. */
-Vector4 Vector4::operator*(float s) const {
-  return Vector4(x * s, y * s, z * s, w * s);
-}
+Vector4 Vector4::operator*(float s) const { return Vector4(x * s, y * s, z * s, w * s); }
 
 /* All four components times 1 / s (the reciprocal is formed once). */
 Vector4 Vector4::operator/(float s) const {
@@ -81,14 +75,10 @@ bool Vector4::operator==(const Vector4 &rhs) const {
 }
 
 /* Unequal when any component differs by the tolerance or more. */
-bool Vector4::operator!=(const Vector4 &rhs) const {
-  return !(*this == rhs);
-}
+bool Vector4::operator!=(const Vector4 &rhs) const { return !(*this == rhs); }
 
 /* The 3D dot product: w takes no part. */
-float Vector4::Dot(const Vector4 &rhs) const {
-  return x * rhs.x + y * rhs.y + z * rhs.z;
-}
+float Vector4::Dot(const Vector4 &rhs) const { return x * rhs.x + y * rhs.y + z * rhs.z; }
 
 /* The 3D cross product this x rhs, with w = 0. */
 Vector4 Vector4::Cross(const Vector4 &rhs) const {
@@ -96,14 +86,10 @@ Vector4 Vector4::Cross(const Vector4 &rhs) const {
 }
 
 /* The four-component length (w takes part). */
-float Vector4::Length() const {
-  return (float)std::sqrt((double)LengthSq());
-}
+float Vector4::Length() const { return (float)std::sqrt((double)LengthSq()); }
 
 /* The four-component squared length. */
-float Vector4::LengthSq() const {
-  return x * x + y * y + z * z + w * w;
-}
+float Vector4::LengthSq() const { return x * x + y * y + z * z + w * w; }
 
 /* Divides by the four-component length; a vector shorter than the tolerance
    is left as it was rather than blown up. */
@@ -117,14 +103,10 @@ void Vector4::Normalize() {
 }
 
 /* Sets (0, 0, 0, 0). */
-void Vector4::Zero() {
-  x = y = z = w = 0.0f;
-}
+void Vector4::Zero() { x = y = z = w = 0.0f; }
 
 /* Prints the four components on standard output (debugging aid). */
-void Vector4::Print() const {
-  std::printf("%5.3f, %5.3f, %5.3f, %5.3f\n", x, y, z, w);
-}
+void Vector4::Print() const { std::printf("%5.3f, %5.3f, %5.3f, %5.3f\n", x, y, z, w); }
 
 /* ---- Point4 ------------------------------------------------------------------- */
 
@@ -135,9 +117,7 @@ Point4::Point4() : x(0.0f), y(0.0f), z(0.0f), w(1.0f) {}
 Point4::Point4(float xx, float yy, float zz, float ww) : x(xx), y(yy), z(zz), w(ww) {}
 
 /* All four components negated, w too. */
-Point4 Point4::operator-() const {
-  return Point4(-x, -y, -z, -w);
-}
+Point4 Point4::operator-() const { return Point4(-x, -y, -z, -w); }
 
 /* A point moved by a vector, over four components. */
 Point4 Point4::operator+(const Vector4 &rhs) const {
@@ -170,9 +150,7 @@ bool Point4::operator==(const Point4 &rhs) const {
          TRMath4Near(w, rhs.w);
 }
 
-bool Point4::operator!=(const Point4 &rhs) const {
-  return !(*this == rhs);
-}
+bool Point4::operator!=(const Point4 &rhs) const { return !(*this == rhs); }
 
 /* Sets the origin (0, 0, 0, 1). */
 void Point4::Zero() {
@@ -181,6 +159,4 @@ void Point4::Zero() {
 }
 
 /* Prints the four components on standard output (debugging aid). */
-void Point4::Print() const {
-  std::printf("%5.3f, %5.3f, %5.3f, %5.3f\n", x, y, z, w);
-}
+void Point4::Print() const { std::printf("%5.3f, %5.3f, %5.3f, %5.3f\n", x, y, z, w); }

@@ -63,8 +63,12 @@ void TRInputUpdate(void) {
 /* ---- queries (keys are taken modulo 256) --------------------------------------------- */
 bool TRInputCheckCurr(unsigned int key) { return (gTRInputKeyCurr[key & 0xFF] & 0x80) != 0; }
 bool TRInputCheckPrev(unsigned int key) { return (gTRInputKeyPrev[key & 0xFF] & 0x80) != 0; }
-bool TRInputCheckTriggered(unsigned int key) { return TRInputCheckCurr(key) && !TRInputCheckPrev(key); }
-bool TRInputCheckReleased(unsigned int key) { return !TRInputCheckCurr(key) && TRInputCheckPrev(key); }
+bool TRInputCheckTriggered(unsigned int key) {
+  return TRInputCheckCurr(key) && !TRInputCheckPrev(key);
+}
+bool TRInputCheckReleased(unsigned int key) {
+  return !TRInputCheckCurr(key) && TRInputCheckPrev(key);
+}
 
 /* ---- cursor ------------------------------------------------------------------------------ */
 

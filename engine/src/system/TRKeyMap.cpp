@@ -4,7 +4,8 @@
  *
  * Owns:   the table from SDL scancodes to the Windows virtual-key codes the
  *         engine's key arrays are indexed by, and the fill of one array.
- * Needs:  SDL2 (SDL_GetKeyboardState, mouse button masks).
+ * Needs:  SDL2 (SDL_GetKeyboardState, mouse button masks), TRInput (the
+ *         mapping's declaration).
  * Sections: the table, the fill.
  *
  * Keys are mapped by their position (scancode), so W A S D sit under the left
@@ -14,6 +15,7 @@
 #include <SDL.h>
 #include <string.h>
 
+#include "TRInput.h"
 #include "system/TRSysInternal.h"
 
 /* ---- the table ---------------------------------------------------------------- */
@@ -22,6 +24,7 @@ struct TRKeyMapEntry {
   unsigned char vk;
 };
 
+/* clang-format off */
 static const TRKeyMapEntry TR_KEY_MAP[] = {
     {SDL_SCANCODE_BACKSPACE, 0x08}, {SDL_SCANCODE_TAB, 0x09}, {SDL_SCANCODE_CLEAR, 0x0C},
     {SDL_SCANCODE_RETURN, 0x0D}, {SDL_SCANCODE_KP_ENTER, 0x0D}, {SDL_SCANCODE_PAUSE, 0x13},
@@ -62,17 +65,17 @@ static const TRKeyMapEntry TR_KEY_MAP[] = {
     {SDL_SCANCODE_RIGHTBRACKET, 0xDD}, {SDL_SCANCODE_APOSTROPHE, 0xDE},
     {SDL_SCANCODE_NONUSBACKSLASH, 0xE2},
 };
+/* clang-format on */
 
 /* ---- the fill ---------------------------------------------------------------------- */
 
-/* Writes the down bit of every mapped key into keys[256] (all other bytes 0);
-   called by TRInputUpdate. */
-void TRInputReadKeyboard(unsigned char keys[256], unsigned int mouseButtons) {
+/* Writes the down bit of every mapped key into keys[256] (all other bytes 0)
+   from a state indexed by scancode; see TRInput.h. */
+void TRInputMapKeyboard(const unsigned char *state, int count, unsigned int mouseButtons,
+                        unsigned char keys[256]) {
   memset(keys, 0, 256);
-  int count = 0;
-  const Uint8 *state = SDL_GetKeyboardState(&count);
   for (const TRKeyMapEntry &entry : TR_KEY_MAP) {
-    if (entry.scancode < count && state[entry.scancode]) keys[entry.vk] = 0x80;
+    if (state && entry.scancode < count && state[entry.scancode]) keys[entry.vk] = 0x80;
   }
   if (keys[0xA0] | keys[0xA1]) keys[0x10] = 0x80; /* Shift   */
   if (keys[0xA2] | keys[0xA3]) keys[0x11] = 0x80; /* Control */
@@ -82,4 +85,12 @@ void TRInputReadKeyboard(unsigned char keys[256], unsigned int mouseButtons) {
   if (mouseButtons & SDL_BUTTON_MMASK) keys[0x04] = 0x80;
   if (mouseButtons & SDL_BUTTON_X1MASK) keys[0x05] = 0x80;
   if (mouseButtons & SDL_BUTTON_X2MASK) keys[0x06] = 0x80;
+}
+
+/* Fills keys[256] from SDL's keyboard state and the given mouse button mask;
+   called by TRInputUpdate. */
+void TRInputReadKeyboard(unsigned char keys[256], unsigned int mouseButtons) {
+  int count = 0;
+  const Uint8 *state = SDL_GetKeyboardState(&count);
+  TRInputMapKeyboard(state, count, mouseButtons, keys);
 }

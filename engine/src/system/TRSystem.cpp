@@ -81,8 +81,8 @@ static void DispatchMessage(unsigned int type, int param) {
 /* ---- start and stop ------------------------------------------------------------ */
 
 /* Starts the engine; called once by the game's entry point. */
-int TRSysInit(TRSysInstance instance, int showCommand, int width, int height,
-              int createConsole, unsigned int frameRate, TRSysWindowProc windowProcedure) {
+int TRSysInit(TRSysInstance instance, int showCommand, int width, int height, int createConsole,
+              unsigned int frameRate, TRSysWindowProc windowProcedure) {
   sInstance = instance;
   (void)createConsole; /* standard output already goes wherever the program was started from */
 
@@ -203,14 +203,11 @@ long TRSysDefaultWindowProc(const TRSysMessage *message) {
       if (sWindowExists && sWindow) SDL_HideWindow(sWindow);
       sWindowExists = 0;
       return 0;
-    case TR_MSG_ACTIVATE:
-      gTRSysAppActive = (message->param & 0xFFFF) != 0 ? 1 : 0;
-      return 0;
+    case TR_MSG_ACTIVATE: gTRSysAppActive = (message->param & 0xFFFF) != 0 ? 1 : 0; return 0;
     case TR_MSG_CREATE:
     case TR_MSG_MOVE:
     case TR_MSG_PAINT: /* the renderer draws every frame; nothing to repaint here */
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
