@@ -288,6 +288,16 @@ TEST(Player, APiercingShotFiredAfterOneThatEndedElsewhereStartsFresh) {
   EXPECT_LT(lastX, 300.0f) << "and died in the second (from x 300)";
 }
 
+// Sounds still held by a handle: a sound given up stays alive until its last
+// play has finished, which depends on the device's thread, so only the held
+// ones tell whether a set-up adds sounds.
+int HeldSounds() {
+  int held = 0;
+  for (const Sound *sound = gSoundSystem->sounds; sound; sound = sound->next)
+    if (!sound->retired) held += 1;
+  return held;
+}
+
 TEST(Player, SetUpStartsAFreshRunWithoutPilingUpSounds) {
   StartTest();
   World w(CORRIDOR);
@@ -297,7 +307,7 @@ TEST(Player, SetUpStartsAFreshRunWithoutPilingUpSounds) {
   w.player.noiseRadius = 300;
   w.player.shot.pierceState = 2;
   w.player.shot.active = true;
-  const int liveSounds = gSoundSystem->liveSounds;
+  const int heldSounds = HeldSounds();
   SetUpPlayer(&w.player, &w.aim);
   EXPECT_EQ(w.player.throwAiming, 0);
   EXPECT_EQ(w.player.throwInProgress, 0);
@@ -309,7 +319,7 @@ TEST(Player, SetUpStartsAFreshRunWithoutPilingUpSounds) {
   EXPECT_NE(gFootstepSound, nullptr);
   EXPECT_NE(gShotSound, nullptr);
   EXPECT_NE(gReloadSound, nullptr);
-  EXPECT_EQ(gSoundSystem->liveSounds, liveSounds) << "the three sounds are replaced, not added";
+  EXPECT_EQ(HeldSounds(), heldSounds) << "the three sounds are replaced, not added";
 }
 
 }  // namespace
