@@ -2,10 +2,15 @@
 # make test    install what is missing, build, run every test headless
 # make assets  regenerate every picture and sound under resources/
 # make sanitize  build and test with AddressSanitizer and UBSan (build-asan/)
+# make fuzz    build the file readers' fuzz targets with clang and libFuzzer
+#              (build-fuzz/) and run each for FUZZ_SECONDS (default 60)
+# make fuzz-merge  add what the last fuzz run found new to the committed corpus
 BUILD ?= build
 JOBS  ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?= map_file enemy_files script_file
 
-.PHONY: all deps build run test assets sanitize clean
+.PHONY: all deps build run test assets sanitize fuzz fuzz-build fuzz-merge clean
 
 all: build
 
@@ -33,5 +38,17 @@ sanitize: deps
 	cmake --build build-asan -j $(JOBS)
 	@bash tools/run-tests.sh build-asan
 
+fuzz-build:
+	@bash tools/setup-deps.sh fuzz
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
+	  -DCMAKE_CXX_COMPILER=clang++-14 -DVEXLOR_FUZZ=ON -DVEXLOR_BUILD_TESTS=OFF -DVEXLOR_BUILD_TOOLS=OFF
+	cmake --build build-fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+
+fuzz: fuzz-build
+	@bash tools/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+fuzz-merge: fuzz-build
+	@bash tools/run-fuzzers.sh --merge build-fuzz $(FUZZ_TARGETS)
+
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-fuzz
