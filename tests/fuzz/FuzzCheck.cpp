@@ -25,8 +25,8 @@ __attribute__((constructor(101))) static void KeepSoundSilent(void) {
 
 /* ---- reports -------------------------------------------------------------- */
 
-/* Taken while static objects are made, before libFuzzer or the replay close
-   or redirect standard error. */
+/* Taken while static objects are made, before libFuzzer closes standard
+   error. */
 static const int sReportFd = dup(2);
 
 const char *gFuzzInputName = nullptr;

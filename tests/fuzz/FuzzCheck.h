@@ -35,8 +35,7 @@
 
 /* The descriptor reports are written to: a copy of standard error taken
    before the program's main runs, so it still works when libFuzzer
-   (-close_fd_mask) or the corpus replay has silenced the readers' own
-   messages. */
+   (-close_fd_mask) has silenced the readers' own messages. */
 int FuzzReportFd(void);
 
 /* The name of the input being replayed (null under libFuzzer, which names

@@ -3,7 +3,7 @@
  *
  * Owns:   the entry point of the replay programs (replay_map_file, ...).
  * Needs:  FuzzCheck (the target's LLVMFuzzerTestOneInput, the report
- *         descriptor), POSIX directories and descriptors.
+ *         descriptor), POSIX directories.
  * Sections: sanitizer settings, inputs, the replay.
  *
  * Built with the normal compiler, so the test suite runs every committed
@@ -13,7 +13,6 @@
  * Exit status 0 when every input was replayed; a failed check aborts.
  ******************************************************************************/
 #include <dirent.h>
-#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -33,9 +32,6 @@
 extern "C" __attribute__((used, visibility("default"))) const char *__ubsan_default_options() {
   return "halt_on_error=1:print_stacktrace=1";
 }
-
-/* Present only in a sanitizer build: where its reports go. */
-extern "C" void __sanitizer_set_report_fd(void *fd) __attribute__((weak));
 
 /* ---- inputs ------------------------------------------------------------------ */
 
@@ -87,8 +83,9 @@ static void Report(const std::string &line) {
 /* ---- the replay --------------------------------------------------------------- */
 
 /* Runs the target once on every input of every path. The readers' own
-   messages (one line per refused file) go to /dev/null; reports, sanitizer
-   reports included, go to the real standard error. */
+   messages (a line for each refused file) are left on standard output and
+   standard error, where a failed check's report or a sanitizer's report
+   then ends the output. */
 int main(int argc, char **argv) {
   if (argc < 2) {
     Report(std::string("usage: ") + argv[0] + " PATH...");
@@ -106,16 +103,6 @@ int main(int argc, char **argv) {
     return 1;
   }
 
-  if (__sanitizer_set_report_fd) __sanitizer_set_report_fd(reinterpret_cast<void *>((intptr_t)FuzzReportFd()));
-  fflush(stdout);
-  fflush(stderr);
-  const int quiet = open("/dev/null", O_WRONLY);
-  if (quiet >= 0) {
-    dup2(quiet, 1);
-    dup2(quiet, 2);
-    close(quiet);
-  }
-
   std::vector<unsigned char> bytes;
   for (const std::string &input : inputs) {
     if (!ReadInput(input, &bytes)) {
@@ -123,6 +110,7 @@ int main(int argc, char **argv) {
       return 1;
     }
     gFuzzInputName = input.c_str();
+    Report("replaying " + input); /* a sanitizer's report names no input */
     /* A buffer of exactly the input's size; an empty input still gets a
        valid pointer, as libFuzzer gives it. */
     unsigned char *data = static_cast<unsigned char *>(malloc(bytes.empty() ? 1 : bytes.size()));
