@@ -5,10 +5,15 @@
 # make format  lay out every C++ file of the tree (engine, game, tests, tools)
 #              in the project's style (.clang-format); make format-check only
 #              lists the files that are not
+# make fuzz    build the file readers' fuzz targets with clang and libFuzzer
+#              (build-fuzz/) and run each for FUZZ_SECONDS (default 60)
+# make fuzz-merge  add what the last fuzz run found new to the committed corpus
 BUILD ?= build
 JOBS  ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?= map_file enemy_files script_file
 
-.PHONY: all deps build run test assets sanitize format format-check clean
+.PHONY: all deps build run test assets sanitize format format-check fuzz fuzz-build fuzz-merge clean
 
 all: build
 
@@ -44,6 +49,17 @@ format:
 
 format-check:
 	@$(CXX_SOURCES) | xargs -0 -r clang-format --dry-run --Werror --style=file
+fuzz-build:
+	@bash tools/setup-deps.sh fuzz
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
+	  -DCMAKE_CXX_COMPILER=clang++-14 -DVEXLOR_FUZZ=ON -DVEXLOR_BUILD_TESTS=OFF -DVEXLOR_BUILD_TOOLS=OFF
+	cmake --build build-fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+
+fuzz: fuzz-build
+	@bash tools/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+fuzz-merge: fuzz-build
+	@bash tools/run-fuzzers.sh --merge build-fuzz $(FUZZ_TARGETS)
 
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-fuzz

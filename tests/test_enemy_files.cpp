@@ -197,6 +197,61 @@ TEST(EnemyFiles, GoodFilesGiveRoutesFacingsAndArchetypes) {
   EXPECT_EQ(r.count, 0);
 }
 
+/* Loads one guard from texts in memory; false (and no guard) when refused. */
+bool LoadOneGuard(const std::string &counter, const std::string &data, Enemy **enemies, int *count) {
+  gGameStateNext = GS_MISSION_1;
+  gGameExitStatus = 0;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const bool loaded = LoadEnemiesFromText(enemies, nullptr, count, "c", counter.data(), counter.size(), "d",
+                                          data.data(), data.size());
+  testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStderr();
+  return loaded;
+}
+
+TEST(EnemyFiles, CoordinatesAreReadWhateverTheirLength) {
+  /* leading zeros and long decimals make words of 70 and more characters */
+  const std::string x = std::string(67, '0') + "100";
+  const std::string y = "5." + std::string(80, '0');
+  Enemy *enemies = nullptr;
+  int count = 0;
+  ASSERT_TRUE(LoadOneGuard("1\n2\n", "0 0 " + x + " " + y + "\n", &enemies, &count));
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(enemies[0].patrolNode->next->x, 100.0f);
+  EXPECT_EQ(enemies[0].patrolNode->next->y, 5.0f);
+  FreeEnemies(&enemies, &count);
+
+  /* a long word is still refused when it is not a number */
+  EXPECT_FALSE(LoadOneGuard("1\n2\n", "0 0 " + x + "x 5\n", &enemies, &count));
+  EXPECT_EQ(enemies, nullptr);
+  EXPECT_EQ(gGameStateNext, GS_QUIT);
+}
+
+TEST(EnemyFiles, TheFacingIsAUnitVectorHoweverFarApartTheFirstPoints) {
+  struct FacingCase {
+    const char *data;
+    float stepX, stepY;
+  };
+  const FacingCase cases[] = {
+      {"0 0 1e20 0", 1.0f, 0.0f},                 /* the square overflows a float    */
+      {"0 0 1e-30 0", 1.0f, 0.0f},                /* the square vanishes in a float  */
+      {"-3e38 0 3e38 0", 1.0f, 0.0f},             /* the difference overflows a float */
+      {"0 3e38 0 -3e38", 0.0f, -1.0f},
+      {"1e19 1e19 -1e19 -1e19", -0.70710678f, -0.70710678f},
+      {"0 0 3 4", 0.6f, 0.8f},
+  };
+  for (const FacingCase &c : cases) {
+    SCOPED_TRACE(c.data);
+    Enemy *enemies = nullptr;
+    int count = 0;
+    ASSERT_TRUE(LoadOneGuard("1\n2\n", c.data, &enemies, &count));
+    EXPECT_NEAR(enemies[0].object.stepX, c.stepX, 1e-6);
+    EXPECT_NEAR(enemies[0].object.stepY, c.stepY, 1e-6);
+    FreeEnemies(&enemies, &count);
+  }
+}
+
 TEST(EnemyFiles, SetUpPutsTheGuardAtItsStartWithItsDefaults) {
   const char counter[] = "1 3";
   const char data[] = "130 260 330 260 330 60";

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Vexlor need,
 # when any of them is missing. Uses sudo when not run as root.
-# Usage: tools/setup-deps.sh [build|assets]
+# Usage: tools/setup-deps.sh [build|assets|fuzz]
 #   build   (default) compiler, libraries, and what the tests use: Xvfb,
 #           sox and Pillow (the picture and sound checkers)
 #   assets  also what `make assets` needs to regenerate pictures and sounds
+#   fuzz    also what `make fuzz` needs: clang and libFuzzer's runtime (the
+#           test suite replays the fuzz corpus without them)
 set -euo pipefail
 
 packages=(
@@ -17,6 +19,9 @@ packages=(
 )
 if [ "${1:-build}" = "assets" ]; then
   packages+=(vorbis-tools)
+fi
+if [ "${1:-build}" = "fuzz" ]; then
+  packages+=(clang-14 libclang-rt-14-dev)
 fi
 
 missing=()

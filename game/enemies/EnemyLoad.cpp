@@ -82,7 +82,8 @@ static int ReadInteger(NumberText *text, long long *value) {
 }
 
 /* Reads a decimal real word (sign, digits, point, exponent) that is a
-   finite float. */
+   finite float. A word may be of any length (leading zeros, many decimals):
+   strtod reads a copy ended by a NUL, on the stack when it is short. */
 static int ReadReal(NumberText *text, float *value) {
   const char *word;
   size_t length;
@@ -102,11 +103,14 @@ static int ReadReal(NumberText *text, float *value) {
     while (i < length && IsDigit(word[i])) i++, exponentDigits++;
     if (exponentDigits == 0) return NUMBER_BROKEN;
   }
-  if (i != length || length > 63) return NUMBER_BROKEN;
-  char copy[64];
+  if (i != length) return NUMBER_BROKEN;
+  char shortCopy[64];
+  char *copy = length < sizeof shortCopy ? shortCopy : (char *)malloc(length + 1);
+  if (!copy) return NUMBER_BROKEN;
   memcpy(copy, word, length);
   copy[length] = '\0';
   double parsed = strtod(copy, nullptr);
+  if (copy != shortCopy) free(copy);
   if (!isfinite(parsed) || fabs(parsed) > 3.0e38) return NUMBER_BROKEN;
   *value = (float)parsed;
   return NUMBER_OK;
@@ -323,12 +327,14 @@ void BuildPatrolRoute(Enemy *enemy, int n, const float *points) {
   enemy->object.stepX = 0.0f;
   enemy->object.stepY = 0.0f;
   if (n > 1) {
-    float dx = points[2] - points[0];
-    float dy = points[3] - points[1];
-    float length = sqrtf(dx * dx + dy * dy);
-    if (length > 0.0f) {
-      enemy->object.stepX = dx / length;
-      enemy->object.stepY = dy / length;
+    /* In double: the difference of two far-apart floats, or its square,
+       can overflow a float, and the square of a tiny one can vanish. */
+    const double dx = (double)points[2] - (double)points[0];
+    const double dy = (double)points[3] - (double)points[1];
+    const double length = sqrt(dx * dx + dy * dy);
+    if (length > 0.0) {
+      enemy->object.stepX = (float)(dx / length);
+      enemy->object.stepY = (float)(dy / length);
     }
   }
 }
