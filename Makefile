@@ -49,6 +49,7 @@ format:
 
 format-check:
 	@$(CXX_SOURCES) | xargs -0 -r clang-format --dry-run --Werror --style=file
+
 fuzz-build:
 	@bash tools/setup-deps.sh fuzz
 	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
