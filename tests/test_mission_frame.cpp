@@ -23,15 +23,32 @@
 
 namespace {
 
+/* The exit (8) lies behind the wall, out of the player's way. */
 const char CORRIDOR[] =
     "10 4\n"
     "1 1 1 1 1 1 1 1 1 1\n"
     "1 0 0 9 0 0 0 0 4 1\n"
-    "1 2 0 0 0 0 0 1 0 1\n"
+    "1 2 0 0 0 0 0 1 8 1\n"
     "1 1 1 1 1 1 1 1 1 1\n";
 
-/* A run folder holding the given map for each mission (null: no map file);
-   the working folder is its bin/ while the object lives. */
+/* The same with the three objective sites (3) missions 2 and 3 need. */
+const char CORRIDOR_SITES[] =
+    "10 4\n"
+    "1 1 1 1 1 1 1 1 1 1\n"
+    "1 0 0 9 3 3 3 0 4 1\n"
+    "1 2 0 0 0 0 0 1 8 1\n"
+    "1 1 1 1 1 1 1 1 1 1\n";
+
+/* A run folder holding the given map for each mission (null: no map file)
+   and guard files without guards; the working folder is its bin/ while the
+   object lives. */
+void WriteFile(const std::string &path, const char *text) {
+  FILE *file = fopen(path.c_str(), "w");
+  ASSERT_NE(file, nullptr) << path;
+  fputs(text, file);
+  fclose(file);
+}
+
 struct RunFolder {
   std::string root, home;
   RunFolder(const char *map1, const char *map2 = nullptr, const char *map3 = nullptr) {
@@ -47,11 +64,12 @@ struct RunFolder {
     EXPECT_EQ(symlink((resources + "/audio").c_str(), (root + "/Vexlor/resources/audio").c_str()), 0);
     const char *maps[3] = {map1, map2, map3};
     const char *files[3] = {"/MapData.txt", "/MapData2.txt", "/MapData3.txt"};
+    const char *counters[3] = {"/EnemyCounterData.txt", "/EnemyCounterData2.txt", "/EnemyCounterData3.txt"};
+    const char *data[3] = {"/EnemyData.txt", "/EnemyData2.txt", "/EnemyData3.txt"};
     for (int i = 0; i < 3; ++i) {
-      if (!maps[i]) continue;
-      FILE *file = fopen((dump + files[i]).c_str(), "w");
-      fputs(maps[i], file);
-      fclose(file);
+      WriteFile(dump + counters[i], "0\n");
+      WriteFile(dump + data[i], "");
+      if (maps[i]) WriteFile(dump + files[i], maps[i]);
     }
     EXPECT_EQ(chdir((root + "/bin").c_str()), 0);
   }
@@ -86,7 +104,7 @@ void Start() {
 
 TEST(MissionFrame, ARunStartsAtTheStartCellInBlackAndClearsInOneSecond) {
   Start();
-  RunFolder folder(CORRIDOR, CORRIDOR);
+  RunFolder folder(CORRIDOR, CORRIDOR_SITES);
   TRGfxSetCamPosition(-5000, -5000); /* where a previous screen left it */
   MissionLoad(2);
   MissionInit(2);
