@@ -1,7 +1,10 @@
 /*******************************************************************************
  * test_mission_frame.cpp - the missions' shared frame on fixture missions:
  * the start of a run, the fade from black, what stops while paused or won,
- * the in-place restart, and the safety of every step on a refused map.
+ * the in-place restart (nothing left behind, the music from its start),
+ * E at a site only while the player can act, the music when a mission is
+ * left through the state loop, and the safety of every step on a refused
+ * map.
  *
  * The missions read fixed relative paths, so each test works in a run folder
  * of its own: bin/ as the working folder, Vexlor/resources/img and audio
@@ -13,25 +16,50 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
+#include <SDL.h>
+
 #include "EngineTestSupport.h"
+#include "LoopScript.h"
 #include "TREngine.h"
+#include "missions/EndSequences.h"
+#include "missions/Hud.h"
 #include "missions/Mission.h"
+#include "missions/ShotResolution.h"
 #include "shell/Audio.h"
 #include "shell/Cursor.h"
+#include "world/Items.h"
 
 namespace {
 
+/* The exit (8) lies behind the wall, out of the player's way. */
 const char CORRIDOR[] =
     "10 4\n"
     "1 1 1 1 1 1 1 1 1 1\n"
     "1 0 0 9 0 0 0 0 4 1\n"
-    "1 2 0 0 0 0 0 1 0 1\n"
+    "1 2 0 0 0 0 0 1 8 1\n"
     "1 1 1 1 1 1 1 1 1 1\n";
 
-/* A run folder holding the given map for each mission (null: no map file);
-   the working folder is its bin/ while the object lives. */
+/* The same with the three objective sites (3) missions 2 and 3 need. */
+const char CORRIDOR_SITES[] =
+    "10 4\n"
+    "1 1 1 1 1 1 1 1 1 1\n"
+    "1 0 0 9 3 3 3 0 4 1\n"
+    "1 2 0 0 0 0 0 1 8 1\n"
+    "1 1 1 1 1 1 1 1 1 1\n";
+
+/* A run folder holding the given map for each mission (null: no map file)
+   and guard files without guards; the working folder is its bin/ while the
+   object lives. */
+void WriteFile(const std::string &path, const char *text) {
+  FILE *file = fopen(path.c_str(), "w");
+  ASSERT_NE(file, nullptr) << path;
+  fputs(text, file);
+  fclose(file);
+}
+
 struct RunFolder {
   std::string root, home;
   RunFolder(const char *map1, const char *map2 = nullptr, const char *map3 = nullptr) {
@@ -47,11 +75,12 @@ struct RunFolder {
     EXPECT_EQ(symlink((resources + "/audio").c_str(), (root + "/Vexlor/resources/audio").c_str()), 0);
     const char *maps[3] = {map1, map2, map3};
     const char *files[3] = {"/MapData.txt", "/MapData2.txt", "/MapData3.txt"};
+    const char *counters[3] = {"/EnemyCounterData.txt", "/EnemyCounterData2.txt", "/EnemyCounterData3.txt"};
+    const char *data[3] = {"/EnemyData.txt", "/EnemyData2.txt", "/EnemyData3.txt"};
     for (int i = 0; i < 3; ++i) {
-      if (!maps[i]) continue;
-      FILE *file = fopen((dump + files[i]).c_str(), "w");
-      fputs(maps[i], file);
-      fclose(file);
+      WriteFile(dump + counters[i], "0\n");
+      WriteFile(dump + data[i], "");
+      if (maps[i]) WriteFile(dump + files[i], maps[i]);
     }
     EXPECT_EQ(chdir((root + "/bin").c_str()), 0);
   }
@@ -86,7 +115,7 @@ void Start() {
 
 TEST(MissionFrame, ARunStartsAtTheStartCellInBlackAndClearsInOneSecond) {
   Start();
-  RunFolder folder(CORRIDOR, CORRIDOR);
+  RunFolder folder(CORRIDOR, CORRIDOR_SITES);
   TRGfxSetCamPosition(-5000, -5000); /* where a previous screen left it */
   MissionLoad(2);
   MissionInit(2);
@@ -202,34 +231,204 @@ TEST(MissionFrame, ARestartInPlaceStartsTheRunAgainWithoutPilingUp) {
 TEST(MissionFrame, ARefusedMapEndsTheGameAndEveryStepStaysSafe) {
   Start();
   struct Case {
+    int mission;
     const char *map; /* null: no file */
     const char *said;
   } cases[] = {
-      {"3 3  1 1 1  1 0 1  1 1 1", "the map has no start cell (code 2)"},
-      {"0 3", "the map width 0 is not between 1 and 1000"},
-      {nullptr, "the map file cannot be read"},
+      {1, "3 3  1 1 1  1 0 1  1 1 1", "MapData.txt: the map has no start cell (code 2)"},
+      {1, "0 3", "MapData.txt: the map width 0 is not between 1 and 1000"},
+      {1, nullptr, "MapData.txt: the map file cannot be read"},
+      {1, "4 3  1 1 1 1  1 2 0 1  1 1 1 1", "MapData.txt: the map has no exit cell (code 8)"},
+      {2, "5 3  1 1 1 1 1  1 2 3 8 1  1 1 1 1 1",
+       "MapData2.txt: the map has 1 objective cell (code 3), but the mission needs 3"},
+      {3, "5 3  1 1 1 1 1  1 2 0 8 1  1 1 1 1 1",
+       "MapData3.txt: the map has 0 objective cells (code 3), but the mission needs 3"},
   };
   for (const Case &c : cases) {
-    RunFolder folder(c.map);
+    RunFolder folder(c.mission == 1 ? c.map : nullptr, c.mission == 2 ? c.map : nullptr,
+                     c.mission == 3 ? c.map : nullptr);
     testing::internal::CaptureStderr();
-    MissionLoad(1);
+    MissionLoad(c.mission);
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(said, std::string("Vexlor: ../Vexlor/resources/dump/MapData.txt: ") + c.said + "\n");
+    EXPECT_EQ(said, std::string("Vexlor: ../Vexlor/resources/dump/") + c.said + "\n");
     EXPECT_EQ(gGameStateNext, GS_QUIT);
     EXPECT_EQ(gGameExitStatus, 1);
-    MissionInit(1);
+    MissionInit(c.mission);
     /* No frame runs after a refusal at load, but a restart in the middle of a
        frame runs the rest of that frame on what it loaded. */
     TestSetKey('D', true);
     TestSetKey(TR_KEY_RBUTTON, true);
-    Frame(1);
+    Frame(c.mission);
     TestReleaseAllKeys();
     MissionFree();
-    MissionUnload(1);
-    MissionUnload(1);
-    EXPECT_EQ(gMissions[0].map.width, 0);
+    MissionUnload(c.mission);
+    MissionUnload(c.mission);
+    EXPECT_EQ(gMissions[c.mission - 1].map.width, 0);
+    EXPECT_EQ(gMissions[c.mission - 1].font, 0);
   }
   FreeGameCursor();
+}
+
+/* Two guards for mission 2: one walking along the corridor, one standing in
+   a small loop. */
+const char TWO_GUARDS_COUNTER[] = "2\n2\n2\n";
+const char TWO_GUARDS_DATA[] = "125 75  325 75\n275 125  275 135\n";
+
+/* The voices that loop (the music), and the first one's record. */
+int LoopingVoices(SoundVoice *music = nullptr) {
+  if (gSoundSystem == nullptr) return 0;
+  SDL_LockMutex(gSoundSystem->lock);
+  int count = 0;
+  for (int i = 0; i < gSoundSystem->channelCount; ++i) {
+    const SoundVoice &voice = gSoundSystem->voices[i];
+    if (voice.sound == nullptr || !voice.looping) continue;
+    if (count++ == 0 && music) *music = voice;
+  }
+  SDL_UnlockMutex(gSoundSystem->lock);
+  return count;
+}
+
+TEST(MissionFrame, ARestartInPlaceLeavesNothingBehindAndStartsTheMusicAgainAtTheVolume) {
+  Start();
+  RunFolder folder(nullptr, CORRIDOR_SITES);
+  WriteFile(folder.root + "/Vexlor/resources/dump/EnemyCounterData2.txt", TWO_GUARDS_COUNTER);
+  WriteFile(folder.root + "/Vexlor/resources/dump/EnemyData2.txt", TWO_GUARDS_DATA);
+  const float volume = gVolume;
+  gVolume = 0.4f;
+  MissionLoad(2);
+  MissionInit(2);
+  Mission *m = &gMissions[1];
+  ASSERT_EQ(m->enemyCount, 2);
+  ASSERT_NE(m->font, 0);
+  const int liveSounds = gSoundSystem ? gSoundSystem->liveSounds : 0;
+  TestSetKey('D', true);
+  for (int i = 0; i < 40; ++i) Frame(2);
+  TestReleaseAllKeys();
+  m->objectiveCount = 2;
+  m->siteMarks[0] = m->siteMarks[1] = 0.5f;
+  SDL_Delay(150); /* the music plays on a while */
+  SoundVoice before = {};
+  if (gSoundSystem) {
+    ASSERT_EQ(LoopingVoices(&before), 1);
+  }
+
+  for (int restart = 0; restart < 5; ++restart) {
+    RestartMission(2);
+    SoundVoice music = {};
+    if (gSoundSystem) {
+      EXPECT_EQ(gSoundSystem->liveSounds, liveSounds) << "restart " << restart << ": sounds piled up";
+      ASSERT_EQ(LoopingVoices(&music), 1) << "restart " << restart << ": one music at a time";
+      EXPECT_FLOAT_EQ(music.volume, 0.4f) << "the music starts at the volume set";
+      EXPECT_LT(music.position, before.position) << "the music starts from its beginning";
+    }
+    EXPECT_EQ(m->enemyCount, 2);
+    EXPECT_FLOAT_EQ(m->enemies[0].object.x, 125.0f) << "the guards start afresh";
+    EXPECT_GE(m->enemies[0].path.capacity, m->map.width * m->map.height);
+    EXPECT_EQ(m->objectiveCount, 0);
+    EXPECT_FLOAT_EQ(m->siteMarks[0], 0.0f);
+    EXPECT_NE(m->font, 0) << "the font was given back and made again";
+    EXPECT_FLOAT_EQ(m->player.object.x, 75.0f);
+    Frame(2);
+  }
+
+  MissionFree();
+  MissionUnload(2);
+  EXPECT_EQ(m->enemies, nullptr);
+  EXPECT_EQ(m->enemyCount, 0);
+  EXPECT_EQ(m->font, 0);
+  EXPECT_EQ(m->siteArchetype.texture, nullptr);
+  EXPECT_EQ(gEnemyDeathSound, nullptr);
+  EXPECT_EQ(gShotBlastSound, nullptr);
+  EXPECT_EQ(gExitMarkerArchetype.texture, nullptr);
+  EXPECT_EQ(gUsePromptArchetype.texture, nullptr);
+  EXPECT_EQ(gEndBarArchetype.texture, nullptr);
+  EXPECT_EQ(gWinPictureArchetype.texture, nullptr);
+  EXPECT_EQ(gExplosionArchetype.texture, nullptr);
+  for (int i = 0; i < HUD_ELEMENT_COUNT; ++i) EXPECT_EQ(gHudArchetypes[i].texture, nullptr) << i;
+  if (gSoundSystem) {
+    EXPECT_EQ(LoopingVoices(), 0) << "the music stopped";
+  }
+  gVolume = volume;
+  FreeGameCursor();
+}
+
+TEST(MissionFrame, EAtASiteCountsOnlyWhileThePlayerCanAct) {
+  Start();
+  RunFolder folder(nullptr, CORRIDOR_SITES);
+  MissionLoad(2);
+  MissionInit(2);
+  Mission *m = &gMissions[1];
+  /* (200, 75) is in reach of the sites at the corners (200, 100) and
+     (250, 100), not of the one at (300, 100). */
+  auto pressUseAt200 = [&](const char *when) {
+    m->player.object.x = 200.0f;
+    m->player.object.y = 75.0f;
+    TestSetKey('E', true);
+    Frame(2);
+    TestSetKey('E', false);
+    Frame(2);
+    return ::testing::Message() << when;
+  };
+  gGamePaused = 1;
+  EXPECT_EQ((pressUseAt200("paused"), m->objectiveCount), 0) << "paused";
+  gGamePaused = 0;
+  m->player.health = 0;
+  EXPECT_EQ((pressUseAt200("down"), m->objectiveCount), 0) << "down";
+  m->player.health = 100;
+  m->won = 1;
+  EXPECT_EQ((pressUseAt200("won"), m->objectiveCount), 0) << "won";
+  m->won = 0;
+  pressUseAt200("playing");
+  EXPECT_EQ(m->objectiveCount, 2) << "both sites in reach are used by one press";
+  MissionFree();
+  MissionUnload(2);
+  FreeGameCursor();
+}
+
+/* The level select's load, watched: what was looping when it began. */
+StateCallback sLevelSelectLoad = nullptr;
+std::vector<int> sLoopingAtLevelSelect;
+void WatchedLevelSelectLoad() {
+  sLoopingAtLevelSelect.push_back(LoopingVoices() + (gMusicPlaying ? 100 : 0));
+  sLevelSelectLoad();
+}
+
+TEST(MissionFrame, LeavingAMissionStopsItsMusicBeforeTheLevelSelectMusicStarts) {
+  ASSERT_TRUE(TestStartEngine());
+  if (gSoundSystem == nullptr) GTEST_SKIP() << "no sound system";
+  ScopedStateTable saved;
+  sLevelSelectLoad = gStateTable[GS_LEVEL_SELECT].load;
+  gStateTable[GS_LEVEL_SELECT].load = WatchedLevelSelectLoad;
+  sLoopingAtLevelSelect.clear();
+  RunFolder folder(CORRIDOR);
+  gGameStateNext = GS_SPLASH;
+  gGameExitStatus = 0;
+  const unsigned ENTER = TR_KEY_RETURN;
+  LoopScript s;
+  s.Wait(5)
+      .Do("the mission's music plays", [] { EXPECT_EQ(LoopingVoices(), 1); })
+      .Do("won", [] { gMissions[0].won = 1; })
+      .Wait(2)
+      .Tap(ENTER)
+      .WaitFor("the level select", [] { return gGameStateCurr == GS_LEVEL_SELECT; }, 10)
+      .Wait(3)
+      .Do("its own music alone", [] { EXPECT_EQ(LoopingVoices(), 1); })
+      .Tap(ENTER)
+      .WaitFor("mission 1 again", [] { return gGameStateCurr == GS_MISSION_1; }, 200)
+      .Wait(5)
+      .Tap(TR_KEY_ESCAPE)
+      .Tap(TR_KEY_UP)
+      .Tap(ENTER)
+      .Tap(TR_KEY_LEFT)
+      .Tap(ENTER)
+      .WaitFor("the level select after the quit", [] { return gGameStateCurr == GS_LEVEL_SELECT; }, 10)
+      .Wait(3)
+      .Do("its own music alone again", [] { EXPECT_EQ(LoopingVoices(), 1); });
+  EXPECT_TRUE(s.Run(GS_MISSION_1, 600));
+  EXPECT_EQ(sLoopingAtLevelSelect, (std::vector<int>{0, 0}))
+      << "the mission music was still looping (or marked playing, +100) when the level select began";
+  gGameStateNext = GS_SPLASH;
+  gGameExitStatus = 0;
 }
 
 }  // namespace

@@ -60,9 +60,10 @@ sys.exit(0 if ok else 1)
 EOF
 }
 
+# The exit (8) lies behind the wall, out of the player's way.
 CORRIDOR='10 3
 1 1 1 1 1 1 1 1 1 1
-1 2 0 0 0 0 0 1 0 1
+1 2 0 0 0 0 0 1 8 1
 1 1 1 1 1 1 1 1 1 1'
 corridor=$(run_folder corridor "$CORRIDOR")
 

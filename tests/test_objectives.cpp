@@ -22,6 +22,7 @@
 #include "MissionFixtures.h"
 #include "TREngine.h"
 #include "missions/Objectives.h"
+#include "shell/GameClock.h"
 #include "shell/ResourcePaths.h"
 #include "test_audio_capture.h"
 
@@ -341,6 +342,23 @@ TEST_F(ObjectivesTest, EscapeCountsDownFromThirtyThenBlastsAndAsksForTheRestart)
   EXPECT_EQ(mission_.escapeTimer, 30.0);
 
   FreeSound(&blast);
+}
+
+TEST_F(ObjectivesTest, ThirtySecondsOfFramesEndTheCountdownAtZeroOnTheirLastFrame) {
+  /* 1800 frames of 1/60 s added up do not give exactly 30: the countdown
+     must still read 0 on the 1800th frame, never a leftover like 4e-13. */
+  ResetObjectives(&mission_);
+  mission_.objectiveCount = 3;
+  const double dt = GameFrameTime();
+  ASSERT_NEAR(dt, 1.0 / 60.0, 1e-12) << "the tests run on the fixed step";
+  for (int frame = 1; frame < 1800; ++frame) {
+    ASSERT_FALSE(DrawEscapePhase(&mission_, nullptr));
+    ASSERT_GT(mission_.escapeTimer, 0.01) << "frame " << frame;
+    ASSERT_EQ(strstr(mission_.text, "e-"), nullptr) << mission_.text;
+  }
+  DrawEscapePhase(&mission_, nullptr);
+  EXPECT_EQ(mission_.escapeTimer, 0.0) << "frame 1800";
+  EXPECT_STREQ(mission_.text, "Escape!  -  0");
 }
 
 /* ---- spotted failure ------------------------------------------------------ */

@@ -3,21 +3,33 @@
  *
  * Owns:   gMissions, the mission music, the six state callbacks of every
  *         mission with their argument-free forms, and the in-place restart.
- * Needs:  Mission.h, TileMap (map, walls, ground), Player, MapCollision (the
- *         shot against the map), GameObject (archetypes, drawing), Audio
- *         (music, housekeeping), Cursor, GameClock, GameStates, TREngine.
+ * Needs:  Mission.h, TileMap (map, walls, ground), Player, Items, Enemy,
+ *         EnemyBehaviour, PathSearch, MapCollision (the shot against the
+ *         map), ShotResolution (kills and blasts), EndSequences (exit, alert
+ *         overlay, use prompt, death and win), Hud, Objectives (sites,
+ *         escape, spotted failure, texts), PauseMenu (Enter while paused),
+ *         GameObject (archetypes, drawing), Audio (music, housekeeping),
+ *         Cursor, GameClock, GameStates, TREngine.
  * Sections: state, helpers, load, init, update, draw, free and unload,
  *           restart, the argument-free callbacks.
  *
  * One logic runs on three sets of data; what differs is read from the
- * mission's MissionConfig. Places that later parts of the game fill are
- * marked "Later:" with what comes there, in the order the frame runs them.
- * Everything here is safe on a mission whose map was refused: the game is
- * then already leaving (GS_QUIT) and no frame of it runs, but the load, init
- * and unload steps still do.
+ * mission's MissionConfig. The steps are numbered in the order the frame
+ * runs them. Everything here is safe on a mission whose map was refused: the
+ * game is then already leaving (GS_QUIT) and no frame of it runs, but the
+ * load, init and unload steps still do.
  ******************************************************************************/
 #include "missions/Mission.h"
 
+#include <stdio.h>
+
+#include "enemies/EnemyBehaviour.h"
+#include "enemies/PathSearch.h"
+#include "missions/EndSequences.h"
+#include "missions/Hud.h"
+#include "missions/Objectives.h"
+#include "missions/ShotResolution.h"
+#include "screens/PauseMenu.h"
 #include "shell/Cursor.h"
 #include "shell/GameClock.h"
 #include "shell/ResourcePaths.h"
@@ -68,18 +80,70 @@ static void PointMissionObjects(Mission *mission) {
   player->mapHeight = &mission->map.height;
 }
 
-/* True when the map has a cell the player can start on. */
-static bool MapHasStartCell(const TileMap *map) {
+/* The number of the map's cells of a type. */
+static int CountCells(const TileMap *map, int type) {
+  int count = 0;
   for (int r = 0; map->rows && r < map->height; ++r)
     for (int c = 0; c < map->width; ++c)
-      if (map->rows[r][c].type == TILE_PLAYER_START) return true;
-  return false;
+      if (map->rows[r][c].type == type) ++count;
+  return count;
+}
+
+/* Missions 2 and 3 play on objective sites. */
+static bool HasSites(const Mission *mission) { return mission->config->siteImage != nullptr; }
+
+/* Refuses a map the mission cannot be played on: without a start cell,
+   without an exit, or (missions 2 and 3) with fewer objective cells than
+   the mission has sites (cells beyond the third are ignored). Returns true
+   when the map can be played. */
+static bool CheckMissionMap(const Mission *mission) {
+  const TileMap *map = &mission->map;
+  const char *path = mission->config->mapFile;
+  if (CountCells(map, TILE_PLAYER_START) == 0) {
+    QuitOnBrokenData(path, "the map has no start cell (code 2)");
+    return false;
+  }
+  if (CountCells(map, TILE_END_POINT) == 0) {
+    QuitOnBrokenData(path, "the map has no exit cell (code 8)");
+    return false;
+  }
+  const int sites = CountCells(map, TILE_OBJECTIVE);
+  if (HasSites(mission) && sites < MISSION_SITE_COUNT) {
+    char problem[128];
+    snprintf(problem, sizeof problem,
+             "the map has %d objective cell%s (code 3), but the mission needs %d", sites,
+             sites == 1 ? "" : "s", MISSION_SITE_COUNT);
+    QuitOnBrokenData(path, problem);
+    return false;
+  }
+  return true;
+}
+
+/* Mission 1's target is the last guard: it is drawn with the target picture,
+   larger, with a far wider cone, and the objective is done once it is dead.
+   Written every frame, over what InitEnemy set. A mission 1 without guards
+   has no target: its objective counts as done (the load said so). */
+static void MarkTargetGuard(Mission *mission) {
+  Player *player = &mission->player;
+  if (mission->enemyCount < 1) {
+    player->objectiveDone = 1;
+    return;
+  }
+  Enemy *target = &mission->enemies[mission->enemyCount - 1];
+  const bool dead = target->state == ENEMY_DEAD;
+  target->isTarget = 1;
+  target->object.texOffsetU = 0.0f;
+  target->object.scaleX = ENEMY_TARGET_SIZE;
+  target->object.scaleY = ENEMY_TARGET_SIZE;
+  target->cone.object.scaleY = ENEMY_TARGET_CONE_WIDTH;
+  if (dead) player->objectiveDone = 1;
 }
 
 /* ---- load ------------------------------------------------------------------------- */
 
-/* StateLoad of mission n: everything that comes from files. A map that
-   cannot be used ends the game (the rest of the load is then skipped). */
+/* StateLoad of mission n: everything that comes from files. A map or guard
+   file that cannot be used ends the game (the rest of the load is then
+   skipped; the unload copes with what was built). */
 void MissionLoad(int n) {
   Mission *mission = MissionNumber(n);
   if (mission == nullptr) return;
@@ -90,15 +154,15 @@ void MissionLoad(int n) {
   mission->enemyCount = 0;
   mission->itemCount = 0;
   mission->fadeInDone = 0;
-  /* Later: missions 2 and 3 reset their objectives here (count, font; for
-     mission 2 also the blast-sound flag and the escape timer). */
+  if (HasSites(mission)) ResetObjectives(mission);
 
   /* 2 - 3. */
   mission->archetypes = BuildArchetypeTable();
   PointMissionObjects(mission);
   SetUpGameObject(&mission->hitFlashOverlay, ArchetypeOf(mission, ARCH_DETECTED),
                   MISSION_OVERLAY_WIDTH, MISSION_OVERLAY_HEIGHT);
-  SetUpGameObject(&mission->alertOverlay, ArchetypeOf(mission, ARCH_DAMAGE), 1290.0f, 730.0f);
+  SetUpGameObject(&mission->alertOverlay, ArchetypeOf(mission, ARCH_DAMAGE), ALERT_OVERLAY_WIDTH,
+                  ALERT_OVERLAY_HEIGHT);
   SetUpGameObject(&mission->bombGuide, ArchetypeOf(mission, ARCH_BOMB_GUIDE), 250.0f, 250.0f);
   SetUpGameObject(&mission->fade, ArchetypeOf(mission, ARCH_BLACK_SCREEN), MISSION_OVERLAY_WIDTH,
                   MISSION_OVERLAY_HEIGHT);
@@ -108,26 +172,34 @@ void MissionLoad(int n) {
   if (!LoadTileMap(config->mapFile, mission->archetypes, &mission->map, &mission->walls,
                    &mission->wallCount, &mission->items, &mission->itemCount))
     return;
-  if (!MapHasStartCell(&mission->map)) {
-    QuitOnBrokenData(config->mapFile, "the map has no start cell (code 2)");
+  if (!CheckMissionMap(mission)) return;
+
+  /* 5. The guards, and room for their paths over every cell of the map, so
+     no search allocates during a frame. */
+  if (!LoadEnemies(&mission->enemies, mission->archetypes, &mission->enemyCount,
+                   config->counterFile, config->dataFile))
     return;
-  }
+  const int cells = mission->map.width * mission->map.height;
+  ReservePathSearch(cells);
+  ReserveEnemyPaths(mission->enemies, mission->enemyCount, cells);
+  if (config->hasTarget && mission->enemyCount == 0)
+    fprintf(stderr,
+            "Vexlor: %s: there are no guards, so mission %d has no target; its objective counts "
+            "as done\n",
+            config->counterFile, n);
 
-  /* 5. Later: the guards (LoadEnemies with the mission's two enemy files,
-     then their paths' room for every cell of the map). */
-
-  /* 6. */
+  /* 6 - 12. */
   CreateBackground(&mission->background, &mission->backgroundArchetype);
+  LoadEndOverlays();
+  LoadExitMarker(&mission->map);
+  CreateExplosionEffect();
+  LoadHud();
+  LoadUsePrompt();
+  if (HasSites(mission)) LoadObjectiveSites(mission, &mission->map);
 
-  /* 7 - 12. Later: the end-of-mission overlays, the exit marker, the
-     explosion effect, the HUD, the use prompt and, for missions 2 and 3, the
-     objective sites. */
-
-  /* 13. */
+  /* 13 - 14. */
   StartMusic(&sMissionMusic, RES_AUDIO "l1bm.ogg");
-
-  /* 14. Later: the guard-death and shot-blast sounds of the shot
-     resolution. */
+  LoadShotSounds();
 }
 
 /* ---- init ------------------------------------------------------------------------- */
@@ -154,8 +226,11 @@ void MissionInit(int n) {
      start (and not wherever the previous screen left the camera). */
   TRGfxSetCamPosition(player->object.x, player->object.y);
 
-  /* 4. Later: every guard's per-run set-up (InitEnemy with the player), each
-     then given the mission's map. */
+  /* 4. */
+  for (int i = 0; i < mission->enemyCount; ++i) {
+    InitEnemy(&mission->enemies[i], player);
+    mission->enemies[i].map = &mission->map;
+  }
 
   /* 5. */
   mission->alertOverlay.texOffsetU = 0.0f;
@@ -163,7 +238,8 @@ void MissionInit(int n) {
   mission->alertOverlay.transparency = 0.0f;
   mission->alertPulseClock = 0.0;
 
-  /* 6. Later: the end-of-mission overlays' starting values. */
+  /* 6. */
+  InitEndOverlays();
 
   /* 7. Black, to fade in from. */
   GameObject *fade = &mission->fade;
@@ -180,7 +256,10 @@ void MissionInit(int n) {
 /* ---- update ----------------------------------------------------------------------- */
 
 /* StateUpdate of mission n: one frame of the world. The ground is drawn
-   first, beneath everything. While won or paused only the fade runs. */
+   first, beneath everything. While won or paused only the fade runs. Mission
+   3's spotted failure restarts the mission in the middle of the frame; the
+   rest of the frame runs on the fresh mission (so nothing read from the
+   mission before it is used after it). */
 void MissionUpdate(int n) {
   Mission *mission = MissionNumber(n);
   if (mission == nullptr) return;
@@ -192,10 +271,12 @@ void MissionUpdate(int n) {
   DrawBackground(&mission->background);
 
   /* 3 - 4. The screen clears from black in one second; the fade never goes
-     below clear (a negative transparency would brighten the whole picture). */
+     below clear (a negative transparency would brighten the whole picture).
+     While the spotted failure darkens the screen the fade-in leaves it be:
+     both working on it in the same frame, neither would ever finish. */
   GameObject *fade = &mission->fade;
   BuildObjectTransformAt(fade, player->object.x, player->object.y);
-  if (fade->transparency > 0.0f && !mission->fadeInDone) {
+  if (fade->transparency > 0.0f && !mission->fadeInDone && !SpottedFailureRuns(mission)) {
     fade->transparency -= dt;
     if (fade->transparency < 0.0f) fade->transparency = 0.0f;
   } else {
@@ -211,40 +292,52 @@ void MissionUpdate(int n) {
     player->canAim = 0;
   }
 
-  /* 7. Later: the HUD's update (with 0 in mission 1, the objective count in
-     missions 2 and 3). */
-  /* 8. Later: the alert overlay's pulse. */
+  /* 7 - 8. */
+  UpdateHud(player, HasSites(mission) ? mission->objectiveCount : 0);
+  UpdateAlertOverlay(player, &mission->alertOverlay, &mission->alertPulseClock);
 
   /* 9 - 11. */
   UpdatePlayerAim(player, &mission->aimLine);
   UpdatePlayerMovement(player);
   UpdateWalls(mission->walls, mission->wallCount);
 
-  /* 12. Later: every item in order (pick-ups, throws, blasts). */
-  /* 13. Later: mission 1's target guard (the last guard) and its objective. */
-  /* 14. Later: every guard's update; mission 3 tests after each whether it
-     spotted the player, and fails the mission after the loop. */
+  /* 12. Each item may move the index on (the item code hands it back). */
+  for (int i = 0; i < mission->itemCount; ++i)
+    UpdateItem(mission->items, player, mission->enemies, mission->enemyCount, &i);
 
-  /* 15. */
+  /* 13. */
+  if (mission->config->hasTarget) MarkTargetGuard(mission);
+
+  /* 14. An alert none of the guards takes part in any more is settled after
+     them all. */
+  for (int i = 0; i < mission->enemyCount; ++i) {
+    UpdateEnemy(&mission->enemies[i]);
+    CheckSpotted(mission, &mission->enemies[i]);
+  }
+  SettleSharedAlert(mission->enemies, mission->enemyCount);
+  if (UpdateSpottedFailure(mission)) RestartMission(n);
+
+  /* 15 - 16. */
   UpdateShotAgainstMap(&player->shot, &mission->map);
-
-  /* 16. Later: the shot resolution (an explosive shot's wall blast, the shot
-     against the guards with kills and blasts). */
+  ResolvePlayerShot(mission);
 }
 
 /* ---- draw ------------------------------------------------------------------------- */
 
 /* StateDraw of mission n: the frame's picture, over the ground the update
-   drew. Runs while paused and after the win too. */
+   drew. Runs while paused and after the win too; so do the checks made here
+   (win test, end sequences, objective sites, mission 2's countdown). Mission
+   2's blast restarts the mission in the middle of the frame; the rest of the
+   frame draws the fresh mission. */
 void MissionDraw(int n) {
   Mission *mission = MissionNumber(n);
   if (mission == nullptr) return;
   Player *player = &mission->player;
 
-  /* 1. Later: the exit marker and the win test. */
-  /* 2. Later: the guards, each with its cone and shot (chasing guards give up
-     while the player is down). */
-  /* 3. Later: the items. */
+  /* 1 - 3. */
+  DrawExitMarker(player, &mission->won);
+  for (int i = 0; i < mission->enemyCount; ++i) DrawEnemy(&mission->enemies[i]);
+  DrawItems(mission->items, mission->itemCount);
 
   /* 4 - 7. */
   DrawGameObject(&mission->aimLine.object);
@@ -252,7 +345,12 @@ void MissionDraw(int n) {
   if (player->shot.active) DrawGameObject(&player->shot.object);
   DrawWalls(mission->walls, mission->wallCount);
 
-  /* 8. Later: missions 2 and 3 draw their objective sites. */
+  /* 8. E at a site only counts while the player can act: not paused (the
+     menu has the keys), not down, not after the win. */
+  if (HasSites(mission)) {
+    const bool acceptUse = !gGamePaused && player->health > 0 && !mission->won;
+    DrawObjectiveSites(mission, player, acceptUse);
+  }
 
   /* 9 - 10. The full-screen overlays are skipped while clear: blended at
      transparency 0 they leave every pixel as it is, and each would cost a
@@ -260,23 +358,34 @@ void MissionDraw(int n) {
   if (mission->hitFlashOverlay.transparency > 0) DrawGameObject(&mission->hitFlashOverlay);
   if (mission->alertOverlay.transparency > 0) DrawGameObject(&mission->alertOverlay);
 
-  /* 11. Down: no shake. Later: the death sequence. */
-  if (player->health <= 0) player->shaking = 0;
-
-  /* 12. Won: Enter leads to the level select. Later: the win sequence, and
-     otherwise the HUD. */
-  if (mission->won) {
-    if (TRInputCheckTriggered(TR_KEY_RETURN)) gGameStateNext = GS_LEVEL_SELECT;
+  /* 11. Down: no shake while carried back. */
+  if (player->health <= 0) {
+    player->shaking = 0;
+    DrawDeathSequence(player);
   }
 
-  /* 13. Later: the explosion effect while it shows. */
-  /* 14. Later: mission 2's escape phase, mission 3's texts. */
+  /* 12. Won: Enter leads to the level select, unless the pause menu took
+     this frame's Enter. Otherwise the HUD. */
+  if (mission->won) {
+    DrawWinSequence(player);
+    if (!PauseMenuTookEnter() && TRInputCheckTriggered(TR_KEY_RETURN))
+      gGameStateNext = GS_LEVEL_SELECT;
+  } else {
+    DrawHud(player, mission->number);
+  }
+
+  /* 13. */
+  DrawExplosionEffect(&mission->explosionActive, &mission->explosionTime);
+
+  /* 14. */
+  if (DrawEscapePhase(mission, gShotBlastSound)) RestartMission(n);
+  DrawMissionTexts(mission);
 
   /* 15. Skipped once clear, as the overlays above. */
   if (mission->fade.transparency > 0) DrawGameObject(&mission->fade);
 
-  /* 16. Later: the use prompt above the player while asked for. The request
-     holds for one frame. */
+  /* 16. The request holds for one frame. */
+  DrawUsePrompt(player);
   player->showUsePrompt = 0;
 
   /* 17. */
@@ -289,8 +398,9 @@ void MissionDraw(int n) {
    restart. */
 void MissionFree(void) { StopMusic(&sMissionMusic); }
 
-/* StateUnload of mission n: releases what MissionLoad built. Safe on a
-   mission whose load stopped early, and when run twice. */
+/* StateUnload of mission n: releases what MissionLoad built, in the order
+   it was built. Safe on a mission whose load stopped early, and when run
+   twice. */
 void MissionUnload(int n) {
   Mission *mission = MissionNumber(n);
   if (mission == nullptr) return;
@@ -298,11 +408,17 @@ void MissionUnload(int n) {
   PointMissionObjects(mission); /* nothing points into the freed table */
   FreeArchetype(&mission->backgroundArchetype);
   mission->background.archetype = nullptr;
+  /* The guards before the map they walk on. */
+  FreeEnemies(&mission->enemies, &mission->enemyCount);
   FreeTileMap(&mission->map, &mission->walls, &mission->wallCount, &mission->items,
               &mission->itemCount);
-  /* Later: each guard's route and the guard array (count 0); the
-     end-of-mission overlays; the exit marker; the explosion effect; the HUD;
-     the use prompt; missions 2 and 3: the objective sites. */
+  FreeEndOverlays();
+  FreeExitMarker();
+  FreeExplosionEffect();
+  FreeHud();
+  FreeUsePrompt();
+  if (HasSites(mission)) FreeObjectives(mission); /* the sites and the mission font */
+  FreeShotSounds();
 }
 
 /* ---- restart ---------------------------------------------------------------------- */

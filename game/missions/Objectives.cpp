@@ -143,8 +143,11 @@ bool DrawEscapePhase(Mission *mission, Sound *blastSound) {
   const double dt = GameFrameTime();
   Player &player = mission->player;
 
+  /* Thirty seconds of frame times added up leave a remainder of the order
+     of 1e-13 instead of 0: shown for a frame as "4.21e-13" and putting the
+     blast a frame late. Whatever is left below a microsecond is 0. */
   if (!mission->won) mission->escapeTimer -= dt;
-  if (mission->escapeTimer < 0.0) mission->escapeTimer = 0.0;
+  if (mission->escapeTimer < ESCAPE_TIME_RESOLUTION) mission->escapeTimer = 0.0;
   player.detected = 1;
 
   std::memset(mission->text, 0, sizeof(mission->text));

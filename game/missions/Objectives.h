@@ -34,6 +34,7 @@ constexpr float SITE_REACH = 83.0f;          /* added to the player's reach, squ
 constexpr float SITE_MARK_OPEN = 0.0f;       /* left half of the picture: not done   */
 constexpr float SITE_MARK_DONE = 0.5f;       /* right half: done                     */
 constexpr double ESCAPE_TIME = 30.0;         /* seconds after the third bomb         */
+constexpr double ESCAPE_TIME_RESOLUTION = 1e-6; /* less time left than this is none    */
 constexpr unsigned int SITE_USE_KEY = 0x45;  /* E                                    */
 
 #define MISSION_TEXT_ESCAPE_FORMAT "Escape!  -  %.3g"

@@ -2,13 +2,18 @@
  * Trace.cpp - Vexlor: writing the per-frame trace
  *
  * Owns:   the trace file.
- * Needs:  Trace.h, GameStates (the running state), Mission (MissionOfState,
- *         the player), Shot (mode names).
+ * Needs:  Trace.h, GameStates (the running state, the pause flag), Mission
+ *         (MissionOfState, the player, the guards, the mission's state),
+ *         Shot (mode names), Enemy (state names), PauseMenu, OptionsScreen,
+ *         QuitConfirmation (the pause menu's screens).
  * Sections: the trace file, values, one frame, the parts of a frame.
  ******************************************************************************/
 #include "shell/Trace.h"
 
 #include <math.h>
+
+#include "screens/OptionsScreen.h"
+#include "screens/PauseMenu.h"
 
 /* ---- the trace file ---------------------------------------------------------- */
 static FILE *sTraceFile = nullptr;
@@ -66,8 +71,9 @@ void WriteTraceFrame(long frame) {
   const Mission *mission = MissionOfState(gGameStateCurr);
   if (mission) {
     WriteTracePlayer(file, mission);
-    /* Further parts of a mission frame (the guards, the mission's own state)
-       are written here, each by a function like WriteTracePlayer. */
+    WriteTraceGuards(file, mission);
+    WriteTraceMission(file, mission);
+    if (gGamePaused) WriteTracePause(file);
   }
   fputs("}\n", file);
   if (fflush(file) != 0) sTraceBroken = true;
@@ -110,4 +116,64 @@ void WriteTracePlayer(FILE *file, const Mission *mission) {
   fputc(',', file);
   WriteFloat(file, "y", player->shot.object.y);
   fputs("}}", file);
+}
+
+const char *EnemyStateName(EnemyState state) {
+  switch (state) {
+    case ENEMY_STUNNED: return "ENEMY_STUNNED";
+    case ENEMY_PATROL: return "ENEMY_PATROL";
+    case ENEMY_ALERTED: return "ENEMY_ALERTED";
+    case ENEMY_CHASE: return "ENEMY_CHASE";
+    case ENEMY_SEARCH: return "ENEMY_SEARCH";
+    case ENEMY_RETURN: return "ENEMY_RETURN";
+    case ENEMY_DEAD: return "ENEMY_DEAD";
+    default: return "ENEMY_UNKNOWN";
+  }
+}
+
+/* Every guard where the frame left it, then whether the explosion shows. */
+void WriteTraceGuards(FILE *file, const Mission *mission) {
+  fputs(",\"guards\":[", file);
+  for (int i = 0; mission->enemies && i < mission->enemyCount; ++i) {
+    const Enemy *enemy = &mission->enemies[i];
+    fputs(i ? ",{" : "{", file);
+    WriteFloat(file, "x", enemy->object.x);
+    fputc(',', file);
+    WriteFloat(file, "y", enemy->object.y);
+    fprintf(file, ",\"state\":\"%s\"}", EnemyStateName(enemy->state));
+  }
+  fputs("],", file);
+  WriteBool(file, "explosion", mission->explosionActive);
+}
+
+/* The mission's own state; the countdown and the spotted flag only where
+   the mission has them. */
+void WriteTraceMission(FILE *file, const Mission *mission) {
+  fputs(",\"mission\":{", file);
+  WriteBool(file, "won", mission->won != 0);
+  fprintf(file, ",\"objectiveCount\":%d,", mission->objectiveCount);
+  const MissionConfig *config = mission->config;
+  if (config && config->hasEscape) {
+    WriteFloat(file, "escapeTimer", (float)mission->escapeTimer);
+    fputc(',', file);
+  }
+  if (config && config->failsWhenSpotted) {
+    WriteBool(file, "spotted", mission->spotted != 0);
+    fputc(',', file);
+  }
+  WriteFloat(file, "fade", mission->fade.transparency);
+  fputc(',', file);
+  WriteBool(file, "paused", gGamePaused != 0);
+  fputc('}', file);
+}
+
+/* What the pause menu shows. */
+void WriteTracePause(FILE *file) {
+  const char *open = "none";
+  if (gInstructionsOpen) open = "instructions";
+  if (gOptionsOpen) open = "options";
+  if (gQuitConfirmOpen) open = "quit";
+  fprintf(file, ",\"pause\":{\"selection\":%d,\"open\":\"%s\"", gPauseSelection, open);
+  if (gOptionsOpen) fprintf(file, ",\"options\":{\"selection\":%d,\"volume\":%d}", gOptionsSelection, gVolumeLevel);
+  fputc('}', file);
 }

@@ -2,14 +2,22 @@
  * Trace.h - Vexlor: the per-frame trace of a run
  *
  * Owns:   the trace file and the writing of one JSON object per frame (JSON
- *         Lines): the frame number and state, and in a mission the player.
- * Needs:  GameStates (state ids), Mission (the running mission's data).
+ *         Lines): the frame number and state, and in a mission the player,
+ *         the guards, the explosion, the mission's own state and, while
+ *         paused, the pause menu.
+ * Needs:  GameStates (state ids), Mission (the running mission's data),
+ *         Enemy (state names), PauseMenu, OptionsScreen, QuitConfirmation
+ *         (what the pause menu shows).
  * Sections: the trace file, one frame, the parts of a frame.
  *
  * A line looks like
- *   {"frame":12,"state":"GS_MISSION_1","player":{"x":125,"y":375,...}}
- * Each part of a line is written by a function of its own, so further parts
- * (the guards, the mission) join as functions beside the player's.
+ *   {"frame":12,"state":"GS_MISSION_1","player":{"x":125,"y":375,...},
+ *    "guards":[{"x":300,"y":400,"state":"ENEMY_PATROL"},...],"explosion":false,
+ *    "mission":{"won":false,"objectiveCount":0,"fade":0.8,"paused":false}}
+ * and, while a mission is paused, ends with
+ *    "pause":{"selection":2,"open":"options","options":{"selection":1,"volume":5}}
+ * Each part of a line is written by a function of its own. Fields are only
+ * ever added, never renamed or dropped.
  ******************************************************************************/
 #ifndef VEXLOR_TRACE_H
 #define VEXLOR_TRACE_H
@@ -47,5 +55,21 @@ const char *StateIdName(GameStateId state);
 /* ,"player":{x, y, health, ammo, throwables, mode, objectiveDone, detected,
    reloading, shot{active, x, y}}. */
 void WriteTracePlayer(FILE *file, const Mission *mission);
+
+/* The name of a guard state ("ENEMY_PATROL"), or "ENEMY_UNKNOWN". */
+const char *EnemyStateName(EnemyState state);
+
+/* ,"guards":[{x, y, state}, ...] in array order, then ,"explosion":bool
+   (the explosion effect shows). */
+void WriteTraceGuards(FILE *file, const Mission *mission);
+
+/* ,"mission":{won, objectiveCount, escapeTimer (mission 2), spotted
+   (mission 3), fade (the fade's transparency), paused}. */
+void WriteTraceMission(FILE *file, const Mission *mission);
+
+/* ,"pause":{selection, open ("none", "instructions", "options", "quit"),
+   and while the options are open options{selection, volume (level 0..5)}}.
+   Written only while the game is paused. */
+void WriteTracePause(FILE *file);
 
 #endif

@@ -1,0 +1,98 @@
+/*******************************************************************************
+ * ShotResolution.cpp - Vexlor: the player's shot against the guards, kills
+ * and blasts.
+ *
+ * Owns:   gEnemyDeathSound, gShotBlastSound.
+ * Needs:  ShotResolution.h, Enemy (states), Vision (HitBoxOf,
+ *         MovingBoxesOverlap), Items (gExplosionEffect), MapCollision
+ *         (ParkShot), TileMap (cell lookups), Audio (CreateSound, PlayOnChannel),
+ *         SoundLayer (RetireSound), GameClock, ResourcePaths, TREngine (TRMtx33).
+ * Sections: sounds, the blast, resolution.
+ ******************************************************************************/
+#include "missions/ShotResolution.h"
+
+#include "enemies/Vision.h"
+#include "shell/GameClock.h"
+#include "shell/ResourcePaths.h"
+#include "world/Items.h"
+#include "world/MapCollision.h"
+
+/* ---- sounds --------------------------------------------------------------- */
+Sound *gEnemyDeathSound = nullptr;
+Sound *gShotBlastSound = nullptr;
+
+/* Called by the mission load. */
+void LoadShotSounds(void) {
+  CreateSound(&gEnemyDeathSound, RES_AUDIO "EnemyDeath.ogg");
+  CreateSound(&gShotBlastSound, RES_AUDIO "explosionBullet.ogg");
+}
+
+/* Gives a sound up: one still sounding (the bombs' blast while the mission
+   restarts, a guard's death as the mission is left) plays to its end, then
+   it is freed. */
+static void GiveUpSound(Sound **handle) {
+  if (*handle) RetireSound(*handle);
+  *handle = nullptr;
+}
+
+/* Called by the mission unload. */
+void FreeShotSounds(void) {
+  GiveUpSound(&gEnemyDeathSound);
+  GiveUpSound(&gShotBlastSound);
+}
+
+/* ---- the blast ------------------------------------------------------------ */
+
+/* The effect, the sound and the kill square. Called by the resolution. */
+void DetonateShotBlast(Mission *mission, float x, float y) {
+  if (mission == nullptr) return;
+  gExplosionEffect.x = x;
+  gExplosionEffect.y = y;
+  TRMtx33Scale(&gExplosionEffect.transform, SHOT_BLAST_SIZE, SHOT_BLAST_SIZE);
+  TRMtx33TransApply(&gExplosionEffect.transform, &gExplosionEffect.transform, x, y);
+  PlayOnChannel(&gEffectChannel, gShotBlastSound);
+  mission->explosionActive = true;
+
+  for (int i = 0; i < mission->enemyCount; ++i) {
+    Enemy *enemy = &mission->enemies[i];
+    const float dx = enemy->object.x - x, dy = enemy->object.y - y;
+    if (dx > -SHOT_BLAST_HALF && dx < SHOT_BLAST_HALF && dy > -SHOT_BLAST_HALF &&
+        dy < SHOT_BLAST_HALF)
+      enemy->state = ENEMY_DEAD;
+  }
+}
+
+/* ---- resolution ----------------------------------------------------------- */
+
+/* Called by the mission update after the shot met the map. */
+void ResolvePlayerShot(Mission *mission) {
+  if (mission == nullptr) return;
+  Bullet *shot = &mission->player.shot;
+  if (!shot->active) return;
+  const bool explosive = shot->mode == SHOT_EXPLOSIVE;
+
+  /* The map check parks a shot that leaves the map, so the cell is inside
+     it; a cell outside would count as no building here. */
+  const float x = shot->object.x, y = shot->object.y;
+  const Tile *cell = TileAt(&mission->map, CellOf(x), CellOf(y));
+  if (explosive && cell != nullptr && cell->type == TILE_BUILDING) {
+    DetonateShotBlast(mission, x, y);
+    ParkShot(shot);
+    return;
+  }
+
+  const HitBox shotBox = HitBoxOf(&shot->object);
+  const float dt = static_cast<float>(GameFrameTime());
+  for (int i = 0; i < mission->enemyCount && shot->active; ++i) {
+    Enemy *enemy = &mission->enemies[i];
+    if (enemy->state == ENEMY_DEAD) continue;
+    const HitBox body = HitBoxOf(&enemy->object);
+    if (!MovingBoxesOverlap(&body, enemy->object.stepX, enemy->object.stepY, &shotBox,
+                            shot->object.stepX, shot->object.stepY, dt))
+      continue;
+    if (explosive) DetonateShotBlast(mission, x, y);
+    ParkShot(shot);
+    enemy->state = ENEMY_DEAD;
+    PlayOnChannel(&gDeathChannel, gEnemyDeathSound);
+  }
+}

@@ -1,0 +1,58 @@
+/*******************************************************************************
+ * ShotResolution.h - Vexlor: what the player's shot does to the guards, and
+ * the blast of an explosive shot
+ *
+ * Owns:   the guard-death sound ("EnemyDeath.ogg") and the shot-blast sound
+ *         ("explosionBullet.ogg"), the shot against the guards with its kills,
+ *         and the blast with its 360 x 360 kill square and explosion effect.
+ * Needs:  Mission (the player's shot, the guards, the map, the explosion
+ *         flag), Vision (MovingBoxesOverlap), Items (the explosion effect),
+ *         MapCollision (parking the shot), Audio, GameClock.
+ * Sections: constants, sounds, resolution.
+ *
+ * Runs once a frame in the mission update, after the shot has been checked
+ * against the map. A shot of any mode that touches a living guard kills that
+ * guard (with the death sound) and is spent; an explosive shot also blows up
+ * there, and blows up on the first building it enters. A blast kills every
+ * guard in the square around it, silently, whatever the guard was doing.
+ ******************************************************************************/
+#ifndef VEXLOR_SHOT_RESOLUTION_H
+#define VEXLOR_SHOT_RESOLUTION_H
+
+#include "missions/Mission.h"
+#include "shell/Audio.h"
+
+/* ---- constants ------------------------------------------------------------ */
+constexpr float SHOT_BLAST_HALF = 180.0f;  /* half side of the kill square   */
+constexpr float SHOT_BLAST_SIZE = 300.0f;  /* the explosion effect's size    */
+
+/* ---- sounds --------------------------------------------------------------- */
+extern Sound *gEnemyDeathSound;  /* "EnemyDeath.ogg", on gDeathChannel      */
+extern Sound *gShotBlastSound;   /* "explosionBullet.ogg", on gEffectChannel */
+
+/* Creates the two sounds (ones still held are given up first). Called at
+   the end of the mission load. */
+void LoadShotSounds(void);
+
+/* Gives the two sounds up (one still sounding plays to its end, then is
+   freed); safe twice. Called by the mission unload. */
+void FreeShotSounds(void);
+
+/* ---- resolution ----------------------------------------------------------- */
+
+/* The blast at (x, y): the explosion effect placed there at 300 x 300 and
+   started, the blast sound, and every guard whose centre lies strictly
+   within 180 of the point on both axes is dead. Called by the shot
+   resolution. */
+void DetonateShotBlast(Mission *mission, float x, float y);
+
+/* The player's shot this frame, when it flies: an explosive shot in a
+   building cell blows up there and is spent; otherwise the first living
+   guard, in array order, whose body box moving along its facing meets the
+   shot's box moving by its step is killed with the death sound (an
+   explosive shot also blows up at the shot) and the shot is spent, so no
+   later guard is hit. Called by the mission update after
+   UpdateShotAgainstMap. */
+void ResolvePlayerShot(Mission *mission);
+
+#endif

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The rules around a mission through the real game and its trace: the pause
+# menu's screens in the trace and the way out through the quit confirmation;
+# mission 3 fails when a guard spots the player and starts again from its
+# files; maps without an exit, or with too few objective cells for mission
+# 2, are refused. (test_mission_title.sh plays from the title to a win.)
+# Arguments: the build folder and the source folder.
+set -u
+. "$(dirname "$0")/support/mission_runs.sh"
+start_mission_runs "$0" "$@"
+
+# 1. The pause menu in the trace, and out through the quit confirmation:
+# Escape; Down twice and Enter open the options; Down, Left lower the volume;
+# Escape closes them; Up three times to the quit entry, Enter, Left, Enter.
+keys=""
+for step in "70 ESCAPE" "80 DOWN" "90 DOWN" "100 ENTER" "110 DOWN" "120 LEFT" "130 ESCAPE" \
+            "140 UP" "150 UP" "160 UP" "170 ENTER" "180 LEFT" "190 ENTER"; do
+  set -- $step
+  keys="$keys$1 key $2 down
+$(($1 + 1)) key $2 up
+"
+done
+printf '1 mouse 640 600\n%s' "$keys" | play exit_walk 1 200
+menu="$out/exit_walk.jsonl"
+check "$menu" '
+p = lambda k: t[k - 1].get("pause")
+(p(69) is None and p(70) == {"selection": 0, "open": "none"} and p(80)["selection"] == 1 and p(99) == {"selection": 2, "open": "none"}
+ and p(100) == {"selection": 2, "open": "options", "options": {"selection": 0, "volume": 5}}
+ and p(110)["options"] == {"selection": 1, "volume": 5} and p(120)["options"] == {"selection": 1, "volume": 4}
+ and p(130) == {"selection": 2, "open": "none"} and [p(k)["selection"] for k in (140, 150, 160)] == [1, 0, 4]
+ and p(170) == {"selection": 4, "open": "quit"} and p(189)["open"] == "quit"
+ and all(t[k - 1]["mission"]["paused"] for k in range(70, 190)) and p(190) is None)' \
+  "pause: the trace shows the selection, the open screen and the options"
+check "$menu" '[f["state"] for f in t[188:192]] == ["GS_MISSION_1", "GS_MISSION_1", "GS_LEVEL_SELECT", "GS_LEVEL_SELECT"]' \
+  "pause: yes on the quit confirmation leads to the level select"
+
+# 2. Mission 3: a guard walks up to the standing player and spots him.
+printf '1 mouse 640 600\n' | play recon 3 260
+recon="$out/recon.jsonl"
+check "$recon" '
+a = first(lambda f: g(f, 0)["state"] == "ENEMY_ALERTED")
+s = first(lambda f: f["mission"]["spotted"])
+r = first(lambda f: f["frame"] > a + 1 and not f["mission"]["spotted"])
+(a is not None and a > 70 and s == a and t[a - 1]["mission"]["fade"] == 0
+ and all(abs(t[k]["mission"]["fade"] - (k - a + 1) / 60) < 1e-3 for k in range(a, r)) and 59 <= r - a <= 61
+ and t[r]["mission"]["fade"] == 1 and g(t[r], 0) == {"x": 625, "y": 325, "state": "ENEMY_PATROL"}
+ and (t[r]["player"]["x"], t[r]["player"]["y"]) == (125, 325) and t[r]["mission"]["objectiveCount"] == 0
+ and t[r + 1]["mission"]["fade"] < 1 and all(not f["mission"]["spotted"] for f in t[r:]))' \
+  "spotted: the screen fades out from the alert, then the mission starts again from its files"
+
+# 3. Maps the mission cannot be played on end the game before any frame.
+while IFS='|' read -r name mission said; do
+  dir=$(fixture_folder "$name")
+  run "$dir" --mission "$mission" --frames 30 --trace "$out/$name.jsonl"
+  [ "$status" -eq 1 ] || fail "$name: status $status, not 1"
+  grep -qxF "Vexlor: ../Vexlor/resources/dump/$said" "$out/err.txt" || fail "$name: message: $(cat "$out/err.txt")"
+  [ -f "$out/$name.jsonl" ] && [ ! -s "$out/$name.jsonl" ] || fail "$name: a frame ran"
+done <<'EOF2'
+no_exit|1|MapData.txt: the map has no exit cell (code 8)
+two_sites|2|MapData2.txt: the map has 2 objective cells (code 3), but the mission needs 3
+EOF2
+
+finish_mission_runs "mission rule"
