@@ -29,15 +29,22 @@ cat "$scripts/mission2_lose.plan" >>"$out/lose.plan"
 echo "3601 capture $out/restart.png" >>"$out/lose.script"
 
 # Both runs play the shipped mission from the game's own run folder, at the
-# same time (together they take less time than one after the other): the
-# winning run on an X screen of its own beside this test's.
+# same time (together they take less time than one after the other), the
+# winning run on an X screen of its own beside this test's. The losing run
+# is long (the countdown alone is 1800 frames): each may take up to the
+# test's own time limit.
 screen=()
 if [ -n "${VEXLOR_MISSION_RUN_SCREEN:-}" ]; then screen=(xvfb-run -a -s "-screen 0 1920x1080x24"); fi
-(cd "$build/bin" && exec "${screen[@]}" timeout 240 "$game" --mission 2 --script "$scripts/mission2_win.script" \
-  --trace "$out/win.jsonl" --frames 2072 >"$out/win.out" 2>"$out/win.err" </dev/null) &
+play_shipped() {
+  local name="$1" script="$2" frames="$3"; shift 3
+  (cd "$build/bin" && exec "$@" timeout 290 "$game" --mission 2 --script "$script" --trace "$out/$name.jsonl" \
+    --frames "$frames" >"$out/$name.out" 2>"$out/$name.err" </dev/null)
+}
+play_shipped win "$scripts/mission2_win.script" 2072 "${screen[@]}" &
 winning=$!
-run "$build/bin" --mission 2 --script "$out/lose.script" --trace "$out/lose.jsonl" --frames 3602
-[ "$status" -eq 0 ] || fail "lose: status $status: $(cat "$out/err.txt")"
+play_shipped lose "$out/lose.script" 3602
+status=$?
+[ "$status" -eq 0 ] || fail "lose: status $status: $(cat "$out/lose.err")"
 wait "$winning"
 status=$?
 [ "$status" -eq 0 ] || fail "win: status $status: $(cat "$out/win.err")"
