@@ -251,6 +251,10 @@ void MissionInit(int n) {
   fade->scaleX = MISSION_OVERLAY_WIDTH;
   fade->scaleY = MISSION_OVERLAY_HEIGHT;
   fade->transparency = 1.0f;
+  /* Placed over the start at once: a restart in the middle of a frame (the
+     bombs going off, the spotted failure) draws the rest of that frame
+     before any update places it, and that frame must be black too. */
+  BuildObjectTransformAt(fade, player->object.x, player->object.y);
 }
 
 /* ---- update ----------------------------------------------------------------------- */
@@ -425,11 +429,16 @@ void MissionUnload(int n) {
 
 /* Unload, load, init of mission n, in the middle of a frame: the rest of the
    frame runs on the fresh mission. The music starts again from its
-   beginning. */
+   beginning. The fresh start moves the camera, which the renderer takes up
+   only when it next binds a program: the program is let go here, so the
+   rest of the frame is drawn around the start, where the fresh mission's
+   black lies (and not around the old spot, which would flash up for a
+   frame between the fade-out and the fade-in). */
 void RestartMission(int n) {
   MissionUnload(n);
   MissionLoad(n);
   MissionInit(n);
+  TRGfxSetRenderMode(TR_RENDER_NONE);
 }
 
 /* ---- the argument-free callbacks (installed by the state table) --------------------- */
