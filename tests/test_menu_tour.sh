@@ -35,6 +35,8 @@ wait 2
 mark titleEscaped
 capture OUT/title1_escape.png
 wait 1
+mark titleSpace
+press SPACE
 press DOWN
 wait 22
 capture OUT/title2.png
@@ -217,7 +219,9 @@ press DOWN
 press DOWN
 mark restartChosen
 press ENTER
-wait 62
+wait 28
+capture OUT/m1_restart_fade.png
+wait 34
 mark restarted
 wait 2
 # the quit question: Escape closes it, the game stays paused; then yes
@@ -239,7 +243,7 @@ wait 2
 # volume step, back; restart; quit
 mark levelSelect2
 press RIGHT
-press ENTER
+press SPACE
 wait 10
 mark mission2
 wait 60
@@ -404,6 +408,7 @@ expect(at("titleEscaped")["title"] == at("title")["title"] and state("titleEscap
        and all("pause" not in f for f in frames("title", "titleEscaped")), "Escape on the title changes nothing")
 expect(same_pixels(picture(out + "/title1.png"), picture(out + "/title1_escape.png")),
        "the title's picture is the same after Escape")
+expect(at("titleSpace", 1)["title"] == at("titleSpace", -1)["title"], "Space on the title does nothing")
 
 def word_box(image, item):
     """The white pixels of title item 1..4 (its row on the screen)."""
@@ -557,6 +562,13 @@ fade = [f["pause"]["fade"] for f in frames("restartChosen", "restarted") if "pau
 expect(all(f["pause"]["restarting"] for f in frames("restartChosen", "restarted") if "pause" in f)
        and 55 <= len(fade) <= 61 and fade == sorted(fade) and fade[-1] > 0.95,
        "the restart fades over a second: %d frames, last %s" % (len(fade), fade[-1:]))
+# the fade darkens the whole picture, the menu with it, half way after half a second
+half = at("restartChosen", 30)["pause"]["fade"]
+dim = picture(out + "/m1_restart_fade.png")
+lit = picture(out + "/m1_paused.png")
+for box in ((560, 230, 820, 620), (0, 0, 1280, 720)):
+    ratio = ImageStat.Stat(dim.crop(box).convert("L")).mean[0] / ImageStat.Stat(lit.crop(box).convert("L")).mean[0]
+    expect(near(ratio, 1 - half, 0.1), "half way through the restart fade (%.2f) %s is at %.2f of its light" % (half, box, ratio))
 r = at("restarted")
 expect(not paused(r) and r["player"]["x"] == at("mission1")["player"]["x"] and r["player"]["ammo"] == at("mission1")["player"]["ammo"]
        and r["mission"]["fade"] > 0.9 and r["state"] == "GS_MISSION_1",
@@ -573,6 +585,7 @@ expect(at("quitYes", -1)["pause"]["quit"]["choice"] == "yes" and not paused(at("
        and state("quitYes", 1) == "GS_LEVEL_SELECT",
        "yes leads to the level select")
 expect(at("levelSelect2", -1)["levelSelect"]["selection"] == 2, "the level select opens on mission 1")
+expect(at("levelSelect2", 2)["levelSelect"]["chosen"], "Space on the level select chooses")
 
 # ---- mission 2
 p2 = at("mission2Paused")

@@ -59,20 +59,23 @@ def at(mark, k=0):
 def paused(f):
     return f.get("mission", {}).get("paused")
 
+def opened(f):
+    return f.get("pause", {}).get("open")
+
 won = next((k for k, f in enumerate(t) if f.get("mission", {}).get("won")), None)
 expect(won is not None and won < m["paused"] - 1, "the walk does not win the mission")
-expect(all(f["state"] == "GS_MISSION_1" for f in t[:m["yes"]]) and at("yes", 1)["state"] == "GS_LEVEL_SELECT",
-       "the state: %s" % runs([(f["state"], f["frame"]) for f in t if f["state"] != "GS_MISSION_1"][:1]))
-expect(all(f["mission"]["won"] for f in t[m["paused"] - 1:m["yes"]]), "the mission stays won")
-expect(paused(at("paused")) and at("paused")["pause"]["open"] == "none", "Escape pauses the won mission")
+left = next((f["frame"] for f in t if f["state"] != "GS_MISSION_1"), None)
+expect(left == m["yes"] + 1, "the won mission is left in frame %s, not after the yes (frame %d)" % (left, m["yes"]))
+expect(all(f.get("mission", {}).get("won") for f in t[m["paused"] - 1:m["yes"]]), "the mission stays won")
+expect(paused(at("paused")) and opened(at("paused")) == "none", "Escape pauses the won mission")
 expect(not paused(at("resumeEntry")) and at("resumeEntry", 1)["state"] == "GS_MISSION_1",
        "Enter on the resume entry resumes and the won mission stays")
-expect(at("pageEntry")["pause"]["open"] == "instructions", "Enter on the instructions entry opens the page")
-expect(paused(at("enterOnPage")) and at("enterOnPage")["pause"]["open"] == "instructions",
+expect(opened(at("pageEntry")) == "instructions", "Enter on the instructions entry opens the page")
+expect(paused(at("enterOnPage")) and opened(at("enterOnPage")) == "instructions",
        "Enter on the open page changes nothing")
-expect(at("quitEntry")["pause"]["open"] == "quit", "Enter on the quit entry asks")
-expect(paused(at("no")) and at("no")["pause"]["open"] == "none", "Enter on no closes the question, still paused")
-expect(at("yes", -1)["pause"]["quit"]["choice"] == "yes" and not paused(at("yes")), "yes unpauses and leaves")
+expect(opened(at("quitEntry")) == "quit", "Enter on the quit entry asks")
+expect(paused(at("no")) and opened(at("no")) == "none", "Enter on no closes the question, still paused")
+expect(at("yes", -1).get("pause", {}).get("quit") == {"choice": "yes"} and not paused(at("yes")), "yes unpauses and leaves")
 EOF
 
 finish_mission_runs "won pause"
