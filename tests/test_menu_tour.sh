@@ -558,12 +558,12 @@ expect(not f["fullScreen"] and f["scaleX"] == 1 and f["scaleY"] == 1, "full scre
 expect(paused(at("optionsBack", 1)) and opened(at("optionsBack", 1)) == "none", "the back entry closes the options, still paused")
 expect(paused(at("resumeEntry", -1)) and not paused(at("resumeEntry")) and at("resumeEntry")["state"] == "GS_MISSION_1",
        "the resume entry resumes")
-fade = [f["pause"]["fade"] for f in frames("restartChosen", "restarted") if "pause" in f]
-expect(all(f["pause"]["restarting"] for f in frames("restartChosen", "restarted") if "pause" in f)
+fade = [f["pauseMenu"]["fade"] for f in frames("restartChosen", "restarted") if "pause" in f]
+expect(all(f["pauseMenu"]["restarting"] for f in frames("restartChosen", "restarted") if "pause" in f)
        and 55 <= len(fade) <= 61 and fade == sorted(fade) and fade[-1] > 0.95,
        "the restart fades over a second: %d frames, last %s" % (len(fade), fade[-1:]))
 # the fade darkens the whole picture, the menu with it, half way after half a second
-half = at("restartChosen", 30)["pause"]["fade"]
+half = at("restartChosen", 30)["pauseMenu"]["fade"]
 dim = picture(out + "/m1_restart_fade.png")
 lit = picture(out + "/m1_paused.png")
 for box in ((560, 230, 820, 620), (0, 0, 1280, 720)):
@@ -575,13 +575,13 @@ expect(not paused(r) and r["player"]["x"] == at("mission1")["player"]["x"] and r
        "after the restart the mission starts again, unpaused: %s" % r["player"])
 
 # ---- the quit question: Escape closes it and the game stays paused; yes leads to the level select
-expect(opened(at("quitOpened")) == "quit" and at("quitOpened")["pause"]["quit"]["choice"] == "no", "the quit question opens on no")
+expect(opened(at("quitOpened")) == "quit" and at("quitOpened")["pauseMenu"]["quitChoice"] == "no", "the quit question opens on no")
 words = picture(out + "/m1_quit.png")
 yes, no = bbox(words, is_white, (430, 430, 550, 490)), bbox(words, is_white, (770, 425, 910, 495))
 expect(yes and no and near((no[3] - no[1]) / (yes[3] - yes[1]), 1.2, 0.1),
        "the selected no (%s) is not grown against yes (%s)" % (no, yes))
 expect(paused(at("quitEscape")) and opened(at("quitEscape")) == "none", "Escape on the quit question closes it, still paused")
-expect(at("quitYes", -1)["pause"]["quit"]["choice"] == "yes" and not paused(at("quitYes"))
+expect(at("quitYes", -1)["pauseMenu"]["quitChoice"] == "yes" and not paused(at("quitYes"))
        and state("quitYes", 1) == "GS_LEVEL_SELECT",
        "yes leads to the level select")
 expect(at("levelSelect2", -1)["levelSelect"]["selection"] == 2, "the level select opens on mission 1")

@@ -75,7 +75,7 @@ expect(paused(at("enterOnPage")) and opened(at("enterOnPage")) == "instructions"
        "Enter on the open page changes nothing")
 expect(opened(at("quitEntry")) == "quit", "Enter on the quit entry asks")
 expect(paused(at("no")) and opened(at("no")) == "none", "Enter on no closes the question, still paused")
-expect(at("yes", -1).get("pause", {}).get("quit") == {"choice": "yes"} and not paused(at("yes")), "yes unpauses and leaves")
+expect(at("yes", -1).get("pauseMenu", {}).get("quitChoice") == "yes" and not paused(at("yes")), "yes unpauses and leaves")
 EOF
 
 finish_mission_runs "won pause"

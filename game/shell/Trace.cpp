@@ -84,7 +84,10 @@ void WriteTraceFrame(long frame) {
     WriteTracePlayer(file, mission);
     WriteTraceGuards(file, mission);
     WriteTraceMission(file, mission);
-    if (gGamePaused) WriteTracePause(file);
+    if (gGamePaused) {
+      WriteTracePause(file);
+      WriteTracePauseMenu(file);
+    }
   }
   fputs("}\n", file);
   if (fflush(file) != 0) sTraceBroken = true;
@@ -192,11 +195,17 @@ void WriteTracePause(FILE *file) {
   if (gQuitConfirmOpen) open = "quit";
   fprintf(file, ",\"pause\":{\"selection\":%d,\"open\":\"%s\"", gPauseSelection, open);
   if (gOptionsOpen) fprintf(file, ",\"options\":{\"selection\":%d,\"volume\":%d}", gOptionsSelection, gVolumeLevel);
-  if (gQuitConfirmOpen) fprintf(file, ",\"quit\":{\"choice\":\"%s\"}", gQuitChoice == QUIT_CHOICE_YES ? "yes" : "no");
-  fputc(',', file);
+  fputc('}', file);
+}
+
+/* The rest of what the pause menu shows, beside "pause" (whose fields stay
+   as they are): the restart fade and the quit question's choice. */
+void WriteTracePauseMenu(FILE *file) {
+  fputs(",\"pauseMenu\":{", file);
   WriteBool(file, "restarting", gRestartPending);
   fputc(',', file);
   WriteFloat(file, "fade", gPauseFade.transparency);
+  if (gQuitConfirmOpen) fprintf(file, ",\"quitChoice\":\"%s\"", gQuitChoice == QUIT_CHOICE_YES ? "yes" : "no");
   fputc('}', file);
 }
 

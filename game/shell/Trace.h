@@ -19,8 +19,8 @@
  *    "mission":{"won":false,"objectiveCount":0,"fade":0.8,"paused":false,
  *    "camera":{"x":125,"y":375}}}
  * and, while a mission is paused, ends with
- *    "pause":{"selection":2,"open":"options","options":{"selection":1,"volume":5},
- *    "restarting":false,"fade":0}
+ *    "pause":{"selection":2,"open":"options","options":{"selection":1,"volume":5}},
+ *    "pauseMenu":{"restarting":false,"fade":0}
  * On the title a "title" part and on the level select a "levelSelect" part
  * follow the settings.
  * Each part of a line is written by a function of its own. Fields are only
@@ -75,10 +75,14 @@ void WriteTraceGuards(FILE *file, const Mission *mission);
 void WriteTraceMission(FILE *file, const Mission *mission);
 
 /* ,"pause":{selection, open ("none", "instructions", "options", "quit"),
-   while the options are open options{selection, volume (level 0..5)},
-   while the question is open quit{choice ("yes", "no")}, restarting (the
-   restart fade runs), fade}. Written only while the game is paused. */
+   and while the options are open options{selection, volume (level 0..5)}}.
+   Written only while the game is paused. */
 void WriteTracePause(FILE *file);
+
+/* ,"pauseMenu":{restarting (the restart fade runs), fade (its
+   transparency), and while the quit question is open quitChoice ("yes",
+   "no")}. Written only while the game is paused, after "pause". */
+void WriteTracePauseMenu(FILE *file);
 
 /* ,"realTime":seconds,"settings":{volume, volumeLevel, soundOff, fullScreen,
    scaleX, scaleY}: every frame. realTime is real time on SDL's clock (it
