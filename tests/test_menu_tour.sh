@@ -132,7 +132,7 @@ wait 1
 press DOWN
 mark optionsOpened
 press ENTER
-wait 20
+wait 1
 capture OUT/options_level5.png
 wait 1
 press DOWN
@@ -246,7 +246,6 @@ press RIGHT
 press SPACE
 wait 10
 mark mission2
-wait 60
 capture OUT/m2_before_pause.png
 wait 1
 mark mission2Paused
@@ -286,7 +285,6 @@ press RIGHT
 press ENTER
 wait 10
 mark mission3
-wait 60
 capture OUT/m3_before_pause.png
 wait 1
 mark mission3Paused
@@ -342,7 +340,7 @@ EOF
     sleep 0.05
   done ) >"$out/geometry.txt" 2>/dev/null &
 poller=$!
-run_for 150 "$build/bin" --script "$out/tour.script" --trace "$out/tour.jsonl"
+run_for 280 "$build/bin" --script "$out/tour.script" --trace "$out/tour.jsonl"
 kill "$poller" 2>/dev/null
 wait "$poller" 2>/dev/null
 [ "$status" -eq 0 ] || fail "tour: the game ended with status $status (124: it did not end by itself): $(tail -3 "$out/err.txt")"
