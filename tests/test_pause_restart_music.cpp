@@ -60,16 +60,19 @@ TEST_F(PauseRestartMusic, AMissionRestartedWhilePausedKeepsItsMusicHaltedUntilRe
   s.Do("", [&] { mark = CapturedFrames(); })
       .WaitFor("0.2 s of music", outputGrew(0.2), 300)
       .Tap(ESCAPE)
-      .Do("", [&] {
-        ASSERT_EQ(gGamePaused, 1);
-        pausedFrom = CapturedFrames();
-        gRestartInDraw = true;
-      })
-      .WaitFor("the restart", [] { return !gRestartInDraw; }, 5)
-      .Do("", [&] {
-        EXPECT_EQ(gGamePaused, 1) << "the restart in place keeps the game paused";
-        restartedAt = mark = CapturedFrames();
-      })
+      .Do("",
+          [&] {
+            ASSERT_EQ(gGamePaused, 1);
+            pausedFrom = CapturedFrames();
+            gRestartInDraw = true;
+          })
+      .WaitFor(
+          "the restart", [] { return !gRestartInDraw; }, 5)
+      .Do("",
+          [&] {
+            EXPECT_EQ(gGamePaused, 1) << "the restart in place keeps the game paused";
+            restartedAt = mark = CapturedFrames();
+          })
       .WaitFor("0.4 s paused after the restart", outputGrew(0.4), 300)
       .Do("", [&] { resumedAt = mark = CapturedFrames(); })
       .Tap(ESCAPE)

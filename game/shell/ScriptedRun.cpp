@@ -162,7 +162,8 @@ static bool ParseScriptLine(const char *line, size_t length, ScriptEvent *event,
   }
   event->frame = frame;
   if (count < 2) {
-    snprintf(error, errorSize, "an event (key, mouse, button, capture or wait) must follow the frame");
+    snprintf(error, errorSize,
+             "an event (key, mouse, button, capture or wait) must follow the frame");
     return false;
   }
   const Word &what = words[1];
@@ -507,8 +508,7 @@ GameStateId ScriptedRunFirstState(void) {
 /* Sleeps for a span of real time (the game's fixed clock stands still). */
 static void WaitRealTime(long milliseconds) {
   struct timespec left = {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
-  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-  }
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) {}
 }
 
 /* Applies the events due by the frame being started and hands the engine

@@ -205,7 +205,8 @@ void WriteTracePauseMenu(FILE *file) {
   WriteBool(file, "restarting", gRestartPending);
   fputc(',', file);
   WriteFloat(file, "fade", gPauseFade.transparency);
-  if (gQuitConfirmOpen) fprintf(file, ",\"quitChoice\":\"%s\"", gQuitChoice == QUIT_CHOICE_YES ? "yes" : "no");
+  if (gQuitConfirmOpen)
+    fprintf(file, ",\"quitChoice\":\"%s\"", gQuitChoice == QUIT_CHOICE_YES ? "yes" : "no");
   fputc('}', file);
 }
 

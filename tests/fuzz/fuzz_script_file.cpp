@@ -132,8 +132,8 @@ static void CheckEventValues(const ScriptEvent &event, int lineCount) {
       break;
     }
     case SCRIPT_WAIT:
-      FUZZ_CHECK(event.waitMs >= 1 && event.waitMs <= SCRIPT_WAIT_MAX_MS, "line %d: a wait of %ld ms",
-                 event.line, event.waitMs);
+      FUZZ_CHECK(event.waitMs >= 1 && event.waitMs <= SCRIPT_WAIT_MAX_MS,
+                 "line %d: a wait of %ld ms", event.line, event.waitMs);
       break;
     case SCRIPT_CAPTURE: {
       const size_t length = strnlen(event.path, SCRIPT_PATH_MAX);
