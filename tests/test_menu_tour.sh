@@ -333,6 +333,7 @@ mark planEnd
 EOF
 
 # Where the window is, every 50 ms while the game runs.
+command -v xwininfo >/dev/null || fail "xwininfo (Debian's x11-utils) is missing: the window's place cannot be seen"
 ( while :; do
     xwininfo -name Vexlor 2>/dev/null |
       awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
