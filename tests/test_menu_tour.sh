@@ -483,9 +483,25 @@ for mission in ("m1", "m2", "m3"):
 
 # ---- the instructions page: Escape closes it and the game stays paused
 expect(opened(at("pageOpened", 1)) == "instructions", "Enter on the instructions entry opens the page")
-page = picture(out + "/m1_instructions.png").crop((214, 120, 1066, 600))
-reference = game_picture(source, "InstOption.png", size=(853, 480)).crop((1, 0, 853, 480))
-expect(difference(page, reference) < 8, "the instructions page is not InstOption.png (difference %.1f)" % difference(page, reference))
+def page_pixels(capture, picture_name, box):
+    """How many pixels of the part box (in the picture's own pixels) of an
+    853 x 480 page differ from the picture drawn one window pixel for each
+    of its own, its left edge on window pixel 213 or 214 (the centred page
+    is 426.5 pixels wide each side), whichever fits better."""
+    wanted = game_picture(source, picture_name).crop(box)
+    counts = []
+    for left in (213, 214):
+        shown = picture(out + "/" + capture).crop((left + box[0], 120 + box[1], left + box[2], 120 + box[3]))
+        differ = ImageChops.difference(shown, wanted).convert("L").point(lambda v: 255 if v > 3 else 0)
+        counts.append(sum(1 for v in differ.getdata() if v))
+    return min(counts)
+
+for capture, picture_name, box in (("m1_instructions.png", "InstOption.png", (0, 0, 853, 480)),
+                                   ("options_level5.png", "OptionScreen.png", (420, 270, 670, 305)),
+                                   ("m1_quit.png", "ReturnMainScreen.png", (100, 40, 753, 300))):
+    wrong = page_pixels(capture, picture_name, box)
+    expect(wrong == 0, "%s: %d pixels of %s differ from the picture drawn pixel for pixel (strokes broken)"
+           % (capture, wrong, picture_name))
 expect(paused(at("pageEscape")) and opened(at("pageEscape")) == "none" and paused(at("pageEscape", 1)),
        "Escape on the instructions page closes it and keeps the game paused")
 
