@@ -457,8 +457,8 @@ for name, x, y in (("m1", 290, 242), ("m2", 650, 350), ("m3", 908, 273), ("back"
 expect(at("mission1Chosen")["levelSelect"]["selection"] == 2, "Right from the back arrow selects mission 1")
 
 # ---- mission 1: the walk moved the camera; Escape held pauses once
-start_camera = at("mission1")["mission"]["camera"]
-camera = at("walked")["mission"]["camera"]
+start_camera = at("mission1")["camera"]
+camera = at("walked")["camera"]
 expect(camera["x"] > start_camera["x"] + 60 and camera == {"x": at("walked")["player"]["x"], "y": at("walked")["player"]["y"]},
        "the walk moved the camera with the player: %s -> %s" % (start_camera, camera))
 held = frames("escapeHeld", "escapeReleased") + [at("escapeReleased")]

@@ -84,6 +84,7 @@ void WriteTraceFrame(long frame) {
     WriteTracePlayer(file, mission);
     WriteTraceGuards(file, mission);
     WriteTraceMission(file, mission);
+    WriteTraceCamera(file);
     if (gGamePaused) {
       WriteTracePause(file);
       WriteTracePauseMenu(file);
@@ -178,13 +179,18 @@ void WriteTraceMission(FILE *file, const Mission *mission) {
   WriteFloat(file, "fade", mission->fade.transparency);
   fputc(',', file);
   WriteBool(file, "paused", gGamePaused != 0);
+  fputc('}', file);
+}
+
+/* Where the camera looks (the centre of the screen, in world units). */
+void WriteTraceCamera(FILE *file) {
   float cameraX = 0.0f, cameraY = 0.0f;
   TRGfxGetCamPosition(&cameraX, &cameraY);
   fputs(",\"camera\":{", file);
   WriteFloat(file, "x", cameraX);
   fputc(',', file);
   WriteFloat(file, "y", cameraY);
-  fputs("}}", file);
+  fputc('}', file);
 }
 
 /* What the pause menu shows. */

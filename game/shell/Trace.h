@@ -5,10 +5,12 @@
  *         Lines): the frame number and state, the real time, the sound and
  *         display settings, the title's and the level select's menus, and
  *         in a mission the player, the guards, the explosion, the mission's
- *         own state with the camera and, while paused, the pause menu.
+ *         own state, the camera and, while paused, the pause menu.
  * Needs:  GameStates (state ids), Mission (the running mission's data),
  *         Enemy (state names), PauseMenu, OptionsScreen, QuitConfirmation
- *         (what the pause menu shows).
+ *         (what the pause menu shows), TitleScreen, LevelSelect (the
+ *         menus), Audio (the volume), TREngine (camera, presentation
+ *         scale), SDL (the real clock).
  * Sections: the trace file, one frame, the parts of a frame.
  *
  * A line looks like
@@ -16,8 +18,8 @@
  *    "volumeLevel":5,"soundOff":false,"fullScreen":false,"scaleX":1,"scaleY":1},
  *    "player":{"x":125,"y":375,...},
  *    "guards":[{"x":300,"y":400,"state":"ENEMY_PATROL"},...],"explosion":false,
- *    "mission":{"won":false,"objectiveCount":0,"fade":0.8,"paused":false,
- *    "camera":{"x":125,"y":375}}}
+ *    "mission":{"won":false,"objectiveCount":0,"fade":0.8,"paused":false},
+ *    "camera":{"x":125,"y":375}}
  * and, while a mission is paused, ends with
  *    "pause":{"selection":2,"open":"options","options":{"selection":1,"volume":5}},
  *    "pauseMenu":{"restarting":false,"fade":0}
@@ -73,6 +75,9 @@ void WriteTraceGuards(FILE *file, const Mission *mission);
 /* ,"mission":{won, objectiveCount, escapeTimer (mission 2), spotted
    (mission 3), fade (the fade's transparency), paused}. */
 void WriteTraceMission(FILE *file, const Mission *mission);
+
+/* ,"camera":{x, y}: where the camera looks; in a mission, after "mission". */
+void WriteTraceCamera(FILE *file);
 
 /* ,"pause":{selection, open ("none", "instructions", "options", "quit"),
    and while the options are open options{selection, volume (level 0..5)}}.
