@@ -78,6 +78,18 @@ TEST(ScriptReader, ReadsEveryEventFormInFrameOrder) {
   EXPECT_EQ(e[14].frame, 9);
 }
 
+TEST(ScriptReader, AWaitHoldsItsMillisecondsAtItsFrame) {
+  Parsed p;
+  Parse(&p, "7 wait 60000\n3 wait 1 # a moment\n");
+  ASSERT_TRUE(p.ok) << p.error;
+  ASSERT_EQ(p.script.count, 2);
+  EXPECT_EQ(p.script.events[0].kind, SCRIPT_WAIT);
+  EXPECT_EQ(p.script.events[0].frame, 3);
+  EXPECT_EQ(p.script.events[0].waitMs, 1);
+  EXPECT_EQ(p.script.events[1].frame, 7);
+  EXPECT_EQ(p.script.events[1].waitMs, SCRIPT_WAIT_MAX_MS);
+}
+
 TEST(ScriptReader, AnEmptyScriptOrOneOfCommentsHoldsNoEvents) {
   for (const char *text : {"", "\n\n", "# nothing\n   # at all\n\t\n"}) {
     Parsed p;
@@ -114,6 +126,11 @@ TEST(ScriptReader, TheFirstBadLineIsNamedAndNothingIsKept) {
       {"1 capture", "line 1: expected \"F capture PATH\""},
       {"1 capture a b", "line 1: expected \"F capture PATH\""},
       {"1 capture " + std::string(600, 'p'), "line 1: the capture path is longer"},
+      {"1 wait", "line 1: expected \"F wait MS\""},
+      {"1 wait 0", "line 1: expected \"F wait MS\""},
+      {"1 wait 60001", "line 1: expected \"F wait MS\""},
+      {"1 wait 1.5", "line 1: expected \"F wait MS\""},
+      {"1 wait 10 20", "line 1: expected \"F wait MS\""},
       {"1 jump", "line 1: unknown event \"jump\""},
       {std::string("1 key W down\n1 key\0W down\n", 26), "line 2: a control character"},
   };

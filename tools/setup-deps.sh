@@ -3,6 +3,7 @@
 # when any of them is missing. Uses sudo when not run as root.
 # Usage: tools/setup-deps.sh [build|assets|fuzz]
 #   build   (default) compiler, libraries, and what the tests use: Xvfb,
+#           xwininfo (where the game's window is),
 #           sox and Pillow (the picture and sound checkers)
 #   assets  also what `make assets` needs to regenerate pictures and sounds
 #   fuzz    also what `make fuzz` needs: clang and libFuzzer's runtime (the
@@ -15,7 +16,7 @@ packages=(
   libfreetype-dev libfontconfig-dev libgl1-mesa-dri libx11-dev
   libgtest-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-bebas-neue
-  xvfb xauth sox libsox-fmt-all file python3 python3-pil
+  xvfb xauth x11-utils sox libsox-fmt-all file python3 python3-pil
 )
 if [ "${1:-build}" = "assets" ]; then
   packages+=(vorbis-tools)

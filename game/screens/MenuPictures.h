@@ -48,6 +48,17 @@ void SetUpMenuObject(GameObject *object, Archetype *record, float x, float y, fl
 
 /* ---- placement ------------------------------------------------------------ */
 
+/* The pages of the pause menu (the instructions page, the options screen and
+   the quit question) are 853 x 480, two thirds of the window. Centred, their
+   odd width would put their edges half-way between two pixels, where every
+   pixel samples its picture exactly on a texel border and nearest filtering
+   takes either texel as rounding falls: thin strokes then break ("Left ,/
+   Right"). They sit half a pixel right of the centre instead, one pixel of
+   the window for each of the picture's. */
+constexpr float MENU_PAGE_WIDTH = 853.0f;
+constexpr float MENU_PAGE_HEIGHT = 480.0f;
+constexpr float MENU_PAGE_X = 0.5f;
+
 /* Rebuilds the transform so that the object sits at its offset from the
    camera: scale, then translation to (camera x + x, camera y + y). Called
    every frame by the pause menu and its sub-screens, which are drawn over a

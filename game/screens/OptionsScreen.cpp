@@ -40,7 +40,7 @@ struct OptionsObjectSource {
 };
 
 static const OptionsObjectSource OPTIONS_OBJECTS[OPTIONS_OBJECT_COUNT] = {
-    {OPTIONS_PICTURE_BACKGROUND, 0, 0, 853, 480, 0},
+    {OPTIONS_PICTURE_BACKGROUND, MENU_PAGE_X, 0, MENU_PAGE_WIDTH, MENU_PAGE_HEIGHT, 0},
     {OPTIONS_PICTURE_TEXT, -180, 80, 300, 50, 0},       /* sound on      */
     {OPTIONS_PICTURE_TEXT, -180, 80, 300, 50, 0.165f},  /* sound off     */
     {OPTIONS_PICTURE_TEXT, -180, 0, 300, 50, 0.33f},    /* volume label  */

@@ -68,8 +68,8 @@ void InitPauseMenu(void) {
   for (int i = 0; i < PAUSE_ENTRY_COUNT; ++i)
     SetUpMenuObject(&gPauseEntries[i], &gPauseRecords[PAUSE_PICTURE_TEXT], PAUSE_ENTRY_X,
                     PAUSE_ENTRY_Y[i], 250, 50, 0, PAUSE_ENTRY_V[i]);
-  SetUpMenuObject(&gPauseInstructionsPage, &gPauseRecords[PAUSE_PICTURE_INSTRUCTIONS], 0, 0, 853,
-                  480, 0, 0);
+  SetUpMenuObject(&gPauseInstructionsPage, &gPauseRecords[PAUSE_PICTURE_INSTRUCTIONS], MENU_PAGE_X,
+                  0, MENU_PAGE_WIDTH, MENU_PAGE_HEIGHT, 0, 0);
   SetUpMenuObject(&gPauseFade, &gPauseRecords[PAUSE_PICTURE_FADE], 0, 0, 1280, 720, 0, 0);
   gPauseFade.transparency = 0.0f;
 }

@@ -44,7 +44,8 @@ void LoadQuitConfirmation(void) {
 /* The background and both words at their smallest. Called when the question
    opens. */
 void InitQuitConfirmation(void) {
-  SetUpMenuObject(&gQuitBackground, &gQuitRecords[QUIT_PICTURE_BACKGROUND], 0, 0, 853, 480, 0, 0);
+  SetUpMenuObject(&gQuitBackground, &gQuitRecords[QUIT_PICTURE_BACKGROUND], MENU_PAGE_X, 0,
+                  MENU_PAGE_WIDTH, MENU_PAGE_HEIGHT, 0, 0);
   SetUpMenuObject(&gQuitWords[QUIT_CHOICE_YES], &gQuitRecords[QUIT_PICTURE_WORDS], -150, -100, 100,
                   50, 0, 0);
   SetUpMenuObject(&gQuitWords[QUIT_CHOICE_NO], &gQuitRecords[QUIT_PICTURE_WORDS], 200, -100, 100,

@@ -4,13 +4,16 @@
  *
  * Owns:   gSoundSystem, the four channel handles, gVolume, gMusicPlaying, and
  *         the global whose initialisation starts the sound system.
- * Needs:  SoundLayer.
+ * Needs:  SoundLayer, GameStates (gGamePaused: music started while the game
+ *         is paused starts halted).
  * Sections: globals, start and stop, sounds, playing, music, channels.
  ******************************************************************************/
 #include "shell/Audio.h"
 
 #include <SDL.h>
 #include <stdio.h>
+
+#include "shell/GameStates.h"
 
 /* ---- globals -------------------------------------------------------------- */
 
@@ -154,7 +157,11 @@ void StartMusic(Sound **music, const char *path)
   if (PlaySound(gSoundSystem, *music, true, &gMusicChannel) == SOUND_OK) {
     SetChannelLoop(gMusicChannel, true);
     SetChannelVolume(gMusicChannel, gVolume);
-    SetChannelPaused(gMusicChannel, false);
+    /* A mission can start again in place while the game is paused (mission
+       2's blast runs on under the pause menu): its new music then waits at
+       its beginning, halted like the music it replaces, until the game
+       resumes (the resume lets gMusicChannel go). */
+    SetChannelPaused(gMusicChannel, gGamePaused != 0);
   }
   gMusicPlaying = 1;
 }

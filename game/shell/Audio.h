@@ -77,7 +77,8 @@ void PlayMenuMove(Sound *sound);
 /* Starts a state's music: when gMusicPlaying is set, *music (the state's own
    music from last time) is released first; then *music is created from the
    file and started looping on gMusicChannel at gVolume, and gMusicPlaying is
-   set. Called by the level-select load and MissionLoad. */
+   set; while the game is paused it starts halted at its beginning. Called by
+   the level-select load and MissionLoad. */
 void StartMusic(Sound **music, const char *path);
 
 /* Releases the state's music (it stops) and clears gMusicPlaying. Called by

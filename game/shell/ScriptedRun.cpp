@@ -11,11 +11,13 @@
  ******************************************************************************/
 #include "shell/ScriptedRun.h"
 
+#include <errno.h>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <time.h>
 
 #include "TREngine.h"
 #include "shell/Trace.h"
@@ -160,7 +162,8 @@ static bool ParseScriptLine(const char *line, size_t length, ScriptEvent *event,
   }
   event->frame = frame;
   if (count < 2) {
-    snprintf(error, errorSize, "an event (key, mouse, button or capture) must follow the frame");
+    snprintf(error, errorSize,
+             "an event (key, mouse, button, capture or wait) must follow the frame");
     return false;
   }
   const Word &what = words[1];
@@ -206,8 +209,16 @@ static bool ParseScriptLine(const char *line, size_t length, ScriptEvent *event,
     }
     memcpy(event->path, words[2].text, words[2].length);
     event->path[words[2].length] = 0;
+  } else if (WordIs(what, "wait")) {
+    event->kind = SCRIPT_WAIT;
+    if (count != 3 ||
+        !ReadWholeNumber(words[2].text, words[2].length, 1, SCRIPT_WAIT_MAX_MS, &event->waitMs)) {
+      snprintf(error, errorSize, "expected \"F wait MS\" with MS a whole number from 1 to %ld",
+               SCRIPT_WAIT_MAX_MS);
+      return false;
+    }
   } else {
-    snprintf(error, errorSize, "unknown event \"%.*s\" (key, mouse, button or capture)",
+    snprintf(error, errorSize, "unknown event \"%.*s\" (key, mouse, button, capture or wait)",
              (int)(what.length > 40 ? 40 : what.length), what.text);
     return false;
   }
@@ -494,6 +505,12 @@ GameStateId ScriptedRunFirstState(void) {
   return sOptions.mission >= 1 ? GS_MISSION_1 + sOptions.mission - 1 : GS_SPLASH;
 }
 
+/* Sleeps for a span of real time (the game's fixed clock stands still). */
+static void WaitRealTime(long milliseconds) {
+  struct timespec left = {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) {}
+}
+
 /* Applies the events due by the frame being started and hands the engine
    the keys and the cursor (in client pixels of the current presentation).
    The input source of --script runs. */
@@ -504,6 +521,8 @@ static void ScriptedInput(unsigned char keys[256], int *cursorX, int *cursorY, v
     if (event.kind == SCRIPT_MOUSE) {
       sCursorX = event.x;
       sCursorY = event.y;
+    } else if (event.kind == SCRIPT_WAIT) {
+      WaitRealTime(event.waitMs);
     } else {
       sKeys[event.code & 0xFF] = event.down ? 0x80 : 0x00;
     }

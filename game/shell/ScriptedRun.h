@@ -17,6 +17,10 @@
  *                           from its top-left corner, y down
  *   F button left|right down|up
  *   F capture PATH          save frame F as a PNG file
+ *   F wait MS               hold the game MS milliseconds of real time
+ *                           (1 to 60000) before frame F reads its input;
+ *                           the game's own time does not move, but sound
+ *                           plays on, so a run can be heard for a while
  * F is the frame number, counting from 1; an event applies from the start of
  * frame F (what frame F's input snapshot reads). Events of one frame apply in
  * the order of their lines; lines need not be in frame order. The scripted
@@ -41,14 +45,16 @@ constexpr long SCRIPT_FRAME_MAX = 1000000000L;
 constexpr int SCRIPT_CURSOR_LIMIT = 100000; /* |X|, |Y| of a mouse event        */
 constexpr size_t SCRIPT_ERROR_SIZE = 256;
 
-enum { SCRIPT_KEY = 0, SCRIPT_MOUSE = 1, SCRIPT_BUTTON = 2, SCRIPT_CAPTURE = 3 };
+enum { SCRIPT_KEY = 0, SCRIPT_MOUSE = 1, SCRIPT_BUTTON = 2, SCRIPT_CAPTURE = 3, SCRIPT_WAIT = 4 };
+constexpr long SCRIPT_WAIT_MAX_MS = 60000;
 
 struct ScriptEvent {
   long frame;                 /* 1 .. SCRIPT_FRAME_MAX                      */
-  int kind;                   /* SCRIPT_KEY, _MOUSE, _BUTTON, _CAPTURE      */
+  int kind;                   /* SCRIPT_KEY, _MOUSE, _BUTTON, _CAPTURE, _WAIT */
   int code;                   /* key and button: the virtual-key code       */
   bool down;                  /* key and button                             */
   int x, y;                   /* mouse: window pixels, y down               */
+  long waitMs;                /* wait: 1 .. SCRIPT_WAIT_MAX_MS              */
   int line;                   /* line of the script it came from            */
   char path[SCRIPT_PATH_MAX]; /* capture                                    */
 };

@@ -5,15 +5,23 @@
  * Needs:  Trace.h, GameStates (the running state, the pause flag), Mission
  *         (MissionOfState, the player, the guards, the mission's state),
  *         Shot (mode names), Enemy (state names), PauseMenu, OptionsScreen,
- *         QuitConfirmation (the pause menu's screens).
+ *         QuitConfirmation (the pause menu's screens), TitleScreen,
+ *         LevelSelect (the menus), Audio (the volume), TREngine (camera,
+ *         presentation scale), SDL (the real clock).
  * Sections: the trace file, values, one frame, the parts of a frame.
  ******************************************************************************/
 #include "shell/Trace.h"
 
+#include <SDL.h>
 #include <math.h>
 
+#include "TREngine.h"
+#include "screens/LevelSelect.h"
 #include "screens/OptionsScreen.h"
 #include "screens/PauseMenu.h"
+#include "screens/QuitConfirmation.h"
+#include "screens/TitleScreen.h"
+#include "shell/Audio.h"
 
 /* ---- the trace file ---------------------------------------------------------- */
 static FILE *sTraceFile = nullptr;
@@ -68,12 +76,19 @@ void WriteTraceFrame(long frame) {
   FILE *file = sTraceFile;
   if (file == nullptr) return;
   fprintf(file, "{\"frame\":%ld,\"state\":\"%s\"", frame, StateIdName(gGameStateCurr));
+  WriteTraceSettings(file);
+  if (gGameStateCurr == GS_SPLASH) WriteTraceTitle(file);
+  if (gGameStateCurr == GS_LEVEL_SELECT) WriteTraceLevelSelect(file);
   const Mission *mission = MissionOfState(gGameStateCurr);
   if (mission) {
     WriteTracePlayer(file, mission);
     WriteTraceGuards(file, mission);
     WriteTraceMission(file, mission);
-    if (gGamePaused) WriteTracePause(file);
+    WriteTraceCamera(file);
+    if (gGamePaused) {
+      WriteTracePause(file);
+      WriteTracePauseMenu(file);
+    }
   }
   fputs("}\n", file);
   if (fflush(file) != 0) sTraceBroken = true;
@@ -167,6 +182,17 @@ void WriteTraceMission(FILE *file, const Mission *mission) {
   fputc('}', file);
 }
 
+/* Where the camera looks (the centre of the screen, in world units). */
+void WriteTraceCamera(FILE *file) {
+  float cameraX = 0.0f, cameraY = 0.0f;
+  TRGfxGetCamPosition(&cameraX, &cameraY);
+  fputs(",\"camera\":{", file);
+  WriteFloat(file, "x", cameraX);
+  fputc(',', file);
+  WriteFloat(file, "y", cameraY);
+  fputc('}', file);
+}
+
 /* What the pause menu shows. */
 void WriteTracePause(FILE *file) {
   const char *open = "none";
@@ -175,5 +201,60 @@ void WriteTracePause(FILE *file) {
   if (gQuitConfirmOpen) open = "quit";
   fprintf(file, ",\"pause\":{\"selection\":%d,\"open\":\"%s\"", gPauseSelection, open);
   if (gOptionsOpen) fprintf(file, ",\"options\":{\"selection\":%d,\"volume\":%d}", gOptionsSelection, gVolumeLevel);
+  fputc('}', file);
+}
+
+/* The rest of what the pause menu shows, beside "pause" (whose fields stay
+   as they are): the restart fade and the quit question's choice. */
+void WriteTracePauseMenu(FILE *file) {
+  fputs(",\"pauseMenu\":{", file);
+  WriteBool(file, "restarting", gRestartPending);
+  fputc(',', file);
+  WriteFloat(file, "fade", gPauseFade.transparency);
+  if (gQuitConfirmOpen)
+    fprintf(file, ",\"quitChoice\":\"%s\"", gQuitChoice == QUIT_CHOICE_YES ? "yes" : "no");
+  fputc('}', file);
+}
+
+/* The real time, the sound and the presentation. SDL's clock starts with
+   the sound system, before the entry point, so realTime also says how far a
+   recording of the sound output has got (SDL's disk driver writes in real
+   time): the way a run's frames are lined up with what was heard. */
+void WriteTraceSettings(FILE *file) {
+  fputc(',', file);
+  WriteFloat(file, "realTime", (float)((double)SDL_GetTicks64() / 1000.0));
+  fputs(",\"settings\":{", file);
+  WriteFloat(file, "volume", gVolume);
+  fprintf(file, ",\"volumeLevel\":%d,", gVolumeLevel);
+  WriteBool(file, "soundOff", gSoundMuted);
+  fputc(',', file);
+  WriteBool(file, "fullScreen", gFullScreen);
+  fputc(',', file);
+  WriteFloat(file, "scaleX", gTRSysScaleX);
+  fputc(',', file);
+  WriteFloat(file, "scaleY", gTRSysScaleY);
+  fputc('}', file);
+}
+
+/* The title: the logo or the menu, the selected item, the fade to black and
+   the logo's own fade. */
+void WriteTraceTitle(FILE *file) {
+  fputs(",\"title\":{", file);
+  WriteBool(file, "splashDone", gSplashDone);
+  fprintf(file, ",\"selection\":%d,", gTitleSelection);
+  WriteBool(file, "chosen", gTitleChosen);
+  fputc(',', file);
+  WriteFloat(file, "fade", gTitleOverlay.transparency);
+  fputc(',', file);
+  WriteFloat(file, "logo", gTitleLogo.transparency);
+  fputc('}', file);
+}
+
+/* The level select: the selected target and the fade to black. */
+void WriteTraceLevelSelect(FILE *file) {
+  fprintf(file, ",\"levelSelect\":{\"selection\":%d,", gLevelSelection);
+  WriteBool(file, "chosen", gLevelChosen);
+  fputc(',', file);
+  WriteFloat(file, "fade", gLevelOverlay.transparency);
   fputc('}', file);
 }

@@ -2,20 +2,29 @@
  * Trace.h - Vexlor: the per-frame trace of a run
  *
  * Owns:   the trace file and the writing of one JSON object per frame (JSON
- *         Lines): the frame number and state, and in a mission the player,
- *         the guards, the explosion, the mission's own state and, while
- *         paused, the pause menu.
+ *         Lines): the frame number and state, the real time, the sound and
+ *         display settings, the title's and the level select's menus, and
+ *         in a mission the player, the guards, the explosion, the mission's
+ *         own state, the camera and, while paused, the pause menu.
  * Needs:  GameStates (state ids), Mission (the running mission's data),
  *         Enemy (state names), PauseMenu, OptionsScreen, QuitConfirmation
- *         (what the pause menu shows).
+ *         (what the pause menu shows), TitleScreen, LevelSelect (the
+ *         menus), Audio (the volume), TREngine (camera, presentation
+ *         scale), SDL (the real clock).
  * Sections: the trace file, one frame, the parts of a frame.
  *
  * A line looks like
- *   {"frame":12,"state":"GS_MISSION_1","player":{"x":125,"y":375,...},
+ *   {"frame":12,"state":"GS_MISSION_1","realTime":3.25,"settings":{"volume":1,
+ *    "volumeLevel":5,"soundOff":false,"fullScreen":false,"scaleX":1,"scaleY":1},
+ *    "player":{"x":125,"y":375,...},
  *    "guards":[{"x":300,"y":400,"state":"ENEMY_PATROL"},...],"explosion":false,
- *    "mission":{"won":false,"objectiveCount":0,"fade":0.8,"paused":false}}
+ *    "mission":{"won":false,"objectiveCount":0,"fade":0.8,"paused":false},
+ *    "camera":{"x":125,"y":375}}
  * and, while a mission is paused, ends with
- *    "pause":{"selection":2,"open":"options","options":{"selection":1,"volume":5}}
+ *    "pause":{"selection":2,"open":"options","options":{"selection":1,"volume":5}},
+ *    "pauseMenu":{"restarting":false,"fade":0}
+ * On the title a "title" part and on the level select a "levelSelect" part
+ * follow the settings.
  * Each part of a line is written by a function of its own. Fields are only
  * ever added, never renamed or dropped.
  ******************************************************************************/
@@ -67,9 +76,29 @@ void WriteTraceGuards(FILE *file, const Mission *mission);
    (mission 3), fade (the fade's transparency), paused}. */
 void WriteTraceMission(FILE *file, const Mission *mission);
 
+/* ,"camera":{x, y}: where the camera looks; in a mission, after "mission". */
+void WriteTraceCamera(FILE *file);
+
 /* ,"pause":{selection, open ("none", "instructions", "options", "quit"),
    and while the options are open options{selection, volume (level 0..5)}}.
    Written only while the game is paused. */
 void WriteTracePause(FILE *file);
+
+/* ,"pauseMenu":{restarting (the restart fade runs), fade (its
+   transparency), and while the quit question is open quitChoice ("yes",
+   "no")}. Written only while the game is paused, after "pause". */
+void WriteTracePauseMenu(FILE *file);
+
+/* ,"realTime":seconds,"settings":{volume, volumeLevel, soundOff, fullScreen,
+   scaleX, scaleY}: every frame. realTime is real time on SDL's clock (it
+   starts with the sound system), not the game's fixed step. */
+void WriteTraceSettings(FILE *file);
+
+/* ,"title":{splashDone, selection (1..4), chosen, fade (the black overlay),
+   logo (the logo's transparency)}: on the title. */
+void WriteTraceTitle(FILE *file);
+
+/* ,"levelSelect":{selection (1..4), chosen, fade}: on the level select. */
+void WriteTraceLevelSelect(FILE *file);
 
 #endif

@@ -86,6 +86,7 @@ static bool SameEvent(const ScriptEvent &a, const ScriptEvent &b) {
     case SCRIPT_KEY:
     case SCRIPT_BUTTON: return a.code == b.code && a.down == b.down;
     case SCRIPT_MOUSE: return a.x == b.x && a.y == b.y;
+    case SCRIPT_WAIT: return a.waitMs == b.waitMs;
     default: return strcmp(a.path, b.path) == 0;
   }
 }
@@ -130,6 +131,10 @@ static void CheckEventValues(const ScriptEvent &event, int lineCount) {
       }
       break;
     }
+    case SCRIPT_WAIT:
+      FUZZ_CHECK(event.waitMs >= 1 && event.waitMs <= SCRIPT_WAIT_MAX_MS,
+                 "line %d: a wait of %ld ms", event.line, event.waitMs);
+      break;
     case SCRIPT_CAPTURE: {
       const size_t length = strnlen(event.path, SCRIPT_PATH_MAX);
       FUZZ_CHECK(length > 0 && length < (size_t)SCRIPT_PATH_MAX, "line %d: a capture path of %zu bytes",
