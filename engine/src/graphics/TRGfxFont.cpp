@@ -10,7 +10,7 @@
  *         upload, camera, error check), TRSystem (design size, scale
  *         factors), TRGfxFontFace (which file to open), FreeType, OpenGL.
  * Sections: module state, font table, rasterising, atlas, creation and
- *           release, text.
+ *           release, live fonts, text.
  *
  * A glyph is an antialiased FreeType bitmap kept in the font's atlas: white
  * with the coverage in alpha. TRGfxPrint draws one textured quad per glyph in
@@ -328,6 +328,22 @@ void TRGfxFontReleaseAll(void) {
 const char *TRGfxFontGetFamily(int font) {
   TRGfxFontRecord *record = TRFontFind(font);
   return record ? record->family : nullptr;
+}
+
+/* ---- live fonts ------------------------------------------------------------------ */
+
+/* The fonts alive (slots in use, one atlas texture each); owners, when not
+   null, receives the owners they have in all. Read by the leak checks of the
+   soak tool and the tests. */
+int TRGfxFontCountLive(int *owners) {
+  int live = 0, held = 0;
+  for (const TRGfxFontRecord &record : sFonts) {
+    if (record.owners <= 0) continue;
+    live += 1;
+    held += record.owners;
+  }
+  if (owners) *owners = held;
+  return live;
 }
 
 /* ---- text ------------------------------------------------------------------------ */
