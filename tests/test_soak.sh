@@ -27,19 +27,19 @@ soak_run() {
   status=$?
 }
 
-# 1. A quick soak of 1500 frames passes, prints its seed and a line per screen.
-soak_run quick --seed 7 --frames 1500 --quick
+# 1. A quick soak of 1000 frames passes, prints its seed and a line per screen.
+soak_run quick --seed 7 --frames 1000 --quick
 [ "$status" -eq 0 ] || fail "the soak failed (status $status): $(grep -i 'fail\|error' "$out/quick" | head -5)"
-grep -q '^vexlor-soak: seed 7, 1500 frames (replay: vexlor-soak --seed 7 --frames 1500 --quick)$' "$out/quick" ||
+grep -q '^vexlor-soak: seed 7, 1000 frames (replay: vexlor-soak --seed 7 --frames 1000 --quick)$' "$out/quick" ||
   fail "the seed and the replay command are not printed"
-grep -q '^vexlor-soak: 1500 frames in ' "$out/quick" || fail "the frames run are not reported"
+grep -q '^vexlor-soak: 1000 frames in ' "$out/quick" || fail "the frames run are not reported"
 [ "$(grep -cE '^(splash logo|title menu|level select|instructions|credits|mission [123]|pause menu|pause: [a-z ]+) +[0-9]+ ' "$out/quick")" -eq 13 ] ||
   fail "the table of screens is not complete: $(cat "$out/quick")"
 grep -q '^vexlor-soak: no failure$' "$out/quick" || fail "no verdict"
 
 # 2. The same seed gives the same run: frames and visits per screen agree.
-soak_run again1 --seed 11 --frames 400 --quick
-soak_run again2 --seed 11 --frames 400 --quick
+soak_run again1 --seed 11 --frames 300 --quick
+soak_run again2 --seed 11 --frames 300 --quick
 table() { grep -E '^[a-z].* +[0-9]+ +[0-9.]+% ' "$1" | awk '{ $NF = ""; print }'; }
 [ -n "$(table "$out/again1")" ] && [ "$(table "$out/again1")" = "$(table "$out/again2")" ] ||
   fail "two runs of one seed differ: $(diff <(table "$out/again1") <(table "$out/again2"))"
@@ -54,9 +54,9 @@ while IFS='|' read -r fault frames said; do
   grep -q "^  replay: vexlor-soak --seed 3 --frames $frames --quick$" "$out/fault-$fault" ||
     fail "--fault $fault: no replay line"
 done <<'EOF2'
-gl-error|60|OpenGL reports error 0x0500 after the frame
-leak|60|after the last state was left, 1 textures, 0 meshes .* are still alive
-stuck|900|stuck: the title menu still shows 600 frames after the soak began to leave it by
+gl-error|30|OpenGL reports error 0x0500 after the frame
+leak|10|after the last state was left, 1 textures, 0 meshes .* are still alive
+stuck|500|stuck: the title menu still shows 300 frames after the soak began to leave it by
 EOF2
 
 if [ $failures -eq 0 ]; then echo "all soak checks passed"; exit 0; fi

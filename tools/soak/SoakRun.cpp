@@ -14,7 +14,7 @@
  * stream has not left the screen by itself, the soak leaves it as a player
  * would, by a way out picked with the weights of SoakScreens or toward the
  * screen that has had the fewest frames. Stuck: the
- * screen is still showing SOAK_STUCK_FRAMES frames (ten seconds of game
+ * screen is still showing SOAK_STUCK_FRAMES frames (five seconds of game
  * time) after the soak began to leave it; every way out of every screen
  * takes two seconds at most.
  ******************************************************************************/
@@ -28,7 +28,7 @@
 #include "SoakTool.h"
 #include "shell/GameStates.h"
 
-#define SOAK_STUCK_FRAMES 600
+#define SOAK_STUCK_FRAMES 300
 #define SOAK_PROGRESS_FRAMES 10000
 #define SOAK_QUICK_DIVISOR 8
 
