@@ -2,6 +2,13 @@
 # make test    install what is missing, build, run every test headless
 # make assets  regenerate every picture and sound under resources/
 # make sanitize  build and test with AddressSanitizer and UBSan (build-asan/)
+# make soak    FRAMES frames (default 100000) of the soak in the sanitizer
+#              build: a seeded random keyboard and mouse over every screen
+#              with checks after every frame; SEED=S replays a run
+# make cycles  CYCLES rounds (default 50) of every state in the sanitizer
+#              build: live textures, meshes, fonts and sounds the same at
+#              every step of every round, resident memory growth at most
+#              1 MB from round 5 on, and the leak checker at the end
 # make format  lay out every C++ file of the tree (engine, game, tests, tools)
 #              in the project's style (.clang-format); make format-check only
 #              lists the files that are not
@@ -11,9 +18,12 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+FRAMES ?= 100000
+CYCLES ?= 50
+SEED ?=
 FUZZ_TARGETS ?= map_file enemy_files script_file
 
-.PHONY: all deps build run test assets sanitize format format-check fuzz fuzz-build fuzz-merge clean
+.PHONY: all deps build run test assets sanitize sanitize-build soak cycles format format-check fuzz fuzz-build fuzz-merge clean
 
 all: build
 
@@ -36,10 +46,18 @@ assets:
 	@bash tools/setup-deps.sh assets
 	@bash tools/assets/make-assets.sh
 
-sanitize: deps
+sanitize-build: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVEXLOR_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS)
+
+sanitize: sanitize-build
 	@bash tools/run-tests.sh build-asan
+
+soak: sanitize-build
+	@bash tools/run-soak.sh build-asan --frames $(FRAMES) --every-screen $(if $(SEED),--seed $(SEED))
+
+cycles: sanitize-build
+	@bash tools/run-soak.sh build-asan --cycles $(CYCLES)
 
 # Every C++ file of the tree, new ones too, but none of the ignored build folders.
 CXX_SOURCES = git ls-files -z --cached --others --exclude-standard -- '*.cpp' '*.h' '*.hpp' '*.cc'

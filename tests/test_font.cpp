@@ -501,7 +501,11 @@ TEST_F(FontText, SameRequestSharesOneFontAndTheTableNeverOverflows) {
     made.push_back(f);
   }
   EXPECT_EQ(made.size(), (size_t)TR_FONT_MAX - 1);
+  testing::internal::CaptureStderr();
   EXPECT_EQ(TRGfxCreateFont("DejaVu Sans", 200, false, true), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Tavrel Engine: cannot make the font \"DejaVu Sans\" at 200 pixels (all the fonts the engine "
+            "keeps are in use); text in it draws as nothing\n");
   TRGfxDestroyFont(made.back());
   made.pop_back();
   int again = TRGfxCreateFont("DejaVu Sans", 200, false, true);

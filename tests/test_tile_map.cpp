@@ -96,20 +96,28 @@ struct RowCase {
   const char *name;
   const char *text;
   std::vector<int> types;
+  const char *said; /* the line on standard error, "" for none */
 };
 
 TEST(TileMapLoad, CodesShortFilesAndNonNumbers) {
   const int B = TILE_BUILDING, F = TILE_FLOOR;
   const RowCase cases[] = {
       {"every known code", "6 1  1 2 3 4 8 9",
-       {B, TILE_PLAYER_START, TILE_OBJECTIVE, TILE_THROWABLE, TILE_END_POINT, TILE_AMMO}},
-      {"unknown codes are floor", "6 1  5 6 7 0 123 -4", {F, F, F, F, F, F}},
-      {"a short file gives floor", "4 1  1 1", {B, B, F, F}},
-      {"after a non-number every read is 0", "4 1  1 x 1 1", {B, F, F, F}},
-      {"digits stop at a letter", "3 1  1abc 1 1", {B, F, F}},
-      {"a number too large fails the reading", "3 1  1 99999999999 1", {B, F, F}},
-      {"signs and leading zeros as a stream reads them", "3 1  +1 -1 001", {B, F, B}},
-      {"tabs and carriage returns are white space", "2\t1\r\n1\r\n1\r\n", {B, B}},
+       {B, TILE_PLAYER_START, TILE_OBJECTIVE, TILE_THROWABLE, TILE_END_POINT, TILE_AMMO}, ""},
+      {"unknown codes are floor", "6 1  5 6 7 0 123 -4", {F, F, F, F, F, F}, ""},
+      {"a short file gives floor", "4 1  1 1", {B, B, F, F},
+       "Vexlor: fixture.txt: the map has 2 of the 4 cells its size needs; the missing ones are floor\n"},
+      {"after a non-number every read is 0", "4 1  1 x 1 1", {B, F, F, F},
+       "Vexlor: fixture.txt: cell 2 (row 1 from the top, column 2) is not a number; it and the 2 cells "
+       "after it are floor\n"},
+      {"digits stop at a letter", "3 1  1abc 1 1", {B, F, F},
+       "Vexlor: fixture.txt: cell 2 (row 1 from the top, column 2) is not a number; it and the 1 cell "
+       "after it are floor\n"},
+      {"a number too large fails the reading", "3 1  1 99999999999 1", {B, F, F},
+       "Vexlor: fixture.txt: cell 2 (row 1 from the top, column 2) is too large a number; it and the 1 "
+       "cell after it are floor\n"},
+      {"signs and leading zeros as a stream reads them", "3 1  +1 -1 001", {B, F, B}, ""},
+      {"tabs and carriage returns are white space", "2\t1\r\n1\r\n1\r\n", {B, B}, ""},
   };
   for (const RowCase &c : cases) {
     Loaded m;
@@ -122,8 +130,31 @@ TEST(TileMapLoad, CodesShortFilesAndNonNumbers) {
       if (c.types[col] == B) ++walls;
     }
     EXPECT_EQ(m.wallCount, walls) << c.name;
+    EXPECT_EQ(m.message, c.said) << c.name;
     EXPECT_EQ(gGameStateNext, GS_SPLASH) << c.name << ": a usable file must not end the game";
   }
+}
+
+TEST(TileMapLoad, TheCellWhereTheReadingStoppedIsNamedByItsRowFromTheTop) {
+  Loaded m;
+  LoadText(&m, "3 2\n1 1 1\n1 ? 1\n");
+  ASSERT_TRUE(m.built);
+  EXPECT_EQ(m.Type(0, 1), TILE_BUILDING);
+  EXPECT_EQ(m.Type(0, 0), TILE_BUILDING);
+  EXPECT_EQ(m.Type(1, 0), TILE_FLOOR);
+  EXPECT_EQ(m.Type(2, 0), TILE_FLOOR);
+  EXPECT_EQ(m.message,
+            "Vexlor: fixture.txt: cell 5 (row 2 from the top, column 2) is not a number; it and the 1 "
+            "cell after it are floor\n");
+  EXPECT_EQ(gGameStateNext, GS_SPLASH);
+
+  /* The map checker reads the files itself: nothing is printed for it. */
+  Loaded checked;
+  gBrokenDataHandler = [](const char *, const char *) {};
+  LoadText(&checked, "4 1  1 1");
+  gBrokenDataHandler = nullptr;
+  EXPECT_TRUE(checked.built);
+  EXPECT_EQ(checked.message, "");
 }
 
 TEST(TileMapLoad, RefusedSizesEndTheGameAndCreateNothing) {

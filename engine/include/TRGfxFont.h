@@ -4,7 +4,7 @@
  * Owns:   fonts (96 glyphs, codes 32 to 127, rendered from a system face found
  *         through fontconfig and rasterised by FreeType) and TRGfxPrint.
  * Needs:  TRGraphics (render core, camera), FreeType, fontconfig.
- * Sections: limits, fonts, text.
+ * Sections: limits, fonts, text, live fonts.
  ******************************************************************************/
 #ifndef TR_GFX_FONT_H
 #define TR_GFX_FONT_H
@@ -41,5 +41,10 @@ const char *TRGfxFontGetFamily(int font);
  * tint and transparency of the caller apply and stay as they were. Draws at
  * most TR_FONT_TEXT_MAX characters; a null text does nothing. */
 void TRGfxPrint(int font, const char *text, int x, int y, float r, float g, float b);
+
+/* ---- live fonts --------------------------------------------------------------
+ * The fonts alive now (one atlas texture each), for leak checks; owners, when
+ * not null, receives how many owners they have in all. */
+int TRGfxFontCountLive(int *owners);
 
 #endif

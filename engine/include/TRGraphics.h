@@ -9,7 +9,7 @@
  * Needs:  TRSystem (window, scale factors), TRMath2D (TRMtx33), GLEW, SDL2,
  *         SDL2_image (picture decoding).
  * Sections: render core, meshes, batches, transforms and camera, textures,
- *           capture.
+ *           capture, live objects.
  ******************************************************************************/
 #ifndef TR_GRAPHICS_H
 #define TR_GRAPHICS_H
@@ -142,5 +142,12 @@ void TRGfxTextureInitialize(TRGfxTexture *texture);
  * it just before the next buffer swap. */
 int TRGfxSaveFrameToFile(const char *path);
 void TRGfxCaptureNextFrame(const char *path);
+
+/* ---- live objects -----------------------------------------------------------
+ * What is alive now, for leak checks: textures loaded and not unloaded (font
+ * atlases are counted with the fonts, TRGfxFontCountLive), meshes built by
+ * TRGfxMeshEnd and not freed (three GPU buffers each). */
+int TRGfxTextureCountLive(void);
+int TRGfxMeshCountLive(void);
 
 #endif

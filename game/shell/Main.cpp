@@ -4,7 +4,8 @@
  * Owns:   start-up of the engine and the window, the state loop's run and the
  *         shutdown.
  * Needs:  TREngine, GameStates (the loop), Audio (closing the sound system),
- *         ScriptedRun (the command-line options).
+ *         ScriptedRun (the command-line options), ResourceFolder (the check
+ *         that the game was started where it finds its resources).
  * Sections: entry point.
  *
  * Options (for scripted runs, traces and screenshots; a player needs none;
@@ -21,12 +22,18 @@
 #include "TREngine.h"
 #include "shell/Audio.h"
 #include "shell/GameStates.h"
+#include "shell/ResourceFolder.h"
 #include "shell/ScriptedRun.h"
 
 /* ---- entry point ------------------------------------------------------------------ */
 int main(int argc, char **argv) {
   const int refused = PrepareScriptedRun(argc, argv);
   if (refused) return refused;
+  if (!CheckResourceFolder()) {
+    FinishScriptedRun();
+    CloseAudio();
+    return 1;
+  }
 
   if (!TRSysInit(nullptr, 1, 1280, 720, 0, 60, nullptr)) {
     fprintf(stderr,

@@ -35,6 +35,8 @@ struct NumberReader {
   size_t length;
   size_t at;
   bool failed;
+  bool ended;    /* the failed read found the end of the text       */
+  bool tooLarge; /* the failed read found digits too many for an int */
 };
 
 static bool IsStreamSpace(char c) {
@@ -65,12 +67,14 @@ static int ReadNumber(NumberReader *reader) {
   reader->at = at;
   if (!digits) {
     reader->failed = true;
+    reader->ended = at >= reader->length;
     return 0;
   }
   if (negative) value = -value;
   if (overflow || value > 2147483647LL || value < -2147483647LL - 1) {
     /* As the stream does: the nearest int is stored and the stream fails. */
     reader->failed = true;
+    reader->tooLarge = true;
     return negative ? -2147483647 - 1 : 2147483647;
   }
   return (int)value;
@@ -107,6 +111,28 @@ static bool CheckMapSide(const char *name, const char *side, int value, bool fai
   return false;
 }
 
+/* A map whose cells the reader could not all read is still played, its
+   unread cells as floor, but the player is told which cell the reading
+   stopped at (cells counted in file order, the top row first). Not printed
+   for a program that reads the files without running the game (the map
+   checker reports such a file itself). */
+static void ReportUnreadCells(const char *name, const NumberReader &reader, int firstUnread,
+                              int width, int height) {
+  if (gBrokenDataHandler) return;
+  const int cells = width * height;
+  if (reader.ended) {
+    fprintf(stderr, "Vexlor: %s: the map has %d of the %d cells its size needs; the missing ones are floor\n",
+            name, firstUnread, cells);
+    return;
+  }
+  const int after = cells - firstUnread - 1;
+  fprintf(stderr,
+          "Vexlor: %s: cell %d (row %d from the top, column %d) is %s; it and the %d cell%s after it "
+          "are floor\n",
+          name, firstUnread + 1, firstUnread / width + 1, firstUnread % width + 1,
+          reader.tooLarge ? "too large a number" : "not a number", after, after == 1 ? "" : "s");
+}
+
 /* Frees rows 0 .. count - 1 and the rows array. */
 static void FreeRows(Tile **rows, int count) {
   if (rows == nullptr) return;
@@ -119,7 +145,7 @@ static void FreeRows(Tile **rows, int count) {
 bool LoadTileMapFromText(const char *name, const char *text, size_t length, Archetype *table,
                          TileMap *map, GameObject **walls, int *wallCount, Item **items,
                          int *itemCount) {
-  NumberReader reader = {text, text ? length : 0, 0, false};
+  NumberReader reader = {text, text ? length : 0, 0, false, false, false};
   const int width = ReadNumber(&reader);
   const bool widthFailed = reader.failed;
   if (!CheckMapSide(name, "width", width, widthFailed)) return false;
@@ -139,7 +165,7 @@ bool LoadTileMapFromText(const char *name, const char *text, size_t length, Arch
   }
 
   /* The file lists the top row first. */
-  int walls0 = 0, items0 = 0;
+  int walls0 = 0, items0 = 0, read = 0, firstUnread = -1;
   for (int r = height - 1; r >= 0; --r) {
     for (int c = 0; c < width; ++c) {
       Tile *tile = &rows[r][c];
@@ -148,12 +174,16 @@ bool LoadTileMapFromText(const char *name, const char *text, size_t length, Arch
       tile->centreX = TILE_SIZE * (float)c + TILE_SIZE / 2.0f;
       tile->centreY = TILE_SIZE * (float)r + TILE_SIZE / 2.0f;
       tile->type = TileTypeOfCode(ReadNumber(&reader));
+      if (reader.failed && firstUnread < 0) firstUnread = read;
+      ++read;
       tile->searchParent = nullptr;
       tile->searchVisited = 0;
       if (tile->type == TILE_BUILDING) ++walls0;
       if (tile->type == TILE_THROWABLE || tile->type == TILE_AMMO) ++items0;
     }
   }
+
+  if (firstUnread >= 0) ReportUnreadCells(name, reader, firstUnread, width, height);
 
   GameObject *wallArray =
       walls0 > 0 ? static_cast<GameObject *>(calloc((size_t)walls0, sizeof(GameObject))) : nullptr;

@@ -102,8 +102,9 @@ inline bool IsBuildingCell(const TileMap *map, int column, int row) {
    counts to 0. A file that cannot be read, or whose width or height is not a
    number, is 0 or less, or is over TILE_MAP_MAX_SIDE, is refused through
    QuitOnBrokenData and nothing is created; a file that ends early, or holds a
-   code that is not a number, gives floor from there on. Returns true when the
-   map was built. Called by each mission's load step. */
+   code that is not a number, gives floor from there on, and one line on
+   standard error says where the reading stopped. Returns true when the map
+   was built. Called by each mission's load step. */
 bool LoadTileMap(const char *path, Archetype *table, TileMap *map, GameObject **walls,
                  int *wallCount, Item **items, int *itemCount);
 

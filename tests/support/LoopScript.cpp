@@ -160,6 +160,12 @@ bool LoopScript::Run(GameStateId first, int maxFrames) {
   Poll(); /* steps that set up the first frame */
   RunGameStateLoop();
   gStateLoopSteps.frameDone = savedFrameDone;
+  /* The OpenGL driver gives back the storage of textures deleted since the
+     last frame (the states just left released theirs) only when the next
+     frame is presented; without one the sanitizer build's leak checker
+     counts that storage as lost at the exit. */
+  TestBeginFrame();
+  TestEndFrame();
   sRunning = nullptr;
   TestReleaseAllKeys();
   return current_ >= steps_.size();

@@ -10,7 +10,7 @@
  *         upload, camera, error check), TRSystem (design size, scale
  *         factors), TRGfxFontFace (which file to open), FreeType, OpenGL.
  * Sections: module state, font table, rasterising, atlas, creation and
- *           release, text.
+ *           release, live fonts, text.
  *
  * A glyph is an antialiased FreeType bitmap kept in the font's atlas: white
  * with the coverage in alpha. TRGfxPrint draws one textured quad per glyph in
@@ -24,6 +24,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -245,6 +246,15 @@ static bool TRFontBuildAtlas(FT_Face face, bool embolden, TRGfxFontRecord *recor
 
 /* ---- creation and release -------------------------------------------------------- */
 
+/* The one line about a font that could not be made: text in it draws as
+   nothing. */
+static void TRFontReportUnmade(const char *faceName, int height, const char *why) {
+  fprintf(
+      stderr,
+      "Tavrel Engine: cannot make the font \"%s\" at %d pixels (%s); text in it draws as nothing\n",
+      faceName, height, why);
+}
+
 /* Creates a font: finds the face (named, else fallback), renders the 96
    glyphs at the em height into an atlas. Called at a state's load. */
 int TRGfxCreateFont(const char *faceName, int height, bool bold, bool italic) {
@@ -262,13 +272,19 @@ int TRGfxCreateFont(const char *faceName, int height, bool bold, bool italic) {
     return TRFontHandle(same);
   }
   TRGfxFontRecord *record = TRFontFreeSlot();
-  if (!record) return 0;
+  if (!record) {
+    TRFontReportUnmade(faceName, height, "all the fonts the engine keeps are in use");
+    return 0;
+  }
 
   TRGfxFontFaceFile candidates[TR_FONT_FACE_CANDIDATES_MAX];
   int count = TRGfxFontFaceResolve(faceName, bold, italic, candidates, TR_FONT_FACE_CANDIDATES_MAX);
 
   FT_Library library = nullptr;
-  if (FT_Init_FreeType(&library) != 0) return 0;
+  if (FT_Init_FreeType(&library) != 0) {
+    TRFontReportUnmade(faceName, height, "FreeType cannot start");
+    return 0;
+  }
   bool built = false;
   for (int i = 0; i < count && !built; ++i) {
     FT_Face face = nullptr;
@@ -287,7 +303,10 @@ int TRGfxCreateFont(const char *faceName, int height, bool bold, bool italic) {
     FT_Done_Face(face);
   }
   FT_Done_FreeType(library);
-  if (!built) return 0;
+  if (!built) {
+    TRFontReportUnmade(faceName, height, "no font face on this machine could be loaded");
+    return 0;
+  }
 
   strncpy(record->request, faceName, sizeof(record->request) - 1);
   record->request[sizeof(record->request) - 1] = '\0';
@@ -328,6 +347,22 @@ void TRGfxFontReleaseAll(void) {
 const char *TRGfxFontGetFamily(int font) {
   TRGfxFontRecord *record = TRFontFind(font);
   return record ? record->family : nullptr;
+}
+
+/* ---- live fonts ------------------------------------------------------------------ */
+
+/* The fonts alive (slots in use, one atlas texture each); owners, when not
+   null, receives the owners they have in all. Read by the leak checks of the
+   soak tool and the tests. */
+int TRGfxFontCountLive(int *owners) {
+  int live = 0, held = 0;
+  for (const TRGfxFontRecord &record : sFonts) {
+    if (record.owners <= 0) continue;
+    live += 1;
+    held += record.owners;
+  }
+  if (owners) *owners = held;
+  return live;
 }
 
 /* ---- text ------------------------------------------------------------------------ */

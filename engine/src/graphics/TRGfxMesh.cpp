@@ -7,7 +7,7 @@
  *         transform) from their build to their release, mesh drawing.
  * Needs:  TRGraphics (active program, error check), TRGfxInternal
  *         (locations, the world matrix, vertex arrays), GLEW.
- * Sections: pending list, building, drawing, releasing.
+ * Sections: pending list, building, drawing, releasing, live meshes.
  ******************************************************************************/
 #include <stdint.h>
 #include <stdio.h>
@@ -194,4 +194,14 @@ void TRGfxMeshFree(TRGfxVertexList *mesh) {
     }
   }
   free(mesh);
+}
+
+/* ---- live meshes ------------------------------------------------------------------------------ */
+
+/* The meshes built by TRGfxMeshEnd and not yet freed (each holds three GPU
+   buffers). Read by the leak checks of the soak tool and the tests. */
+int TRGfxMeshCountLive(void) {
+  int count = 0;
+  for (TRGfxMeshStore *store = Reveal(sMeshes); store; store = Reveal(store->next)) ++count;
+  return count;
 }

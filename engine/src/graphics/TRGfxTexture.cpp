@@ -7,7 +7,7 @@
  *         TRGraphics (active program, error check), TRGfxInternal (texture
  *         binding, uniform values, the renderer's largest texture), GLEW.
  * Sections: picture sizes, loading, binding, releasing, the rest of the
- *           interface.
+ *           interface, live textures.
  *
  * A picture that cannot be read (missing or malformed file) gives a texture of
  * one transparent pixel, so whatever uses it draws as nothing; the load prints
@@ -127,6 +127,9 @@ static void ReportUnusable(const char *path, const char *problem) {
 
 /* ---- loading ------------------------------------------------------------------- */
 
+/* GPU textures made here and not yet deleted (diagnostics: TRGfxTextureCountLive). */
+static int sLiveTextures = 0;
+
 /* Makes a nearest-filtered RGBA texture from rows of 4-byte pixels, the first
    row becoming v = 0; rowPixels is the stride in pixels. */
 static GLuint UploadPixels(const void *pixels, int width, int height, int rowPixels) {
@@ -140,6 +143,7 @@ static GLuint UploadPixels(const void *pixels, int width, int height, int rowPix
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   TRGfxBindTexture(0);
+  if (name) sLiveTextures += 1;
   return name;
 }
 
@@ -276,6 +280,7 @@ void TRGfxTextureUnload(TRGfxTexture *texture) {
     if (name) {
       TRGfxForgetTexture(name);
       glDeleteTextures(1, &name);
+      sLiveTextures -= 1;
     }
     free(texture->textureName);
   }
@@ -292,3 +297,10 @@ void TRGfxSaveTextureToFile(TRGfxTexture *texture, const char *path) {
   if (texture && path)
     printf("TRGfxSaveTextureToFile not supported in the OpenGL version of the Tavrel Engine!\n");
 }
+
+/* ---- live textures -------------------------------------------------------------------------- */
+
+/* The textures loaded (from files or memory) and not yet unloaded; font
+   atlases are counted with the fonts. Read by the leak checks of the soak
+   tool and the tests. */
+int TRGfxTextureCountLive(void) { return sLiveTextures; }

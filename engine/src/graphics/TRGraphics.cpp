@@ -124,20 +124,37 @@ void TRGfxCheckError(int line, const char *func) {
     for (int i = 0; i < 64 && glGetError() != GL_NO_ERROR; ++i) {}
     return;
   }
+  GLenum first = GL_NO_ERROR;
   for (GLenum error = glGetError(); error != GL_NO_ERROR && reported < 64; error = glGetError()) {
     printf("CHECK_GL_ERROR:\nLine: %d\nFunc: %s\nFile: %s\n", line, func, TR_GFX_FILE);
     printf(codeFormat, (unsigned int)error);
     printf("Mesg: ");
     printf("\n");
+    if (!reported) first = error;
     reported += 1;
   }
-  if (reported) WaitKeyAndExit();
+  if (reported) {
+    fprintf(
+        stderr,
+        "Tavrel Engine: the renderer stopped in %s: OpenGL reported error 0x%04x (the report is on "
+        "standard output)\n",
+        func, (unsigned int)first);
+    WaitKeyAndExit();
+  }
 }
 
+/* The report goes to standard output with the engine's other reports; one
+   line on standard error also says why the program stops (the first line of
+   the message, without its "Mesg: "), for a terminal or a desktop's log. */
 void TRGfxHalt(int line, const char *func, const char *message) {
   printf("HALT:\nLine: %d\nFunc: %s\nFile: %s\n", line, func, TR_GFX_FILE);
   printf("%s", message);
   printf("\n");
+  const char *said = message ? message : "";
+  if (strncmp(said, "Mesg: ", 6) == 0) said += 6;
+  fprintf(stderr,
+          "Tavrel Engine: the renderer stopped in %s: %.*s (the report is on standard output)\n",
+          func, (int)strcspn(said, "\n"), said);
   WaitKeyAndExit();
 }
 

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The game started where it cannot run well: from a folder without
+# ../Vexlor/resources/ (or without one of its folders), without a sound
+# device, on a renderer below OpenGL 2.0 or one whose entry points cannot be
+# loaded. Each says so on standard error, and nothing crashes or hangs.
+# Arguments: the build folder and the source folder.
+set -u
+# An X screen of its own: other tests close the game's windows by title.
+if [ -z "${VEXLOR_START_SCREEN:-}" ] && command -v xvfb-run >/dev/null; then
+  VEXLOR_START_SCREEN=1 exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
+fi
+build=$(cd "$1" && pwd)
+source=$(cd "$2" && pwd)
+game="$build/bin/vexlor"
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Runs the game in a folder: run DIR ARGS...; status in $status, standard
+# output and error in $out/stdout.txt and $out/err.txt.
+run() {
+  local dir="$1"; shift
+  (cd "$dir" && timeout 60 "$game" "$@" >"$out/stdout.txt" 2>"$out/err.txt" </dev/null)
+  status=$?
+}
+
+# 1. No resource folder beside the working folder: status 1 before any
+# window (no engine banner, and the same message without a display), naming
+# the folder looked for, where, and how to start the game.
+mkdir -p "$out/elsewhere/bin"
+where=$(cd "$out/elsewhere/bin" && pwd -P)
+for display in with without; do
+  if [ $display = with ]; then
+    run "$out/elsewhere/bin" --frames 30
+  else
+    (cd "$out/elsewhere/bin" && env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "$game" --frames 30 \
+      >"$out/stdout.txt" 2>"$out/err.txt" </dev/null)
+    status=$?
+  fi
+  [ "$status" -eq 1 ] || fail "no resources ($display a display): status $status, not 1"
+  grep -qF 'Vexlor cannot start: it reads its pictures, sounds and missions from "../Vexlor/resources/", relative to the folder it is started in, and "../Vexlor/resources/" is not there.' "$out/err.txt" ||
+    fail "no resources ($display a display): $(cat "$out/err.txt")"
+  grep -qxF "  started in: $where" "$out/err.txt" || fail "no resources: the working folder is not named"
+  grep -qxF "  looked for: $(dirname "$where")/Vexlor/resources/" "$out/err.txt" ||
+    fail "no resources: the full path is not named: $(grep 'looked for' "$out/err.txt")"
+  grep -qF 'Start the game from its own folder, where the build puts it: cd build/bin && ./vexlor' "$out/err.txt" ||
+    fail "no resources: no word on how to start the game"
+  grep -q 'Tavrel Engine' "$out/stdout.txt" && fail "no resources ($display a display): the engine started"
+done
+
+# 2. A resource folder without its pictures names the pictures' folder; a
+# bad option is still told first (status 2).
+mkdir -p "$out/nopictures/bin" "$out/nopictures/Vexlor/resources"
+ln -s "$source/resources/audio" "$out/nopictures/Vexlor/resources/audio"
+ln -s "$source/resources/dump" "$out/nopictures/Vexlor/resources/dump"
+run "$out/nopictures/bin" --frames 30
+[ "$status" -eq 1 ] && grep -qF 'and "../Vexlor/resources/img/" is not there.' "$out/err.txt" ||
+  fail "no pictures: status $status: $(cat "$out/err.txt")"
+run "$out/nopictures/bin" --frames none
+[ "$status" -eq 2 ] && grep -q -- '--frames: "none"' "$out/err.txt" || fail "a bad option in a bad folder: status $status"
+
+# 3. No sound: a sound driver that does not exist, a device that cannot be
+# opened. The game says so once and plays on, silent.
+while IFS='|' read -r name driver file said; do
+  SDL_AUDIODRIVER="$driver" SDL_DISKAUDIOFILE="$file" run "$build/bin" --frames 200
+  [ "$status" -eq 0 ] || fail "$name: status $status: $(cat "$out/err.txt")"
+  [ "$(grep -c 'the game runs silently$' "$out/err.txt")" -eq 1 ] && grep -qF "Vexlor: $said" "$out/err.txt" ||
+    fail "$name: $(cat "$out/err.txt")"
+done <<'EOF2'
+no sound driver|nosuchdriver||the sound system cannot start (
+no sound device|disk|/no-such-folder/out.raw|no sound output device could be opened (
+EOF2
+
+# 4. The renderer's halts: the report on standard output, one line on
+# standard error, status 1.
+while IFS='|' read -r name variable said; do
+  env "$variable" bash -c 'cd "$1" && timeout 60 "$2" --frames 30 >"$3/stdout.txt" 2>"$3/err.txt" </dev/null' \
+    _ "$build/bin" "$game" "$out"
+  status=$?
+  [ "$status" -eq 1 ] || fail "$name: status $status, not 1"
+  grep -qxF "Tavrel Engine: the renderer stopped in TRGfxInit: $said (the report is on standard output)" "$out/err.txt" ||
+    fail "$name: standard error: $(cat "$out/err.txt")"
+  grep -qxF "Mesg: $said" "$out/stdout.txt" || fail "$name: no report on standard output"
+done <<'EOF2'
+OpenGL below 2.0|MESA_GL_VERSION_OVERRIDE=1.5|OpenGL 2.0 is not supported!!
+no GLX entry points|SDL_VIDEO_X11_FORCE_EGL=1|fail to initialize GLEW!!
+EOF2
+
+if [ $failures -eq 0 ]; then echo "all start problem checks passed"; exit 0; fi
+exit 1

@@ -1,0 +1,182 @@
+/*******************************************************************************
+ * SoakScreens.cpp - vexlor-soak: which screen shows, and the guided key that
+ * leaves it
+ *
+ * Owns:   the screen names, the table of ways out and their weights.
+ * Needs:  SoakScreens.h, the game's state and menu globals, TRInput.
+ * Sections: screens, ways out, the guided key.
+ ******************************************************************************/
+#include "SoakScreens.h"
+
+#include "TREngine.h"
+#include "screens/LevelSelect.h"
+#include "screens/OptionsScreen.h"
+#include "screens/PauseMenu.h"
+#include "screens/QuitConfirmation.h"
+#include "screens/TitleScreen.h"
+#include "shell/GameStates.h"
+
+/* ---- screens ---------------------------------------------------------------- */
+int CurrentSoakScreen(void) {
+  switch (gGameStateCurr) {
+    case GS_SPLASH: return gSplashDone ? SOAK_SCREEN_TITLE : SOAK_SCREEN_SPLASH;
+    case GS_LEVEL_SELECT: return SOAK_SCREEN_LEVEL_SELECT;
+    case GS_INSTRUCTIONS: return SOAK_SCREEN_INSTRUCTIONS;
+    case GS_CREDITS: return SOAK_SCREEN_CREDITS;
+    case GS_MISSION_1:
+    case GS_MISSION_2:
+    case GS_MISSION_3:
+      if (!gGamePaused) return SOAK_SCREEN_MISSION_1 + (gGameStateCurr - GS_MISSION_1);
+      if (gRestartPending) return SOAK_SCREEN_RESTART_FADE;
+      if (gQuitConfirmOpen) return SOAK_SCREEN_QUIT_CONFIRM;
+      if (gOptionsOpen) return SOAK_SCREEN_OPTIONS;
+      if (gInstructionsOpen) return SOAK_SCREEN_PAUSE_INSTRUCTIONS;
+      return SOAK_SCREEN_PAUSE;
+    default: return SOAK_SCREEN_NONE;
+  }
+}
+
+const char *SoakScreenName(int screen) {
+  static const char *const NAMES[SOAK_SCREEN_COUNT] = {
+      "splash logo",         "title menu",     "level select",
+      "instructions",        "credits",        "mission 1",
+      "mission 2",           "mission 3",      "pause menu",
+      "pause: instructions", "pause: options", "pause: quit confirmation",
+      "pause: restart fade"};
+  return screen >= 0 && screen < SOAK_SCREEN_COUNT ? NAMES[screen] : "none";
+}
+
+bool SoakScreenIsMission(int screen) {
+  return screen == SOAK_SCREEN_MISSION_1 || screen == SOAK_SCREEN_MISSION_2 ||
+         screen == SOAK_SCREEN_MISSION_3;
+}
+
+/* ---- ways out ------------------------------------------------------------------ */
+#define SOAK_WAYS_MAX 5
+
+struct SoakWays {
+  int count;
+  int weights[SOAK_WAYS_MAX];
+  const char *names[SOAK_WAYS_MAX];
+};
+
+/* The title leads to the level select most of the time (the missions lie
+   behind it); the exit is taken too, and the soak starts the game again.
+   One row per screen, in the order of the screen ids. */
+static const SoakWays WAYS[SOAK_SCREEN_COUNT] = {
+    {1, {1}, {"Enter"}},
+    {4,
+     {55, 15, 15, 15},
+     {"the start item", "the credits item", "the instructions item", "the exit item"}},
+    {4, {16, 28, 28, 28}, {"the back arrow", "mission 1", "mission 2", "mission 3"}},
+    {1, {1}, {"Enter"}},
+    {1, {1}, {"Enter"}},
+    {1, {1}, {"Escape"}},
+    {1, {1}, {"Escape"}},
+    {1, {1}, {"Escape"}},
+    {5, {12, 18, 20, 15, 35}, {"resume", "instructions", "options", "restart", "quit"}},
+    {1, {1}, {"Escape"}},
+    {2, {50, 50}, {"Escape", "the back entry"}},
+    {3, {70, 15, 15}, {"yes", "Escape", "no"}},
+    {2, {80, 20}, {"waiting for the fade", "Escape"}},
+};
+
+int SoakScreenWays(int screen) {
+  return screen >= 0 && screen < SOAK_SCREEN_COUNT ? WAYS[screen].count : 0;
+}
+
+int SoakWayWeight(int screen, int way) {
+  if (way < 0 || way >= SoakScreenWays(screen)) return 0;
+  return WAYS[screen].weights[way];
+}
+
+const char *SoakWayName(int screen, int way) {
+  if (way < 0 || way >= SoakScreenWays(screen)) return "no way";
+  return WAYS[screen].names[way];
+}
+
+int SoakWayLeadsTo(int screen, int way) {
+  const int mission = gGameStateCurr >= GS_MISSION_1 && gGameStateCurr <= GS_MISSION_3
+                          ? SOAK_SCREEN_MISSION_1 + (gGameStateCurr - GS_MISSION_1)
+                          : SOAK_SCREEN_NONE;
+  static const int TITLE_LEADS[4] = {SOAK_SCREEN_LEVEL_SELECT, SOAK_SCREEN_CREDITS,
+                                     SOAK_SCREEN_INSTRUCTIONS, SOAK_SCREEN_TITLE};
+  static const int LEVEL_LEADS[4] = {SOAK_SCREEN_TITLE, SOAK_SCREEN_MISSION_1,
+                                     SOAK_SCREEN_MISSION_2, SOAK_SCREEN_MISSION_3};
+  static const int PAUSE_LEADS[5] = {SOAK_SCREEN_NONE, SOAK_SCREEN_PAUSE_INSTRUCTIONS,
+                                     SOAK_SCREEN_OPTIONS, SOAK_SCREEN_RESTART_FADE,
+                                     SOAK_SCREEN_QUIT_CONFIRM};
+  if (way < 0 || way >= SoakScreenWays(screen)) return SOAK_SCREEN_NONE;
+  switch (screen) {
+    case SOAK_SCREEN_SPLASH:
+    case SOAK_SCREEN_INSTRUCTIONS:
+    case SOAK_SCREEN_CREDITS: return SOAK_SCREEN_TITLE;
+    case SOAK_SCREEN_TITLE: return TITLE_LEADS[way];
+    case SOAK_SCREEN_LEVEL_SELECT: return LEVEL_LEADS[way];
+    case SOAK_SCREEN_MISSION_1:
+    case SOAK_SCREEN_MISSION_2:
+    case SOAK_SCREEN_MISSION_3:
+    case SOAK_SCREEN_PAUSE_INSTRUCTIONS:
+    case SOAK_SCREEN_OPTIONS: return SOAK_SCREEN_PAUSE;
+    case SOAK_SCREEN_PAUSE: return way == PAUSE_RESUME ? mission : PAUSE_LEADS[way];
+    case SOAK_SCREEN_QUIT_CONFIRM: return way == 0 ? SOAK_SCREEN_LEVEL_SELECT : SOAK_SCREEN_PAUSE;
+    case SOAK_SCREEN_RESTART_FADE: return mission;
+    default: return SOAK_SCREEN_NONE;
+  }
+}
+
+/* ---- the guided key ------------------------------------------------------------- */
+
+/* The arrow that brings a wrapping selection from one entry to another by the
+   shorter way round: forward (the "next" key) or back. */
+static unsigned int ArrowToward(int from, int to, int first, int last, unsigned int next,
+                                unsigned int previous) {
+  const int count = last - first + 1;
+  const int ahead = ((to - from) % count + count) % count;
+  return ahead <= count / 2 ? next : previous;
+}
+
+unsigned int SoakGuidedKey(int screen, int way) {
+  switch (screen) {
+    case SOAK_SCREEN_SPLASH:
+    case SOAK_SCREEN_INSTRUCTIONS:
+    case SOAK_SCREEN_CREDITS: return TR_KEY_RETURN;
+    case SOAK_SCREEN_TITLE: {
+      const int item = TITLE_ITEM_START + way;
+      if (gTitleChosen) return 0;
+      if (gTitleSelection != item)
+        return ArrowToward(gTitleSelection, item, TITLE_ITEM_START, TITLE_ITEM_EXIT, TR_KEY_DOWN,
+                           TR_KEY_UP);
+      return TR_KEY_RETURN;
+    }
+    case SOAK_SCREEN_LEVEL_SELECT: {
+      const int target = LEVEL_TARGET_BACK + way;
+      if (gLevelChosen) return 0;
+      if (gLevelSelection != target)
+        return ArrowToward(gLevelSelection, target, LEVEL_TARGET_BACK, LEVEL_TARGET_MISSION_3,
+                           TR_KEY_RIGHT, TR_KEY_LEFT);
+      return TR_KEY_RETURN;
+    }
+    case SOAK_SCREEN_MISSION_1:
+    case SOAK_SCREEN_MISSION_2:
+    case SOAK_SCREEN_MISSION_3:
+    case SOAK_SCREEN_PAUSE_INSTRUCTIONS: return TR_KEY_ESCAPE;
+    case SOAK_SCREEN_PAUSE:
+      if (gPauseSelection != way)
+        return ArrowToward(gPauseSelection, way, PAUSE_RESUME, PAUSE_QUIT, TR_KEY_DOWN, TR_KEY_UP);
+      return TR_KEY_RETURN;
+    case SOAK_SCREEN_OPTIONS:
+      if (way == 0) return TR_KEY_ESCAPE;
+      if (gOptionsSelection != OPTION_BACK)
+        return ArrowToward(gOptionsSelection, OPTION_BACK, OPTION_SOUND, OPTION_BACK, TR_KEY_DOWN,
+                           TR_KEY_UP);
+      return TR_KEY_RETURN;
+    case SOAK_SCREEN_QUIT_CONFIRM: {
+      if (way == 1) return TR_KEY_ESCAPE;
+      const int choice = way == 0 ? QUIT_CHOICE_YES : QUIT_CHOICE_NO;
+      return gQuitChoice != choice ? TR_KEY_LEFT : TR_KEY_RETURN;
+    }
+    case SOAK_SCREEN_RESTART_FADE: return way == 1 ? TR_KEY_ESCAPE : 0;
+    default: return 0;
+  }
+}

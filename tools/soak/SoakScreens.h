@@ -1,0 +1,88 @@
+/*******************************************************************************
+ * SoakScreens.h - vexlor-soak: which screen the game shows, and the keys a
+ * player presses to leave it by a chosen way
+ *
+ * Owns:   the screen ids, their names and classes, the ways out of each
+ *         screen with their weights, the guided key.
+ * Needs:  GameStates, TitleScreen, LevelSelect, PauseMenu, OptionsScreen,
+ *         QuitConfirmation (the globals that tell the screens apart and where
+ *         their highlight is), TRInput (key codes).
+ * Sections: screens, ways out, the guided key.
+ *
+ * A screen is finer than a game state: the title shows its splash logo or
+ * its menu, and a mission runs, or is paused on the bare pause menu, its
+ * instructions page, the options screen, the quit confirmation or the
+ * restart fade.
+ ******************************************************************************/
+#ifndef SOAK_SCREENS_H
+#define SOAK_SCREENS_H
+
+/* ---- screens ---------------------------------------------------------------- */
+enum {
+  SOAK_SCREEN_SPLASH,
+  SOAK_SCREEN_TITLE,
+  SOAK_SCREEN_LEVEL_SELECT,
+  SOAK_SCREEN_INSTRUCTIONS,
+  SOAK_SCREEN_CREDITS,
+  SOAK_SCREEN_MISSION_1,
+  SOAK_SCREEN_MISSION_2,
+  SOAK_SCREEN_MISSION_3,
+  SOAK_SCREEN_PAUSE,
+  SOAK_SCREEN_PAUSE_INSTRUCTIONS,
+  SOAK_SCREEN_OPTIONS,
+  SOAK_SCREEN_QUIT_CONFIRM,
+  SOAK_SCREEN_RESTART_FADE,
+  SOAK_SCREEN_COUNT,
+  SOAK_SCREEN_NONE = -1 /* a state the game never shows (a fault) */
+};
+
+/* The screen the game shows now, from the running state and the pause
+   menu's flags; SOAK_SCREEN_NONE for anything else. */
+int CurrentSoakScreen(void);
+
+/* A short name ("mission 2", "options", ...), or "none". */
+const char *SoakScreenName(int screen);
+
+/* True for the three running missions (the stream walks and aims there);
+   every other screen is a menu (arrows and Enter). */
+bool SoakScreenIsMission(int screen);
+
+/* ---- ways out ------------------------------------------------------------------
+ * Each screen has one or more ways out, numbered from 0; a way is picked
+ * with the weights below, so every screen after it is reached:
+ *   splash           0 Enter (the logo fades out)
+ *   title            0..3 the menu items (level select, credits,
+ *                    instructions, exit)
+ *   level select     0..3 the targets (back arrow, missions 1 to 3)
+ *   instructions,
+ *   credits          0 Enter
+ *   mission          0 Escape (pause)
+ *   pause            0..4 the entries (resume, instructions, options,
+ *                    restart, quit)
+ *   pause page       0 Escape
+ *   options          0 Escape, 1 the back entry
+ *   quit confirm     0 yes, 1 Escape, 2 no
+ *   restart fade     0 wait for it, 1 Escape (resume, calling it off) */
+
+/* The number of ways out of a screen (0 for SOAK_SCREEN_NONE). */
+int SoakScreenWays(int screen);
+
+/* The weight of a way (how often the soak takes it). */
+int SoakWayWeight(int screen, int way);
+
+/* A short name of a way out ("the quit entry", ...). */
+const char *SoakWayName(int screen, int way);
+
+/* The screen a way out leads to (for the pause menu's screens, in the
+   mission running now). */
+int SoakWayLeadsTo(int screen, int way);
+
+/* ---- the guided key ------------------------------------------------------------- */
+
+/* The key to tap now to leave the screen by the way given: an arrow toward
+   the entry, then Enter; Escape; or 0 while nothing is to be pressed (a fade
+   runs). Tapped on its own, with every key up the frame before, it is what a
+   player's press would be. */
+unsigned int SoakGuidedKey(int screen, int way);
+
+#endif
