@@ -299,12 +299,16 @@ void UpdateWalls(GameObject *walls, int count) {
 
 /* Draws the walls in array order. A mission has hundreds of walls and the
    screen shows a few dozen; those that cannot touch the screen are skipped
-   (same picture, less work). Called by the mission draw. */
+   (same picture, less work), and those that can share one draw call.
+   Called by the mission draw. */
 void DrawWalls(const GameObject *walls, int count) {
+  SpriteBatch batch = {};
   for (int i = 0; i < count; ++i) {
     const GameObject *wall = &walls[i];
-    if (MayTouchScreen(wall->x, wall->y, wall->scaleX, wall->scaleY)) DrawGameObject(wall);
+    if (MayTouchScreen(wall->x, wall->y, wall->scaleX, wall->scaleY))
+      AddToSpriteBatch(&batch, wall);
   }
+  EndSpriteBatch(&batch);
 }
 
 /* ---- ground ---------------------------------------------------------------------- */
@@ -321,9 +325,11 @@ void CreateBackground(GameObject *background, Archetype *record) {
 
 /* Tiles the ground over the whole play area, rows from the bottom, squares
    from the left. Of the 400 squares only the handful around the camera can
-   touch the screen; the others are skipped (same picture, less work).
-   Called first in the mission update. */
+   touch the screen; the others are skipped (same picture, less work), and
+   those drawn share one draw call (without blending, the ground picture
+   being opaque). Called first in the mission update. */
 void DrawBackground(GameObject *background) {
+  SpriteBatch batch = {};
   background->texOffsetU = 0.0f;
   background->texOffsetV = 0.0f;
   background->transparency = 1.0f;
@@ -336,7 +342,8 @@ void DrawBackground(GameObject *background) {
       background->y = y;
       TRMtx33Scale(&background->transform, GROUND_SQUARE, GROUND_SQUARE);
       TRMtx33TransApply(&background->transform, &background->transform, x, y);
-      DrawGameObject(background);
+      AddToSpriteBatch(&batch, background);
     }
   }
+  EndSpriteBatch(&batch);
 }

@@ -34,6 +34,8 @@ struct BenchPass {
                                   (on the fixed step there is no wait)      */
   std::vector<double> work;          /* start + update + draw + present            */
   std::vector<double> interval;      /* real time from one frame's end to the next's */
+  std::vector<double> processorAll;  /* processor time of the frame, every thread */
+  std::vector<double> processorFrameThread; /* processor time of the frame thread alone  */
   /* frame-thread allocations per frame, by source (BENCH_ALLOC_GAME,
      _DRIVER, _LIBRARIES) */
   std::vector<unsigned long> allocations[BENCH_ALLOC_SOURCES];

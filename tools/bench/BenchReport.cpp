@@ -144,14 +144,16 @@ void PrintBenchReport(const BenchRunInfo &info, const std::vector<BenchMission> 
       info.label.c_str(), info.renderer.c_str(), info.processors, info.processors == 1 ? "" : "s",
       info.rendererThreads, info.rendererThreads == 1 ? "" : "s", info.width, info.height,
       info.frames, info.batchDisabled ? ", one draw per object" : "");
-  printf("milliseconds, median / 99th percentile, fixed frame step without the cap's wait\n");
-  printf("%-8s %-13s %-13s %-13s %-13s %-13s %-13s\n", "mission", "frame", "start", "update",
-         "draw", "present", "logic");
+  printf(
+      "milliseconds, median / 99th percentile, fixed frame step without the cap's wait; cpu: "
+      "processor time of the frame thread and of all threads\n");
+  printf("%-8s %-13s %-13s %-13s %-13s %-13s %-13s %-13s %-13s\n", "mission", "frame", "start",
+         "update", "draw", "present", "logic", "cpu: thread", "cpu: all");
   for (const BenchMission &m : missions) {
     const BenchPass &w = m.work;
     printf("%-8d", m.mission);
-    for (const std::vector<double> *series :
-         {&w.work, &w.start, &w.update, &w.draw, &w.present, &w.logic})
+    for (const std::vector<double> *series : {&w.work, &w.start, &w.update, &w.draw, &w.present,
+                                              &w.logic, &w.processorFrameThread, &w.processorAll})
       printf(" %5.2f / %5.2f", Median(*series), P99(*series));
     printf("\n");
   }
@@ -205,8 +207,8 @@ void PrintBenchReport(const BenchRunInfo &info, const std::vector<BenchMission> 
 
 static void JsonStatistics(FILE *file, const char *name, const std::vector<double> &values,
                            const char *after) {
-  fprintf(file, "\"%s\": {\"median\": %.4f, \"p99\": %.4f}%s", name, Median(values), P99(values),
-          after);
+  fprintf(file, "\"%s\": {\"median\": %.4f, \"p99\": %.4f, \"p10\": %.4f}%s", name, Median(values),
+          P99(values), BenchPercentile(values, 0.1), after);
 }
 
 static void JsonString(FILE *file, const std::string &text) {
@@ -257,7 +259,9 @@ bool WriteBenchJson(const char *path, const BenchRunInfo &info,
     JsonStatistics(file, "update", w.update, ", ");
     JsonStatistics(file, "draw", w.draw, ", ");
     JsonStatistics(file, "present", w.present, ", ");
-    JsonStatistics(file, "logic", w.logic, "},\n");
+    JsonStatistics(file, "logic", w.logic, ", ");
+    JsonStatistics(file, "processorFrameThread", w.processorFrameThread, ", ");
+    JsonStatistics(file, "processorAllThreads", w.processorAll, "},\n");
     fprintf(file,
             "     \"loadInitMs\": {\"firstLoad\": %.2f, \"firstInit\": %.2f, \"first\": %.2f, "
             "\"again\": %.2f},\n",

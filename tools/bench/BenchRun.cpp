@@ -44,6 +44,14 @@ static double Now(void) {
   return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
 }
 
+/* Processor seconds used so far by the whole process (the software
+   renderer's threads included) or by the calling thread. */
+static double ProcessorSeconds(clockid_t clock) {
+  struct timespec t;
+  clock_gettime(clock, &t);
+  return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
+}
+
 /* ---- the pass being run ------------------------------------------------------- */
 static BenchPass *sPass = nullptr;
 static StateCallbacks sRow;             /* the mission's own callbacks          */
@@ -53,6 +61,7 @@ static double sFrameEnd = 0.0;          /* when the previous frame ended        
 static double sUpdateStart = 0.0, sUpdateEnd = 0.0, sDrawStart = 0.0, sDrawEnd = 0.0;
 static double sLoadStart = 0.0;
 static double sPreviousEnd = 0.0; /* when the previous frame reached frameDone */
+static double sProcessBefore = 0.0, sThreadBefore = 0.0; /* processor time at the frame start */
 static BenchAllocCount sAllocationsBefore;
 static unsigned long sDrawCallsBefore = 0;
 static bool sFirstFrame = true;
@@ -121,6 +130,8 @@ static void TimedInit(void) {
   sPass->initMs = (Now() - started) * 1000.0;
   /* The first frame starts now. */
   sFrameEnd = Now();
+  sProcessBefore = ProcessorSeconds(CLOCK_PROCESS_CPUTIME_ID);
+  sThreadBefore = ProcessorSeconds(CLOCK_THREAD_CPUTIME_ID);
   sAllocationsBefore = BenchAllocRead();
   sDrawCallsBefore = sDrawCalls;
   if (sReportAllocations) BenchAllocSetReporting(1);
@@ -156,6 +167,8 @@ static void WatchForSighting(int mission) {
    scripted run's own step (frame count, quitting after the last). */
 static void MeasuredFrameDone(void) {
   const double end = Now();
+  const double process = ProcessorSeconds(CLOCK_PROCESS_CPUTIME_ID);
+  const double thread = ProcessorSeconds(CLOCK_THREAD_CPUTIME_ID);
   const BenchAllocCount allocations = BenchAllocRead();
   if (sFrame < (long)sPass->work.size()) {
     const long f = sFrame;
@@ -170,6 +183,8 @@ static void MeasuredFrameDone(void) {
       sPass->allocations[source][f] =
           allocations.frameThread[source] - sAllocationsBefore.frameThread[source];
     sPass->drawCalls[f] = sDrawCalls - sDrawCallsBefore;
+    sPass->processorAll[f] = (process - sProcessBefore) * 1000.0;
+    sPass->processorFrameThread[f] = (thread - sThreadBefore) * 1000.0;
   }
   sFrame += 1;
   sFirstFrame = false;
@@ -180,6 +195,8 @@ static void MeasuredFrameDone(void) {
   if (gGameStateNext != gGameStateCurr) BenchAllocSetReporting(0);
   sAllocationsBefore = BenchAllocRead();
   sDrawCallsBefore = sDrawCalls;
+  sProcessBefore = ProcessorSeconds(CLOCK_PROCESS_CPUTIME_ID);
+  sThreadBefore = ProcessorSeconds(CLOCK_THREAD_CPUTIME_ID);
   sFrameEnd = Now();
 }
 
@@ -201,8 +218,9 @@ bool RunBenchPass(int mission, const char *script, long frames, bool realTime, B
   pass->frames = frames;
   pass->realTime = realTime;
   const size_t slots = (size_t)frames;
-  for (std::vector<double> *series : {&pass->start, &pass->update, &pass->logic, &pass->draw,
-                                      &pass->present, &pass->work, &pass->interval})
+  for (std::vector<double> *series :
+       {&pass->start, &pass->update, &pass->logic, &pass->draw, &pass->present, &pass->work,
+        &pass->interval, &pass->processorAll, &pass->processorFrameThread})
     series->assign(slots, 0.0);
   for (std::vector<unsigned long> &series : pass->allocations) series.assign(slots, 0);
   pass->drawCalls.assign(slots, 0);
@@ -233,8 +251,9 @@ bool RunBenchPass(int mission, const char *script, long frames, bool realTime, B
   pass->otherThreadAllocations = BenchAllocRead().otherThreads - otherBefore;
   pass->framesRun = sFrame < frames ? sFrame : frames;
   pass->brokenData = gGameExitStatus != 0;
-  for (std::vector<double> *series : {&pass->start, &pass->update, &pass->logic, &pass->draw,
-                                      &pass->present, &pass->work, &pass->interval})
+  for (std::vector<double> *series :
+       {&pass->start, &pass->update, &pass->logic, &pass->draw, &pass->present, &pass->work,
+        &pass->interval, &pass->processorAll, &pass->processorFrameThread})
     series->resize((size_t)pass->framesRun);
   for (std::vector<unsigned long> &series : pass->allocations)
     series.resize((size_t)pass->framesRun);
