@@ -7,10 +7,11 @@
  *         Unload/IsOpaque, render state, batches, TRMtx33Scale/TransApply),
  *         ResourcePaths.
  * Sections: quad meshes, archetype records, mission table, transforms, drawing,
- *           batched drawing.
+ *           visibility, batched drawing.
  ******************************************************************************/
 #include "shell/GameObject.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -198,6 +199,28 @@ void DrawGameObjectSegment(const GameObject *object, const TRMtx33 *segmentTrans
   DrawSprite(object, TR_BLEND_ALPHA, SEGMENT_TRANSPARENCY, segmentTransform);
 }
 
+/* ---- visibility -------------------------------------------------------------
+ * The missions draw everything in world units around the camera, and the view
+ * shows exactly the camera window gTRWinMinX .. gTRWinMaxY (the presentation
+ * scale enlarges the picture, not the world it shows). A sprite (every
+ * archetype's mesh is the unit quad) can only touch the screen when the box
+ * its transform gives the quad overlaps that window. The program takes the
+ * camera when it is bound, at the first drawing of a frame, and the player's
+ * movement moves the camera later in the same frame by at most a step and a
+ * shake; the margin covers that, so skipping what lies beyond it leaves the
+ * picture as it was. */
+static const float DRAW_MARGIN = 100.0f;
+
+bool SpriteMayShow(const TRMtx33 *transform) {
+  if (transform == nullptr) return false;
+  const TRMtx33 &m = *transform;
+  const float halfW = 0.5f * (std::fabs(m.m[0][0]) + std::fabs(m.m[0][1])) + DRAW_MARGIN;
+  const float halfH = 0.5f * (std::fabs(m.m[1][0]) + std::fabs(m.m[1][1])) + DRAW_MARGIN;
+  const float x = m.m[0][2], y = m.m[1][2];
+  return x + halfW >= gTRWinMinX && x - halfW <= gTRWinMaxX && y + halfH >= gTRWinMinY &&
+         y - halfH <= gTRWinMaxY;
+}
+
 /* ---- batched drawing ---------------------------------------------------------
  * What many sprites of one kind cost as one draw call (TRGfxBatchBegin, Add,
  * End), with the picture of one DrawGameObject each: the copies keep their
@@ -206,8 +229,10 @@ void DrawGameObjectSegment(const GameObject *object, const TRMtx33 *segmentTrans
  * DrawGameObject or DrawGameObjectSegment itself, which is what the
  * batched picture is compared against. */
 
-/* Draws the strips as DrawGameObjectSegment would one after the other.
-   Called by the mission draw for the strips of each guard's vision cone. */
+/* Draws the strips as DrawGameObjectSegment would one after the other; those
+   that cannot touch the screen are left out (a guard's cone is drawn every
+   frame, even far out of view). Called by the mission draw for the strips
+   of each guard's vision cone. */
 void DrawGameObjectSegments(const GameObject *object, const TRMtx33 *segments, int count) {
   if (object == nullptr || segments == nullptr || count <= 0) return;
   if (gTRGfxBatchDisabled) {
@@ -219,8 +244,10 @@ void DrawGameObjectSegments(const GameObject *object, const TRMtx33 *segments, i
     return;
   }
   TRGfxBatchBegin(object->archetype->mesh, TR_DRAW_TRIANGLES);
-  for (int i = 0; i < count; ++i) TRGfxBatchAdd(&segments[i]);
+  for (int i = 0; i < count; ++i)
+    if (SpriteMayShow(&segments[i])) TRGfxBatchAdd(&segments[i]);
   TRGfxBatchEnd();
+  TRGfxSetTransform(&segments[count - 1]); /* the world matrix as after the last strip */
 }
 
 /* Whether an object may join the open batch: the same mesh and picture at

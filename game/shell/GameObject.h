@@ -137,6 +137,11 @@ void DrawGameObjectAdditive(const GameObject *object);
    guard's vision cone. */
 void DrawGameObjectSegment(const GameObject *object, const TRMtx33 *segmentTransform);
 
+/* Whether a sprite placed by the transform can touch the screen: its box
+   overlaps the camera window, with a margin for the camera's move later in
+   the frame. What it says no to would draw no pixel. */
+bool SpriteMayShow(const TRMtx33 *transform);
+
 /* ---- batched drawing (allocation-free) -------------------------------------
  * The same pictures as one DrawGameObjectSegment or DrawGameObject per
  * sprite, in the same order, as few draw calls as the sprites allow. With

@@ -56,14 +56,15 @@ struct BenchMission {
 };
 
 struct BenchRunInfo {
-  std::string label;          /* e.g. "16 cores" or "taskset -c 0,1"          */
-  std::string renderer;       /* the OpenGL renderer string                  */
-  int processors = 0;         /* processors this process may run on          */
-  int rendererThreads = 0;    /* the software renderer's worker threads      */
-  int width = 0, height = 0;  /* the frame's size in pixels               */
-  long frames = 0;            /* frames of each measured pass                */
-  long peakResidentKb = 0;    /* the process's peak resident memory          */
-  bool batchDisabled = false; /* drawn one draw per object (the reference path) */
+  std::string label;                 /* e.g. "16 cores" or "taskset -c 0,1"          */
+  std::string renderer;              /* the OpenGL renderer string                  */
+  int processors = 0;                /* processors this process may run on          */
+  int rendererThreads = 0;           /* the software renderer's worker threads      */
+  int width = 0, height = 0;         /* the frame's size in pixels               */
+  long frames = 0;                   /* frames of each measured pass                */
+  long peakResidentKb = 0;           /* the process's peak resident memory          */
+  bool batchDisabled = false;        /* drawn one draw per object (the reference path) */
+  std::string loadBefore, loadAfter; /* the machine's load averages (/proc/loadavg) */
 };
 
 /* ---- the passes (BenchRun.cpp) -------------------------------------------- */

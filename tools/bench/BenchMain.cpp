@@ -82,6 +82,20 @@ static long PeakResidentKb(void) {
   return kb;
 }
 
+/* The machine's load averages over 1, 5 and 15 minutes: how busy the
+   other programs keep it, which the wall-clock figures depend on. */
+static std::string LoadAverages(void) {
+  FILE *file = fopen("/proc/loadavg", "r");
+  if (!file) return "";
+  double one = 0, five = 0, fifteen = 0;
+  const int read = fscanf(file, "%lf %lf %lf", &one, &five, &fifteen);
+  fclose(file);
+  if (read != 3) return "";
+  char text[64];
+  snprintf(text, sizeof text, "%.2f %.2f %.2f", one, five, fifteen);
+  return text;
+}
+
 /* ---- the command line ----------------------------------------------------------------- */
 struct BenchOptions {
   long frames = 1800;
@@ -181,6 +195,7 @@ int main(int argc, char **argv) {
   info.height = (int)((float)TRGetWindowHeight() * gTRSysScaleY);
   info.frames = options.frames;
   info.batchDisabled = options.reference;
+  info.loadBefore = LoadAverages();
 
   std::vector<BenchMission> missions;
   int status = 0;
@@ -204,6 +219,7 @@ int main(int argc, char **argv) {
   }
   info.rendererThreads = CountRendererThreads();
   info.peakResidentKb = PeakResidentKb();
+  info.loadAfter = LoadAverages();
 
   if (!missions.empty()) {
     PrintBenchReport(info, missions);

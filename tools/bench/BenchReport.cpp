@@ -144,6 +144,8 @@ void PrintBenchReport(const BenchRunInfo &info, const std::vector<BenchMission> 
       info.label.c_str(), info.renderer.c_str(), info.processors, info.processors == 1 ? "" : "s",
       info.rendererThreads, info.rendererThreads == 1 ? "" : "s", info.width, info.height,
       info.frames, info.batchDisabled ? ", one draw per object" : "");
+  printf("machine load average (1, 5, 15 minutes): %s at the start, %s at the end\n",
+         info.loadBefore.c_str(), info.loadAfter.c_str());
   printf(
       "milliseconds, median / 99th percentile, fixed frame step without the cap's wait; cpu: "
       "processor time of the frame thread and of all threads\n");
@@ -241,6 +243,10 @@ bool WriteBenchJson(const char *path, const BenchRunInfo &info,
   if (!file) return false;
   fprintf(file, "{\n  \"label\": ");
   JsonString(file, info.label);
+  fprintf(file, ",\n  \"loadAverageBefore\": ");
+  JsonString(file, info.loadBefore);
+  fprintf(file, ",\n  \"loadAverageAfter\": ");
+  JsonString(file, info.loadAfter);
   fprintf(file, ",\n  \"renderer\": ");
   JsonString(file, info.renderer);
   fprintf(
