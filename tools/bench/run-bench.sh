@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs vexlor-bench on its own Xvfb screen with the software renderer, twice:
-# on every processor of the machine and on two (taskset -c 0,1). Prints both
+# on every processor of the machine and on two (taskset -c 0,1, the X server
+# pinned with it, as on a two-core machine). Prints both
 # tables and writes BUILD/bench.json holding both runs ("all" and
 # "twoCores"), each also kept alone as BUILD/bench-all.json and
 # BUILD/bench-2cores.json.
@@ -12,7 +13,7 @@ export LIBGL_ALWAYS_SOFTWARE=1
 cd "$build/bin"
 run() {
   local json="$1" label="$2"; shift 2
-  xvfb-run -a -s "-screen 0 1920x1080x24" "$@" ./vexlor-bench --json "$json" --label "$label" \
+  "$@" xvfb-run -a -s "-screen 0 1920x1080x24" ./vexlor-bench --json "$json" --label "$label" \
     "${bench_options[@]}"
 }
 bench_options=("$@")
