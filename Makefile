@@ -15,6 +15,9 @@
 # make fuzz    build the file readers' fuzz targets with clang and libFuzzer
 #              (build-fuzz/) and run each for FUZZ_SECONDS (default 60)
 # make fuzz-merge  add what the last fuzz run found new to the committed corpus
+# make bench   build, then time the three missions on Xvfb with the software
+#              renderer, on every processor and on two (taskset -c 0,1); prints
+#              the tables and writes $(BUILD)/bench.json
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
@@ -23,7 +26,7 @@ CYCLES ?= 50
 SEED ?=
 FUZZ_TARGETS ?= map_file enemy_files script_file
 
-.PHONY: all deps build run test assets sanitize sanitize-build soak cycles format format-check fuzz fuzz-build fuzz-merge clean
+.PHONY: all deps build run test bench assets sanitize sanitize-build soak cycles format format-check fuzz fuzz-build fuzz-merge clean
 
 all: build
 
@@ -41,6 +44,9 @@ run: build
 
 test: build
 	@bash tools/run-tests.sh $(BUILD)
+
+bench: build
+	@bash tools/bench/run-bench.sh $(BUILD)
 
 assets:
 	@bash tools/setup-deps.sh assets

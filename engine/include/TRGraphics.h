@@ -136,6 +136,13 @@ void TRGfxSaveTextureToFile(TRGfxTexture *texture, const char *path);
 void TRGfxSetTextureMode(int mode);
 void TRGfxTextureInitialize(TRGfxTexture *texture);
 
+/* Whether every texel of a texture the engine made from pixels (a loaded
+   picture, a texture from memory) has alpha 255, so that drawn at full
+   opacity it covers what lies below exactly as if blending were off; 0 for
+   null and for textures whose pixels the engine did not see. Learnt when the
+   texture was made: no GPU read-back. */
+int TRGfxTextureIsOpaque(const TRGfxTexture *texture);
+
 /* ---- capture ----------------------------------------------------------------
  * Writes the frame being drawn (the back buffer, at its real pixel size) as a
  * PNG file. Returns 1 on success. TRGfxCaptureNextFrame asks TRGfxEnd to do

@@ -475,13 +475,13 @@ void SettleSharedAlert(const Enemy *enemies, int count) {
 
 /* ---- drawing -------------------------------------------------------------- */
 
-/* The cone's strips (not for a dead or stunned guard), the shot while it
-   flies, then the body; a guard still chasing a fallen player turns home.
-   Called by the mission draw for every guard in array order. */
+/* The cone's strips (not for a dead or stunned guard; all 180 in one draw
+   call), the shot while it flies, then the body; a guard still chasing a
+   fallen player turns home. Called by the mission draw for every guard in
+   array order. */
 void DrawEnemy(Enemy *enemy) {
   if (enemy->state != ENEMY_DEAD && enemy->state != ENEMY_STUNNED)
-    for (int i = 0; i < ENEMY_RAY_COUNT; ++i)
-      DrawGameObjectSegment(&enemy->cone.object, &enemy->cone.rayTransforms[i]);
+    DrawGameObjectSegments(&enemy->cone.object, enemy->cone.rayTransforms, ENEMY_RAY_COUNT);
   if (enemy->bullet.active) DrawGameObject(&enemy->bullet.object);
   if (enemy->player && enemy->player->health <= 0 && enemy->state == ENEMY_CHASE) {
     enemy->stateTimer = 0.0;

@@ -4,11 +4,14 @@
  *
  * Owns:   the picture and U span of each mission archetype (the table data).
  * Needs:  TREngine (TRGfxTriAdd, TRGfxMeshEnd/Draw/Free, TRGfxTextureLoad/Set/
- *         Unload, render state, TRMtx33Scale/TransApply), ResourcePaths.
- * Sections: quad meshes, archetype records, mission table, transforms, drawing.
+ *         Unload/IsOpaque, render state, batches, TRMtx33Scale/TransApply),
+ *         ResourcePaths.
+ * Sections: quad meshes, archetype records, mission table, transforms, drawing,
+ *           visibility, batched drawing.
  ******************************************************************************/
 #include "shell/GameObject.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,6 +20,9 @@
 /* ---- quad meshes ---------------------------------------------------------- */
 
 static const unsigned int QUAD_WHITE = 0xFFFFFFFFu;
+
+/* The transparency every strip of a vision cone is drawn at. */
+static const float SEGMENT_TRANSPARENCY = 0.2f;
 
 /* Appends the two triangles of the unit quad and closes the mesh. Called by
    every sprite owner at load time. */
@@ -132,15 +138,15 @@ void BuildObjectTransform(GameObject *object) {
 
 /* ---- drawing -------------------------------------------------------------- */
 
-/* The eight drawing steps shared by the three variants. The texture offset,
-   transparency and transform are the caller's choice; the rest is fixed.
-   A missing picture (a null texture, e.g. a file that could not be read) is
-   not drawn: with no texture bound the sampler would give opaque black, and
-   an unexplained black square is worse than nothing. A missing archetype or
+/* The first six of the eight drawing steps shared by every variant: blend
+   mode, render mode, position, tint, texture with the object's offset,
+   transparency. Returns whether the object can be drawn at all: a missing
+   picture (a null texture, e.g. a file that could not be read) is not drawn,
+   since with no texture bound the sampler would give opaque black, and an
+   unexplained black square is worse than nothing; a missing archetype or
    mesh likewise draws nothing. The render state is set in every case, so
    whoever draws next finds what DrawGameObject always leaves behind. */
-static void DrawSprite(const GameObject *object, int blendMode, float transparency,
-                       const TRMtx33 *transform) {
+static bool SetSpriteState(const GameObject *object, int blendMode, float transparency) {
   TRGfxSetBlendMode(blendMode);
   TRGfxSetRenderMode(TR_RENDER_TEXTURE);
   TRGfxSetPosition(0.0f, 0.0f);
@@ -150,8 +156,26 @@ static void DrawSprite(const GameObject *object, int blendMode, float transparen
                         archetype->mesh != nullptr;
   if (drawable) TRGfxTextureSet(archetype->texture, object->texOffsetU, object->texOffsetV);
   TRGfxSetTransparency(transparency);
+  return drawable;
+}
+
+/* Whether a sprite drawn at this transparency changes any pixel: blended
+   over what lies below (alpha or additive), a fragment of alpha 0 leaves the
+   pixel exactly as it was, so an object at transparency 0 (or below, which
+   the renderer clamps to 0) is not sent to the renderer at all. The
+   reference path (gTRGfxBatchDisabled) draws it anyway, to show that the
+   picture is the same. */
+static bool ShowsAnything(float transparency) {
+  return gTRGfxBatchDisabled || !(transparency <= 0.0f);
+}
+
+/* All eight steps: state, transform, one mesh draw. */
+static void DrawSprite(const GameObject *object, int blendMode, float transparency,
+                       const TRMtx33 *transform) {
+  const bool drawable = SetSpriteState(object, blendMode, transparency);
   TRGfxSetTransform(transform);
-  if (drawable) TRGfxMeshDraw(archetype->mesh, TR_DRAW_TRIANGLES);
+  if (drawable && ShowsAnything(transparency))
+    TRGfxMeshDraw(object->archetype->mesh, TR_DRAW_TRIANGLES);
 }
 
 /* Draws any sprite over what is below. Called for nearly everything the
@@ -169,8 +193,116 @@ void DrawGameObjectAdditive(const GameObject *object) {
 }
 
 /* Draws one faint strip of an object with a transform of its own. Called by
-   the mission draw for the 180 strips of each guard's vision cone. */
+   DrawGameObjectSegments on the reference path. */
 void DrawGameObjectSegment(const GameObject *object, const TRMtx33 *segmentTransform) {
   if (object == nullptr || segmentTransform == nullptr) return;
-  DrawSprite(object, TR_BLEND_ALPHA, 0.2f, segmentTransform);
+  DrawSprite(object, TR_BLEND_ALPHA, SEGMENT_TRANSPARENCY, segmentTransform);
+}
+
+/* ---- visibility -------------------------------------------------------------
+ * The missions draw everything in world units around the camera, and the view
+ * shows exactly the camera window gTRWinMinX .. gTRWinMaxY (the presentation
+ * scale enlarges the picture, not the world it shows). A sprite (every
+ * archetype's mesh is the unit quad) can only touch the screen when the box
+ * its transform gives the quad overlaps that window. The program takes the
+ * camera when it is bound, at the first drawing of a frame, and the player's
+ * movement moves the camera later in the same frame by at most a step and a
+ * shake; the margin covers that, so skipping what lies beyond it leaves the
+ * picture as it was. */
+static const float DRAW_MARGIN = 100.0f;
+
+bool SpriteMayShow(const TRMtx33 *transform) {
+  if (transform == nullptr) return false;
+  const TRMtx33 &m = *transform;
+  const float halfW = 0.5f * (std::fabs(m.m[0][0]) + std::fabs(m.m[0][1])) + DRAW_MARGIN;
+  const float halfH = 0.5f * (std::fabs(m.m[1][0]) + std::fabs(m.m[1][1])) + DRAW_MARGIN;
+  const float x = m.m[0][2], y = m.m[1][2];
+  return x + halfW >= gTRWinMinX && x - halfW <= gTRWinMaxX && y + halfH >= gTRWinMinY &&
+         y - halfH <= gTRWinMaxY;
+}
+
+/* ---- batched drawing ---------------------------------------------------------
+ * What many sprites of one kind cost as one draw call (TRGfxBatchBegin, Add,
+ * End), with the picture of one DrawGameObject each: the copies keep their
+ * order, so where translucent ones overlap they blend as before. With the
+ * engine's reference switch (gTRGfxBatchDisabled) each sprite goes through
+ * DrawGameObject or DrawGameObjectSegment itself, which is what the
+ * batched picture is compared against. */
+
+/* Draws the strips as DrawGameObjectSegment would one after the other; those
+   that cannot touch the screen are left out (a guard's cone is drawn every
+   frame, even far out of view). Called by the mission draw for the strips
+   of each guard's vision cone. */
+void DrawGameObjectSegments(const GameObject *object, const TRMtx33 *segments, int count) {
+  if (object == nullptr || segments == nullptr || count <= 0) return;
+  if (gTRGfxBatchDisabled) {
+    for (int i = 0; i < count; ++i) DrawGameObjectSegment(object, &segments[i]);
+    return;
+  }
+  if (!SetSpriteState(object, TR_BLEND_ALPHA, SEGMENT_TRANSPARENCY)) {
+    TRGfxSetTransform(&segments[count - 1]); /* the world matrix as after the last strip */
+    return;
+  }
+  TRGfxBatchBegin(object->archetype->mesh, TR_DRAW_TRIANGLES);
+  for (int i = 0; i < count; ++i)
+    if (SpriteMayShow(&segments[i])) TRGfxBatchAdd(&segments[i]);
+  TRGfxBatchEnd();
+  TRGfxSetTransform(&segments[count - 1]); /* the world matrix as after the last strip */
+}
+
+/* Whether an object may join the open batch: the same mesh and picture at
+   the same offset and transparency. */
+static bool JoinsBatch(const SpriteBatch *batch, const GameObject *object) {
+  const Archetype *a = object->archetype;
+  return batch->open && a->mesh == batch->mesh && a->texture == batch->texture &&
+         object->texOffsetU == batch->texOffsetU && object->texOffsetV == batch->texOffsetV &&
+         object->transparency == batch->transparency;
+}
+
+/* Opens a batch for the object's kind. A picture whose every texel is opaque,
+   drawn at full opacity, replaces what lies below whether blended or not, so
+   its batch is drawn without blending (the software renderer then need not
+   read what it covers); the blend mode goes back to alpha when the batch
+   ends. */
+static void OpenBatch(SpriteBatch *batch, const GameObject *object) {
+  const Archetype *a = object->archetype;
+  const bool opaque = object->transparency == 1.0f && TRGfxTextureIsOpaque(a->texture);
+  batch->open = true;
+  batch->opaque = opaque;
+  batch->mesh = a->mesh;
+  batch->texture = a->texture;
+  batch->texOffsetU = object->texOffsetU;
+  batch->texOffsetV = object->texOffsetV;
+  batch->transparency = object->transparency;
+  SetSpriteState(object, opaque ? TR_BLEND_NONE : TR_BLEND_ALPHA, object->transparency);
+  TRGfxBatchBegin(a->mesh, TR_DRAW_TRIANGLES);
+}
+
+/* Draws the object as DrawGameObject would, into the open batch when it can
+   join it; otherwise the batch is ended first. Called by the ground and the
+   walls for each of their visible squares. */
+void AddToSpriteBatch(SpriteBatch *batch, const GameObject *object) {
+  if (batch == nullptr || object == nullptr) return;
+  const Archetype *a = object->archetype;
+  const bool batchable = !gTRGfxBatchDisabled && a != nullptr && a->texture != nullptr &&
+                         a->mesh != nullptr && ShowsAnything(object->transparency);
+  if (!batchable) {
+    EndSpriteBatch(batch);
+    DrawGameObject(object);
+    return;
+  }
+  if (!JoinsBatch(batch, object)) {
+    EndSpriteBatch(batch);
+    OpenBatch(batch, object);
+  }
+  TRGfxBatchAdd(&object->transform);
+}
+
+/* Draws what the batch holds and closes it, leaving the render state as
+   DrawGameObject leaves it (alpha blending). Nothing happens without one. */
+void EndSpriteBatch(SpriteBatch *batch) {
+  if (batch == nullptr || !batch->open) return;
+  TRGfxBatchEnd();
+  if (batch->opaque) TRGfxSetBlendMode(TR_BLEND_ALPHA);
+  batch->open = false;
 }

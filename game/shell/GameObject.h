@@ -137,4 +137,38 @@ void DrawGameObjectAdditive(const GameObject *object);
    guard's vision cone. */
 void DrawGameObjectSegment(const GameObject *object, const TRMtx33 *segmentTransform);
 
+/* Whether a sprite placed by the transform can touch the screen: its box
+   overlaps the camera window, with a margin for the camera's move later in
+   the frame. What it says no to would draw no pixel. */
+bool SpriteMayShow(const TRMtx33 *transform);
+
+/* ---- batched drawing (allocation-free) -------------------------------------
+ * The same pictures as one DrawGameObjectSegment or DrawGameObject per
+ * sprite, in the same order, as few draw calls as the sprites allow. With
+ * the engine's reference switch gTRGfxBatchDisabled set, every sprite is
+ * drawn by those routines themselves. */
+
+/* count strips of the object, each with its own transform, as count calls
+   of DrawGameObjectSegment would draw them. */
+void DrawGameObjectSegments(const GameObject *object, const TRMtx33 *segments, int count);
+
+/* A run of sprites being drawn: sprites that follow one another with the
+   same mesh, picture, texture offset and transparency share one draw call.
+   Start with a zeroed record ({}), pass every sprite to AddToSpriteBatch in
+   drawing order, then call EndSpriteBatch before anything else is drawn. */
+struct SpriteBatch {
+  bool open;   /* a batch is being filled            */
+  bool opaque; /* drawn without blending             */
+  TRGfxVertexList *mesh;
+  TRGfxTexture *texture;
+  float texOffsetU, texOffsetV, transparency;
+};
+
+/* Draws the object (with its own transform) as DrawGameObject would. */
+void AddToSpriteBatch(SpriteBatch *batch, const GameObject *object);
+
+/* Draws what the run holds; the render state is then what DrawGameObject
+   leaves behind. */
+void EndSpriteBatch(SpriteBatch *batch);
+
 #endif

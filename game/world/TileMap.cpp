@@ -5,7 +5,7 @@
  *         the map file; the grid, wall and item arrays it allocates.
  * Needs:  TileMap.h, Items (the Item record), GameObject (set-up, drawing),
  *         Audio (CreateSound), GameStates (QuitOnBrokenData), ResourcePaths,
- *         TRGraphics (the camera window).
+ *         TRGraphics.
  * Sections: item sounds, the number reader, loading, release, walls, ground.
  ******************************************************************************/
 #include "world/TileMap.h"
@@ -301,24 +301,6 @@ void FreeTileMap(TileMap *map, GameObject **walls, int *wallCount, Item **items,
   if (itemCount) *itemCount = 0;
 }
 
-/* ---- visibility ------------------------------------------------------------------
- * The missions draw everything in world units around the camera, and the view
- * shows exactly the camera window gTRWinMinX .. gTRWinMaxY (the presentation
- * scale enlarges the picture, not the world it shows). An object can only
- * touch the screen when its box, from its scale, overlaps that window. The
- * program takes the camera when it is bound, at the first drawing of a frame,
- * and the player's movement moves the camera later in the same frame by at
- * most a step and a shake; the margin covers that, so skipping what lies
- * beyond it leaves the picture as it was. */
-static const float DRAW_MARGIN = 100.0f;
-
-static bool MayTouchScreen(float x, float y, float scaleX, float scaleY) {
-  const float halfW = (scaleX < 0 ? -scaleX : scaleX) * 0.5f + DRAW_MARGIN;
-  const float halfH = (scaleY < 0 ? -scaleY : scaleY) * 0.5f + DRAW_MARGIN;
-  return x + halfW >= gTRWinMinX && x - halfW <= gTRWinMaxX && y + halfH >= gTRWinMinY &&
-         y - halfH <= gTRWinMaxY;
-}
-
 /* ---- walls ---------------------------------------------------------------------- */
 
 /* Rebuilds each wall's transform (walls do not turn). Called every frame by
@@ -329,12 +311,15 @@ void UpdateWalls(GameObject *walls, int count) {
 
 /* Draws the walls in array order. A mission has hundreds of walls and the
    screen shows a few dozen; those that cannot touch the screen are skipped
-   (same picture, less work). Called by the mission draw. */
+   (same picture, less work), and those that can share one draw call.
+   Called by the mission draw. */
 void DrawWalls(const GameObject *walls, int count) {
+  SpriteBatch batch = {};
   for (int i = 0; i < count; ++i) {
     const GameObject *wall = &walls[i];
-    if (MayTouchScreen(wall->x, wall->y, wall->scaleX, wall->scaleY)) DrawGameObject(wall);
+    if (SpriteMayShow(&wall->transform)) AddToSpriteBatch(&batch, wall);
   }
+  EndSpriteBatch(&batch);
 }
 
 /* ---- ground ---------------------------------------------------------------------- */
@@ -351,9 +336,11 @@ void CreateBackground(GameObject *background, Archetype *record) {
 
 /* Tiles the ground over the whole play area, rows from the bottom, squares
    from the left. Of the 400 squares only the handful around the camera can
-   touch the screen; the others are skipped (same picture, less work).
-   Called first in the mission update. */
+   touch the screen; the others are skipped (same picture, less work), and
+   those drawn share one draw call (without blending, the ground picture
+   being opaque). Called first in the mission update. */
 void DrawBackground(GameObject *background) {
+  SpriteBatch batch = {};
   background->texOffsetU = 0.0f;
   background->texOffsetV = 0.0f;
   background->transparency = 1.0f;
@@ -361,12 +348,15 @@ void DrawBackground(GameObject *background) {
   background->scaleY = GROUND_SQUARE;
   for (float y = GROUND_FIRST; y <= GROUND_LAST; y += GROUND_SQUARE) {
     for (float x = GROUND_FIRST; x <= GROUND_LAST; x += GROUND_SQUARE) {
-      if (!MayTouchScreen(x, y, GROUND_SQUARE, GROUND_SQUARE)) continue;
+      TRMtx33 square;
+      TRMtx33Scale(&square, GROUND_SQUARE, GROUND_SQUARE);
+      TRMtx33TransApply(&square, &square, x, y);
+      if (!SpriteMayShow(&square)) continue;
       background->x = x;
       background->y = y;
-      TRMtx33Scale(&background->transform, GROUND_SQUARE, GROUND_SQUARE);
-      TRMtx33TransApply(&background->transform, &background->transform, x, y);
-      DrawGameObject(background);
+      background->transform = square;
+      AddToSpriteBatch(&batch, background);
     }
   }
+  EndSpriteBatch(&batch);
 }

@@ -231,6 +231,7 @@ static bool TRFontBuildAtlas(FT_Face face, bool embolden, TRGfxFontRecord *recor
   GLint previous = 0;
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
   glGenTextures(1, &record->atlas);
+  TRGfxTextureForgetFacts(record->atlas);
   TRGfxBindTexture(record->atlas);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -72,6 +72,16 @@ void TRGfxBindTexture(GLuint name);
 /* A texture is being deleted: a binding of it is forgotten. */
 void TRGfxForgetTexture(GLuint name);
 
+/* The texture bound on unit 0 (0: none, or not known). */
+GLuint TRGfxBoundTexture(void);
+
+/* Whether the blending in force leaves a pixel exactly as it was under a
+   fragment of alpha 0: alpha blending or additive blending. */
+int TRGfxBlendKeepsUntouched(void);
+
+/* The viewport the frame is drawn in, in real pixels. */
+void TRGfxGetViewportSize(int *width, int *height);
+
 /* Binds the vertex array buffer. */
 void TRGfxBindArrayBuffer(GLuint name);
 /* Buffers are being deleted: bindings and arrays that used them are forgotten. */
@@ -85,6 +95,27 @@ void TRGfxUseVertexArrays(unsigned int locationMask);
 void TRGfxVertexArrayFromBuffer(GLint location, GLuint buffer, GLint components);
 /* Feeds a location from client memory (floats, tightly packed). */
 void TRGfxVertexArrayFromMemory(GLint location, const float *data, GLint components);
+
+/* ---- texture facts ------------------------------------------------------------------
+ * What a texture's pixels are like, learnt when the engine made it from
+ * pixels (loaded pictures and textures from memory; not the fonts' atlases).
+ * The content box holds every texel whose alpha is not 0 (texel columns
+ * contentX0 .. contentX1 - 1, rows contentY0 .. contentY1 - 1, row 0 being
+ * v = 0); an empty box (x1 <= x0) when every texel is transparent. */
+typedef struct TRGfxTextureFacts {
+  int known;   /* 0: nothing is known of the texture                 */
+  int opaque;  /* every texel has alpha 255                          */
+  int nearest; /* sampled nearest (TR_TEXTURE_NEAREST, the default)  */
+  int width, height;
+  int contentX0, contentY0, contentX1, contentY1;
+} TRGfxTextureFacts;
+
+/* The facts of a GPU texture name; null when none are known. */
+const TRGfxTextureFacts *TRGfxTextureFactsOf(GLuint name);
+
+/* Forgets the facts of a name that now stands for a texture made some other
+   way (a font's atlas), or of every name (0: the renderer is stopping). */
+void TRGfxTextureForgetFacts(GLuint name);
 
 /* ---- the rest --------------------------------------------------------------------- */
 

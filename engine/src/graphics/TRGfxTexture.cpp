@@ -2,12 +2,13 @@
  * TRGfxTexture.cpp - Tavrel Engine: textures
  *
  * Owns:   texture records (GPU texture name and the path loaded from) from
- *         their load to their release; binding with a texture offset.
+ *         their load to their release; binding with a texture offset; what
+ *         each texture's pixels are like (its facts), by GPU texture name.
  * Needs:  SDL2_image (PNG and JPEG decoding to 8-bit RGBA, top row first),
  *         TRGraphics (active program, error check), TRGfxInternal (texture
  *         binding, uniform values, the renderer's largest texture), GLEW.
- * Sections: picture sizes, loading, binding, releasing, the rest of the
- *           interface, live textures.
+ * Sections: picture sizes, facts, loading, binding, releasing, the rest of
+ *           the interface, live textures.
  *
  * A picture that cannot be read (missing or malformed file) gives a texture of
  * one transparent pixel, so whatever uses it draws as nothing; the load prints
@@ -125,6 +126,81 @@ static void ReportUnusable(const char *path, const char *problem) {
           problem);
 }
 
+/* ---- facts -----------------------------------------------------------------------
+ * Learnt from the pixels while they are at hand, when a texture is made (a
+ * load-time step): whether every texel is opaque, and the smallest box of
+ * texels holding every one that is not fully transparent. Kept by GPU
+ * texture name in a table that grows with the names in use, so a draw finds
+ * them without a search and without allocating. */
+static TRGfxTextureFacts *sFacts = nullptr;
+static unsigned int sFactsCapacity = 0;
+
+/* Works out the facts of rows of 4-byte RGBA pixels (rowPixels the stride). */
+static TRGfxTextureFacts LearnFacts(const unsigned char *pixels, int width, int height,
+                                    int rowPixels) {
+  TRGfxTextureFacts facts;
+  memset(&facts, 0, sizeof facts);
+  facts.known = 1;
+  facts.nearest = 1;
+  facts.width = width;
+  facts.height = height;
+  facts.opaque = 1;
+  int x0 = width, y0 = height, x1 = 0, y1 = 0;
+  for (int y = 0; y < height; ++y) {
+    const unsigned char *row = pixels + (size_t)y * (size_t)rowPixels * 4;
+    for (int x = 0; x < width; ++x) {
+      const unsigned char alpha = row[x * 4 + 3];
+      if (alpha != 255) facts.opaque = 0;
+      if (alpha == 0) continue;
+      if (x < x0) x0 = x;
+      if (x + 1 > x1) x1 = x + 1;
+      if (y < y0) y0 = y;
+      if (y + 1 > y1) y1 = y + 1;
+    }
+  }
+  if (x1 <= x0 || y1 <= y0) x0 = y0 = x1 = y1 = 0; /* nothing shows */
+  facts.contentX0 = x0;
+  facts.contentY0 = y0;
+  facts.contentX1 = x1;
+  facts.contentY1 = y1;
+  return facts;
+}
+
+/* Keeps the facts of a texture name; a table that cannot grow keeps none
+   (the texture is then drawn as one whose pixels are not known). */
+static void KeepFacts(GLuint name, const TRGfxTextureFacts *facts) {
+  if (name >= sFactsCapacity) {
+    unsigned int capacity = sFactsCapacity ? sFactsCapacity : 64;
+    while (capacity <= name) capacity *= 2;
+    TRGfxTextureFacts *grown =
+        (TRGfxTextureFacts *)realloc(sFacts, (size_t)capacity * sizeof(TRGfxTextureFacts));
+    if (!grown) return;
+    memset(grown + sFactsCapacity, 0, (size_t)(capacity - sFactsCapacity) * sizeof *grown);
+    sFacts = grown;
+    sFactsCapacity = capacity;
+  }
+  sFacts[name] = *facts;
+}
+
+void TRGfxTextureForgetFacts(GLuint name) {
+  if (name == 0) {
+    if (sFacts) memset(sFacts, 0, (size_t)sFactsCapacity * sizeof *sFacts);
+  } else if (name < sFactsCapacity) {
+    memset(&sFacts[name], 0, sizeof sFacts[name]);
+  }
+}
+
+const TRGfxTextureFacts *TRGfxTextureFactsOf(GLuint name) {
+  if (name == 0 || name >= sFactsCapacity || !sFacts[name].known) return nullptr;
+  return &sFacts[name];
+}
+
+int TRGfxTextureIsOpaque(const TRGfxTexture *texture) {
+  if (!texture || !texture->textureName) return 0;
+  const TRGfxTextureFacts *facts = TRGfxTextureFactsOf(*texture->textureName);
+  return facts && facts->opaque;
+}
+
 /* ---- loading ------------------------------------------------------------------- */
 
 /* GPU textures made here and not yet deleted (diagnostics: TRGfxTextureCountLive). */
@@ -144,6 +220,9 @@ static GLuint UploadPixels(const void *pixels, int width, int height, int rowPix
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   TRGfxBindTexture(0);
   if (name) sLiveTextures += 1;
+  const TRGfxTextureFacts facts =
+      LearnFacts((const unsigned char *)pixels, width, height, rowPixels);
+  KeepFacts(name, &facts);
   return name;
 }
 
@@ -270,6 +349,10 @@ void TRGfxSetTextureMode(int mode) {
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  if (bound > 0 && (unsigned int)bound < sFactsCapacity)
+    sFacts[bound].nearest = mode == TR_TEXTURE_NEAREST ? 1 : 0;
 }
 
 /* ---- releasing --------------------------------------------------------------------------- */
@@ -279,6 +362,7 @@ void TRGfxTextureUnload(TRGfxTexture *texture) {
     GLuint name = *texture->textureName;
     if (name) {
       TRGfxForgetTexture(name);
+      TRGfxTextureForgetFacts(name);
       glDeleteTextures(1, &name);
       sLiveTextures -= 1;
     }

@@ -315,6 +315,18 @@ void TRGfxBindArrayBuffer(GLuint name) {
   sArrayBuffer = name;
 }
 
+GLuint TRGfxBoundTexture(void) { return sBoundTexture == TR_GFX_UNKNOWN ? 0 : sBoundTexture; }
+
+int TRGfxBlendKeepsUntouched(void) {
+  return sBlendOn == 1 && sBlendSource == GL_SRC_ALPHA &&
+         (sBlendDestination == GL_ONE_MINUS_SRC_ALPHA || sBlendDestination == GL_ONE);
+}
+
+void TRGfxGetViewportSize(int *width, int *height) {
+  *width = (int)(sWidth * gTRSysScaleX);
+  *height = (int)(sHeight * gTRSysScaleY);
+}
+
 void TRGfxForgetBuffers(const GLuint *names, int count) {
   for (int n = 0; n < count; ++n) {
     if (sArrayBuffer == names[n]) sArrayBuffer = 0; /* a deleted binding reverts to 0 */
@@ -468,6 +480,7 @@ void Shader::Destroy() {
 
 void TRGfxExit(void) {
   TRGfxBatchForget(nullptr);
+  TRGfxTextureForgetFacts(0); /* the names go with the context */
   if (sContext) TRGfxFontReleaseAll();
   Shader::Destroy();
   if (sContext) {
