@@ -14,8 +14,7 @@
 namespace {
 
 /* Restarts the game's sound system on SDL's dummy driver. */
-bool StartQuietly()
-{
+bool StartQuietly() {
   CloseAudio();
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   gVolume = 1.0f;
@@ -24,8 +23,7 @@ bool StartQuietly()
 }
 
 /* Waits (at most 3 s) for the channel's sound to end; true when it did. */
-bool WaitUntilSilent(SoundChannel channel)
-{
+bool WaitUntilSilent(SoundChannel channel) {
   for (int waited = 0; waited < 3000 && IsChannelPlaying(channel); waited += 10) SDL_Delay(10);
   return !IsChannelPlaying(channel);
 }
@@ -33,9 +31,9 @@ bool WaitUntilSilent(SoundChannel channel)
 /* ---- start-up --------------------------------------------------------------- */
 
 /* Runs first: nothing in this program has touched the sound system yet. */
-TEST(Audio, TheSoundSystemIsStartedBeforeMainWith36Channels)
-{
-  if (!getenv("SDL_AUDIODRIVER")) GTEST_SKIP() << "no audio driver chosen (tools/run-tests.sh sets one)";
+TEST(Audio, TheSoundSystemIsStartedBeforeMainWith36Channels) {
+  if (!getenv("SDL_AUDIODRIVER"))
+    GTEST_SKIP() << "no audio driver chosen (tools/run-tests.sh sets one)";
   ASSERT_NE(gSoundSystem, nullptr);
   EXPECT_TRUE(gSoundSystem->started);
   EXPECT_EQ(gSoundSystem->channelCount, AUDIO_CHANNEL_COUNT);
@@ -52,8 +50,8 @@ TEST(Audio, TheSoundSystemIsStartedBeforeMainWith36Channels)
 struct NoDeviceCase {
   const char *what;
   const char *driver;
-  const char *output;   /* the disk driver's file, when it is the driver */
-  bool created;         /* whether the system is created (but not started) */
+  const char *output; /* the disk driver's file, when it is the driver */
+  bool created;       /* whether the system is created (but not started) */
 };
 
 const NoDeviceCase NO_DEVICE_CASES[] = {
@@ -61,8 +59,7 @@ const NoDeviceCase NO_DEVICE_CASES[] = {
     {"an output device that cannot be opened", "disk", "/no-such-folder/sub/out.raw", true},
 };
 
-TEST(Audio, WithoutAWorkingDeviceEverySoundCallDoesNothing)
-{
+TEST(Audio, WithoutAWorkingDeviceEverySoundCallDoesNothing) {
   std::string tone = MakeFixture("tone.ogg", "synth 0.1 sine 440 vol 0.5");
   ASSERT_FALSE(tone.empty()) << "sox could not make the fixture";
   for (const NoDeviceCase &c : NO_DEVICE_CASES) {
@@ -108,8 +105,7 @@ TEST(Audio, WithoutAWorkingDeviceEverySoundCallDoesNothing)
 
 /* ---- sound lifetime --------------------------------------------------------- */
 
-TEST(Audio, MakingASoundAgainGivesTheOldOneUpOnceItHasFinished)
-{
+TEST(Audio, MakingASoundAgainGivesTheOldOneUpOnceItHasFinished) {
   std::string tone = MakeFixture("short.ogg", "synth 0.15 sine 440 vol 0.5");
   ASSERT_FALSE(tone.empty()) << "sox could not make the fixture";
   ASSERT_TRUE(StartQuietly());
@@ -138,8 +134,7 @@ TEST(Audio, MakingASoundAgainGivesTheOldOneUpOnceItHasFinished)
   CloseAudio();
 }
 
-TEST(Audio, SoundsKeptAcrossARestartOfTheSystemPlayNothing)
-{
+TEST(Audio, SoundsKeptAcrossARestartOfTheSystemPlayNothing) {
   std::string tone = MakeFixture("short.ogg", "synth 0.15 sine 440 vol 0.5");
   ASSERT_FALSE(tone.empty()) << "sox could not make the fixture";
   ASSERT_TRUE(StartQuietly());
@@ -147,10 +142,10 @@ TEST(Audio, SoundsKeptAcrossARestartOfTheSystemPlayNothing)
   CreateSound(&effect, tone.c_str());
   ASSERT_NE(effect, nullptr);
 
-  ASSERT_TRUE(StartQuietly());   /* closes the system the sound was made by */
+  ASSERT_TRUE(StartQuietly()); /* closes the system the sound was made by */
   PlayEffect(effect);
   EXPECT_EQ(gEffectChannel.system, nullptr);
-  CreateSound(&effect, tone.c_str());   /* gives the dead sound up */
+  CreateSound(&effect, tone.c_str()); /* gives the dead sound up */
   ASSERT_NE(effect, nullptr);
   PlayEffect(effect);
   EXPECT_TRUE(IsChannelPlaying(gEffectChannel));
@@ -161,8 +156,7 @@ TEST(Audio, SoundsKeptAcrossARestartOfTheSystemPlayNothing)
 
 /* ---- channels -------------------------------------------------------------- */
 
-TEST(Audio, WhenAllChannelsAreBusyTheOldestEffectGivesWayAndTheMusicNever)
-{
+TEST(Audio, WhenAllChannelsAreBusyTheOldestEffectGivesWayAndTheMusicNever) {
   std::string tone = MakeFixture("long.ogg", "synth 2 sine 440 vol 0.01");
   ASSERT_FALSE(tone.empty()) << "sox could not make the fixture";
   ASSERT_TRUE(StartQuietly());
@@ -194,8 +188,7 @@ TEST(Audio, WhenAllChannelsAreBusyTheOldestEffectGivesWayAndTheMusicNever)
 
 /* ---- video ----------------------------------------------------------------- */
 
-TEST(Audio, TheEngineBringingVideoUpAndDownLeavesTheSoundRunning)
-{
+TEST(Audio, TheEngineBringingVideoUpAndDownLeavesTheSoundRunning) {
   std::string tone = MakeFixture("mid.ogg", "synth 0.3 sine 440 vol 0.5");
   ASSERT_FALSE(tone.empty()) << "sox could not make the fixture";
   ASSERT_TRUE(StartQuietly());

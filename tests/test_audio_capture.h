@@ -32,8 +32,7 @@
 /* ---- fixture sounds ------------------------------------------------------- */
 
 /* A scratch folder for this test program, removed at exit. */
-inline const std::string &CaptureFolder()
-{
+inline const std::string &CaptureFolder() {
   static std::string folder;
   if (folder.empty()) {
     char name[] = "/tmp/vexlor-audio-XXXXXX";
@@ -46,8 +45,7 @@ inline const std::string &CaptureFolder()
 
 /* Makes <folder>/<name> with sox from a null input and the given effects, e.g.
    MakeFixture("tone.ogg", "synth 0.2 sine 440 vol 0.5"); returns its path. */
-inline std::string MakeFixture(const char *name, const char *effects)
-{
+inline std::string MakeFixture(const char *name, const char *effects) {
   std::string path = CaptureFolder() + "/" + name;
   std::string command = "sox -n -r 44100 -c 2 '" + path + "' " + effects + " 2>/dev/null";
   if (system(command.c_str()) != 0) return std::string();
@@ -55,8 +53,7 @@ inline std::string MakeFixture(const char *name, const char *effects)
 }
 
 /* Writes a file with the given text (for files that are not sounds). */
-inline std::string MakeTextFile(const char *name, const char *text)
-{
+inline std::string MakeTextFile(const char *name, const char *text) {
   std::string path = CaptureFolder() + "/" + name;
   FILE *file = fopen(path.c_str(), "wb");
   if (file) {
@@ -69,7 +66,7 @@ inline std::string MakeTextFile(const char *name, const char *text)
 /* ---- capture session ------------------------------------------------------ */
 
 struct CaptureSession {
-  std::string path;   /* the disk driver's output file */
+  std::string path; /* the disk driver's output file */
   int frequency;
   int channels;
 };
@@ -79,8 +76,7 @@ inline CaptureSession gCapture = {std::string(), 0, 0};
 /* Restarts the game's sound system on SDL's disk driver writing a fresh file;
    resets the game's volume and music flag as at program start. True when the
    system is started. */
-inline bool StartCapture(const char *name)
-{
+inline bool StartCapture(const char *name) {
   CloseAudio();
   gCapture.path = CaptureFolder() + "/" + name;
   unlink(gCapture.path.c_str());
@@ -95,22 +91,17 @@ inline bool StartCapture(const char *name)
 }
 
 /* Frames for a time span of the capture. */
-inline long CaptureFrames(double seconds)
-{
-  return (long)(seconds * gCapture.frequency);
-}
+inline long CaptureFrames(double seconds) { return (long)(seconds * gCapture.frequency); }
 
 /* Frames written to the output file so far. */
-inline long CapturedFrames()
-{
+inline long CapturedFrames() {
   struct stat info;
   if (stat(gCapture.path.c_str(), &info) != 0 || gCapture.channels < 1) return 0;
   return (long)(info.st_size / (2 * gCapture.channels));
 }
 
 /* Waits (at most 5 s) until the output holds the frame; true when it does. */
-inline bool WaitForFrame(long frame)
-{
+inline bool WaitForFrame(long frame) {
   for (int waited = 0; waited < 5000; waited += 5) {
     if (CapturedFrames() >= frame) return true;
     SDL_Delay(5);
@@ -120,8 +111,7 @@ inline bool WaitForFrame(long frame)
 
 /* Waits until the output has grown by the given time from now; returns the
    frame count seen at the start. */
-inline long WaitFor(double seconds)
-{
+inline long WaitFor(double seconds) {
   long now = CapturedFrames();
   WaitForFrame(now + CaptureFrames(seconds));
   return now;
@@ -131,8 +121,7 @@ inline long WaitFor(double seconds)
 
 /* The output's samples of frames [from, to), all channels interleaved, scaled
    to -1..1. Waits for them to be written. */
-inline std::vector<float> CapturedSamples(long from, long to)
-{
+inline std::vector<float> CapturedSamples(long from, long to) {
   std::vector<float> samples;
   if (from < 0) from = 0;
   if (to <= from || !WaitForFrame(to)) return samples;
@@ -148,8 +137,7 @@ inline std::vector<float> CapturedSamples(long from, long to)
 }
 
 /* RMS level of frames [from, to). */
-inline double CapturedLevel(long from, long to)
-{
+inline double CapturedLevel(long from, long to) {
   std::vector<float> samples = CapturedSamples(from, to);
   if (samples.empty()) return -1.0;
   double sum = 0.0;
@@ -157,14 +145,13 @@ inline double CapturedLevel(long from, long to)
   return sqrt(sum / samples.size());
 }
 
-#define CAPTURE_BLOCK_FRAMES 441   /* 10 ms at 44.1 kHz                       */
-#define CAPTURE_SILENT 0.005       /* below: nothing audible (-46 dB)         */
-#define CAPTURE_AUDIBLE 0.05       /* above: clearly sounding (-26 dB)        */
+#define CAPTURE_BLOCK_FRAMES 441 /* 10 ms at 44.1 kHz                       */
+#define CAPTURE_SILENT 0.005     /* below: nothing audible (-46 dB)         */
+#define CAPTURE_AUDIBLE 0.05     /* above: clearly sounding (-26 dB)        */
 
 /* The first 10 ms block in [from, to) whose level is above (loud true) or
    below (loud false) the threshold; its first frame, or -1 when none is. */
-inline long FindLevelChange(long from, long to, bool loud, double threshold)
-{
+inline long FindLevelChange(long from, long to, bool loud, double threshold) {
   std::vector<float> samples = CapturedSamples(from, to);
   const size_t block = (size_t)CAPTURE_BLOCK_FRAMES * gCapture.channels;
   for (size_t start = 0; start + block <= samples.size(); start += block) {
@@ -176,7 +163,11 @@ inline long FindLevelChange(long from, long to, bool loud, double threshold)
 }
 
 /* Where the output first becomes audible / silent in [from, to), or -1. */
-inline long FindOnset(long from, long to) { return FindLevelChange(from, to, true, CAPTURE_AUDIBLE); }
-inline long FindSilence(long from, long to) { return FindLevelChange(from, to, false, CAPTURE_SILENT); }
+inline long FindOnset(long from, long to) {
+  return FindLevelChange(from, to, true, CAPTURE_AUDIBLE);
+}
+inline long FindSilence(long from, long to) {
+  return FindLevelChange(from, to, false, CAPTURE_SILENT);
+}
 
 #endif

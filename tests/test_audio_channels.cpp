@@ -16,8 +16,7 @@ const double TONE_LEVEL = 0.5 / sqrt(2.0);
 
 /* ---- overlapping starts ---------------------------------------------------- */
 
-TEST(AudioChannels, TwoGuardDeathsInQuickSuccessionBothSound)
-{
+TEST(AudioChannels, TwoGuardDeathsInQuickSuccessionBothSound) {
   /* Noise, so that two copies a little apart add up in power (a level about
      1.41 times one copy) whatever their offset. */
   std::string death = MakeFixture("death.ogg", "synth 0.5 whitenoise vol 0.25");
@@ -66,8 +65,7 @@ const StaleCase STALE_CASES[] = {
     {"the handle's sound was released", STALE_RELEASED},
 };
 
-TEST(AudioChannels, AHandleWhoseChannelMovedOnChangesNothing)
-{
+TEST(AudioChannels, AHandleWhoseChannelMovedOnChangesNothing) {
   std::string blip = MakeFixture("blip.ogg", "synth 0.08 sine 660 vol 0.5");
   std::string tone = MakeFixture("tone.ogg", "synth 0.4 sine 440 vol 0.5");
   ASSERT_FALSE(blip.empty() || tone.empty()) << "sox could not make the fixtures";
@@ -115,8 +113,7 @@ TEST(AudioChannels, AHandleWhoseChannelMovedOnChangesNothing)
 
 /* ---- release --------------------------------------------------------------- */
 
-TEST(AudioChannels, ReleasingASoundSilencesEveryChannelPlayingIt)
-{
+TEST(AudioChannels, ReleasingASoundSilencesEveryChannelPlayingIt) {
   std::string tone = MakeFixture("tone.ogg", "synth 0.8 sine 440 vol 0.3");
   ASSERT_FALSE(tone.empty()) << "sox could not make the fixture";
   ASSERT_TRUE(StartCapture("release.raw"));
@@ -134,7 +131,7 @@ TEST(AudioChannels, ReleasingASoundSilencesEveryChannelPlayingIt)
   EXPECT_FALSE(IsChannelPlaying(gEffectChannel));
   EXPECT_FALSE(IsChannelPlaying(gItemChannel));
   EXPECT_FALSE(IsChannelPlaying(gDeathChannel));
-  ApplyVolume();   /* through three out-of-date handles */
+  ApplyVolume(); /* through three out-of-date handles */
   WaitFor(0.2);
 
   EXPECT_GT(CapturedLevel(started + CaptureFrames(0.06), released), CAPTURE_AUDIBLE);

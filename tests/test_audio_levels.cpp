@@ -20,9 +20,9 @@ enum PlayWay { PLAY_EFFECT, PLAY_ITEM_EFFECT, PLAY_DEATH_IN_PLACE, PLAY_MENU_MOV
 
 struct LevelCase {
   const char *what;
-  float volume;        /* gVolume when the sound starts */
+  float volume; /* gVolume when the sound starts */
   PlayWay way;
-  double gain;         /* expected level relative to full */
+  double gain; /* expected level relative to full */
 };
 
 const LevelCase LEVEL_CASES[] = {
@@ -37,8 +37,7 @@ const LevelCase LEVEL_CASES[] = {
     {"music starts at the lowered volume", 0.2f, PLAY_MUSIC, 0.2},
 };
 
-TEST(AudioLevels, EveryPlaySiteSoundsAtTheVolumeItShouldHave)
-{
+TEST(AudioLevels, EveryPlaySiteSoundsAtTheVolumeItShouldHave) {
   std::string tone = MakeFixture("tone.ogg", "synth 0.15 sine 440 vol 0.5");
   ASSERT_FALSE(tone.empty()) << "sox could not make the fixture";
   ASSERT_TRUE(StartCapture("levels.raw"));
@@ -85,8 +84,7 @@ TEST(AudioLevels, EveryPlaySiteSoundsAtTheVolumeItShouldHave)
 
 /* ---- unusable files ------------------------------------------------------ */
 
-TEST(AudioLevels, AFileThatIsNoSoundStartsNothingAndDisturbsNothing)
-{
+TEST(AudioLevels, AFileThatIsNoSoundStartsNothingAndDisturbsNothing) {
   std::string tone = MakeFixture("long.ogg", "synth 0.5 sine 440 vol 0.5");
   ASSERT_FALSE(tone.empty()) << "sox could not make the fixture";
   const std::string empty = MakeTextFile("empty.ogg", "");
@@ -105,12 +103,13 @@ TEST(AudioLevels, AFileThatIsNoSoundStartsNothingAndDisturbsNothing)
   for (const char *path : badPaths) {
     SCOPED_TRACE(path ? path : "(null path)");
     Sound *bad = nullptr;
-    CreateSound(&bad, tone.c_str());   /* the handle held a good sound before */
+    CreateSound(&bad, tone.c_str()); /* the handle held a good sound before */
     testing::internal::CaptureStderr();
     CreateSound(&bad, path);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(bad, nullptr);
-    EXPECT_NE(said.find("cannot read the sound"), std::string::npos) << "no word about it: " << said;
+    EXPECT_NE(said.find("cannot read the sound"), std::string::npos)
+        << "no word about it: " << said;
     PlayEffect(bad);
     PlayItemEffect(bad);
     PlayOnChannel(&gDeathChannel, bad);

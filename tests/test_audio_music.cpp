@@ -24,8 +24,7 @@ const double EDGE_TOLERANCE = 0.05;
 
 /* ---- pause and loop -------------------------------------------------------- */
 
-TEST(AudioMusic, PausedMusicIsSilentAndResumesWhereItStopped)
-{
+TEST(AudioMusic, PausedMusicIsSilentAndResumesWhereItStopped) {
   std::string path = MakeFixture("shaped.ogg", SHAPED_MUSIC);
   ASSERT_FALSE(path.empty()) << "sox could not make the fixture";
   ASSERT_TRUE(StartCapture("pause.raw"));
@@ -71,8 +70,7 @@ TEST(AudioMusic, PausedMusicIsSilentAndResumesWhereItStopped)
   CloseAudio();
 }
 
-TEST(AudioMusic, PausingTheMusicLeavesAnEffectThatIsSoundingToFinish)
-{
+TEST(AudioMusic, PausingTheMusicLeavesAnEffectThatIsSoundingToFinish) {
   std::string musicPath = MakeFixture("steady.ogg", "synth 2 sine 440 vol 0.5");
   std::string blastPath = MakeFixture("blast.ogg", "synth 0.4 sine 880 vol 0.5");
   ASSERT_FALSE(musicPath.empty() || blastPath.empty()) << "sox could not make the fixtures";
@@ -93,7 +91,8 @@ TEST(AudioMusic, PausingTheMusicLeavesAnEffectThatIsSoundingToFinish)
 
   /* Right after the pause the blast still sounds; once it has ended, silence
      until the music is let go again. */
-  EXPECT_GT(CapturedLevel(paused + CaptureFrames(0.05), paused + CaptureFrames(0.25)), CAPTURE_AUDIBLE);
+  EXPECT_GT(CapturedLevel(paused + CaptureFrames(0.05), paused + CaptureFrames(0.25)),
+            CAPTURE_AUDIBLE);
   EXPECT_LT(CapturedLevel(paused + CaptureFrames(0.5), later), CAPTURE_SILENT);
   EXPECT_GT(CapturedLevel(later + CaptureFrames(0.1), resumed), CAPTURE_AUDIBLE);
   FreeSound(&blast);
@@ -103,8 +102,7 @@ TEST(AudioMusic, PausingTheMusicLeavesAnEffectThatIsSoundingToFinish)
 
 /* ---- restart ---------------------------------------------------------------- */
 
-TEST(AudioMusic, AnInPlaceRestartReleasesTheMusicAndStartsItFromItsBeginning)
-{
+TEST(AudioMusic, AnInPlaceRestartReleasesTheMusicAndStartsItFromItsBeginning) {
   std::string path = MakeFixture("shaped.ogg", SHAPED_MUSIC);
   ASSERT_FALSE(path.empty()) << "sox could not make the fixture";
   ASSERT_TRUE(StartCapture("restart.raw"));
@@ -116,7 +114,7 @@ TEST(AudioMusic, AnInPlaceRestartReleasesTheMusicAndStartsItFromItsBeginning)
   const SoundChannel first = gMusicChannel;
   ASSERT_TRUE(IsChannelPlaying(first));
   long restarted = CapturedFrames();
-  StartMusic(&music, path.c_str());   /* MissionLoad again, without MissionFree */
+  StartMusic(&music, path.c_str()); /* MissionLoad again, without MissionFree */
   long restartedBy = CapturedFrames();
   EXPECT_FALSE(IsChannelPlaying(first)) << "the earlier music goes on playing";
   EXPECT_TRUE(IsChannelPlaying(gMusicChannel));
@@ -138,14 +136,13 @@ TEST(AudioMusic, AnInPlaceRestartReleasesTheMusicAndStartsItFromItsBeginning)
   EXPECT_EQ(music, nullptr);
   EXPECT_EQ(gMusicPlaying, 0);
   EXPECT_EQ(gSoundSystem->liveSounds, 0);
-  StopMusic(&music);   /* a second stop finds nothing to release */
+  StopMusic(&music); /* a second stop finds nothing to release */
   CloseAudio();
 }
 
 /* ---- volume ------------------------------------------------------------------ */
 
-TEST(AudioMusic, AVolumeChangeReachesTheMusicAndEveryKeptEffectAtOnce)
-{
+TEST(AudioMusic, AVolumeChangeReachesTheMusicAndEveryKeptEffectAtOnce) {
   /* Four tones of their own pitch, one per handle; their levels add up in
      power. */
   std::string music = MakeFixture("music.ogg", "synth 0.3 sine 330 vol 0.2");
@@ -159,7 +156,7 @@ TEST(AudioMusic, AVolumeChangeReachesTheMusicAndEveryKeptEffectAtOnce)
   CreateSound(&effectSound, effect.c_str());
   CreateSound(&itemSound, item.c_str());
   CreateSound(&deathSound, death.c_str());
-  const double fullLevel = 0.2 / sqrt(2.0) * 2.0;   /* four tones */
+  const double fullLevel = 0.2 / sqrt(2.0) * 2.0; /* four tones */
 
   long started = CapturedFrames();
   StartMusic(&musicSound, music.c_str());

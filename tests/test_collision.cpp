@@ -57,8 +57,8 @@ TEST(CollisionDistance, PointToCircleIsNegativeInside) {
   const struct {
     TRVec2 p;
     float r, expected;
-  } cases[] = {{V(4, 5), 2.0f, 3.0f}, {V(1, 1), 2.0f, -2.0f}, {V(1, 3), 2.0f, 0.0f},
-               {V(1, 2), 2.0f, -1.0f}};
+  } cases[] = {
+      {V(4, 5), 2.0f, 3.0f}, {V(1, 1), 2.0f, -2.0f}, {V(1, 3), 2.0f, 0.0f}, {V(1, 2), 2.0f, -1.0f}};
   for (const auto &k : cases) {
     SCOPED_TRACE(testing::Message() << k.p.x << "," << k.p.y);
     EXPECT_NEAR(TRCalcDistPointToCircle(&k.p, &c, k.r), k.expected, kTol);
@@ -177,8 +177,8 @@ TEST(CollisionOverlap, PointTests) {
     int circle, rect;
   } cases[] = {
       /* circle of radius 2; rectangle 4 wide, 2 high, both at the origin */
-      {V(0, 0), 1, 1},    {V(2, 0), 1, 1},     {V(2.01f, 0), 0, 0}, {V(0, 1), 1, 1},
-      {V(0, 1.01f), 1, 0}, {V(2, 1), 0, 1},     {V(-1.5f, -1.2f), 1, 0},
+      {V(0, 0), 1, 1},     {V(2, 0), 1, 1}, {V(2.01f, 0), 0, 0},     {V(0, 1), 1, 1},
+      {V(0, 1.01f), 1, 0}, {V(2, 1), 0, 1}, {V(-1.5f, -1.2f), 1, 0},
   };
   for (const auto &k : cases) {
     SCOPED_TRACE(testing::Message() << k.p.x << "," << k.p.y);
@@ -221,7 +221,7 @@ TEST(CollisionOverlap, RectanglesThatTouchOverlap) {
   const struct {
     TRVec2 b;
     int expected;
-  } cases[] = {{V(0, 90), 1},  {V(0, 100), 1}, {V(0, 100.5f), 0}, {V(10, 0), 1},
+  } cases[] = {{V(0, 90), 1},    {V(0, 100), 1},  {V(0, 100.5f), 0}, {V(10, 0), 1},
                {V(10.5f, 0), 0}, {V(-9, -99), 1}, {V(-9, -101), 0}};
   for (const auto &k : cases) {
     SCOPED_TRACE(testing::Message() << k.b.x << "," << k.b.y);
@@ -258,10 +258,8 @@ TEST(CollisionSwept, PointAgainstSegment) {
     TRVec2 pi = kUntouched;
     float t = TRAnimatedPointToStaticLineSegment(&k.ps, &k.pe, &kFloor, &pi);
     EXPECT_NEAR(t, k.t, kTol);
-    if (k.t == -1.0f)
-      ExpectUntouched(pi);
-    else
-      ExpectVecNear(pi, k.pi.x, k.pi.y);
+    if (k.t == -1.0f) ExpectUntouched(pi);
+    else ExpectVecNear(pi, k.pi.x, k.pi.y);
   }
 }
 
@@ -297,18 +295,15 @@ TEST(CollisionSwept, CircleAgainstSegment) {
     TRVec2 pi = kUntouched;
     float t = TRAnimatedCircleToStaticLineSegment(&k.ps, &k.pe, r, &kFloor, &pi);
     EXPECT_NEAR(t, k.t, kTol);
-    if (k.t == -1.0f)
-      ExpectUntouched(pi);
-    else
-      ExpectVecNear(pi, k.pi.x, k.pi.y);
+    if (k.t == -1.0f) ExpectUntouched(pi);
+    else ExpectVecNear(pi, k.pi.x, k.pi.y);
   }
 }
 
 TEST(CollisionSwept, ReflectionOnASegmentMirrorsTheRestOfTheMotion) {
   TRVec2 pi = kUntouched, refl = kUntouched;
   TRVec2 ps = V(-1, 1), pe = V(1, -1);
-  EXPECT_NEAR(TRReflectAnimatedPointOnStaticLineSegment(&ps, &pe, &kFloor, &pi, &refl), 0.5f,
-              kTol);
+  EXPECT_NEAR(TRReflectAnimatedPointOnStaticLineSegment(&ps, &pe, &kFloor, &pi, &refl), 0.5f, kTol);
   ExpectVecNear(pi, 0, 0);
   ExpectVecNear(refl, 1, 1);
 
@@ -343,10 +338,10 @@ TEST(CollisionSwept, ReflectionOnASegmentIsNotWrittenWithoutAContactAhead) {
   for (const auto &k : cases) {
     SCOPED_TRACE(k.name);
     TRVec2 pi = kUntouched, refl = kUntouched;
-    float t = k.circle
-                  ? TRReflectAnimatedCircleOnStaticLineSegment(&k.ps, &k.pe, 0.5f, &kFloor, &pi,
-                                                               &refl)
-                  : TRReflectAnimatedPointOnStaticLineSegment(&k.ps, &k.pe, &kFloor, &pi, &refl);
+    float t =
+        k.circle
+            ? TRReflectAnimatedCircleOnStaticLineSegment(&k.ps, &k.pe, 0.5f, &kFloor, &pi, &refl)
+            : TRReflectAnimatedPointOnStaticLineSegment(&k.ps, &k.pe, &kFloor, &pi, &refl);
     EXPECT_LE(t, 0.0f);
     ExpectUntouched(refl);
   }
@@ -453,9 +448,8 @@ TEST(CollisionSwept, ReflectionOnACircleMirrorsTheIncomingMotionAtTheTangent) {
 
     /* The same with two circles of radius 0.5 each. */
     pi = refl = kUntouched;
-    EXPECT_NEAR(
-        TRReflectAnimatedCircleOnStaticCircle(&k.ps, &k.pe, 0.5f, &c, 0.5f, &pi, &refl), k.t,
-        kTol);
+    EXPECT_NEAR(TRReflectAnimatedCircleOnStaticCircle(&k.ps, &k.pe, 0.5f, &c, 0.5f, &pi, &refl),
+                k.t, kTol);
     ExpectVecNear(refl, k.refl.x, k.refl.y);
   }
 }

@@ -42,8 +42,8 @@ void ExpectCursorCentredAt(int x, int y) {
     int dx, dy;
     Rgb want;
   } probes[] = {
-      {-12, -12, TL}, {12, -12, TR}, {-12, 12, BL}, {12, 12, BR},
-      {-22, -22, TL}, {22, 22, BR}, /* 50 wide: still inside */
+      {-12, -12, TL},       {12, -12, TR},       {-12, 12, BL},        {12, 12, BR},
+      {-22, -22, TL},       {22, 22, BR}, /* 50 wide: still inside */
       {-40, 0, BACKGROUND}, {40, 0, BACKGROUND}, {0, -40, BACKGROUND}, {0, 40, BACKGROUND},
   };
   for (const auto &p : probes) {
@@ -74,8 +74,8 @@ class CursorTest : public ::testing::Test {
     TRGfxSetBackgroundColor(BACKGROUND.r / 255.0f, BACKGROUND.g / 255.0f, BACKGROUND.b / 255.0f);
     LoadGameCursor();
     TRGfxTextureUnload(gCursorArchetype.texture);
-    const unsigned char quarters[] = {255, 0, 0, 255, 0, 255, 0, 255,
-                                      0, 0, 255, 255, 255, 255, 0, 255};
+    const unsigned char quarters[] = {255, 0, 0,   255, 0,   255, 0, 255,
+                                      0,   0, 255, 255, 255, 255, 0, 255};
     gCursorArchetype.texture = TRGfxTextureLoadFromMemory(quarters, 2, 2);
   }
   void TearDown() override { FreeGameCursor(); }
@@ -114,12 +114,9 @@ TEST_F(CursorTest, DrawnCentredOnTheMouse) {
     int mouseX, mouseY;
     float playerX, playerY;
   } cases[] = {
-      {640, 360, 0.0f, 0.0f},
-      {640, 360, 1275.0f, 325.0f},
-      {100, 600, 300.0f, -200.0f},
-      {1200, 50, -1000.0f, 2500.0f},
-      {0, 0, 500.0f, 500.0f},       /* top-left corner: a quarter shows */
-      {1279, 719, 25.0f, 75.0f},    /* bottom-right corner              */
+      {640, 360, 0.0f, 0.0f},        {640, 360, 1275.0f, 325.0f}, {100, 600, 300.0f, -200.0f},
+      {1200, 50, -1000.0f, 2500.0f}, {0, 0, 500.0f, 500.0f}, /* top-left corner: a quarter shows */
+      {1279, 719, 25.0f, 75.0f},                             /* bottom-right corner              */
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(::testing::Message() << "mouse (" << c.mouseX << ", " << c.mouseY << "), player ("
@@ -180,10 +177,10 @@ TEST_F(CursorTest, FullScreenScaleIsDividedOut) {
     int clientX, clientY;
     float wantX, wantY;
   } cases[] = {
-      {1.5f, 1.5f, 960, 540, 10.0f, 20.0f},       /* screen centre          */
-      {1.5f, 1.5f, 1, 1, -630.0f, 380.0f},        /* 0.67 truncates to 0    */
-      {1.5f, 1.5f, 1919, 1079, 649.0f, -339.0f},  /* 1279.3, 719.3          */
-      {2.0f, 1.5f, 1000, 300, -130.0f, 180.0f},   /* uneven stretch: 500, 200 */
+      {1.5f, 1.5f, 960, 540, 10.0f, 20.0f},      /* screen centre          */
+      {1.5f, 1.5f, 1, 1, -630.0f, 380.0f},       /* 0.67 truncates to 0    */
+      {1.5f, 1.5f, 1919, 1079, 649.0f, -339.0f}, /* 1279.3, 719.3          */
+      {2.0f, 1.5f, 1000, 300, -130.0f, 180.0f},  /* uneven stretch: 500, 200 */
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(::testing::Message() << "client (" << c.clientX << ", " << c.clientY << ")");

@@ -120,7 +120,7 @@ TEST_F(EndSequencesTest, WinNeedsTheObjectiveALivingPlayerAndTheExit) {
     int health;
     bool wins;
   } cases[] = {
-      {0.0f, 0.0f, 0, 100, false},   /* on the exit before the objective   */
+      {0.0f, 0.0f, 0, 100, false}, /* on the exit before the objective   */
       {0.0f, 0.0f, 1, 100, true},
       {36.9f, 0.0f, 1, 100, true},   /* just inside the reach               */
       {37.0f, 0.0f, 1, 100, false},  /* the reach itself is outside         */
@@ -128,7 +128,7 @@ TEST_F(EndSequencesTest, WinNeedsTheObjectiveALivingPlayerAndTheExit) {
       {27.0f, 27.0f, 1, 100, false}, /* 38.2 away                           */
       {0.0f, 0.0f, 1, 0, false},     /* fallen on the exit                  */
       {0.0f, 0.0f, 1, -15, false},
-      {0.0f, 0.0f, 1, 1, true},      /* alive with 1 health                 */
+      {0.0f, 0.0f, 1, 1, true}, /* alive with 1 health                 */
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(::testing::Message() << "offset (" << c.dx << ", " << c.dy << "), objective "
@@ -308,8 +308,8 @@ TEST_F(EndSequencesTest, DeathSequenceCarriesThePlayerHomeAndRevivesHim) {
       TRGfxGetCamPosition(&cx, &cy);
       EXPECT_FLOAT_EQ(cx, player.object.x);
       EXPECT_FLOAT_EQ(cy, player.object.y);
-      const float distance = std::hypot(player.object.x - player.spawnX,
-                                        player.object.y - player.spawnY);
+      const float distance =
+          std::hypot(player.object.x - player.spawnX, player.object.y - player.spawnY);
       EXPECT_LT(distance, lastDistance);
       lastDistance = distance;
       EXPECT_EQ(player.canMove, 0);

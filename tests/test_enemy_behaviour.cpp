@@ -136,9 +136,7 @@ class GuardsTest : public ::testing::Test {
 /* ---- patrol ------------------------------------------------------------------ */
 
 TEST_F(GuardsTest, ATwoPointPatrolWalksExactLegsAndTurnsAtBothEndsForEver) {
-  const struct {
-    float ax, ay, bx, by;
-  } routes[] = {{125, 275, 525, 275}, {275, 125, 275, 525}};
+  const struct { float ax, ay, bx, by; } routes[] = {{125, 275, 525, 275}, {275, 125, 275, 525}};
   for (const auto &r : routes) {
     SCOPED_TRACE(testing::Message() << "route from " << r.ax << "," << r.ay);
     FreeEnemies(&guardArray, &count);
@@ -221,8 +219,8 @@ TEST_F(GuardsTest, AGuardThatLosesThePlayerSearchesReturnsAndPatrols) {
     if (g.state == ENEMY_SEARCH && g.object.x < lowestX) lowestX = g.object.x;
     if (states.size() == 5 && g.object.x > 740) break; /* patrolling on toward its end */
   }
-  EXPECT_EQ(states, (std::vector<EnemyState>{ENEMY_PATROL, ENEMY_ALERTED, ENEMY_CHASE,
-                                              ENEMY_SEARCH, ENEMY_PATROL}));
+  EXPECT_EQ(states, (std::vector<EnemyState>{ENEMY_PATROL, ENEMY_ALERTED, ENEMY_CHASE, ENEMY_SEARCH,
+                                             ENEMY_PATROL}));
   EXPECT_EQ(g.alertLatch, 0);
   EXPECT_EQ(g.patrolNode->next->x, 775); /* heading for the point it had before */
   EXPECT_EQ(g.patrolForward, 1);

@@ -74,8 +74,8 @@ struct BrokenCase {
   const char *what;
   const char *counter;
   const char *data;
-  bool blameData;     /* the data file is the one named               */
-  const char *guard;  /* the guard named in the message, or null      */
+  bool blameData;    /* the data file is the one named               */
+  const char *guard; /* the guard named in the message, or null      */
 };
 
 const BrokenCase kBroken[] = {
@@ -198,13 +198,14 @@ TEST(EnemyFiles, GoodFilesGiveRoutesFacingsAndArchetypes) {
 }
 
 /* Loads one guard from texts in memory; false (and no guard) when refused. */
-bool LoadOneGuard(const std::string &counter, const std::string &data, Enemy **enemies, int *count) {
+bool LoadOneGuard(const std::string &counter, const std::string &data, Enemy **enemies,
+                  int *count) {
   gGameStateNext = GS_MISSION_1;
   gGameExitStatus = 0;
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  const bool loaded = LoadEnemiesFromText(enemies, nullptr, count, "c", counter.data(), counter.size(), "d",
-                                          data.data(), data.size());
+  const bool loaded = LoadEnemiesFromText(enemies, nullptr, count, "c", counter.data(),
+                                          counter.size(), "d", data.data(), data.size());
   testing::internal::GetCapturedStdout();
   testing::internal::GetCapturedStderr();
   return loaded;
@@ -234,11 +235,10 @@ TEST(EnemyFiles, TheFacingIsAUnitVectorHoweverFarApartTheFirstPoints) {
     float stepX, stepY;
   };
   const FacingCase cases[] = {
-      {"0 0 1e20 0", 1.0f, 0.0f},                 /* the square overflows a float    */
-      {"0 0 1e-30 0", 1.0f, 0.0f},                /* the square vanishes in a float  */
-      {"-3e38 0 3e38 0", 1.0f, 0.0f},             /* the difference overflows a float */
-      {"0 3e38 0 -3e38", 0.0f, -1.0f},
-      {"1e19 1e19 -1e19 -1e19", -0.70710678f, -0.70710678f},
+      {"0 0 1e20 0", 1.0f, 0.0f},     /* the square overflows a float    */
+      {"0 0 1e-30 0", 1.0f, 0.0f},    /* the square vanishes in a float  */
+      {"-3e38 0 3e38 0", 1.0f, 0.0f}, /* the difference overflows a float */
+      {"0 3e38 0 -3e38", 0.0f, -1.0f}, {"1e19 1e19 -1e19 -1e19", -0.70710678f, -0.70710678f},
       {"0 0 3 4", 0.6f, 0.8f},
   };
   for (const FacingCase &c : cases) {

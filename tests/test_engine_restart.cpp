@@ -18,8 +18,10 @@ namespace {
 void DrawRound(int *squarePixels, int *textPixels) {
   static const unsigned char red[4] = {255, 0, 0, 255};
   TRGfxTexture *texture = TRGfxTextureLoadFromMemory(red, 1, 1);
-  TRGfxTriAdd(-0.5f, -0.5f, 0xFFFFFFFF, 0, 1, 0.5f, -0.5f, 0xFFFFFFFF, 1, 1, -0.5f, 0.5f, 0xFFFFFFFF, 0, 0);
-  TRGfxTriAdd(0.5f, -0.5f, 0xFFFFFFFF, 1, 1, 0.5f, 0.5f, 0xFFFFFFFF, 1, 0, -0.5f, 0.5f, 0xFFFFFFFF, 0, 0);
+  TRGfxTriAdd(-0.5f, -0.5f, 0xFFFFFFFF, 0, 1, 0.5f, -0.5f, 0xFFFFFFFF, 1, 1, -0.5f, 0.5f,
+              0xFFFFFFFF, 0, 0);
+  TRGfxTriAdd(0.5f, -0.5f, 0xFFFFFFFF, 1, 1, 0.5f, 0.5f, 0xFFFFFFFF, 1, 0, -0.5f, 0.5f, 0xFFFFFFFF,
+              0, 0);
   TRGfxVertexList *quad = TRGfxMeshEnd();
   int font = TRGfxCreateFont("Agency FB", 40, true, false);
 
@@ -53,7 +55,8 @@ TEST(EngineRestart, SecondStartDrawsLikeTheFirst) {
   for (int round = 0; round < 2; ++round) {
     testing::internal::CaptureStdout();
     ASSERT_EQ(TRSysInit(nullptr, 1, 1280, 720, 0, 60, nullptr), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Tavrel Engine version: 3.05\n\nGraphics: OpenGL\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Tavrel Engine version: 3.05\n\nGraphics: OpenGL\n");
     EXPECT_EQ(TRSysDoesWindowExist(), 1);
     DrawRound(&square[round], &text[round]);
     TRSysExit();

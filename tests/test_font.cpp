@@ -107,7 +107,8 @@ int MissionFont() {
 // that tests do not fill the font table for each other.
 struct Font {
   int id;
-  explicit Font(int height, bool bold = false, bool italic = false, const char *face = "DejaVu Sans")
+  explicit Font(int height, bool bold = false, bool italic = false,
+                const char *face = "DejaVu Sans")
       : id(TRGfxCreateFont(face, height, bold, italic)) {}
   ~Font() { TRGfxDestroyFont(id); }
   Font(const Font &) = delete;
@@ -131,10 +132,13 @@ const int MODES[] = {TR_RENDER_TEXTURE, TR_RENDER_COLOR};
 const char *ModeName(int mode) { return mode == TR_RENDER_COLOR ? "colour mode" : "texture mode"; }
 
 TEST_F(FontText, RedTextLiesRightOfItsPointAndAboveItsBaseline) {
-  struct Case { int x, y; } cases[] = {{0, 0}, {-300, 120}, {250, -200}};
+  struct Case {
+    int x, y;
+  } cases[] = {{0, 0}, {-300, 120}, {250, -200}};
   for (int mode : MODES)
     for (const Case &c : cases) {
-      SCOPED_TRACE(std::string(ModeName(mode)) + " at " + std::to_string(c.x) + "," + std::to_string(c.y));
+      SCOPED_TRACE(std::string(ModeName(mode)) + " at " + std::to_string(c.x) + "," +
+                   std::to_string(c.y));
       Clear();
       TRGfxSetRenderMode(mode);
       TRGfxPrint(MissionFont(), "Vexlor", c.x, c.y, 1, 0, 0);
@@ -155,9 +159,9 @@ TEST_F(FontText, RedTextLiesRightOfItsPointAndAboveItsBaseline) {
 
 TEST_F(FontText, ColourIsMultipliedByTheTintAndTransparencyInForce) {
   struct Case {
-    float r, g, b;           // text colour
-    float tint[4], alpha;    // caller's tint and transparency
-    int er, eg, eb;          // the fully covered pixels on black
+    float r, g, b;         // text colour
+    float tint[4], alpha;  // caller's tint and transparency
+    int er, eg, eb;        // the fully covered pixels on black
   } cases[] = {
       {1, 0, 0, {1, 1, 1, 1}, 1, 255, 0, 0},
       {0.4f, 0.8f, 1, {1, 0.5f, 1, 1}, 1, 102, 102, 255},
@@ -178,7 +182,8 @@ TEST_F(FontText, ColourIsMultipliedByTheTintAndTransparencyInForce) {
       EXPECT_NEAR(ink.brightest.g, c.eg, 3);
       EXPECT_NEAR(ink.brightest.b, c.eb, 3);
       // The caller's colour state is untouched by the text.
-      ExpectNear(Uniform(mode, "uTintColor", 4), {c.tint[0], c.tint[1], c.tint[2], c.tint[3]}, "tint");
+      ExpectNear(Uniform(mode, "uTintColor", 4), {c.tint[0], c.tint[1], c.tint[2], c.tint[3]},
+                 "tint");
       ExpectNear(Uniform(mode, "uTransparencyValue", 1), {c.alpha}, "transparency");
       TRGfxSetTintColor(1, 1, 1, 1);
       TRGfxSetTransparency(1);
@@ -188,10 +193,13 @@ TEST_F(FontText, ColourIsMultipliedByTheTintAndTransparencyInForce) {
 TEST_F(FontText, HeightIsTheEmOfTheCharactersNotTheCell) {
   Font probe(100);
   ASSERT_NE(probe, 0);
-  if (std::string(TRGfxFontGetFamily(probe)) != "DejaVu Sans") GTEST_SKIP() << "DejaVu Sans missing";
+  if (std::string(TRGfxFontGetFamily(probe)) != "DejaVu Sans")
+    GTEST_SKIP() << "DejaVu Sans missing";
   // DejaVu Sans: capitals are 0.729 em tall, its cell 1.164 em; an H of a
   // font sized by its cell would be 63 pixels at 100, sized by its em 73.
-  struct Case { int height, capLow, capHigh; } cases[] = {{100, 70, 76}, {50, 35, 38}, {20, 14, 16}};
+  struct Case {
+    int height, capLow, capHigh;
+  } cases[] = {{100, 70, 76}, {50, 35, 38}, {20, 14, 16}};
   TRGfxSetRenderMode(TR_RENDER_TEXTURE);
   for (const Case &c : cases) {
     SCOPED_TRACE("height " + std::to_string(c.height));
@@ -291,16 +299,29 @@ TEST_F(FontText, StartPointVisibilityLimitsOnBothSides) {
   // Whether the text passed the visibility test shows in the blend colour of
   // the active program: cleared to (0, 0, 0, 0) by a print that drew, left
   // as it was by one that did not.
-  struct Case { float camX, camY; int x, y; bool drawn; } cases[] = {
-      {0, 0, -1919, 0, true},   {0, 0, -1920, 0, false}, {0, 0, 639, 0, true},
-      {0, 0, 640, 0, false},    {0, 0, 0, -1079, true},  {0, 0, 0, -1080, false},
-      {0, 0, 0, 359, true},     {0, 0, 0, 360, false},
+  struct Case {
+    float camX, camY;
+    int x, y;
+    bool drawn;
+  } cases[] = {
+      {0, 0, -1919, 0, true},
+      {0, 0, -1920, 0, false},
+      {0, 0, 639, 0, true},
+      {0, 0, 640, 0, false},
+      {0, 0, 0, -1079, true},
+      {0, 0, 0, -1080, false},
+      {0, 0, 0, 359, true},
+      {0, 0, 0, 360, false},
       // Limits truncate toward zero: camera (100.5, -50.25) gives x in
       // [-1818, 739] and y in [-1129, 308].
-      {100.5f, -50.25f, -1818, 0, true}, {100.5f, -50.25f, -1819, 0, false},
-      {100.5f, -50.25f, 739, 0, true},   {100.5f, -50.25f, 740, 0, false},
-      {100.5f, -50.25f, 0, -1129, true}, {100.5f, -50.25f, 0, -1130, false},
-      {100.5f, -50.25f, 0, 308, true},   {100.5f, -50.25f, 0, 309, false},
+      {100.5f, -50.25f, -1818, 0, true},
+      {100.5f, -50.25f, -1819, 0, false},
+      {100.5f, -50.25f, 739, 0, true},
+      {100.5f, -50.25f, 740, 0, false},
+      {100.5f, -50.25f, 0, -1129, true},
+      {100.5f, -50.25f, 0, -1130, false},
+      {100.5f, -50.25f, 0, 308, true},
+      {100.5f, -50.25f, 0, 309, false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE("camera " + std::to_string(c.camX) + "," + std::to_string(c.camY) + " start " +
@@ -309,8 +330,8 @@ TEST_F(FontText, StartPointVisibilityLimitsOnBothSides) {
     TRGfxSetRenderMode(TR_RENDER_TEXTURE);
     TRGfxSetBlendColor(0.25f, 0.5f, 0.75f, 0.5f);
     TRGfxPrint(MissionFont(), "W", c.x, c.y, 1, 0, 0);
-    std::vector<float> expected = c.drawn ? std::vector<float>{0, 0, 0, 0}
-                                          : std::vector<float>{0.25f, 0.5f, 0.75f, 0.5f};
+    std::vector<float> expected =
+        c.drawn ? std::vector<float>{0, 0, 0, 0} : std::vector<float>{0.25f, 0.5f, 0.75f, 0.5f};
     ExpectNear(Uniform(TR_RENDER_TEXTURE, "uBlendColor", 4), expected, "blend colour");
   }
   TRGfxSetCamPosition(0, 0);
@@ -321,7 +342,12 @@ TEST_F(FontText, TextFromBeyondTheLeftAndTopLimitsShowsOnlyWhenDrawn) {
   // Where the pixels can tell: a long line started a window left of the view
   // reaches into it, and descenders of a line on the top edge hang into it.
   Font big(200, true);
-  struct Case { int x, y; const char *text; int font; bool drawn; } cases[] = {
+  struct Case {
+    int x, y;
+    const char *text;
+    int font;
+    bool drawn;
+  } cases[] = {
       {-1919, 0, "WWWWWWWWWWWWWWWW", big, true},
       {-1920, 0, "WWWWWWWWWWWWWWWW", big, false},
       {0, 359, "gjpqy", MissionFont(), true},
@@ -375,9 +401,12 @@ TEST_F(FontText, PrintLeavesBlendColourViewportAndViewAsTheyShouldBe) {
     ExpectNear(Uniform(TR_RENDER_TEXTURE, "uTextureOffset", 2), {0.5f, 0.25f}, "texture offset");
     EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
     if (mode == TR_RENDER_COLOR) {
-      ExpectNear(Uniform(TR_RENDER_TEXTURE, "uTintColor", 4), {0.9f, 0.8f, 0.7f, 0.6f}, "texture tint");
-      ExpectNear(Uniform(TR_RENDER_TEXTURE, "uTransparencyValue", 1), {0.4f}, "texture transparency");
-      ExpectNear(Uniform(TR_RENDER_TEXTURE, "uBlendColor", 4), {0.1f, 0.2f, 0.3f, 0.2f}, "texture blend");
+      ExpectNear(Uniform(TR_RENDER_TEXTURE, "uTintColor", 4), {0.9f, 0.8f, 0.7f, 0.6f},
+                 "texture tint");
+      ExpectNear(Uniform(TR_RENDER_TEXTURE, "uTransparencyValue", 1), {0.4f},
+                 "texture transparency");
+      ExpectNear(Uniform(TR_RENDER_TEXTURE, "uBlendColor", 4), {0.1f, 0.2f, 0.3f, 0.2f},
+                 "texture blend");
       ExpectNear(World(TR_RENDER_TEXTURE), texWorld, "texture world");
     }
     // The text itself showed, right of the camera centre.
@@ -469,7 +498,10 @@ TEST_F(FontText, CodesWithoutGlyphsAreSkipped) {
   TRGfxPrint(MissionFont(), "AB", 0, 0, 1, 0, 0);
   Ink plain = MeasureInk();
   Clear();
-  TRGfxPrint(MissionFont(), "A\x01\t\x1f\x80\xff" "B", 0, 0, 1, 0, 0);
+  TRGfxPrint(MissionFont(),
+             "A\x01\t\x1f\x80\xff"
+             "B",
+             0, 0, 1, 0, 0);
   EXPECT_EQ(MeasureInk().frame, plain.frame);
 }
 
@@ -503,9 +535,10 @@ TEST_F(FontText, SameRequestSharesOneFontAndTheTableNeverOverflows) {
   EXPECT_EQ(made.size(), (size_t)TR_FONT_MAX - 1);
   testing::internal::CaptureStderr();
   EXPECT_EQ(TRGfxCreateFont("DejaVu Sans", 200, false, true), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Tavrel Engine: cannot make the font \"DejaVu Sans\" at 200 pixels (all the fonts the engine "
-            "keeps are in use); text in it draws as nothing\n");
+  EXPECT_EQ(
+      testing::internal::GetCapturedStderr(),
+      "Tavrel Engine: cannot make the font \"DejaVu Sans\" at 200 pixels (all the fonts the engine "
+      "keeps are in use); text in it draws as nothing\n");
   TRGfxDestroyFont(made.back());
   made.pop_back();
   int again = TRGfxCreateFont("DejaVu Sans", 200, false, true);
@@ -556,7 +589,8 @@ TEST_F(FontText, FullScreenScalesTextWithThePicture) {
 
   double scale = (double)(full.maxY - full.minY + 1) / (windowed.maxY - windowed.minY + 1);
   EXPECT_NEAR(scale, sy, 0.1);
-  EXPECT_NEAR(full.minX, 640 * sx + (windowed.minX - 640) * sx, 2.5) << "starts at the screen centre";
+  EXPECT_NEAR(full.minX, 640 * sx + (windowed.minX - 640) * sx, 2.5)
+      << "starts at the screen centre";
   EXPECT_EQ(viewport, (std::vector<int>{0, 0, (int)(1280 * sx), (int)(720 * sy)}));
 }
 

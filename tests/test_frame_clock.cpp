@@ -15,8 +15,7 @@ namespace {
 // Spins for the given seconds of real time.
 void Work(double seconds) {
   double until = TRGetTime(nullptr) + seconds;
-  while (TRGetTime(nullptr) < until) {
-  }
+  while (TRGetTime(nullptr) < until) {}
 }
 
 TEST(FrameClock, FrameTimeBeforeTheFirstFrameIsTheMinimum) {

@@ -60,8 +60,8 @@ int PixelY(float worldY) { return static_cast<int>(360.0f - worldY); }
     const unsigned char *p = &frame[static_cast<size_t>(i) * 4];
     if (std::abs(p[0] - want.r) > 2 || std::abs(p[1] - want.g) > 2 || std::abs(p[2] - want.b) > 2)
       return ::testing::AssertionFailure()
-             << "pixel (" << i % w << ", " << i / w << ") is (" << int(p[0]) << ", "
-             << int(p[1]) << ", " << int(p[2]) << ")";
+             << "pixel (" << i % w << ", " << i / w << ") is (" << int(p[0]) << ", " << int(p[1])
+             << ", " << int(p[2]) << ")";
   }
   return ::testing::AssertionSuccess();
 }
@@ -175,7 +175,8 @@ TEST_F(GameObjectTest, TransparencyBlendsOverBackground) {
    and more wrap back to the first frames. */
 TEST_F(GameObjectTest, TextureOffsetPicksFrameAndWraps) {
   const Rgb frames[5] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 255}};
-  Archetype arch = {0, Quad(0.2f), Texture({frames[0], frames[1], frames[2], frames[3], frames[4]}, 5, 1)};
+  Archetype arch = {0, Quad(0.2f),
+                    Texture({frames[0], frames[1], frames[2], frames[3], frames[4]}, 5, 1)};
   struct Case {
     float offsetU;
     int frame;
@@ -213,10 +214,8 @@ TEST_F(GameObjectTest, AdditiveDrawBrightensBackground) {
     GameObject o = Sprite(&arch, -200.0f, 100.0f, 60.0f, 60.0f);
     o.transparency = c.transparency;
     TestBeginFrame();
-    if (c.additive)
-      DrawGameObjectAdditive(&o);
-    else
-      DrawGameObject(&o);
+    if (c.additive) DrawGameObjectAdditive(&o);
+    else DrawGameObject(&o);
     EXPECT_TRUE(PixelIs(PixelX(-200), PixelY(100), c.want));
     EXPECT_TRUE(PixelIs(PixelX(-240), PixelY(100), grey));
     TestEndFrame();
@@ -296,10 +295,8 @@ TEST_F(GameObjectTest, StaticTransformIsScaleThenTranslation) {
     SetUpGameObject(&o, nullptr, c.w, c.h);
     o.x = c.x;
     o.y = c.y;
-    if (c.at)
-      BuildObjectTransformAt(&o, c.atX, c.atY);
-    else
-      BuildObjectTransform(&o);
+    if (c.at) BuildObjectTransformAt(&o, c.atX, c.atY);
+    else BuildObjectTransform(&o);
     const float tx = c.at ? c.atX : c.x, ty = c.at ? c.atY : c.y;
     const float want[3][3] = {{c.w, 0, tx}, {0, c.h, ty}, {0, 0, 1}};
     for (int r = 0; r < 3; ++r)
@@ -355,11 +352,16 @@ TEST_F(GameObjectTest, ArchetypeTableHasElevenEntriesWithTheirPicturesAndSpans) 
     const char *file;
     float span;
   } entries[ARCHETYPE_COUNT] = {
-      {ARCH_PLAYER, "Player3.png", 0.2f},      {ARCH_ENEMY, "Enemy.png", 0.5f},
-      {ARCH_BUILDING, "Build.png", 1.0f},      {ARCH_BULLET, "Bullet.png", 1.0f},
-      {ARCH_ITEMS, "Items.png", 0.5f},         {ARCH_VISION_CONE, "VisionCone.png", 1.0f},
-      {ARCH_TRAJECTORY, "Trajectory.png", 1.0f}, {ARCH_DETECTED, "Detected.png", 1.0f},
-      {ARCH_DAMAGE, "Damage.png", 1.0f},       {ARCH_BOMB_GUIDE, "Bomb_Guide.png", 0.5f},
+      {ARCH_PLAYER, "Player3.png", 0.2f},
+      {ARCH_ENEMY, "Enemy.png", 0.5f},
+      {ARCH_BUILDING, "Build.png", 1.0f},
+      {ARCH_BULLET, "Bullet.png", 1.0f},
+      {ARCH_ITEMS, "Items.png", 0.5f},
+      {ARCH_VISION_CONE, "VisionCone.png", 1.0f},
+      {ARCH_TRAJECTORY, "Trajectory.png", 1.0f},
+      {ARCH_DETECTED, "Detected.png", 1.0f},
+      {ARCH_DAMAGE, "Damage.png", 1.0f},
+      {ARCH_BOMB_GUIDE, "Bomb_Guide.png", 0.5f},
       {ARCH_BLACK_SCREEN, "BlackScreen.png", 1.0f},
   };
   ASSERT_EQ(ARCHETYPE_COUNT, 11);
@@ -379,7 +381,8 @@ TEST_F(GameObjectTest, ArchetypeTableHasElevenEntriesWithTheirPicturesAndSpans) 
     ASSERT_EQ(access(path.c_str(), R_OK), 0) << "the picture is part of the game";
     ASSERT_NE(a->texture, nullptr);
     EXPECT_STREQ(a->texture->name, path.c_str());
-    EXPECT_TRUE(TestTextureHoldsPicture(a->texture, path.c_str())) << "picture present but not loaded";
+    EXPECT_TRUE(TestTextureHoldsPicture(a->texture, path.c_str()))
+        << "picture present but not loaded";
 
     TRGfxTexture *own = a->texture;
     a->texture = ruler;

@@ -79,7 +79,7 @@ TEST_F(HudTest, HealthBarShowsOneFramePerFivePoints) {
   const struct {
     int health, frame;
   } cases[] = {
-      {100, 20}, {99, 19}, {95, 19}, {94, 18}, {50, 10}, {10, 2}, {9, 1},
+      {100, 20}, {99, 19}, {95, 19}, {94, 18}, {50, 10}, {10, 2},  {9, 1},
       {7, 1},    {5, 1},   {4, 0},   {1, 0},   {0, 0},   {-15, 0},
   };
   for (const auto &c : cases) {
@@ -101,9 +101,7 @@ TEST_F(HudTest, HealthBarShowsOneFramePerFivePoints) {
 }
 
 TEST_F(HudTest, AmmunitionAndThrowablesShowTheirCount) {
-  const struct {
-    int ammo, throwables;
-  } cases[] = {{8, 3}, {0, 0}, {1, 1}, {5, 2}};
+  const struct { int ammo, throwables; } cases[] = {{8, 3}, {0, 0}, {1, 1}, {5, 2}};
   for (const auto &c : cases) {
     SCOPED_TRACE(::testing::Message() << "ammo " << c.ammo << ", throwables " << c.throwables);
     player_.ammo = c.ammo;
@@ -128,8 +126,9 @@ TEST_F(HudTest, WeaponPanelFollowsTheShotMode) {
     int mode;
     const Rgb *panel; /* null: no panel */
   } cases[] = {
-      {SHOT_NORMAL, &PANEL[0]}, {SHOT_PIERCING, &PANEL[1]}, {SHOT_EXPLOSIVE, &PANEL[2]},
-      {1, nullptr}, {SHOT_NORMAL, &PANEL[0]},
+      {SHOT_NORMAL, &PANEL[0]},    {SHOT_PIERCING, &PANEL[1]},
+      {SHOT_EXPLOSIVE, &PANEL[2]}, {1, nullptr},
+      {SHOT_NORMAL, &PANEL[0]},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(::testing::Message() << "mode " << c.mode);

@@ -343,7 +343,8 @@ TEST_F(ItemsTest, AFlashbangStunsEveryLivingGuardInItsCircleOncePerBlast) {
 }
 
 TEST_F(ItemsTest, ASecondThrowNeverTakesAUsedItem) {
-  std::vector<Item> items = {MakeItem(ITEM_THROWABLE, 125, 175), MakeItem(ITEM_THROWABLE, 175, 275)};
+  std::vector<Item> items = {MakeItem(ITEM_THROWABLE, 125, 175),
+                             MakeItem(ITEM_THROWABLE, 175, 275)};
   PickUp(items); /* the first */
   Throw(items, 225, 325);
   int frames = 0;
@@ -426,7 +427,8 @@ TEST_F(ItemsTest, TheExplosionShowsForOneSecondSteppingAFrameEvery0Point2Seconds
     DrawExplosionEffect(&active, &timeLeft);
     int w = 0, h = 0;
     std::vector<unsigned char> frame = TestReadFrame(&w, &h);
-    for (size_t i = 0; i < frame.size() && !lit; i += 4) lit = frame[i] + frame[i + 1] + frame[i + 2] > 60;
+    for (size_t i = 0; i < frame.size() && !lit; i += 4)
+      lit = frame[i] + frame[i + 1] + frame[i + 2] > 60;
     TestEndFrame();
     TRFrameRateControllerEnd();
     ++frames;

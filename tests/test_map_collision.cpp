@@ -40,7 +40,7 @@ struct Map {
 struct WalkCase {
   const char *name;
   float x, y;
-  bool up, down, left, right;  /* keys held                               */
+  bool up, down, left, right;   /* keys held                               */
   float minX, maxX, minY, maxY; /* where the centre must end [min, max)    */
 };
 
@@ -50,23 +50,42 @@ void Walk(const TileMap *map, GameObject *body, const WalkCase &c) {
   const float step = 2.5f;
   body->stepX = body->stepY = step;
   for (int frame = 0; frame < 200; ++frame) {
-    if (c.up) { body->y += step; CheckPlayerMove(map, body, MOVE_UP); }
-    if (c.down) { body->y -= step; CheckPlayerMove(map, body, MOVE_DOWN); }
-    if (c.left) { body->x -= step; CheckPlayerMove(map, body, MOVE_LEFT); }
-    if (c.right) { body->x += step; CheckPlayerMove(map, body, MOVE_RIGHT); }
+    if (c.up) {
+      body->y += step;
+      CheckPlayerMove(map, body, MOVE_UP);
+    }
+    if (c.down) {
+      body->y -= step;
+      CheckPlayerMove(map, body, MOVE_DOWN);
+    }
+    if (c.left) {
+      body->x -= step;
+      CheckPlayerMove(map, body, MOVE_LEFT);
+    }
+    if (c.right) {
+      body->x += step;
+      CheckPlayerMove(map, body, MOVE_RIGHT);
+    }
   }
 }
 
 TEST(MapCollision, ThePlayerStopsTwentyUnitsShortOfEverySolidFace) {
   Map m(FIXTURE);
   const WalkCase cases[] = {
-      {"left into the border (face x 50)", 175, 125, false, false, true, false, 70, 72.5f, 125, 125.01f},
-      {"right into the border (face x 350)", 75, 125, false, false, false, true, 327.5f, 330, 125, 125.01f},
-      {"up into the border (face y 250)", 75, 75, true, false, false, false, 75, 75.01f, 227.5f, 230},
-      {"down into the border (face y 50)", 125, 225, false, true, false, false, 125, 125.01f, 70, 72.5f},
-      {"right into a single wall (face x 150)", 75, 75, false, false, false, true, 127.5f, 130, 75, 75.01f},
-      {"right into an objective site (face x 300)", 275, 175, false, false, false, true, 277.5f, 280, 175, 175.01f},
-      {"up and right slides along the border", 75, 215, true, false, false, true, 327.5f, 330, 227.5f, 230},
+      {"left into the border (face x 50)", 175, 125, false, false, true, false, 70, 72.5f, 125,
+       125.01f},
+      {"right into the border (face x 350)", 75, 125, false, false, false, true, 327.5f, 330, 125,
+       125.01f},
+      {"up into the border (face y 250)", 75, 75, true, false, false, false, 75, 75.01f, 227.5f,
+       230},
+      {"down into the border (face y 50)", 125, 225, false, true, false, false, 125, 125.01f, 70,
+       72.5f},
+      {"right into a single wall (face x 150)", 75, 75, false, false, false, true, 127.5f, 130, 75,
+       75.01f},
+      {"right into an objective site (face x 300)", 275, 175, false, false, false, true, 277.5f,
+       280, 175, 175.01f},
+      {"up and right slides along the border", 75, 215, true, false, false, true, 327.5f, 330,
+       227.5f, 230},
   };
   for (const WalkCase &c : cases) {
     GameObject body = {};
@@ -107,20 +126,26 @@ struct ShotCase {
   const char *name;
   const char *map;
   int mode;
-  int pierceState;    /* what the shot starts with                    */
-  float x, y, stepX;  /* start and per-frame step along the row       */
+  int pierceState;        /* what the shot starts with                    */
+  float x, y, stepX;      /* start and per-frame step along the row       */
   float deadFrom, deadTo; /* the centre when it is parked, [from, to) */
 };
 
 TEST(MapCollision, EachShotModeStopsWhereItShould) {
   const ShotCase cases[] = {
       {"a normal shot dies in a one-cell wall", FIXTURE, SHOT_NORMAL, 1, 75, 75, 10, 150, 160},
-      {"a piercing shot passes one wall and dies at the next", FIXTURE, SHOT_PIERCING, 1, 75, 75, 10, 350, 360},
-      {"a piercing shot passes a run of walls and an objective site", FIXTURE, SHOT_PIERCING, 1, 75, 175, 10, 350, 360},
-      {"a piercing shot left past a wall dies at the first one it meets", FIXTURE, SHOT_PIERCING, 3, 75, 75, 10, 150, 160},
-      {"an explosive shot is not stopped by walls, only by the map's end", FIXTURE, SHOT_EXPLOSIVE, 1, 75, 75, 10, 400, 410},
-      {"a shot leaving an open map to the right is parked", "3 1  0 0 0", SHOT_NORMAL, 1, 25, 25, 10, 150, 160},
-      {"a shot leaving an open map to the left is parked", "3 1  0 0 0", SHOT_NORMAL, 1, 125, 25, -10, -59.9f, -49.9f},
+      {"a piercing shot passes one wall and dies at the next", FIXTURE, SHOT_PIERCING, 1, 75, 75,
+       10, 350, 360},
+      {"a piercing shot passes a run of walls and an objective site", FIXTURE, SHOT_PIERCING, 1, 75,
+       175, 10, 350, 360},
+      {"a piercing shot left past a wall dies at the first one it meets", FIXTURE, SHOT_PIERCING, 3,
+       75, 75, 10, 150, 160},
+      {"an explosive shot is not stopped by walls, only by the map's end", FIXTURE, SHOT_EXPLOSIVE,
+       1, 75, 75, 10, 400, 410},
+      {"a shot leaving an open map to the right is parked", "3 1  0 0 0", SHOT_NORMAL, 1, 25, 25,
+       10, 150, 160},
+      {"a shot leaving an open map to the left is parked", "3 1  0 0 0", SHOT_NORMAL, 1, 125, 25,
+       -10, -59.9f, -49.9f},
   };
   for (const ShotCase &c : cases) {
     Map m(c.map);
@@ -199,7 +224,8 @@ TEST(MapCollision, TheAimingLineReachesTheFirstBuildingBoundary) {
       {"straight down from row 2: the line at 50 drops to 0", FIXTURE, 125, 125, 0, -1, 126},
       {"a diagonal meets the vertical face first", FIXTURE, 75, 75, 0.6f, 0.8f, 125},
       {"an objective site does not stop the line", FIXTURE, 275, 175, 1, 0, 75},
-      {"no building anywhere gives the default length", "3 3  0 0 0  0 0 0  0 0 0", 75, 75, 1, 0, 800},
+      {"no building anywhere gives the default length", "3 3  0 0 0  0 0 0  0 0 0", 75, 75, 1, 0,
+       800},
   };
   for (const AimCase &c : cases) {
     Map m(c.map);

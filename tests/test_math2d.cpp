@@ -37,8 +37,7 @@ void ExpectVecNear(const TRVec2 &actual, float x, float y, float tol = kTol) {
 void ExpectMtxNear(const TRMtx33 &actual, const TRMtx33 &expected, float tol = kTol) {
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 3; ++col)
-      EXPECT_NEAR(actual.m[row][col], expected.m[row][col], tol)
-          << "entry " << row << "," << col;
+      EXPECT_NEAR(actual.m[row][col], expected.m[row][col], tol) << "entry " << row << "," << col;
 }
 
 bool SameBits(const TRMtx33 &a, const TRMtx33 &b) {
@@ -61,20 +60,17 @@ struct BinaryVecCase {
 const BinaryVecCase kBinaryCases[] = {
     {"Add", [](TRVec2 *r, const TRVec2 *a, const TRVec2 *b) { TRVec2Add(r, a, b); }, 1.0f, 4.5f},
     {"Sub", [](TRVec2 *r, const TRVec2 *a, const TRVec2 *b) { TRVec2Sub(r, a, b); }, 5.0f, 3.5f},
-    {"ScaleAdd",
-     [](TRVec2 *r, const TRVec2 *a, const TRVec2 *b) { TRVec2ScaleAdd(r, a, b, 2.0f); }, 4.0f,
-     8.5f},
-    {"ScaleSub",
-     [](TRVec2 *r, const TRVec2 *a, const TRVec2 *b) { TRVec2ScaleSub(r, a, b, 2.0f); }, 8.0f,
-     7.5f},
-    {"Lerp", [](TRVec2 *r, const TRVec2 *a, const TRVec2 *b) { TRVec2Lerp(r, a, b, 0.25f); },
-     1.75f, 3.125f},
+    {"ScaleAdd", [](TRVec2 *r, const TRVec2 *a, const TRVec2 *b) { TRVec2ScaleAdd(r, a, b, 2.0f); },
+     4.0f, 8.5f},
+    {"ScaleSub", [](TRVec2 *r, const TRVec2 *a, const TRVec2 *b) { TRVec2ScaleSub(r, a, b, 2.0f); },
+     8.0f, 7.5f},
+    {"Lerp", [](TRVec2 *r, const TRVec2 *a, const TRVec2 *b) { TRVec2Lerp(r, a, b, 0.25f); }, 1.75f,
+     3.125f},
     /* b's direction is (-0.970142, 0.242536); a . u = -1.940285. */
     {"Project", [](TRVec2 *r, const TRVec2 *a, const TRVec2 *b) { TRVec2Project(r, a, b); },
      1.882353f, -0.470588f},
-    {"ProjectPerp",
-     [](TRVec2 *r, const TRVec2 *a, const TRVec2 *b) { TRVec2ProjectPerp(r, a, b); }, 1.117647f,
-     4.470588f},
+    {"ProjectPerp", [](TRVec2 *r, const TRVec2 *a, const TRVec2 *b) { TRVec2ProjectPerp(r, a, b); },
+     1.117647f, 4.470588f},
 };
 
 TEST(Vec2, BinaryOperationsGiveTheirFormulaWhetherOrNotTheResultAliasesAnInput) {
@@ -168,7 +164,7 @@ TEST(Vec2, LengthsDistancesAndProducts) {
   const TRVec2 a = V(3.0f, -4.0f), b = V(-1.0f, -1.0f);
   EXPECT_FLOAT_EQ(TRVec2Length(&a), 5.0f);
   EXPECT_FLOAT_EQ(TRVec2SquareLength(&a), 25.0f);
-  EXPECT_FLOAT_EQ(TRVec2Distance(&a, &b), 5.0f);   /* (4, -3) apart */
+  EXPECT_FLOAT_EQ(TRVec2Distance(&a, &b), 5.0f); /* (4, -3) apart */
   EXPECT_FLOAT_EQ(TRVec2Distance(&b, &a), 5.0f);
   EXPECT_FLOAT_EQ(TRVec2SquareDistance(&a, &b), 25.0f);
   EXPECT_FLOAT_EQ(TRVec2DotProduct(&a, &b), 1.0f); /* -3 + 4 */

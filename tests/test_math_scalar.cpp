@@ -47,8 +47,8 @@ TEST(MathScalar, IsPowOf2) {
   const struct {
     unsigned int x;
     int expected;
-  } cases[] = {{0u, 0},          {1u, 1},          {2u, 1},          {3u, 0},
-               {6u, 0},          {64u, 1},         {1023u, 0},       {1024u, 1},
+  } cases[] = {{0u, 0},          {1u, 1},          {2u, 1},         {3u, 0},
+               {6u, 0},          {64u, 1},         {1023u, 0},      {1024u, 1},
                {0x80000000u, 1}, {0x80000001u, 0}, {0xFFFFFFFFu, 0}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.x);
@@ -59,10 +59,18 @@ TEST(MathScalar, IsPowOf2) {
 TEST(MathScalar, NextPowOf2IsStrictlyGreaterAndWrapsToZeroAtTheTop) {
   const struct {
     unsigned int x, expected;
-  } cases[] = {{0u, 1u},           {1u, 2u},          {2u, 4u},
-               {3u, 4u},           {8u, 16u},         {16u, 32u},
-               {17u, 32u},         {1000u, 1024u},    {0x40000000u, 0x80000000u},
-               {0x7FFFFFFFu, 0x80000000u}, {0x80000000u, 0u}, {0xFFFFFFFFu, 0u}};
+  } cases[] = {{0u, 1u},
+               {1u, 2u},
+               {2u, 4u},
+               {3u, 4u},
+               {8u, 16u},
+               {16u, 32u},
+               {17u, 32u},
+               {1000u, 1024u},
+               {0x40000000u, 0x80000000u},
+               {0x7FFFFFFFu, 0x80000000u},
+               {0x80000000u, 0u},
+               {0xFFFFFFFFu, 0u}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.x);
     EXPECT_EQ(TRNextPowOf2(c.x), c.expected);
@@ -72,8 +80,8 @@ TEST(MathScalar, NextPowOf2IsStrictlyGreaterAndWrapsToZeroAtTheTop) {
 TEST(MathScalar, LogBase2IsTheFloorOfTheLogarithm) {
   const struct {
     unsigned int x, expected;
-  } cases[] = {{0u, 0u},    {1u, 0u},      {2u, 1u},           {3u, 1u},
-               {4u, 2u},    {1023u, 9u},   {1024u, 10u},       {1025u, 10u},
+  } cases[] = {{0u, 0u},      {1u, 0u},           {2u, 1u},          {3u, 1u},
+               {4u, 2u},      {1023u, 9u},        {1024u, 10u},      {1025u, 10u},
                {65535u, 15u}, {0x80000000u, 31u}, {0xFFFFFFFFu, 31u}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.x);
@@ -87,10 +95,10 @@ struct RangeCase {
 
 TEST(MathScalar, ClampTestsTheLowerBoundFirst) {
   const RangeCase cases[] = {
-      {5.0f, 0.0f, 10.0f, 5.0f},   {-1.0f, 0.0f, 10.0f, 0.0f}, {11.0f, 0.0f, 10.0f, 10.0f},
-      {0.0f, 0.0f, 10.0f, 0.0f},   {10.0f, 0.0f, 10.0f, 10.0f}, {-7.5f, -8.0f, -7.0f, -7.5f},
-      {5.0f, 10.0f, 0.0f, 10.0f},  /* bounds in the wrong order: min wins below it */
-      {20.0f, 10.0f, 0.0f, 0.0f},  /* ... and max above min */
+      {5.0f, 0.0f, 10.0f, 5.0f},  {-1.0f, 0.0f, 10.0f, 0.0f},  {11.0f, 0.0f, 10.0f, 10.0f},
+      {0.0f, 0.0f, 10.0f, 0.0f},  {10.0f, 0.0f, 10.0f, 10.0f}, {-7.5f, -8.0f, -7.0f, -7.5f},
+      {5.0f, 10.0f, 0.0f, 10.0f}, /* bounds in the wrong order: min wins below it */
+      {20.0f, 10.0f, 0.0f, 0.0f}, /* ... and max above min */
       {3.0f, 3.0f, 3.0f, 3.0f},
   };
   for (const auto &c : cases) {
@@ -101,12 +109,11 @@ TEST(MathScalar, ClampTestsTheLowerBoundFirst) {
 
 TEST(MathScalar, WrapMovesByOneRangeWidthAtMost) {
   const RangeCase cases[] = {
-      {370.0f, 0.0f, 360.0f, 10.0f},  {-10.0f, 0.0f, 360.0f, 350.0f},
+      {370.0f, 0.0f, 360.0f, 10.0f},   {-10.0f, 0.0f, 360.0f, 350.0f},
       {730.0f, 0.0f, 360.0f, 370.0f}, /* two widths out: one step only */
-      {-400.0f, 0.0f, 360.0f, -40.0f},
-      {360.0f, 0.0f, 360.0f, 360.0f}, {0.0f, 0.0f, 360.0f, 0.0f},
-      {180.0f, 0.0f, 360.0f, 180.0f}, {3.5f, -3.0f, 3.0f, -2.5f},
-      {-3.5f, -3.0f, 3.0f, 2.5f},
+      {-400.0f, 0.0f, 360.0f, -40.0f}, {360.0f, 0.0f, 360.0f, 360.0f},
+      {0.0f, 0.0f, 360.0f, 0.0f},      {180.0f, 0.0f, 360.0f, 180.0f},
+      {3.5f, -3.0f, 3.0f, -2.5f},      {-3.5f, -3.0f, 3.0f, 2.5f},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << " in [" << c.min << ", " << c.max << "]");
@@ -133,8 +140,8 @@ TEST(MathScalar, InRangeIncludesBothEnds) {
   const struct {
     float x, min, max;
     int expected;
-  } cases[] = {{1.0f, 1.0f, 1.0f, 1},  {0.0f, 0.0f, 10.0f, 1}, {10.0f, 0.0f, 10.0f, 1},
-               {5.0f, 0.0f, 10.0f, 1}, {-0.001f, 0.0f, 10.0f, 0}, {10.001f, 0.0f, 10.0f, 0},
+  } cases[] = {{1.0f, 1.0f, 1.0f, 1},  {0.0f, 0.0f, 10.0f, 1},         {10.0f, 0.0f, 10.0f, 1},
+               {5.0f, 0.0f, 10.0f, 1}, {-0.001f, 0.0f, 10.0f, 0},      {10.001f, 0.0f, 10.0f, 0},
                {5.0f, 10.0f, 0.0f, 0}, {std::nanf(""), 0.0f, 10.0f, 0}};
   for (const auto &c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << " in [" << c.min << ", " << c.max << "]");

@@ -315,9 +315,7 @@ TEST(Matrix4Builders, TransposeSeparateAndInPlace) {
 }
 
 TEST(Matrix4Builders, LookAtForTheRendererCameraIsAPureTranslation) {
-  const struct {
-    float cx, cy;
-  } cameras[] = {{0, 0}, {640, 360}, {-123.5f, 987.25f}, {2500, -75}};
+  const struct { float cx, cy; } cameras[] = {{0, 0}, {640, 360}, {-123.5f, 987.25f}, {2500, -75}};
   for (const auto &c : cameras) {
     SCOPED_TRACE(testing::Message() << c.cx << "," << c.cy);
     Matrix4 view = kCounting, expected;

@@ -72,10 +72,12 @@ struct RunFolder {
     const std::string dump = root + "/Vexlor/resources/dump";
     EXPECT_EQ(system(("mkdir -p " + root + "/bin " + dump).c_str()), 0);
     EXPECT_EQ(symlink((resources + "/img").c_str(), (root + "/Vexlor/resources/img").c_str()), 0);
-    EXPECT_EQ(symlink((resources + "/audio").c_str(), (root + "/Vexlor/resources/audio").c_str()), 0);
+    EXPECT_EQ(symlink((resources + "/audio").c_str(), (root + "/Vexlor/resources/audio").c_str()),
+              0);
     const char *maps[3] = {map1, map2, map3};
     const char *files[3] = {"/MapData.txt", "/MapData2.txt", "/MapData3.txt"};
-    const char *counters[3] = {"/EnemyCounterData.txt", "/EnemyCounterData2.txt", "/EnemyCounterData3.txt"};
+    const char *counters[3] = {"/EnemyCounterData.txt", "/EnemyCounterData2.txt",
+                               "/EnemyCounterData3.txt"};
     const char *data[3] = {"/EnemyData.txt", "/EnemyData2.txt", "/EnemyData3.txt"};
     for (int i = 0; i < 3; ++i) {
       WriteFile(dump + counters[i], "0\n");
@@ -316,7 +318,8 @@ TEST(MissionFrame, ARestartInPlaceLeavesNothingBehindAndStartsTheMusicAgainAtThe
     RestartMission(2);
     SoundVoice music = {};
     if (gSoundSystem) {
-      EXPECT_EQ(gSoundSystem->liveSounds, liveSounds) << "restart " << restart << ": sounds piled up";
+      EXPECT_EQ(gSoundSystem->liveSounds, liveSounds)
+          << "restart " << restart << ": sounds piled up";
       ASSERT_EQ(LoopingVoices(&music), 1) << "restart " << restart << ": one music at a time";
       EXPECT_FLOAT_EQ(music.volume, 0.4f) << "the music starts at the volume set";
       EXPECT_LT(music.position, before.position) << "the music starts from its beginning";
@@ -410,18 +413,21 @@ TEST(MissionFrame, LeavingAMissionStopsItsMusicBeforeTheLevelSelectMusicStarts) 
       .Do("won", [] { gMissions[0].won = 1; })
       .Wait(2)
       .Tap(ENTER)
-      .WaitFor("the level select", [] { return gGameStateCurr == GS_LEVEL_SELECT; }, 10)
+      .WaitFor(
+          "the level select", [] { return gGameStateCurr == GS_LEVEL_SELECT; }, 10)
       .Wait(3)
       .Do("its own music alone", [] { EXPECT_EQ(LoopingVoices(), 1); })
       .Tap(ENTER)
-      .WaitFor("mission 1 again", [] { return gGameStateCurr == GS_MISSION_1; }, 200)
+      .WaitFor(
+          "mission 1 again", [] { return gGameStateCurr == GS_MISSION_1; }, 200)
       .Wait(5)
       .Tap(TR_KEY_ESCAPE)
       .Tap(TR_KEY_UP)
       .Tap(ENTER)
       .Tap(TR_KEY_LEFT)
       .Tap(ENTER)
-      .WaitFor("the level select after the quit", [] { return gGameStateCurr == GS_LEVEL_SELECT; }, 10)
+      .WaitFor(
+          "the level select after the quit", [] { return gGameStateCurr == GS_LEVEL_SELECT; }, 10)
       .Wait(3)
       .Do("its own music alone again", [] { EXPECT_EQ(LoopingVoices(), 1); });
   EXPECT_TRUE(s.Run(GS_MISSION_1, 600));

@@ -31,21 +31,21 @@ namespace {
 const Rgb OPEN = {0, 90, 255}, DONE = {255, 200, 0};
 const Rgb GROUND = {0, 200, 0};
 
-const MissionConfig SABOTAGE = {GS_MISSION_2, "", "", "", "Agency FB", 50, RES_IMG "Bomb.png",
-                                4, false, true, false};
-const MissionConfig RECON = {GS_MISSION_3, "", "", "", "Agency FB", 40, RES_IMG "Table.png",
-                             4, false, false, true};
-const MissionConfig ASSASSINATION = {GS_MISSION_1, "", "", "", nullptr, 0, nullptr,
-                                     8, true, false, false};
+const MissionConfig SABOTAGE = {GS_MISSION_2,       "", "",    "",   "Agency FB", 50,
+                                RES_IMG "Bomb.png", 4,  false, true, false};
+const MissionConfig RECON = {GS_MISSION_3,        "", "",    "",    "Agency FB", 40,
+                             RES_IMG "Table.png", 4,  false, false, true};
+const MissionConfig ASSASSINATION = {GS_MISSION_1, "", "",   "",    nullptr, 0,
+                                     nullptr,      8,  true, false, false};
 
 /* Window regions of the texts with the camera on the player: the left end of
    each baseline is at (640 + dx, 360 - dy). */
 struct Region {
   int x0, y0, x1, y1;
 };
-const Region ESCAPE_TEXT = {975, 310, 1280, 380};   /* (+340, -15), 50 high */
-const Region SPOTTED_TEXT = {555, 330, 800, 385};   /* (-80, -20), 40 high  */
-const Region STEALTH_TEXT = {975, 335, 1280, 390};  /* (+340, -25), 40 high */
+const Region ESCAPE_TEXT = {975, 310, 1280, 380};  /* (+340, -15), 50 high */
+const Region SPOTTED_TEXT = {555, 330, 800, 385};  /* (-80, -20), 40 high  */
+const Region STEALTH_TEXT = {975, 335, 1280, 390}; /* (+340, -25), 40 high */
 
 int RedIn(const Region &r) { return CountRedPixels(r.x0, r.y0, r.x1, r.y1); }
 
@@ -242,8 +242,8 @@ TEST_F(ObjectivesTest, UseNeedsReachAndAnAcceptingMission) {
       {100.0f, 50.0f, false, false},                /* paused, down or won */
   };
   for (const auto &c : cases) {
-    SCOPED_TRACE(::testing::Message() << "player (" << c.x << ", " << c.y << "), accept "
-                                      << c.accept);
+    SCOPED_TRACE(::testing::Message()
+                 << "player (" << c.x << ", " << c.y << "), accept " << c.accept);
     mission_.objectiveCount = 0;
     for (float &mark : mission_.siteMarks) mark = 0.0f;
     mission_.player.showUsePrompt = 0;
@@ -421,8 +421,7 @@ TEST_F(ObjectivesTest, SpottedDuringTheOpeningFadeStillRestarts) {
     if (!SpottedFailureRuns(&mission_)) {
       if (mission_.fade.transparency > 0.0f && !mission_.fadeInDone)
         mission_.fade.transparency -= dt;
-      else
-        mission_.fadeInDone = 1;
+      else mission_.fadeInDone = 1;
     }
     if (frame == 20) guard.state = ENEMY_ALERTED; /* a third of the way clear */
     CheckSpotted(&mission_, &guard);

@@ -52,18 +52,20 @@ TEST_F(PauseAudio, MusicHaltsWhilePausedAndGoesOnWhereItStopped) {
   s.WaitFor("0.25 s of music", outputGrew(0.25), 300)
       .Do("", [&] { pausing = CapturedFrames(); })
       .Tap(ESCAPE)
-      .Do("", [&] {
-        paused = CapturedFrames();
-        EXPECT_EQ(gGamePaused, 1);
-        mark = paused;
-      })
+      .Do("",
+          [&] {
+            paused = CapturedFrames();
+            EXPECT_EQ(gGamePaused, 1);
+            mark = paused;
+          })
       .WaitFor("0.35 s of pause", outputGrew(0.35), 300)
       .Tap(ESCAPE)
-      .Do("", [&] {
-        resumed = CapturedFrames();
-        EXPECT_EQ(gGamePaused, 0);
-        mark = resumed;
-      })
+      .Do("",
+          [&] {
+            resumed = CapturedFrames();
+            EXPECT_EQ(gGamePaused, 0);
+            mark = resumed;
+          })
       .WaitFor("0.75 s more", outputGrew(0.75), 300)
       .Do("", [&] { end = CapturedFrames(); });
   ASSERT_TRUE(s.Run(GS_MISSION_1));
@@ -94,9 +96,9 @@ TEST_F(PauseAudio, SoundOffAndVolumeZeroAreSilent) {
   long from = 0;
   // Runs for about 0.35 s and measures the last 0.25 s of it.
   auto listen = [&](LoopScript &s, const std::string &what) {
-    s.Do("", [&] { from = CapturedFrames() + CaptureFrames(0.1); })
-        .Wait(22)
-        .Do("", [&, what] { levels.push_back({what, CapturedLevel(from, CapturedFrames())}); });
+    s.Do("", [&] { from = CapturedFrames() + CaptureFrames(0.1); }).Wait(22).Do("", [&, what] {
+      levels.push_back({what, CapturedLevel(from, CapturedFrames())});
+    });
   };
   auto openOptions = [](LoopScript &s) { s.Tap(ESCAPE).Tap(DOWN).Tap(DOWN).Tap(ENTER); };
   auto closeAndResume = [](LoopScript &s) { s.Tap(ESCAPE).Tap(ESCAPE); };
@@ -115,8 +117,8 @@ TEST_F(PauseAudio, SoundOffAndVolumeZeroAreSilent) {
   for (int i = 0; i < 5; ++i) s.Tap(LEFT);
   closeAndResume(s);
   listen(s, "volume 0");
-  s.Tap(ESCAPE).Tap(UP).Tap(UP).Tap(ENTER)
-      .WaitFor("the restart", [] { return gGamePaused == 0; }, 70);
+  s.Tap(ESCAPE).Tap(UP).Tap(UP).Tap(ENTER).WaitFor(
+      "the restart", [] { return gGamePaused == 0; }, 70);
   listen(s, "restarted at volume 0");
   ASSERT_TRUE(s.Run(GS_MISSION_1));
 

@@ -73,11 +73,12 @@ TEST_F(PauseMenu, EscapeOnASubScreenClosesItAndNeitherResumesNorPauses) {
         .Do("open", [&c] { EXPECT_TRUE(*c.open) << c.name; })
         .Press(ESCAPE)
         .Wait(4)
-        .Do("closed, still paused", [&c] {
-          EXPECT_FALSE(*c.open) << c.name;
-          EXPECT_EQ(gGamePaused, 1) << c.name;
-          ExpectNothingOpen();
-        })
+        .Do("closed, still paused",
+            [&c] {
+              EXPECT_FALSE(*c.open) << c.name;
+              EXPECT_EQ(gGamePaused, 1) << c.name;
+              ExpectNothingOpen();
+            })
         .Release(ESCAPE)
         .Wait(1)
         .Tap(ESCAPE)
@@ -120,21 +121,27 @@ TEST_F(PauseMenu, EscapeAndEnterTogetherCloseTheSubScreenOnce) {
 
 TEST_F(PauseMenu, EscapeDuringTheRestartFadeCallsTheRestartOff) {
   LoopScript s;
-  s.Tap(ESCAPE).Tap(UP).Tap(UP).Tap(ENTER)
+  s.Tap(ESCAPE)
+      .Tap(UP)
+      .Tap(UP)
+      .Tap(ENTER)
       .Wait(20)
-      .Do("fading", [] {
-        EXPECT_TRUE(gRestartPending);
-        EXPECT_GT(gPauseFade.transparency, 0.2f);
-        TakeStandInLog();
-      })
+      .Do("fading",
+          [] {
+            EXPECT_TRUE(gRestartPending);
+            EXPECT_GT(gPauseFade.transparency, 0.2f);
+            TakeStandInLog();
+          })
       .Tap(DOWN)
-      .Do("the menu takes no keys while it fades", [] { EXPECT_EQ(gPauseSelection, PAUSE_RESTART); })
+      .Do("the menu takes no keys while it fades",
+          [] { EXPECT_EQ(gPauseSelection, PAUSE_RESTART); })
       .Tap(ESCAPE)
-      .Do("resumed, restart off", [] {
-        EXPECT_EQ(gGamePaused, 0);
-        EXPECT_FALSE(gRestartPending);
-        EXPECT_EQ(gPauseFade.transparency, 0.0f);
-      })
+      .Do("resumed, restart off",
+          [] {
+            EXPECT_EQ(gGamePaused, 0);
+            EXPECT_FALSE(gRestartPending);
+            EXPECT_EQ(gPauseFade.transparency, 0.0f);
+          })
       .Wait(70)
       .Tap(ESCAPE)
       .Wait(70)
@@ -150,43 +157,59 @@ TEST_F(PauseMenu, EscapeDuringTheRestartFadeCallsTheRestartOff) {
 // A mission that acts on Enter itself (as the win sequence does) asks
 // PauseMenuTookEnter first; here it leaves for the level select on Enter.
 void LeaveOnEnterUnlessThePauseMenuTookIt() {
-  if (TRInputCheckTriggered(TR_KEY_RETURN) && !PauseMenuTookEnter()) gGameStateNext = GS_LEVEL_SELECT;
+  if (TRInputCheckTriggered(TR_KEY_RETURN) && !PauseMenuTookEnter())
+    gGameStateNext = GS_LEVEL_SELECT;
 }
 
 TEST_F(PauseMenu, EnterWhilePausedActsOnTheMenuOnly) {
   gStandIn.onDraw = LeaveOnEnterUnlessThePauseMenuTookIt;
   LoopScript s;
-  s.Tap(ESCAPE).Tap(DOWN).Tap(DOWN).Tap(ENTER)
-      .Do("the options opened and the mission stayed", [] {
-        EXPECT_TRUE(gOptionsOpen);
-        EXPECT_EQ(gGameStateNext, GS_MISSION_1);
-      })
-      .Tap(ESCAPE).Tap(UP).Tap(UP).Tap(ENTER)
-      .Do("resumed by Enter, the mission stayed", [] {
-        EXPECT_EQ(gGamePaused, 0);
-        EXPECT_EQ(gGameStateCurr, GS_MISSION_1);
-        EXPECT_EQ(gGameStateNext, GS_MISSION_1);
-      })
+  s.Tap(ESCAPE)
+      .Tap(DOWN)
+      .Tap(DOWN)
       .Tap(ENTER)
-      .WaitFor("Enter to reach the running mission", [] { return gGameStateCurr == GS_LEVEL_SELECT; }, 2);
+      .Do("the options opened and the mission stayed",
+          [] {
+            EXPECT_TRUE(gOptionsOpen);
+            EXPECT_EQ(gGameStateNext, GS_MISSION_1);
+          })
+      .Tap(ESCAPE)
+      .Tap(UP)
+      .Tap(UP)
+      .Tap(ENTER)
+      .Do("resumed by Enter, the mission stayed",
+          [] {
+            EXPECT_EQ(gGamePaused, 0);
+            EXPECT_EQ(gGameStateCurr, GS_MISSION_1);
+            EXPECT_EQ(gGameStateNext, GS_MISSION_1);
+          })
+      .Tap(ENTER)
+      .WaitFor(
+          "Enter to reach the running mission", [] { return gGameStateCurr == GS_LEVEL_SELECT; },
+          2);
   EXPECT_TRUE(s.Run(GS_MISSION_1));
 }
 
 // However a mission is left while paused, nothing of the pause survives it.
 TEST_F(PauseMenu, LeavingAPausedMissionClearsEveryPauseFlag) {
   LoopScript s;
-  s.Tap(ESCAPE).Tap(DOWN).Tap(DOWN).Tap(ENTER)
+  s.Tap(ESCAPE)
+      .Tap(DOWN)
+      .Tap(DOWN)
+      .Tap(ENTER)
       .Do("options open", [] { EXPECT_TRUE(gOptionsLoaded); })
       .Do("the mission ends on its own", [] { gGameStateNext = GS_LEVEL_SELECT; })
       .Wait(1)
-      .Do("the level select is not paused", [] {
-        EXPECT_EQ(gGameStateCurr, GS_LEVEL_SELECT);
-        EXPECT_EQ(gGamePaused, 0);
-        ExpectNothingOpen();
-        EXPECT_EQ(gPauseSelection, PAUSE_RESUME);
-      })
+      .Do("the level select is not paused",
+          [] {
+            EXPECT_EQ(gGameStateCurr, GS_LEVEL_SELECT);
+            EXPECT_EQ(gGamePaused, 0);
+            ExpectNothingOpen();
+            EXPECT_EQ(gPauseSelection, PAUSE_RESUME);
+          })
       .Tap(ENTER)
-      .WaitFor("the mission again", [] { return gGameStateCurr == GS_MISSION_1; }, 62)
+      .WaitFor(
+          "the mission again", [] { return gGameStateCurr == GS_MISSION_1; }, 62)
       .Tap(ESCAPE)
       .Do("the next pause opens on the bare menu", [] {
         EXPECT_EQ(gGamePaused, 1);
@@ -199,14 +222,18 @@ TEST_F(PauseMenu, LeavingAPausedMissionClearsEveryPauseFlag) {
 TEST_F(PauseMenu, LoopRestartInitialisesThePauseMenuAgainOnly) {
   TRGfxTexture *panel = nullptr;
   LoopScript s;
-  s.Tap(ESCAPE).Tap(DOWN).Wait(20).Tap(ESCAPE)
-      .Do("an entry grown", [&] {
-        EXPECT_GT(gPauseEntries[PAUSE_INSTRUCTIONS].scaleX, 290.0f);
-        panel = gPauseRecords[PAUSE_PICTURE_PANEL].texture;
-        ASSERT_NE(panel, nullptr);
-        TakeStandInLog();
-        gGameStateNext = GS_RESTART;
-      })
+  s.Tap(ESCAPE)
+      .Tap(DOWN)
+      .Wait(20)
+      .Tap(ESCAPE)
+      .Do("an entry grown",
+          [&] {
+            EXPECT_GT(gPauseEntries[PAUSE_INSTRUCTIONS].scaleX, 290.0f);
+            panel = gPauseRecords[PAUSE_PICTURE_PANEL].texture;
+            ASSERT_NE(panel, nullptr);
+            TakeStandInLog();
+            gGameStateNext = GS_RESTART;
+          })
       .Wait(1)
       .Do("sizes back, pictures kept", [&] {
         EXPECT_EQ(TakeStandInLog(), (std::vector<std::string>{"free", "init"}));
@@ -214,7 +241,8 @@ TEST_F(PauseMenu, LoopRestartInitialisesThePauseMenuAgainOnly) {
         EXPECT_EQ(gPauseRecords[PAUSE_PICTURE_PANEL].texture, panel);
       });
   EXPECT_TRUE(s.Run(GS_MISSION_1));
-  EXPECT_EQ(gPauseRecords[PAUSE_PICTURE_PANEL].texture, nullptr) << "released when the state was left";
+  EXPECT_EQ(gPauseRecords[PAUSE_PICTURE_PANEL].texture, nullptr)
+      << "released when the state was left";
 }
 
 }  // namespace

@@ -142,7 +142,8 @@ TEST(Player, AShotThenThreeSecondsWithoutAimingThenOneReloadSound) {
     if (!SameChannel(before, gEffectChannel)) soundFrames.push_back(frame);
     if (frame < 179) {
       ASSERT_EQ(w.player.shotCooldown, 1) << frame;
-      ASSERT_FLOAT_EQ(w.aim.object.transparency, 0.0f) << "no aiming line while reloading, frame " << frame;
+      ASSERT_FLOAT_EQ(w.aim.object.transparency, 0.0f)
+          << "no aiming line while reloading, frame " << frame;
     }
     if (clearedAt < 0 && !w.player.shotCooldown) clearedAt = frame;
   }

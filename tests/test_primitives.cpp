@@ -63,8 +63,14 @@ TEST(PrimitiveShapes, WriteTheirSlotsKeepTextureCoordinatesAndNeverCount) {
        {{1, 1, 0, 0x1}, {2, 2, 0, 0x2}, {4, 4, 0, 0x4}, {3, 3, 0, 0x3}}},
       {"box",
        [] { TRGfxBox(10, 20, 30, 2, 4, 6, 0xC0, 0xC1); },
-       {{11, 22, 33, 0xC0}, {9, 18, 33, 0xC1}, {11, 18, 33, 0xC1}, {11, 18, 27, 0xC1},
-        {11, 22, 27, 0xC0}, {9, 22, 27, 0xC0}, {9, 22, 33, 0xC0}, {9, 18, 27, 0xC1}}},
+       {{11, 22, 33, 0xC0},
+        {9, 18, 33, 0xC1},
+        {11, 18, 33, 0xC1},
+        {11, 18, 27, 0xC1},
+        {11, 22, 27, 0xC0},
+        {9, 22, 27, 0xC0},
+        {9, 22, 33, 0xC0},
+        {9, 18, 27, 0xC1}}},
       {"cone", [] { TRGfxCone(); }, {}},
   };
   for (const Case &c : cases) {
@@ -137,9 +143,21 @@ TEST_F(PrimitivesOnScreen, PointLeavesTheCountSoTheNextMeshIsEmpty) {
 }
 
 TEST(PrimitiveSphere, ClampsItsSegmentsAndReturnsAQuarter) {
-  struct Case { unsigned int segments, n; int q; } cases[] = {
-      {0, 4, 1},  {2, 4, 1},  {3, 4, 1},   {4, 4, 1},   {5, 5, 1},          {8, 8, 2},
-      {31, 31, 7}, {32, 32, 8}, {33, 32, 8}, {100, 32, 8}, {0xFFFFFFFFu, 32, 8},
+  struct Case {
+    unsigned int segments, n;
+    int q;
+  } cases[] = {
+      {0, 4, 1},
+      {2, 4, 1},
+      {3, 4, 1},
+      {4, 4, 1},
+      {5, 5, 1},
+      {8, 8, 2},
+      {31, 31, 7},
+      {32, 32, 8},
+      {33, 32, 8},
+      {100, 32, 8},
+      {0xFFFFFFFFu, 32, 8},
   };
   const float cx = 10, cy = -20, cz = 5, radius = 3;
   for (const Case &c : cases) {
@@ -187,8 +205,10 @@ TEST(PrimitiveSphere, NoSegmentCountWritesMoreThan1056Slots) {
 }
 
 TEST_F(PrimitivesOnScreen, LineDrawsOnlyInColourMode) {
-  struct Case { int mode; bool drawn; } cases[] = {
-      {TR_RENDER_COLOR, true}, {TR_RENDER_TEXTURE, false}, {TR_RENDER_NONE, false}};
+  struct Case {
+    int mode;
+    bool drawn;
+  } cases[] = {{TR_RENDER_COLOR, true}, {TR_RENDER_TEXTURE, false}, {TR_RENDER_NONE, false}};
   for (const Case &c : cases) {
     SCOPED_TRACE("mode " + std::to_string(c.mode));
     TestBeginFrame();
@@ -245,11 +265,15 @@ TEST_F(PrimitivesOnScreen, AxisDrawsRedXAndGreenYAndWritesItsSphere) {
 }
 
 TEST(PrimitiveColours, InterpolateLinearlyWithClampedT) {
-  struct Case { unsigned int c0, c1; float t; unsigned int expected; } cases[] = {
-      {0xFF000000, 0xFFFFFFFF, 0.0f, 0xFF000000},  {0xFF000000, 0xFFFFFFFF, 1.0f, 0xFFFFFFFF},
-      {0xFF000000, 0xFFFFFFFF, 0.5f, 0xFF808080},  {0x00FF8040, 0xFF0000C0, 0.25f, 0x40BF6060},
-      {0x11223344, 0x55667788, -3.0f, 0x11223344}, {0x11223344, 0x55667788, 7.0f, 0x55667788},
-      {0x11223344, 0x55667788, NAN, 0x11223344},   {0xFFFFFFFF, 0x00000000, 0.999f, 0x00000000},
+  struct Case {
+    unsigned int c0, c1;
+    float t;
+    unsigned int expected;
+  } cases[] = {
+      {0xFF000000, 0xFFFFFFFF, 0.0f, 0xFF000000},   {0xFF000000, 0xFFFFFFFF, 1.0f, 0xFFFFFFFF},
+      {0xFF000000, 0xFFFFFFFF, 0.5f, 0xFF808080},   {0x00FF8040, 0xFF0000C0, 0.25f, 0x40BF6060},
+      {0x11223344, 0x55667788, -3.0f, 0x11223344},  {0x11223344, 0x55667788, 7.0f, 0x55667788},
+      {0x11223344, 0x55667788, NAN, 0x11223344},    {0xFFFFFFFF, 0x00000000, 0.999f, 0x00000000},
       {0xFFFFFFFF, 0x00000000, 0.001f, 0xFFFFFFFF},
   };
   for (const Case &c : cases)

@@ -74,7 +74,8 @@ TEST_F(RenderCore, BlendColourReplacesByItsAlphaOnly) {
 
 TEST_F(RenderCore, TintAndTransparencyBelongToEachProgram) {
   TRGfxVertexList *quad = BuildQuad(WHITE);
-  TRGfxTexture *white = MakeTexture(2, 2, [](int, int, unsigned char *p) { p[0] = p[1] = p[2] = p[3] = 255; });
+  TRGfxTexture *white =
+      MakeTexture(2, 2, [](int, int, unsigned char *p) { p[0] = p[1] = p[2] = p[3] = 255; });
   TRGfxSetRenderMode(TR_RENDER_COLOR);
   TRGfxSetTintColor(1, 0, 0, 1);  // colour program only
   TRGfxSetRenderMode(TR_RENDER_TEXTURE);
@@ -86,7 +87,8 @@ TEST_F(RenderCore, TintAndTransparencyBelongToEachProgram) {
   TRGfxSetTintColor(0, 0, 1, 1);  // no program: reaches neither
   TRGfxSetRenderMode(TR_RENDER_COLOR);
   DrawScaled(quad, 300, 0, 100, 100);
-  TestPixel textured = PixelAtWorld(-300, 0), coloured = PixelAtWorld(0, 0), after = PixelAtWorld(300, 0);
+  TestPixel textured = PixelAtWorld(-300, 0), coloured = PixelAtWorld(0, 0),
+            after = PixelAtWorld(300, 0);
   EXPECT_EQ(textured.r, 255);
   EXPECT_EQ(textured.g, 255);
   EXPECT_EQ(coloured.r, 255);
@@ -108,7 +110,8 @@ TEST_F(RenderCore, TransparencyMultipliesAlphaWithBlending) {
   EXPECT_NEAR(PixelAtWorld(0, 0).r, 128, 2);
   EXPECT_EQ(PixelAtWorld(200, 0).r, 0);
   // The texture program: transparency and tint alpha both multiply alpha.
-  TRGfxTexture *white = MakeTexture(1, 1, [](int, int, unsigned char *p) { p[0] = p[1] = p[2] = p[3] = 255; });
+  TRGfxTexture *white =
+      MakeTexture(1, 1, [](int, int, unsigned char *p) { p[0] = p[1] = p[2] = p[3] = 255; });
   TRGfxSetRenderMode(TR_RENDER_TEXTURE);
   TRGfxTextureSet(white, 0, 0);
   TRGfxSetTransparency(0.5f);
@@ -145,7 +148,8 @@ TEST_F(RenderCore, TextureOffsetWrapsOnceAboveOne) {
 }
 
 TEST_F(RenderCore, TextureSetReducesOffsetsAboveOne) {
-  TRGfxTexture *t = MakeTexture(1, 1, [](int, int, unsigned char *p) { p[0] = p[1] = p[2] = p[3] = 255; });
+  TRGfxTexture *t =
+      MakeTexture(1, 1, [](int, int, unsigned char *p) { p[0] = p[1] = p[2] = p[3] = 255; });
   TRGfxSetRenderMode(TR_RENDER_TEXTURE);
   struct Case {
     float u, v, wantU, wantV;
@@ -154,7 +158,8 @@ TEST_F(RenderCore, TextureSetReducesOffsetsAboveOne) {
     TRGfxTextureSet(t, c.u, c.v);
     float offset[2];
     glGetUniformfv(Shader::programs[TR_RENDER_TEXTURE],
-                   glGetUniformLocation(Shader::programs[TR_RENDER_TEXTURE], "uTextureOffset"), offset);
+                   glGetUniformLocation(Shader::programs[TR_RENDER_TEXTURE], "uTextureOffset"),
+                   offset);
     EXPECT_FLOAT_EQ(offset[0], c.wantU) << c.u;
     EXPECT_FLOAT_EQ(offset[1], c.wantV) << c.v;
   }
@@ -270,7 +275,8 @@ TEST_F(RenderCore, TransformIgnoresItsThirdRow) {
 }
 
 // Writes a PNG of w x h opaque pixels of one colour; returns its path.
-std::string WritePng(const std::string &name, int w, int h, unsigned char r, unsigned char g, unsigned char b) {
+std::string WritePng(const std::string &name, int w, int h, unsigned char r, unsigned char g,
+                     unsigned char b) {
   std::string path = ::testing::TempDir() + name;
   SDL_Surface *s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   for (int y = 0; y < h; ++y)
@@ -315,7 +321,8 @@ TEST_F(RenderCore, PictureLargerThanTheRendererTakesDrawsAsNothing) {
   } cases[] = {{largest, 1, true}, {largest + 1, 1, false}, {1, largest + 1, false}};
   for (const Case &c : cases) {
     SCOPED_TRACE(::testing::Message() << c.w << " x " << c.h);
-    std::string path = WritePng("wide_" + std::to_string(c.w) + "x" + std::to_string(c.h) + ".png", c.w, c.h, 255, 0, 0);
+    std::string path = WritePng("wide_" + std::to_string(c.w) + "x" + std::to_string(c.h) + ".png",
+                                c.w, c.h, 255, 0, 0);
     TRGfxTexture *texture = nullptr;
     std::string said = LoadSaying(path, &texture);
     ASSERT_NE(texture, nullptr);
@@ -326,8 +333,10 @@ TEST_F(RenderCore, PictureLargerThanTheRendererTakesDrawsAsNothing) {
       EXPECT_EQ(p.g, 0);
     } else {
       EXPECT_NE(said.find(path), std::string::npos) << said;
-      EXPECT_NE(said.find("it is " + std::to_string(c.w) + " by " + std::to_string(c.h) + " pixels"),
-                std::string::npos) << said;
+      EXPECT_NE(
+          said.find("it is " + std::to_string(c.w) + " by " + std::to_string(c.h) + " pixels"),
+          std::string::npos)
+          << said;
       EXPECT_NE(said.find("largest texture"), std::string::npos) << said;
       EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "one line";
       EXPECT_NEAR(p.r, 128, 1);
@@ -399,7 +408,8 @@ TEST_F(RenderCore, HugeSizeInAPictureHeaderIsRefusedBeforeDecoding) {
     TRGfxTexture *texture = nullptr;
     auto start = std::chrono::steady_clock::now();
     std::string said = LoadSaying(path, &texture);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_NE(texture, nullptr);
     EXPECT_NE(said.find(c.said), std::string::npos) << said;
     EXPECT_NE(said.find("draws as nothing"), std::string::npos) << said;
@@ -494,7 +504,8 @@ TEST(GpuPrograms, ABrokenProgramHaltsWithTheDriversLog) {
        "the test program's vertex shader does not compile:\n.*undeclared"},
       {"fragment", vertex, "void main() { gl_FragColor = vec4(1.0) }\n",
        "the test program's fragment shader does not compile:\n.*error"},
-      {"link", vertex, "varying vec4 vNeverWritten;\nvoid main() { gl_FragColor = vNeverWritten; }\n",
+      {"link", vertex,
+       "varying vec4 vNeverWritten;\nvoid main() { gl_FragColor = vNeverWritten; }\n",
        "the test program does not link:\n.*vNeverWritten"},
   };
   ASSERT_TRUE(TestStartEngine());
@@ -508,7 +519,8 @@ TEST(GpuPrograms, ABrokenProgramHaltsWithTheDriversLog) {
           if (!freopen("/dev/null", "r", stdin)) abort();
           TRGfxBuildProgram(c.vertex, c.fragment, "test program");
         },
-        ::testing::ExitedWithCode(1), std::string("HALT:\nLine: [0-9]+\nFunc: TRGfxBuildProgram\n.*Mesg: ") + c.said);
+        ::testing::ExitedWithCode(1),
+        std::string("HALT:\nLine: [0-9]+\nFunc: TRGfxBuildProgram\n.*Mesg: ") + c.said);
   }
 }
 

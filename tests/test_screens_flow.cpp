@@ -43,7 +43,8 @@ Span TitleWordSpan(const CapturedFrame &frame, int item) {
 }
 
 bool IsColour(CapturedFrame::Rgb c, int r, int g, int b, int tolerance = 6) {
-  return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
+  return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance &&
+         std::abs(c.b - b) <= tolerance;
 }
 
 // How many of the volume bar's five boxes are lit (cyan) in a 1280 x 720 frame.
@@ -98,120 +99,158 @@ TEST_F(ScreensFlow, KeysAloneLeadFromTheSplashThroughEveryScreenToAMission) {
   LoopScript s;
   Span item1Selected[2], item2Selected[2];  // [0] item 1's span, [1] item 2's span
   s.Wait(30)
-      .Do("logo fades in", [] {
-        EXPECT_FALSE(gSplashDone);
-        EXPECT_NEAR(gTitleLogo.transparency, 30 * 0.5 / 60.0, 0.02);
-      })
-      .Capture("splash", [](const CapturedFrame &f) {
-        // A quarter of the way in: the logo shows faintly on black.
-        int brightest = 0;
-        for (int y = 120; y < 470; y += 2)
-          for (int x = 480; x < 800; x += 2) brightest = std::max(brightest, f.Brightness(x, y));
-        EXPECT_GT(brightest, 40) << "the logo is not showing";
-        EXPECT_LT(brightest, 110) << "the logo is not fading in";
-        EXPECT_LT(f.Brightness(20, 20), 5);
-      })
+      .Do("logo fades in",
+          [] {
+            EXPECT_FALSE(gSplashDone);
+            EXPECT_NEAR(gTitleLogo.transparency, 30 * 0.5 / 60.0, 0.02);
+          })
+      .Capture("splash",
+               [](const CapturedFrame &f) {
+                 // A quarter of the way in: the logo shows faintly on black.
+                 int brightest = 0;
+                 for (int y = 120; y < 470; y += 2)
+                   for (int x = 480; x < 800; x += 2)
+                     brightest = std::max(brightest, f.Brightness(x, y));
+                 EXPECT_GT(brightest, 40) << "the logo is not showing";
+                 EXPECT_LT(brightest, 110) << "the logo is not fading in";
+                 EXPECT_LT(f.Brightness(20, 20), 5);
+               })
       .Tap(ENTER)
-      .WaitFor("the logo to fade out", [] { return gSplashDone; }, 45)
-      .Do("Enter on the logo chose nothing", [] {
-        EXPECT_EQ(gGameStateCurr, GS_SPLASH);
-        EXPECT_FALSE(gTitleChosen);
-        EXPECT_EQ(gTitleSelection, TITLE_ITEM_START);
-      })
-      .WaitFor("the start screen to fade in", [] { return gTitleOverlay.transparency <= 0.0f; }, 62)
+      .WaitFor(
+          "the logo to fade out", [] { return gSplashDone; }, 45)
+      .Do("Enter on the logo chose nothing",
+          [] {
+            EXPECT_EQ(gGameStateCurr, GS_SPLASH);
+            EXPECT_FALSE(gTitleChosen);
+            EXPECT_EQ(gTitleSelection, TITLE_ITEM_START);
+          })
+      .WaitFor(
+          "the start screen to fade in", [] { return gTitleOverlay.transparency <= 0.0f; }, 62)
       .Wait(30)
-      .Capture("title_start", [&](const CapturedFrame &f) {
-        item1Selected[0] = TitleWordSpan(f, 1);
-        item1Selected[1] = TitleWordSpan(f, 2);
-      })
+      .Capture("title_start",
+               [&](const CapturedFrame &f) {
+                 item1Selected[0] = TitleWordSpan(f, 1);
+                 item1Selected[1] = TitleWordSpan(f, 2);
+               })
       .Tap(DOWN)
       .Wait(30)
-      .Capture("title_credits", [&](const CapturedFrame &f) {
-        item2Selected[0] = TitleWordSpan(f, 1);
-        item2Selected[1] = TitleWordSpan(f, 2);
-      })
-      .Do("the selected word is grown and moved right", [&] {
-        EXPECT_EQ(gTitleSelection, TITLE_ITEM_CREDITS);
-        ASSERT_GT(item1Selected[0].Width(), 0);
-        ASSERT_GT(item2Selected[1].Width(), 0);
-        EXPECT_GT(item2Selected[1].Width(), item1Selected[1].Width() * 1.12);
-        EXPECT_GT(item2Selected[1].from, item1Selected[1].from + 25);
-        EXPECT_GT(item1Selected[0].Width(), item2Selected[0].Width() * 1.12);
-        EXPECT_NEAR(gTitleItems[1].scaleX, 240.0f, 2.5f);
-        EXPECT_FLOAT_EQ(gTitleItems[1].x, -445.0f);
-        EXPECT_FLOAT_EQ(gTitleItems[0].x, -492.5f);
-      })
-      .Tap(UP).Tap(UP)
-      .Do("Up wraps from the first item to the last", [] { EXPECT_EQ(gTitleSelection, TITLE_ITEM_EXIT); })
+      .Capture("title_credits",
+               [&](const CapturedFrame &f) {
+                 item2Selected[0] = TitleWordSpan(f, 1);
+                 item2Selected[1] = TitleWordSpan(f, 2);
+               })
+      .Do("the selected word is grown and moved right",
+          [&] {
+            EXPECT_EQ(gTitleSelection, TITLE_ITEM_CREDITS);
+            ASSERT_GT(item1Selected[0].Width(), 0);
+            ASSERT_GT(item2Selected[1].Width(), 0);
+            EXPECT_GT(item2Selected[1].Width(), item1Selected[1].Width() * 1.12);
+            EXPECT_GT(item2Selected[1].from, item1Selected[1].from + 25);
+            EXPECT_GT(item1Selected[0].Width(), item2Selected[0].Width() * 1.12);
+            EXPECT_NEAR(gTitleItems[1].scaleX, 240.0f, 2.5f);
+            EXPECT_FLOAT_EQ(gTitleItems[1].x, -445.0f);
+            EXPECT_FLOAT_EQ(gTitleItems[0].x, -492.5f);
+          })
+      .Tap(UP)
+      .Tap(UP)
+      .Do("Up wraps from the first item to the last",
+          [] { EXPECT_EQ(gTitleSelection, TITLE_ITEM_EXIT); })
       .Tap(DOWN)
-      .Do("Down wraps from the last to the first", [] { EXPECT_EQ(gTitleSelection, TITLE_ITEM_START); })
-      .Tap(ESCAPE).Tap(TR_KEY_SPACE)
-      .Do("Escape and Space do nothing on the title", [] {
-        EXPECT_EQ(gGamePaused, 0);
-        EXPECT_FALSE(gTitleChosen);
-        EXPECT_EQ(gGameStateNext, GS_SPLASH);
-      })
-      .Tap(DOWN).Tap(DOWN).Tap(ENTER)
+      .Do("Down wraps from the last to the first",
+          [] { EXPECT_EQ(gTitleSelection, TITLE_ITEM_START); })
+      .Tap(ESCAPE)
+      .Tap(TR_KEY_SPACE)
+      .Do("Escape and Space do nothing on the title",
+          [] {
+            EXPECT_EQ(gGamePaused, 0);
+            EXPECT_FALSE(gTitleChosen);
+            EXPECT_EQ(gGameStateNext, GS_SPLASH);
+          })
+      .Tap(DOWN)
+      .Tap(DOWN)
+      .Tap(ENTER)
       .Tap(UP)
       .Do("Up is ignored once chosen", [] { EXPECT_EQ(gTitleSelection, TITLE_ITEM_INSTRUCTIONS); })
-      .WaitFor("the instructions", [] { return gGameStateCurr == GS_INSTRUCTIONS; }, 62)
+      .WaitFor(
+          "the instructions", [] { return gGameStateCurr == GS_INSTRUCTIONS; }, 62)
       .Tap(ESCAPE)
-      .Capture("instructions", [](const CapturedFrame &f) {
-        EXPECT_EQ(gGameStateCurr, GS_INSTRUCTIONS);
-        EXPECT_EQ(gGamePaused, 0);
-        EXPECT_LT(MeanDifference(f, ReadPicture("../Vexlor/resources/img/InstMain.jpg")), 4.0);
-      })
+      .Capture("instructions",
+               [](const CapturedFrame &f) {
+                 EXPECT_EQ(gGameStateCurr, GS_INSTRUCTIONS);
+                 EXPECT_EQ(gGamePaused, 0);
+                 EXPECT_LT(MeanDifference(f, ReadPicture("../Vexlor/resources/img/InstMain.jpg")),
+                           4.0);
+               })
       .Tap(ENTER)
-      .WaitFor("the title again", [] { return gGameStateCurr == GS_SPLASH; }, 3)
+      .WaitFor(
+          "the title again", [] { return gGameStateCurr == GS_SPLASH; }, 3)
       .Do("the logo is not shown again", [] { EXPECT_TRUE(gSplashDone); })
-      .Tap(DOWN).Tap(ENTER)
-      .WaitFor("the credits", [] { return gGameStateCurr == GS_CREDITS; }, 62)
-      .Tap(ESCAPE)
-      .Capture("credits", [](const CapturedFrame &f) {
-        EXPECT_EQ(gGameStateCurr, GS_CREDITS);
-        EXPECT_LT(MeanDifference(f, ReadPicture("../Vexlor/resources/img/Credit.jpg")), 4.0);
-      })
+      .Tap(DOWN)
       .Tap(ENTER)
-      .WaitFor("the title again", [] { return gGameStateCurr == GS_SPLASH; }, 3)
-      .Tap(ENTER)
-      .WaitFor("the level select", [] { return gGameStateCurr == GS_LEVEL_SELECT; }, 62)
-      .Do("mission 1 is preselected and the music plays", [] {
-        EXPECT_EQ(gLevelSelection, LEVEL_TARGET_MISSION_1);
-        EXPECT_EQ(gMusicPlaying, 1);
-      })
-      .WaitFor("the map to fade in", [] { return gLevelOverlay.transparency <= 0.0f; }, 62)
-      .Capture("level_select_mission1", [](const CapturedFrame &f) {
-        EXPECT_TRUE(SightLineAt(f, 290, 700)) << "no vertical sight line over mission 1";
-        EXPECT_TRUE(SightLineAt(f, 290, 20));
-        EXPECT_FALSE(SightLineAt(f, 650, 700));
-        EXPECT_GT(gLevelIcons[0].scaleX, 300.0f) << "the selected icon does not pulse";
-      })
+      .WaitFor(
+          "the credits", [] { return gGameStateCurr == GS_CREDITS; }, 62)
       .Tap(ESCAPE)
-      .Do("Escape does nothing on the level select", [] {
-        EXPECT_EQ(gGamePaused, 0);
-        EXPECT_FALSE(gLevelChosen);
-      })
+      .Capture("credits",
+               [](const CapturedFrame &f) {
+                 EXPECT_EQ(gGameStateCurr, GS_CREDITS);
+                 EXPECT_LT(MeanDifference(f, ReadPicture("../Vexlor/resources/img/Credit.jpg")),
+                           4.0);
+               })
+      .Tap(ENTER)
+      .WaitFor(
+          "the title again", [] { return gGameStateCurr == GS_SPLASH; }, 3)
+      .Tap(ENTER)
+      .WaitFor(
+          "the level select", [] { return gGameStateCurr == GS_LEVEL_SELECT; }, 62)
+      .Do("mission 1 is preselected and the music plays",
+          [] {
+            EXPECT_EQ(gLevelSelection, LEVEL_TARGET_MISSION_1);
+            EXPECT_EQ(gMusicPlaying, 1);
+          })
+      .WaitFor(
+          "the map to fade in", [] { return gLevelOverlay.transparency <= 0.0f; }, 62)
+      .Capture("level_select_mission1",
+               [](const CapturedFrame &f) {
+                 EXPECT_TRUE(SightLineAt(f, 290, 700)) << "no vertical sight line over mission 1";
+                 EXPECT_TRUE(SightLineAt(f, 290, 20));
+                 EXPECT_FALSE(SightLineAt(f, 650, 700));
+                 EXPECT_GT(gLevelIcons[0].scaleX, 300.0f) << "the selected icon does not pulse";
+               })
+      .Tap(ESCAPE)
+      .Do("Escape does nothing on the level select",
+          [] {
+            EXPECT_EQ(gGamePaused, 0);
+            EXPECT_FALSE(gLevelChosen);
+          })
       .Tap(LEFT)
       .Do("Left reaches the back arrow", [] { EXPECT_EQ(gLevelSelection, LEVEL_TARGET_BACK); })
       .Wait(12)
-      .Do("the back arrow nudges left", [] {
-        EXPECT_LT(gLevelNudgeX, gLevelBackArrow.x - 5.0f);
-        EXPECT_GT(gLevelNudgeX, gLevelBackArrow.x - 13.1f);
-      })
+      .Do("the back arrow nudges left",
+          [] {
+            EXPECT_LT(gLevelNudgeX, gLevelBackArrow.x - 5.0f);
+            EXPECT_GT(gLevelNudgeX, gLevelBackArrow.x - 13.1f);
+          })
       .Tap(LEFT)
-      .Do("Left from the back arrow wraps to mission 3", [] { EXPECT_EQ(gLevelSelection, LEVEL_TARGET_MISSION_3); })
+      .Do("Left from the back arrow wraps to mission 3",
+          [] { EXPECT_EQ(gLevelSelection, LEVEL_TARGET_MISSION_3); })
       .Tap(LEFT)
       .Wait(40)
-      .Capture("level_select_mission2", [](const CapturedFrame &f) {
-        EXPECT_EQ(gLevelSelection, LEVEL_TARGET_MISSION_2);
-        EXPECT_TRUE(SightLineAt(f, 650, 700)) << "no vertical sight line over mission 2";
-        EXPECT_FALSE(SightLineAt(f, 290, 700));
-        EXPECT_FLOAT_EQ(gLevelIcons[0].scaleX, 300.0f) << "the icon left behind did not shrink back";
-      })
-      .Tap(RIGHT).Tap(RIGHT)
-      .Do("Right from mission 3 wraps to the back arrow", [] { EXPECT_EQ(gLevelSelection, LEVEL_TARGET_BACK); })
-      .Tap(RIGHT).Tap(ENTER)
-      .WaitFor("the mission", [] { return gGameStateCurr == GS_MISSION_1; }, 62)
+      .Capture("level_select_mission2",
+               [](const CapturedFrame &f) {
+                 EXPECT_EQ(gLevelSelection, LEVEL_TARGET_MISSION_2);
+                 EXPECT_TRUE(SightLineAt(f, 650, 700)) << "no vertical sight line over mission 2";
+                 EXPECT_FALSE(SightLineAt(f, 290, 700));
+                 EXPECT_FLOAT_EQ(gLevelIcons[0].scaleX, 300.0f)
+                     << "the icon left behind did not shrink back";
+               })
+      .Tap(RIGHT)
+      .Tap(RIGHT)
+      .Do("Right from mission 3 wraps to the back arrow",
+          [] { EXPECT_EQ(gLevelSelection, LEVEL_TARGET_BACK); })
+      .Tap(RIGHT)
+      .Tap(ENTER)
+      .WaitFor(
+          "the mission", [] { return gGameStateCurr == GS_MISSION_1; }, 62)
       .Do("the level select's music stopped with it", [] {
         EXPECT_EQ(gMusicPlaying, 0);
         EXPECT_EQ(TakeStandInLog(), (std::vector<std::string>{"load", "init"}));
@@ -233,164 +272,201 @@ TEST_F(ScreensFlow, PauseMenuOptionsRestartAndQuit) {
   s.Wait(3)
       .Press(ESCAPE)
       .Wait(10)
-      .Do("Escape held pauses once", [] {
-        EXPECT_EQ(gGamePaused, 1);
-        EXPECT_EQ(gPauseSelection, PAUSE_RESUME);
-      })
+      .Do("Escape held pauses once",
+          [] {
+            EXPECT_EQ(gGamePaused, 1);
+            EXPECT_EQ(gPauseSelection, PAUSE_RESUME);
+          })
       .Release(ESCAPE)
       .Wait(1)
       .Do("", [] { gStandIn.unpausedUpdates = 0; })
       .Wait(25)
       .Do("the mission stands still while paused", [] { EXPECT_EQ(gStandIn.unpausedUpdates, 0); })
-      .Capture("pause_menu", [](const CapturedFrame &f) {
-        // Outside the 960 x 540 panel the mission's picture, inside it the panel.
-        for (auto p : {std::make_pair(150, 360), std::make_pair(1130, 360), std::make_pair(640, 80),
-                       std::make_pair(640, 640)})
-          EXPECT_TRUE(IsColour(f.At(p.first, p.second), 200, 40, 160)) << p.first << "," << p.second;
-        for (auto p : {std::make_pair(180, 360), std::make_pair(1100, 360), std::make_pair(400, 110),
-                       std::make_pair(640, 610)})
-          EXPECT_LT(f.Brightness(p.first, p.second), 90) << p.first << "," << p.second;
-        // The grown "resume" word around (690, 260).
-        int bright = 0;
-        for (int y = 232; y < 290; ++y)
-          for (int x = 530; x < 850; ++x) bright += f.Brightness(x, y) > 200;
-        EXPECT_GT(bright, 300);
-      })
-      .Tap(DOWN).Tap(ENTER)
-      .Capture("pause_instructions", [](const CapturedFrame &f) {
-        EXPECT_TRUE(gInstructionsOpen);
-        // The 853 x 480 page's title, where the bare panel is dark.
-        int bright = 0;
-        for (int y = 145; y < 176; ++y)
-          for (int x = 245; x < 500; ++x) bright += f.Brightness(x, y) > 200;
-        EXPECT_GT(bright, 300);
-        EXPECT_LT(f.Brightness(190, 360), 90);
-        EXPECT_TRUE(IsColour(f.At(150, 360), 200, 40, 160));
-      })
+      .Capture("pause_menu",
+               [](const CapturedFrame &f) {
+                 // Outside the 960 x 540 panel the mission's picture, inside it the panel.
+                 for (auto p : {std::make_pair(150, 360), std::make_pair(1130, 360),
+                                std::make_pair(640, 80), std::make_pair(640, 640)})
+                   EXPECT_TRUE(IsColour(f.At(p.first, p.second), 200, 40, 160))
+                       << p.first << "," << p.second;
+                 for (auto p : {std::make_pair(180, 360), std::make_pair(1100, 360),
+                                std::make_pair(400, 110), std::make_pair(640, 610)})
+                   EXPECT_LT(f.Brightness(p.first, p.second), 90) << p.first << "," << p.second;
+                 // The grown "resume" word around (690, 260).
+                 int bright = 0;
+                 for (int y = 232; y < 290; ++y)
+                   for (int x = 530; x < 850; ++x) bright += f.Brightness(x, y) > 200;
+                 EXPECT_GT(bright, 300);
+               })
+      .Tap(DOWN)
+      .Tap(ENTER)
+      .Capture("pause_instructions",
+               [](const CapturedFrame &f) {
+                 EXPECT_TRUE(gInstructionsOpen);
+                 // The 853 x 480 page's title, where the bare panel is dark.
+                 int bright = 0;
+                 for (int y = 145; y < 176; ++y)
+                   for (int x = 245; x < 500; ++x) bright += f.Brightness(x, y) > 200;
+                 EXPECT_GT(bright, 300);
+                 EXPECT_LT(f.Brightness(190, 360), 90);
+                 EXPECT_TRUE(IsColour(f.At(150, 360), 200, 40, 160));
+               })
       .Tap(ESCAPE)
-      .Tap(DOWN).Tap(ENTER)
-      .Do("Enter opens the options without switching the sound", [] {
-        EXPECT_TRUE(gOptionsOpen);
-        EXPECT_TRUE(gOptionsLoaded);
-        EXPECT_FALSE(gSoundMuted);
-        EXPECT_FLOAT_EQ(gVolume, 1.0f);
-      })
+      .Tap(DOWN)
+      .Tap(ENTER)
+      .Do("Enter opens the options without switching the sound",
+          [] {
+            EXPECT_TRUE(gOptionsOpen);
+            EXPECT_TRUE(gOptionsLoaded);
+            EXPECT_FALSE(gSoundMuted);
+            EXPECT_FLOAT_EQ(gVolume, 1.0f);
+          })
       .Tap(DOWN)
       .Capture("options_volume5", [](const CapturedFrame &f) { EXPECT_EQ(LitVolumeBoxes(f), 5); });
   for (int i = 0; i < 3; ++i) s.Tap(LEFT);
-  s.Capture("options_volume2", [](const CapturedFrame &f) { EXPECT_EQ(LitVolumeBoxes(f), 2); })
-      .Do("three levels down", [] {
-        EXPECT_EQ(gVolumeLevel, 2);
-        EXPECT_FLOAT_EQ(gVolume, 0.4f);
-      });
+  s.Capture("options_volume2", [](const CapturedFrame &f) {
+     EXPECT_EQ(LitVolumeBoxes(f), 2);
+   }).Do("three levels down", [] {
+    EXPECT_EQ(gVolumeLevel, 2);
+    EXPECT_FLOAT_EQ(gVolume, 0.4f);
+  });
   for (int i = 0; i < 3; ++i) s.Tap(LEFT);
-  s.Capture("options_volume0", [](const CapturedFrame &f) { EXPECT_EQ(LitVolumeBoxes(f), 0); })
-      .Do("the sixth Left stops at silence", [] {
-        EXPECT_EQ(gVolumeLevel, 0);
-        EXPECT_EQ(gVolume, 0.0f);
-      });
+  s.Capture("options_volume0", [](const CapturedFrame &f) {
+     EXPECT_EQ(LitVolumeBoxes(f), 0);
+   }).Do("the sixth Left stops at silence", [] {
+    EXPECT_EQ(gVolumeLevel, 0);
+    EXPECT_EQ(gVolume, 0.0f);
+  });
   for (int i = 0; i < 5; ++i) s.Tap(RIGHT);
-  s.Do("five Right presses are full volume again", [] {
-        EXPECT_EQ(gVolumeLevel, 5);
-        EXPECT_EQ(gVolume, 1.0f);
-      })
-      .Tap(LEFT).Tap(LEFT)
-      .Tap(UP).Tap(ENTER)
-      .Do("sound off", [] {
-        EXPECT_TRUE(gSoundMuted);
-        EXPECT_EQ(gVolume, 0.0f);
-      })
-      .Tap(DOWN).Tap(RIGHT).Tap(LEFT)
-      .Do("the volume does not move while the sound is off", [] {
-        EXPECT_EQ(gVolumeLevel, 3);
-        EXPECT_EQ(gVolume, 0.0f);
-      })
-      .Tap(UP).Tap(ENTER)
+  s.Do("five Right presses are full volume again",
+       [] {
+         EXPECT_EQ(gVolumeLevel, 5);
+         EXPECT_EQ(gVolume, 1.0f);
+       })
+      .Tap(LEFT)
+      .Tap(LEFT)
+      .Tap(UP)
+      .Tap(ENTER)
+      .Do("sound off",
+          [] {
+            EXPECT_TRUE(gSoundMuted);
+            EXPECT_EQ(gVolume, 0.0f);
+          })
+      .Tap(DOWN)
+      .Tap(RIGHT)
+      .Tap(LEFT)
+      .Do("the volume does not move while the sound is off",
+          [] {
+            EXPECT_EQ(gVolumeLevel, 3);
+            EXPECT_EQ(gVolume, 0.0f);
+          })
+      .Tap(UP)
+      .Tap(ENTER)
       .Capture("options_sound_on", [](const CapturedFrame &f) { EXPECT_EQ(LitVolumeBoxes(f), 5); })
-      .Do("sound on is full volume, and the bar says so", [] {
-        EXPECT_FALSE(gSoundMuted);
-        EXPECT_EQ(gVolume, 1.0f);
-        EXPECT_EQ(gVolumeLevel, 5);
-      })
-      .Tap(DOWN).Tap(DOWN).Tap(ENTER)
+      .Do("sound on is full volume, and the bar says so",
+          [] {
+            EXPECT_FALSE(gSoundMuted);
+            EXPECT_EQ(gVolume, 1.0f);
+            EXPECT_EQ(gVolumeLevel, 5);
+          })
+      .Tap(DOWN)
+      .Tap(DOWN)
+      .Tap(ENTER)
       .Do("", [] { TestSetCursor(1500, 300); })
       .Wait(5)
-      .Capture("options_full_screen", [](const CapturedFrame &f) {
-        EXPECT_TRUE(gFullScreen);
-        ASSERT_EQ(f.width, 1920);
-        ASSERT_EQ(f.height, 1080);
-        // The mission's 1280 x 720 picture covers the whole screen ...
-        for (auto p : {std::make_pair(1, 1), std::make_pair(1918, 1), std::make_pair(1, 1078),
-                       std::make_pair(1918, 1078)})
-          EXPECT_TRUE(IsColour(f.At(p.first, p.second), 200, 40, 160)) << p.first << "," << p.second;
-        // ... the 853 x 480 options background sits in its middle, scaled by 1.5 ...
-        EXPECT_LT(f.Brightness(330, 540), 90);
-        EXPECT_TRUE(IsColour(f.At(170, 540), 200, 40, 160));
-        EXPECT_LT(f.Brightness(1590, 540), 90);
-        EXPECT_TRUE(IsColour(f.At(1750, 540), 200, 40, 160));
-        // ... and the cursor's centre is drawn under the mouse.
-        int x = 0, y = 0;
-        TRInputGetCursorPosition(&x, &y);
-        EXPECT_EQ(x, 1000);
-        EXPECT_EQ(y, 200);
-      })
+      .Capture("options_full_screen",
+               [](const CapturedFrame &f) {
+                 EXPECT_TRUE(gFullScreen);
+                 ASSERT_EQ(f.width, 1920);
+                 ASSERT_EQ(f.height, 1080);
+                 // The mission's 1280 x 720 picture covers the whole screen ...
+                 for (auto p : {std::make_pair(1, 1), std::make_pair(1918, 1),
+                                std::make_pair(1, 1078), std::make_pair(1918, 1078)})
+                   EXPECT_TRUE(IsColour(f.At(p.first, p.second), 200, 40, 160))
+                       << p.first << "," << p.second;
+                 // ... the 853 x 480 options background sits in its middle, scaled by 1.5 ...
+                 EXPECT_LT(f.Brightness(330, 540), 90);
+                 EXPECT_TRUE(IsColour(f.At(170, 540), 200, 40, 160));
+                 EXPECT_LT(f.Brightness(1590, 540), 90);
+                 EXPECT_TRUE(IsColour(f.At(1750, 540), 200, 40, 160));
+                 // ... and the cursor's centre is drawn under the mouse.
+                 int x = 0, y = 0;
+                 TRInputGetCursorPosition(&x, &y);
+                 EXPECT_EQ(x, 1000);
+                 EXPECT_EQ(y, 200);
+               })
       .Tap(ENTER)
       .Wait(3)
-      .Capture("options_windowed", [](const CapturedFrame &f) {
-        EXPECT_FALSE(gFullScreen);
-        EXPECT_EQ(f.width, 1280);
-        EXPECT_EQ(f.height, 720);
-        EXPECT_FLOAT_EQ(gTRSysScaleX, 1.0f);
-      })
+      .Capture("options_windowed",
+               [](const CapturedFrame &f) {
+                 EXPECT_FALSE(gFullScreen);
+                 EXPECT_EQ(f.width, 1280);
+                 EXPECT_EQ(f.height, 720);
+                 EXPECT_FLOAT_EQ(gTRSysScaleX, 1.0f);
+               })
       .Tap(ESCAPE)
-      .Do("Escape closes the options and keeps the game paused", [] {
-        EXPECT_FALSE(gOptionsOpen);
-        EXPECT_FALSE(gOptionsLoaded);
-        EXPECT_EQ(gOptionsRecords[0].texture, nullptr);
-        EXPECT_EQ(gGamePaused, 1);
-      })
+      .Do("Escape closes the options and keeps the game paused",
+          [] {
+            EXPECT_FALSE(gOptionsOpen);
+            EXPECT_FALSE(gOptionsLoaded);
+            EXPECT_EQ(gOptionsRecords[0].texture, nullptr);
+            EXPECT_EQ(gGamePaused, 1);
+          })
       .Tap(ESCAPE)
       .Do("Escape on the bare menu resumes", [] { EXPECT_EQ(gGamePaused, 0); })
       .Tap(ESCAPE)
-      .Do("paused again on the first entry", [] {
-        EXPECT_EQ(gGamePaused, 1);
-        EXPECT_EQ(gPauseSelection, PAUSE_RESUME);
-        TakeStandInLog();
-      })
-      .Tap(UP).Tap(UP).Tap(ENTER)
-      .Then("restart after a second of fade", [&](int poll) {
-        restartFrames = poll;
-        return !gStandIn.log.empty() || poll > 120;
-      })
-      .Do("the mission restarted in place, unpaused", [&] {
-        EXPECT_GE(restartFrames, 58);
-        EXPECT_LE(restartFrames, 62);
-        EXPECT_EQ(TakeStandInLog(), (std::vector<std::string>{"unload", "load", "init"}));
-        EXPECT_EQ(gGamePaused, 0);
-        EXPECT_FALSE(gRestartPending);
-        EXPECT_EQ(gPauseFade.transparency, 0.0f);
-      })
-      .Tap(ESCAPE).Tap(UP).Tap(ENTER)
-      .Do("the quit question opens on no", [] {
-        EXPECT_EQ(gPauseSelection, PAUSE_QUIT);
-        EXPECT_TRUE(gQuitConfirmOpen);
-        EXPECT_EQ(gQuitChoice, QUIT_CHOICE_NO);
-      })
-      .Wait(20)
-      .Capture("quit_confirmation", [](const CapturedFrame &f) {
-        EXPECT_TRUE(IsColour(f.At(150, 360), 200, 40, 160));
-        EXPECT_LT(f.Brightness(240, 360), 90);
-        EXPECT_NEAR(gQuitWords[QUIT_CHOICE_NO].scaleX, 120.0f, 1.5f);
-        EXPECT_FLOAT_EQ(gQuitWords[QUIT_CHOICE_YES].scaleX, 100.0f);
-      })
+      .Do("paused again on the first entry",
+          [] {
+            EXPECT_EQ(gGamePaused, 1);
+            EXPECT_EQ(gPauseSelection, PAUSE_RESUME);
+            TakeStandInLog();
+          })
+      .Tap(UP)
+      .Tap(UP)
       .Tap(ENTER)
-      .Do("no closes it", [] {
-        EXPECT_FALSE(gQuitConfirmOpen);
-        EXPECT_FALSE(gQuitConfirmLoaded);
-        EXPECT_EQ(gGamePaused, 1);
-      })
-      .Tap(ENTER).Tap(LEFT).Tap(ENTER)
-      .WaitFor("the level select", [] { return gGameStateCurr == GS_LEVEL_SELECT; }, 2)
+      .Then("restart after a second of fade",
+            [&](int poll) {
+              restartFrames = poll;
+              return !gStandIn.log.empty() || poll > 120;
+            })
+      .Do("the mission restarted in place, unpaused",
+          [&] {
+            EXPECT_GE(restartFrames, 58);
+            EXPECT_LE(restartFrames, 62);
+            EXPECT_EQ(TakeStandInLog(), (std::vector<std::string>{"unload", "load", "init"}));
+            EXPECT_EQ(gGamePaused, 0);
+            EXPECT_FALSE(gRestartPending);
+            EXPECT_EQ(gPauseFade.transparency, 0.0f);
+          })
+      .Tap(ESCAPE)
+      .Tap(UP)
+      .Tap(ENTER)
+      .Do("the quit question opens on no",
+          [] {
+            EXPECT_EQ(gPauseSelection, PAUSE_QUIT);
+            EXPECT_TRUE(gQuitConfirmOpen);
+            EXPECT_EQ(gQuitChoice, QUIT_CHOICE_NO);
+          })
+      .Wait(20)
+      .Capture("quit_confirmation",
+               [](const CapturedFrame &f) {
+                 EXPECT_TRUE(IsColour(f.At(150, 360), 200, 40, 160));
+                 EXPECT_LT(f.Brightness(240, 360), 90);
+                 EXPECT_NEAR(gQuitWords[QUIT_CHOICE_NO].scaleX, 120.0f, 1.5f);
+                 EXPECT_FLOAT_EQ(gQuitWords[QUIT_CHOICE_YES].scaleX, 100.0f);
+               })
+      .Tap(ENTER)
+      .Do("no closes it",
+          [] {
+            EXPECT_FALSE(gQuitConfirmOpen);
+            EXPECT_FALSE(gQuitConfirmLoaded);
+            EXPECT_EQ(gGamePaused, 1);
+          })
+      .Tap(ENTER)
+      .Tap(LEFT)
+      .Tap(ENTER)
+      .WaitFor(
+          "the level select", [] { return gGameStateCurr == GS_LEVEL_SELECT; }, 2)
       .Do("yes left the mission for the level select", [] {
         EXPECT_EQ(TakeStandInLog(), (std::vector<std::string>{"free", "unload"}));
         EXPECT_EQ(gGamePaused, 0);

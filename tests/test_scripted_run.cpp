@@ -46,13 +46,13 @@ TEST(ScriptReader, ReadsEveryEventFormInFrameOrder) {
         "1 key DOWN down\n"
         "1 key LEFT down\n"
         "1 key RIGHT down\n"
-        "1 key Z up");  /* no line break at the end */
+        "1 key Z up"); /* no line break at the end */
   ASSERT_TRUE(p.ok) << p.error;
   ASSERT_EQ(p.script.count, 15);
   const ScriptEvent *e = p.script.events;
   /* Frame 1 in file order: 7, ENTER, ESCAPE, SPACE, UP, DOWN, LEFT, RIGHT, Z. */
-  const int frameOne[] = {'7', TR_KEY_RETURN, TR_KEY_ESCAPE, TR_KEY_SPACE, TR_KEY_UP,
-                          TR_KEY_DOWN, TR_KEY_LEFT, TR_KEY_RIGHT, 'Z'};
+  const int frameOne[] = {'7',         TR_KEY_RETURN, TR_KEY_ESCAPE, TR_KEY_SPACE, TR_KEY_UP,
+                          TR_KEY_DOWN, TR_KEY_LEFT,   TR_KEY_RIGHT,  'Z'};
   for (int i = 0; i < 9; ++i) {
     EXPECT_EQ(e[i].frame, 1);
     EXPECT_EQ(e[i].kind, SCRIPT_KEY);
@@ -175,8 +175,8 @@ TEST(RunOptions, GoodOptionsAreRead) {
   EXPECT_EQ(none.options.captureFrame, -1);
 
   OptionRun all;
-  Options(&all, {"--mission", "3", "--script", "s.txt", "--trace", "t.jsonl", "--frames",
-                 "600", "--capture", "12", "x.png"});
+  Options(&all, {"--mission", "3", "--script", "s.txt", "--trace", "t.jsonl", "--frames", "600",
+                 "--capture", "12", "x.png"});
   ASSERT_TRUE(all.ok) << all.error;
   EXPECT_EQ(all.options.mission, 3);
   EXPECT_STREQ(all.options.scriptPath, "s.txt");

@@ -25,23 +25,23 @@ void Request() {
   gFrame += 1;
 }
 
-#define RECORDING_STATE(P)                                        \
-  void P##Load() { Note(#P ".load"); }                            \
-  void P##Init() {                                                \
-    Note(#P ".init");                                             \
-    if (++gInits == 2) {                                          \
-      gSeenAtSecondInit[0] = gGameStatePrev;                      \
-      gSeenAtSecondInit[1] = gGameStateCurr;                      \
-      gSeenAtSecondInit[2] = gGameStateNext;                      \
-    }                                                             \
-  }                                                               \
-  void P##Update() {                                              \
-    Note(#P ".update");                                           \
-    Request();                                                    \
-  }                                                               \
-  void P##Draw() { Note(#P ".draw"); }                            \
-  void P##Free() { Note(#P ".free"); }                            \
-  void P##Unload() { Note(#P ".unload"); }                        \
+#define RECORDING_STATE(P)                   \
+  void P##Load() { Note(#P ".load"); }       \
+  void P##Init() {                           \
+    Note(#P ".init");                        \
+    if (++gInits == 2) {                     \
+      gSeenAtSecondInit[0] = gGameStatePrev; \
+      gSeenAtSecondInit[1] = gGameStateCurr; \
+      gSeenAtSecondInit[2] = gGameStateNext; \
+    }                                        \
+  }                                          \
+  void P##Update() {                         \
+    Note(#P ".update");                      \
+    Request();                               \
+  }                                          \
+  void P##Draw() { Note(#P ".draw"); }       \
+  void P##Free() { Note(#P ".free"); }       \
+  void P##Unload() { Note(#P ".unload"); }   \
   const StateCallbacks P##Row = {P##Load, P##Init, P##Update, P##Draw, P##Free, P##Unload};
 
 RECORDING_STATE(A)
@@ -63,7 +63,8 @@ std::vector<std::string> RunFrom(GameStateId first, std::vector<GameStateId> req
   for (int i = 0; i < GS_STATE_TABLE_SIZE; ++i) savedTable[i] = gStateTable[i];
   gStateTable[GS_LEVEL_SELECT] = ARow;
   gStateTable[GS_CREDITS] = BRow;
-  gStateLoopSteps = StateLoopSteps{{{Enter}}, {{Initialise}}, {{LeaveBefore}}, {{LeaveAfter}}, nullptr, nullptr, nullptr};
+  gStateLoopSteps = StateLoopSteps{{{Enter}}, {{Initialise}}, {{LeaveBefore}}, {{LeaveAfter}},
+                                   nullptr,   nullptr,        nullptr};
   gGameStatePrev = gGameStateCurr = gGameStateNext = first;
   RunGameStateLoop();
   for (int i = 0; i < GS_STATE_TABLE_SIZE; ++i) gStateTable[i] = savedTable[i];
@@ -75,11 +76,11 @@ const GameStateId NOTHING = -1;
 
 TEST(StateLoop, ChangeRunsTheOldStatesDrawThenLeavesAndEnters) {
   ASSERT_TRUE(TestStartEngine());
-  std::vector<std::string> want = {
-      "enter", "A.load", "initialise", "A.init", "A.update", "A.draw",  // request in update, draw still A
-      "A.free", "leaveBefore", "A.unload", "leaveAfter",
-      "enter", "B.load", "initialise", "B.init", "B.update", "B.draw",
-      "B.free", "leaveBefore", "B.unload", "leaveAfter"};
+  std::vector<std::string> want = {"enter",  "A.load",      "initialise", "A.init",     "A.update",
+                                   "A.draw",  // request in update, draw still A
+                                   "A.free", "leaveBefore", "A.unload",   "leaveAfter", "enter",
+                                   "B.load", "initialise",  "B.init",     "B.update",   "B.draw",
+                                   "B.free", "leaveBefore", "B.unload",   "leaveAfter"};
   EXPECT_EQ(RunFrom(GS_LEVEL_SELECT, {GS_CREDITS, GS_QUIT}), want);
   EXPECT_EQ(gGameStateCurr, GS_QUIT);
   EXPECT_EQ(gGameStatePrev, GS_CREDITS);
@@ -87,10 +88,9 @@ TEST(StateLoop, ChangeRunsTheOldStatesDrawThenLeavesAndEnters) {
 
 TEST(StateLoop, RestartReinitialisesWithoutUnloadOrLoad) {
   ASSERT_TRUE(TestStartEngine());
-  std::vector<std::string> want = {
-      "enter", "A.load", "initialise", "A.init", "A.update", "A.draw", "A.free",
-      "initialise", "A.init", "A.update", "A.draw",
-      "A.free", "leaveBefore", "A.unload", "leaveAfter"};
+  std::vector<std::string> want = {"enter",  "A.load", "initialise",  "A.init",   "A.update",
+                                   "A.draw", "A.free", "initialise",  "A.init",   "A.update",
+                                   "A.draw", "A.free", "leaveBefore", "A.unload", "leaveAfter"};
   EXPECT_EQ(RunFrom(GS_LEVEL_SELECT, {GS_RESTART, GS_QUIT}), want);
   EXPECT_EQ(gSeenAtSecondInit[0], GS_LEVEL_SELECT);
   EXPECT_EQ(gSeenAtSecondInit[1], GS_LEVEL_SELECT);
@@ -100,12 +100,13 @@ TEST(StateLoop, RestartReinitialisesWithoutUnloadOrLoad) {
 TEST(StateLoop, RequestForTheRunningStateChangesNothingAndPseudoIdsKeepCallbacks) {
   ASSERT_TRUE(TestStartEngine());
   std::vector<std::string> log = RunFrom(GS_LEVEL_SELECT, {GS_LEVEL_SELECT, NOTHING, GS_QUIT});
-  std::vector<std::string> want = {"enter", "A.load", "initialise", "A.init",
-                                   "A.update", "A.draw", "A.update", "A.draw", "A.update", "A.draw",
-                                   "A.free", "leaveBefore", "A.unload", "leaveAfter"};
+  std::vector<std::string> want = {"enter",  "A.load",      "initialise", "A.init",    "A.update",
+                                   "A.draw", "A.update",    "A.draw",     "A.update",  "A.draw",
+                                   "A.free", "leaveBefore", "A.unload",   "leaveAfter"};
   EXPECT_EQ(log, want);
   StateCallback before = StateUpdate;
-  for (GameStateId pseudo : std::vector<GameStateId>{GS_RESTART, GS_QUIT, 8, 9, 42, -3}) InstallStateCallbacks(pseudo);
+  for (GameStateId pseudo : std::vector<GameStateId>{GS_RESTART, GS_QUIT, 8, 9, 42, -3})
+    InstallStateCallbacks(pseudo);
   EXPECT_EQ(StateUpdate, before);
 }
 
@@ -144,8 +145,8 @@ TEST(StateLoop, ClosedWindowEndsTheStateNormally) {
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
   std::vector<std::string> log = RunFrom(GS_LEVEL_SELECT, {});
-  std::vector<std::string> want = {"enter", "A.load", "initialise", "A.init", "A.update", "A.draw",
-                                   "A.free", "leaveBefore", "A.unload", "leaveAfter"};
+  std::vector<std::string> want = {"enter",  "A.load", "initialise",  "A.init",   "A.update",
+                                   "A.draw", "A.free", "leaveBefore", "A.unload", "leaveAfter"};
   EXPECT_EQ(log, want);
   EXPECT_EQ(TRSysDoesWindowExist(), 0);
   EXPECT_EQ(gGameStateCurr, GS_QUIT);

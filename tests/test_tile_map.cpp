@@ -67,7 +67,8 @@ TEST(TileMapLoad, TwoByOneMapHasAWallAndAThrowableInFileOrder) {
   EXPECT_FLOAT_EQ(m.items[0].object.y, 25.0f);
   EXPECT_EQ(m.items[0].itemKind, ITEM_THROWABLE);
   EXPECT_EQ(m.items[0].object.archetype, &gFakeTable[ARCH_ITEMS]);
-  EXPECT_FALSE(m.items[0].flying || m.items[0].ammoTaken || m.items[0].inInventory || m.items[0].stunDone);
+  EXPECT_FALSE(m.items[0].flying || m.items[0].ammoTaken || m.items[0].inInventory ||
+               m.items[0].stunDone);
   EXPECT_FLOAT_EQ(m.items[0].object.transparency, 1.0f);
 
   UpdateWalls(m.walls, m.wallCount);
@@ -102,18 +103,28 @@ struct RowCase {
 TEST(TileMapLoad, CodesShortFilesAndNonNumbers) {
   const int B = TILE_BUILDING, F = TILE_FLOOR;
   const RowCase cases[] = {
-      {"every known code", "6 1  1 2 3 4 8 9",
-       {B, TILE_PLAYER_START, TILE_OBJECTIVE, TILE_THROWABLE, TILE_END_POINT, TILE_AMMO}, ""},
+      {"every known code",
+       "6 1  1 2 3 4 8 9",
+       {B, TILE_PLAYER_START, TILE_OBJECTIVE, TILE_THROWABLE, TILE_END_POINT, TILE_AMMO},
+       ""},
       {"unknown codes are floor", "6 1  5 6 7 0 123 -4", {F, F, F, F, F, F}, ""},
-      {"a short file gives floor", "4 1  1 1", {B, B, F, F},
+      {"a short file gives floor",
+       "4 1  1 1",
+       {B, B, F, F},
        "Vexlor: fixture.txt: the map has 2 of the 4 cells its size needs; the missing ones are floor\n"},
-      {"after a non-number every read is 0", "4 1  1 x 1 1", {B, F, F, F},
+      {"after a non-number every read is 0",
+       "4 1  1 x 1 1",
+       {B, F, F, F},
        "Vexlor: fixture.txt: cell 2 (row 1 from the top, column 2) is not a number; it and the 2 cells "
        "after it are floor\n"},
-      {"digits stop at a letter", "3 1  1abc 1 1", {B, F, F},
+      {"digits stop at a letter",
+       "3 1  1abc 1 1",
+       {B, F, F},
        "Vexlor: fixture.txt: cell 2 (row 1 from the top, column 2) is not a number; it and the 1 cell "
        "after it are floor\n"},
-      {"a number too large fails the reading", "3 1  1 99999999999 1", {B, F, F},
+      {"a number too large fails the reading",
+       "3 1  1 99999999999 1",
+       {B, F, F},
        "Vexlor: fixture.txt: cell 2 (row 1 from the top, column 2) is too large a number; it and the 1 "
        "cell after it are floor\n"},
       {"signs and leading zeros as a stream reads them", "3 1  +1 -1 001", {B, F, B}, ""},
@@ -143,9 +154,10 @@ TEST(TileMapLoad, TheCellWhereTheReadingStoppedIsNamedByItsRowFromTheTop) {
   EXPECT_EQ(m.Type(0, 0), TILE_BUILDING);
   EXPECT_EQ(m.Type(1, 0), TILE_FLOOR);
   EXPECT_EQ(m.Type(2, 0), TILE_FLOOR);
-  EXPECT_EQ(m.message,
-            "Vexlor: fixture.txt: cell 5 (row 2 from the top, column 2) is not a number; it and the 1 "
-            "cell after it are floor\n");
+  EXPECT_EQ(
+      m.message,
+      "Vexlor: fixture.txt: cell 5 (row 2 from the top, column 2) is not a number; it and the 1 "
+      "cell after it are floor\n");
   EXPECT_EQ(gGameStateNext, GS_SPLASH);
 
   /* The map checker reads the files itself: nothing is printed for it. */
@@ -216,7 +228,8 @@ TEST(TileMapLoad, FilesMissingOrUnreadableAreRefusedAndAReadableOneGivesTheSound
     Loaded m;
     ResetQuit();
     testing::internal::CaptureStderr();
-    m.built = LoadTileMap(path.c_str(), gFakeTable, &m.map, &m.walls, &m.wallCount, &m.items, &m.itemCount);
+    m.built = LoadTileMap(path.c_str(), gFakeTable, &m.map, &m.walls, &m.wallCount, &m.items,
+                          &m.itemCount);
     m.message = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(m.built) << path;
     EXPECT_EQ(m.map.rows, nullptr);
@@ -233,7 +246,8 @@ TEST(TileMapLoad, FilesMissingOrUnreadableAreRefusedAndAReadableOneGivesTheSound
   Loaded m;
   ResetQuit();
   gThrowSound = gThrowBlastSound = gPickUpSound = nullptr;
-  m.built = LoadTileMap(good.c_str(), gFakeTable, &m.map, &m.walls, &m.wallCount, &m.items, &m.itemCount);
+  m.built =
+      LoadTileMap(good.c_str(), gFakeTable, &m.map, &m.walls, &m.wallCount, &m.items, &m.itemCount);
   EXPECT_TRUE(m.built);
   EXPECT_EQ(m.wallCount, 2);
   EXPECT_EQ(m.itemCount, 1);
@@ -322,8 +336,8 @@ TEST(TileMapDraw, SkippingWallsThatCannotShowKeepsThePicture) {
   const float cases[][4] = {
       {0.0f, 0.0f, 0.0f, 0.0f},
       {1234.5f, 987.25f, 0.0f, 0.0f},
-      {-333.3f, 71.9f, 8.5f, -8.5f},   /* a sprint step on both axes */
-      {500.0f, 500.0f, -44.0f, 0.0f},  /* a step and the widest shake */
+      {-333.3f, 71.9f, 8.5f, -8.5f},  /* a sprint step on both axes */
+      {500.0f, 500.0f, -44.0f, 0.0f}, /* a step and the widest shake */
   };
   for (const auto &c : cases) {
     std::vector<unsigned char> culled, all;
@@ -341,7 +355,8 @@ TEST(TileMapDraw, SkippingGroundSquaresThatCannotShowKeepsThePicture) {
   CreateBackground(&ground, &record);
   ASSERT_NE(record.texture, nullptr) << "BG2.jpg";
   /* Inside the tiled area, across a square boundary, and at its very edge. */
-  const float cameras[][2] = {{0.0f, 0.0f}, {2249.0f, -1234.5f}, {7000.0f, 7000.0f}, {-2750.0f, 100.0f}};
+  const float cameras[][2] = {
+      {0.0f, 0.0f}, {2249.0f, -1234.5f}, {7000.0f, 7000.0f}, {-2750.0f, 100.0f}};
   for (const auto &cam : cameras) {
     std::vector<unsigned char> culled, all;
     for (int pass = 0; pass < 2; ++pass) {

@@ -35,11 +35,11 @@ enum {
   ENEMY_DEAD = 6     /* killed; fades out                                     */
 };
 
-constexpr int ENEMY_RAY_COUNT = 180;          /* strips of the drawn cone      */
-constexpr int ENEMY_FILE_MAX_COUNT = 1000;    /* guards or points a file may announce */
+constexpr int ENEMY_RAY_COUNT = 180;       /* strips of the drawn cone      */
+constexpr int ENEMY_FILE_MAX_COUNT = 1000; /* guards or points a file may announce */
 constexpr float ENEMY_SIZE = 60.0f;
 constexpr float ENEMY_TARGET_SIZE = 75.0f;
-constexpr float ENEMY_POINT_REACH = 25.0f;    /* object.radius: patrol point reached */
+constexpr float ENEMY_POINT_REACH = 25.0f; /* object.radius: patrol point reached */
 constexpr float ENEMY_CONE_LENGTH = 350.0f;
 constexpr float ENEMY_CONE_WIDTH = 500.0f;
 constexpr float ENEMY_TARGET_CONE_WIDTH = 1380.0f;
@@ -74,33 +74,33 @@ struct EnemyPath {
 };
 
 struct Enemy {
-  GameObject object;          /* the body; radius = patrol reach (25); stepX/Y = facing (unit) */
-  float startX, startY;       /* the route's first point                      */
-  Player *player;             /* the mission's player; not owned              */
+  GameObject object;            /* the body; radius = patrol reach (25); stepX/Y = facing (unit) */
+  float startX, startY;         /* the route's first point                      */
+  Player *player;               /* the mission's player; not owned              */
   int lastSeenCol, lastSeenRow; /* tile where the player was last known       */
-  double stateTimer;          /* seconds, used by the states                  */
-  float targetX, targetY;     /* the patrol point walked to                   */
-  PatrolNode *patrolNode;     /* last reached point of the route (owned)      */
+  double stateTimer;            /* seconds, used by the states                  */
+  float targetX, targetY;       /* the patrol point walked to                   */
+  PatrolNode *patrolNode;       /* last reached point of the route (owned)      */
   EnemyState state;
-  EnemyState previousState;   /* saved on detection and on a stun             */
+  EnemyState previousState; /* saved on detection and on a stun             */
   VisionCone cone;
-  Bullet bullet;              /* the guard's single shot; shotTimer = fire cooldown */
+  Bullet bullet;               /* the guard's single shot; shotTimer = fire cooldown */
   unsigned char patrolForward; /* 1 toward next nodes, 0 toward prev nodes    */
-  unsigned char pathFlag;     /* path bookkeeping, meaning by state           */
-  unsigned char alertLatch;   /* set on detection; blocks a new one           */
-  unsigned char playerKnown;  /* a chasing guard keeps updating the last known tile */
+  unsigned char pathFlag;      /* path bookkeeping, meaning by state           */
+  unsigned char alertLatch;    /* set on detection; blocks a new one           */
+  unsigned char playerKnown;   /* a chasing guard keeps updating the last known tile */
   EnemyPath path;
-  int pathCursor;             /* index into path; path.count = past the end   */
-  TileMap *map;               /* the mission's map, read afresh at every use  */
-  unsigned char isTarget;     /* mission 1's target                           */
+  int pathCursor;         /* index into path; path.count = past the end   */
+  TileMap *map;           /* the mission's map, read afresh at every use  */
+  unsigned char isTarget; /* mission 1's target                           */
 };
 
 /* ---- shared state --------------------------------------------------------- */
-extern float gEnemyAlertCount;   /* counts up while guards are alerted   */
+extern float gEnemyAlertCount;        /* counts up while guards are alerted   */
 extern unsigned char gEnemyAlertSeen; /* an alerted guard saw the player */
-extern double gEnemyReplanTime;  /* chase re-plan deadline (TRGetTime)   */
+extern double gEnemyReplanTime;       /* chase re-plan deadline (TRGetTime)   */
 
-extern Sound *gEnemyShotSound;   /* "lol.ogg" */
+extern Sound *gEnemyShotSound; /* "lol.ogg" */
 
 /* ---- loading -------------------------------------------------------------- */
 

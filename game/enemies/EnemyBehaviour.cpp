@@ -303,7 +303,8 @@ void EnemyChase(Enemy *enemy) {
   const float range = enemy->isTarget ? ENEMY_CHASE_RANGE_TARGET : ENEMY_CHASE_RANGE;
   const float margin = enemy->isTarget ? VISION_MARGIN_TARGET : VISION_MARGIN;
 
-  const bool inView = CastRay(enemy, dx, dy, range) >= dist && IsInVisionCone(enemy, px, py, margin);
+  const bool inView =
+      CastRay(enemy, dx, dy, range) >= dist && IsInVisionCone(enemy, px, py, margin);
   if (inView) {
     if (player->health < 1) {
       GiveUpChase(enemy);
@@ -380,7 +381,7 @@ static void ComputePathHome(Enemy *enemy) {
     tile = *own;
   } else {
     /* a guard off the map walks to the centre of the cell it is over */
-    tile = Tile{column, row, column * TILE_SIZE + 25.0f, row * TILE_SIZE + 25.0f, TILE_BUILDING,
+    tile = Tile{column,  row, column * TILE_SIZE + 25.0f, row * TILE_SIZE + 25.0f, TILE_BUILDING,
                 nullptr, 0};
   }
   enemy->path.tiles[0] = tile;
@@ -405,10 +406,8 @@ void EnemySearch(Enemy *enemy) {
   GameObject *body = &enemy->object;
   float turn = 0.0f;
   if (t > 0.2 && t < 1.2) turn = ENEMY_SEARCH_TURN;
-  if (t > 1.2 && t < 2.2)
-    turn = -ENEMY_SEARCH_TURN;
-  else if (t > 2.2 && t < ENEMY_HOME_WALK_AFTER && enemy->pathFlag == 0)
-    enemy->pathFlag = 1;
+  if (t > 1.2 && t < 2.2) turn = -ENEMY_SEARCH_TURN;
+  else if (t > 2.2 && t < ENEMY_HOME_WALK_AFTER && enemy->pathFlag == 0) enemy->pathFlag = 1;
   if (turn != 0.0f) {
     /* turn on the spot (about the point one unit behind the guard) */
     body->x -= body->stepX;

@@ -15,7 +15,7 @@
 #include "enemies/Enemy.h"
 
 /* ---- constants ------------------------------------------------------------ */
-constexpr float ENEMY_PATROL_SPEED = 1.0f;  /* units per frame */
+constexpr float ENEMY_PATROL_SPEED = 1.0f; /* units per frame */
 constexpr float ENEMY_CHASE_SPEED = 2.5f;
 constexpr float ENEMY_HOME_SPEED = 1.2f;
 constexpr double ENEMY_STUN_TIME = 2.5;

@@ -47,7 +47,9 @@ struct NumberText {
 
 enum { NUMBER_OK, NUMBER_MISSING, NUMBER_BROKEN };
 
-static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+static bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 /* The next whitespace-separated word: *word and *length, or false at the
@@ -204,8 +206,9 @@ bool LoadEnemiesFromText(Enemy **enemies, Archetype *table, int *count, const ch
   long long guards = 0;
   int status = ReadInteger(&counter, &guards);
   if (status != NUMBER_OK)
-    return RefuseEnemyFile(counterName, status == NUMBER_MISSING ? "the number of guards is missing"
-                                                                  : "the number of guards is not a number");
+    return RefuseEnemyFile(counterName, status == NUMBER_MISSING
+                                            ? "the number of guards is missing"
+                                            : "the number of guards is not a number");
   if (guards < 0 || guards > ENEMY_FILE_MAX_COUNT) {
     snprintf(problem, sizeof problem, "the number of guards %lld is not between 0 and %d", guards,
              ENEMY_FILE_MAX_COUNT);
@@ -315,10 +318,8 @@ void BuildPatrolRoute(Enemy *enemy, int n, const float *points) {
     node->y = points[2 * i + 1];
     node->next = nullptr;
     node->prev = previous;
-    if (previous)
-      previous->next = node;
-    else
-      enemy->patrolNode = node;
+    if (previous) previous->next = node;
+    else enemy->patrolNode = node;
     previous = node;
   }
   if (n < 1) return;

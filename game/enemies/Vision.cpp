@@ -109,8 +109,8 @@ void UpdateVisionCone(Enemy *enemy) {
 bool IsInVisionCone(const Enemy *enemy, float px, float py, float margin) {
   const VisionCone *cone = &enemy->cone;
   const float ex = enemy->object.x, ey = enemy->object.y;
-  const float left = cone->leftNormalX * (px - cone->leftCornerX) +
-                     cone->leftNormalY * (py - cone->leftCornerY);
+  const float left =
+      cone->leftNormalX * (px - cone->leftCornerX) + cone->leftNormalY * (py - cone->leftCornerY);
   const float right = cone->rightNormalX * (px - cone->rightCornerX) +
                       cone->rightNormalY * (py - cone->rightCornerY);
   const float cx = cone->leftCornerX - ex, cy = cone->leftCornerY - ey;

@@ -15,9 +15,9 @@
 #include "enemies/Enemy.h"
 
 /* ---- constants ------------------------------------------------------------ */
-constexpr float VISION_RAY_RANGE = 350.0f;          /* cap of a drawn ray          */
+constexpr float VISION_RAY_RANGE = 350.0f; /* cap of a drawn ray          */
 constexpr float VISION_RAY_RANGE_TARGET = 650.0f;
-constexpr float VISION_MARGIN = 30000.0f;           /* detection margin, squared units */
+constexpr float VISION_MARGIN = 30000.0f; /* detection margin, squared units */
 constexpr float VISION_MARGIN_TARGET = 120000.0f;
 constexpr float VISION_EDGE_TOLERANCE = 30.0f;
 constexpr float VISION_CORNER_SETBACK = 35.0f;

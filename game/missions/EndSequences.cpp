@@ -69,14 +69,11 @@ void DrawExitMarker(const Player *player, unsigned char *won) {
   const float dx = player->object.x - gExitMarker.x;
   const float dy = player->object.y - gExitMarker.y;
   const float reach = player->object.radius;
-  if (dx * dx + dy * dy < reach * reach && player->objectiveDone && player->health >= 1)
-    *won = 1;
+  if (dx * dx + dy * dy < reach * reach && player->objectiveDone && player->health >= 1) *won = 1;
 }
 
 /* Releases the marker. Called by the mission unload. */
-void FreeExitMarker(void) {
-  FreeArchetype(&gExitMarkerArchetype);
-}
+void FreeExitMarker(void) { FreeArchetype(&gExitMarkerArchetype); }
 
 /* ---- alert overlay -------------------------------------------------------- */
 
@@ -113,10 +110,8 @@ void UpdateAlertOverlay(Player *player, GameObject *overlay, double *pulseClock)
   BuildObjectTransformAt(overlay, player->object.x, player->object.y);
 
   /* Counted down to 0, never below. */
-  if (player->alertTime > dt)
-    player->alertTime -= dt;
-  else
-    player->alertTime = 0.0;
+  if (player->alertTime > dt) player->alertTime -= dt;
+  else player->alertTime = 0.0;
 }
 
 /* ---- use prompt ----------------------------------------------------------- */
@@ -138,9 +133,7 @@ void DrawUsePrompt(const Player *player) {
 }
 
 /* Releases the prompt. Called by the mission unload. */
-void FreeUsePrompt(void) {
-  FreeArchetype(&gUsePromptArchetype);
-}
+void FreeUsePrompt(void) { FreeArchetype(&gUsePromptArchetype); }
 
 /* ---- end overlays --------------------------------------------------------- */
 
@@ -196,10 +189,8 @@ void DrawDeathSequence(Player *player) {
 
   switch (gEndPhase) {
     case END_PHASE_BARS_IN:
-      if (gEndBarOffset > END_BAR_OFFSET_IN)
-        gEndBarOffset -= END_BARS_IN_SPEED * dt;
-      else
-        gEndPhase = END_PHASE_CARRY;
+      if (gEndBarOffset > END_BAR_OFFSET_IN) gEndBarOffset -= END_BARS_IN_SPEED * dt;
+      else gEndPhase = END_PHASE_CARRY;
       break;
 
     case END_PHASE_CARRY: {
@@ -220,10 +211,8 @@ void DrawDeathSequence(Player *player) {
     }
 
     case END_PHASE_REVIVE:
-      if (body.transparency < 1.0f)
-        body.transparency += DEATH_FADE_SPEED * dt;
-      else
-        body.transparency = 1.0f;
+      if (body.transparency < 1.0f) body.transparency += DEATH_FADE_SPEED * dt;
+      else body.transparency = 1.0f;
       if (gEndBarOffset < 0.0f) {
         gEndBarOffset += END_BARS_OUT_SPEED * dt;
       } else {
@@ -235,9 +224,7 @@ void DrawDeathSequence(Player *player) {
       }
       break;
 
-    default:
-      gEndPhase = END_PHASE_BARS_IN;
-      break;
+    default: gEndPhase = END_PHASE_BARS_IN; break;
   }
 }
 

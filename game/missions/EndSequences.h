@@ -28,36 +28,36 @@
 
 /* ---- constants ------------------------------------------------------------ */
 #define EXIT_MARKER_TEXTURE_PATH RES_IMG "Endpoint.png"
-#define USE_PROMPT_TEXTURE_PATH  RES_IMG "Ebutton.png"
-#define END_BAR_TEXTURE_PATH     RES_IMG "GGBar.png"
+#define USE_PROMPT_TEXTURE_PATH RES_IMG "Ebutton.png"
+#define END_BAR_TEXTURE_PATH RES_IMG "GGBar.png"
 #define WIN_PICTURE_TEXTURE_PATH RES_IMG "WinScreen.jpg"
 
 constexpr float EXIT_MARKER_SIZE = 50.0f;
 constexpr float USE_PROMPT_SIZE = 35.0f;
-constexpr float USE_PROMPT_RAISE = 25.0f;        /* above the player's centre   */
+constexpr float USE_PROMPT_RAISE = 25.0f; /* above the player's centre   */
 constexpr float USE_PROMPT_TRANSPARENCY = 0.7f;
 constexpr float ALERT_OVERLAY_WIDTH = 1290.0f;
 constexpr float ALERT_OVERLAY_HEIGHT = 730.0f;
-constexpr float ALERT_PULSE_TOP = 0.4f;          /* overlay transparency peak   */
-constexpr float ALERT_PULSE_FLOOR = 0.1f;        /* where a pulse turns round   */
-constexpr double ALERT_PULSE_RISE_TIME = 0.5;    /* rising part of each pulse   */
+constexpr float ALERT_PULSE_TOP = 0.4f;       /* overlay transparency peak   */
+constexpr float ALERT_PULSE_FLOOR = 0.1f;     /* where a pulse turns round   */
+constexpr double ALERT_PULSE_RISE_TIME = 0.5; /* rising part of each pulse   */
 constexpr float END_BAR_WIDTH = 1290.0f;
 constexpr float END_BAR_HEIGHT = 100.0f;
-constexpr float END_BAR_DISTANCE = 415.0f;       /* bar centre from the screen centre at offset 0 */
-constexpr float END_BAR_OFFSET_IN = -100.0f;     /* the bars fully in           */
-constexpr float END_BARS_IN_SPEED = 60.0f;       /* offset units a second       */
+constexpr float END_BAR_DISTANCE = 415.0f;   /* bar centre from the screen centre at offset 0 */
+constexpr float END_BAR_OFFSET_IN = -100.0f; /* the bars fully in           */
+constexpr float END_BARS_IN_SPEED = 60.0f;   /* offset units a second       */
 constexpr float END_BARS_OUT_SPEED = 70.0f;
-constexpr float DEATH_FADE_SPEED = 4.0f;         /* player transparency a second */
-constexpr float DEATH_CARRY_RATE = 2.5f;         /* share of the way left, a second */
-constexpr float DEATH_ARRIVED_SQUARED = 10.0f;   /* squared distance to the spawn */
-constexpr float WIN_PICTURE_WIDTH = 500.0f;      /* full size, reached in one second */
+constexpr float DEATH_FADE_SPEED = 4.0f;       /* player transparency a second */
+constexpr float DEATH_CARRY_RATE = 2.5f;       /* share of the way left, a second */
+constexpr float DEATH_ARRIVED_SQUARED = 10.0f; /* squared distance to the spawn */
+constexpr float WIN_PICTURE_WIDTH = 500.0f;    /* full size, reached in one second */
 constexpr float WIN_PICTURE_HEIGHT = 260.0f;
 
 /* The phases of the end sequences. */
 enum {
-  END_PHASE_BARS_IN = 1,   /* death: bars slide in; win: bars, then the picture grows */
-  END_PHASE_CARRY = 2,     /* death: fade out, carry back; win: done              */
-  END_PHASE_REVIVE = 3     /* death: fade in, bars out, revive                     */
+  END_PHASE_BARS_IN = 1, /* death: bars slide in; win: bars, then the picture grows */
+  END_PHASE_CARRY = 2,   /* death: fade out, carry back; win: done              */
+  END_PHASE_REVIVE = 3   /* death: fade in, bars out, revive                     */
 };
 
 /* ---- shared objects (one set for the three missions) ---------------------- */
@@ -66,11 +66,11 @@ extern GameObject gExitMarker;
 extern Archetype gUsePromptArchetype;
 extern GameObject gUsePrompt;
 extern Archetype gEndBarArchetype;
-extern GameObject gEndBar;          /* drawn twice: above and below the centre  */
+extern GameObject gEndBar; /* drawn twice: above and below the centre  */
 extern Archetype gWinPictureArchetype;
 extern GameObject gWinPicture;
-extern float gEndBarOffset;         /* 0 bars just outside the screen, -100 in   */
-extern int gEndPhase;               /* END_PHASE_*                              */
+extern float gEndBarOffset; /* 0 bars just outside the screen, -100 in   */
+extern int gEndPhase;       /* END_PHASE_*                              */
 
 /* ---- exit marker ---------------------------------------------------------- */
 

@@ -20,29 +20,29 @@ GameObject gHudElements[HUD_ELEMENT_COUNT] = {};
 
 struct HudElementSource {
   const char *texturePath;
-  int frames;               /* frames stacked vertically in the picture */
-  float width, height;      /* drawn size, world units                  */
-  float offsetX, offsetY;   /* centre, relative to the player           */
+  int frames;             /* frames stacked vertically in the picture */
+  float width, height;    /* drawn size, world units                  */
+  float offsetX, offsetY; /* centre, relative to the player           */
 };
 
 /* Indexed by the HUD_ element ids. */
 static const HudElementSource HUD_SOURCES[HUD_ELEMENT_COUNT] = {
-  { RES_IMG "HUDFINAL.png",     1, 750.0f, 650.0f, -270.0f,   35.0f }, /* HUD_FRAME      */
-  { RES_IMG "HUD1.png",         1, 240.0f, 200.0f,    0.0f, -355.0f }, /* HUD_WEAPON_1   */
-  { RES_IMG "HUD2.png",         1, 240.0f, 200.0f,    0.0f, -355.0f }, /* HUD_WEAPON_2   */
-  { RES_IMG "HUD3.png",         1, 240.0f, 200.0f,    0.0f, -355.0f }, /* HUD_WEAPON_3   */
-  { RES_IMG "HPBAR.png",       21, 260.0f,  30.0f, -400.0f,  282.0f }, /* HUD_HEALTH     */
-  { RES_IMG "BulletHUD.png",    9, 120.0f,  35.0f, -470.0f,  242.0f }, /* HUD_AMMO       */
-  { RES_IMG "FlashbangHUD.png", 4,  80.0f,  40.0f, -350.0f,  242.0f }, /* HUD_THROWABLES */
-  { RES_IMG "Sabotage.png",     4, 300.0f, 150.0f,  470.0f,  100.0f }, /* HUD_SABOTAGE   */
-  { RES_IMG "Kill.png",         2, 300.0f, 150.0f,  470.0f,  100.0f }, /* HUD_KILL       */
-  { RES_IMG "Recon.png",        4, 300.0f, 150.0f,  470.0f,  100.0f }, /* HUD_RECON      */
+    {RES_IMG "HUDFINAL.png", 1, 750.0f, 650.0f, -270.0f, 35.0f},    /* HUD_FRAME      */
+    {RES_IMG "HUD1.png", 1, 240.0f, 200.0f, 0.0f, -355.0f},         /* HUD_WEAPON_1   */
+    {RES_IMG "HUD2.png", 1, 240.0f, 200.0f, 0.0f, -355.0f},         /* HUD_WEAPON_2   */
+    {RES_IMG "HUD3.png", 1, 240.0f, 200.0f, 0.0f, -355.0f},         /* HUD_WEAPON_3   */
+    {RES_IMG "HPBAR.png", 21, 260.0f, 30.0f, -400.0f, 282.0f},      /* HUD_HEALTH     */
+    {RES_IMG "BulletHUD.png", 9, 120.0f, 35.0f, -470.0f, 242.0f},   /* HUD_AMMO       */
+    {RES_IMG "FlashbangHUD.png", 4, 80.0f, 40.0f, -350.0f, 242.0f}, /* HUD_THROWABLES */
+    {RES_IMG "Sabotage.png", 4, 300.0f, 150.0f, 470.0f, 100.0f},    /* HUD_SABOTAGE   */
+    {RES_IMG "Kill.png", 2, 300.0f, 150.0f, 470.0f, 100.0f},        /* HUD_KILL       */
+    {RES_IMG "Recon.png", 4, 300.0f, 150.0f, 470.0f, 100.0f},       /* HUD_RECON      */
 };
 
 /* The release order. */
 static const int HUD_FREE_ORDER[HUD_ELEMENT_COUNT] = {
-  HUD_FRAME, HUD_WEAPON_1, HUD_WEAPON_2, HUD_WEAPON_3, HUD_HEALTH,
-  HUD_AMMO, HUD_SABOTAGE, HUD_KILL, HUD_RECON, HUD_THROWABLES,
+    HUD_FRAME, HUD_WEAPON_1, HUD_WEAPON_2, HUD_WEAPON_3, HUD_HEALTH,
+    HUD_AMMO,  HUD_SABOTAGE, HUD_KILL,     HUD_RECON,    HUD_THROWABLES,
 };
 
 /* ---- loading and release -------------------------------------------------- */
@@ -70,8 +70,7 @@ void FreeHud(void) {
    1.0, which the repeating texture wraps to the top. */
 static void ShowHudFrame(int element, int frame) {
   const float frames = static_cast<float>(HUD_SOURCES[element].frames);
-  gHudElements[element].texOffsetV =
-      frame == 0 ? 1.0f : static_cast<float>(frame) / frames;
+  gHudElements[element].texOffsetV = frame == 0 ? 1.0f : static_cast<float>(frame) / frames;
 }
 
 /* The health bar's frame: full health the last frame, then one frame per 5
@@ -79,12 +78,9 @@ static void ShowHudFrame(int element, int frame) {
    maximum keeps the frame shown. */
 static void ChooseHealthFrame(int health) {
   if (health > HEALTH_MAX) return;
-  if (health == HEALTH_MAX)
-    ShowHudFrame(HUD_HEALTH, HUD_SOURCES[HUD_HEALTH].frames - 1);
-  else if (health >= 5)
-    ShowHudFrame(HUD_HEALTH, health / 5);
-  else
-    ShowHudFrame(HUD_HEALTH, 0);
+  if (health == HEALTH_MAX) ShowHudFrame(HUD_HEALTH, HUD_SOURCES[HUD_HEALTH].frames - 1);
+  else if (health >= 5) ShowHudFrame(HUD_HEALTH, health / 5);
+  else ShowHudFrame(HUD_HEALTH, 0);
 }
 
 /* A counter shown one frame per unit from 0 up to its sheet's last frame;

@@ -24,16 +24,16 @@
 
 /* ---- elements (in loading order) ------------------------------------------ */
 enum {
-  HUD_FRAME = 0,        /* "HUDFINAL.png", always                          */
-  HUD_WEAPON_1 = 1,     /* "HUD1.png", SHOT_NORMAL                          */
-  HUD_WEAPON_2 = 2,     /* "HUD2.png", SHOT_PIERCING                        */
-  HUD_WEAPON_3 = 3,     /* "HUD3.png", SHOT_EXPLOSIVE                       */
-  HUD_HEALTH = 4,       /* "HPBAR.png", 21 frames: health in steps of 5     */
-  HUD_AMMO = 5,         /* "BulletHUD.png", 9 frames: rounds 0 to 8         */
-  HUD_THROWABLES = 6,   /* "FlashbangHUD.png", 4 frames: 0 to 3 carried     */
-  HUD_SABOTAGE = 7,     /* "Sabotage.png", 4 frames: mission 2, sites done  */
-  HUD_KILL = 8,         /* "Kill.png", 2 frames: mission 1, target alive or dead */
-  HUD_RECON = 9,        /* "Recon.png", 4 frames: mission 3, sites done     */
+  HUD_FRAME = 0,      /* "HUDFINAL.png", always                          */
+  HUD_WEAPON_1 = 1,   /* "HUD1.png", SHOT_NORMAL                          */
+  HUD_WEAPON_2 = 2,   /* "HUD2.png", SHOT_PIERCING                        */
+  HUD_WEAPON_3 = 3,   /* "HUD3.png", SHOT_EXPLOSIVE                       */
+  HUD_HEALTH = 4,     /* "HPBAR.png", 21 frames: health in steps of 5     */
+  HUD_AMMO = 5,       /* "BulletHUD.png", 9 frames: rounds 0 to 8         */
+  HUD_THROWABLES = 6, /* "FlashbangHUD.png", 4 frames: 0 to 3 carried     */
+  HUD_SABOTAGE = 7,   /* "Sabotage.png", 4 frames: mission 2, sites done  */
+  HUD_KILL = 8,       /* "Kill.png", 2 frames: mission 1, target alive or dead */
+  HUD_RECON = 9,      /* "Recon.png", 4 frames: mission 3, sites done     */
   HUD_ELEMENT_COUNT = 10
 };
 

@@ -29,17 +29,17 @@ constexpr float MISSION_OVERLAY_WIDTH = 1285.0f; /* fade and flash: the whole sc
 constexpr float MISSION_OVERLAY_HEIGHT = 725.0f;
 
 struct MissionConfig {
-  GameStateId state;        /* GS_MISSION_1 .. 3                                 */
+  GameStateId state; /* GS_MISSION_1 .. 3                                 */
   const char *mapFile;
-  const char *counterFile;  /* enemy counter file                                */
-  const char *dataFile;     /* enemy data file                                   */
-  const char *fontFace;     /* mission font (missions 2 and 3), null for none    */
+  const char *counterFile; /* enemy counter file                                */
+  const char *dataFile;    /* enemy data file                                   */
+  const char *fontFace;    /* mission font (missions 2 and 3), null for none    */
   int fontHeight;
-  const char *siteImage;    /* objective sites' picture, null for none           */
-  int startAmmo;            /* rounds at init                                    */
-  bool hasTarget;           /* mission 1: the last guard is the target           */
-  bool hasEscape;           /* mission 2: the countdown after the third bomb     */
-  bool failsWhenSpotted;    /* mission 3: an alerted guard restarts the mission  */
+  const char *siteImage; /* objective sites' picture, null for none           */
+  int startAmmo;         /* rounds at init                                    */
+  bool hasTarget;        /* mission 1: the last guard is the target           */
+  bool hasEscape;        /* mission 2: the countdown after the third bomb     */
+  bool failsWhenSpotted; /* mission 3: an alerted guard restarts the mission  */
 };
 
 /* Indexed by mission number - 1. */
@@ -47,9 +47,9 @@ extern const MissionConfig gMissionConfigs[MISSION_COUNT];
 
 /* ---- record --------------------------------------------------------------- */
 struct Mission {
-  int number;                   /* 1, 2 or 3                                     */
+  int number; /* 1, 2 or 3                                     */
   const MissionConfig *config;
-  Archetype *archetypes;        /* the eleven-entry table                        */
+  Archetype *archetypes; /* the eleven-entry table                        */
   TileMap map;
   GameObject *walls;
   int wallCount;
@@ -60,25 +60,25 @@ struct Mission {
   GameObject background;
   Archetype backgroundArchetype;
   Player player;
-  GameObject fade;              /* ARCH_BLACK_SCREEN; transparency 1 black, 0 clear */
+  GameObject fade; /* ARCH_BLACK_SCREEN; transparency 1 black, 0 clear */
   unsigned char fadeInDone;
   unsigned char won;
-  GameObject hitFlashOverlay;   /* ARCH_DETECTED, driven through the player      */
-  GameObject alertOverlay;      /* ARCH_DAMAGE                                   */
+  GameObject hitFlashOverlay; /* ARCH_DETECTED, driven through the player      */
+  GameObject alertOverlay;    /* ARCH_DAMAGE                                   */
   double alertPulseClock;
-  GameObject bombGuide;         /* ARCH_BOMB_GUIDE, driven through the player    */
-  AimLine aimLine;              /* ARCH_TRAJECTORY                               */
-  bool explosionActive;         /* the explosion effect shows                    */
-  double explosionTime;         /* its time left; 1.0 when idle                  */
+  GameObject bombGuide; /* ARCH_BOMB_GUIDE, driven through the player    */
+  AimLine aimLine;      /* ARCH_TRAJECTORY                               */
+  bool explosionActive; /* the explosion effect shows                    */
+  double explosionTime; /* its time left; 1.0 when idle                  */
   /* missions 2 and 3 */
-  int objectiveCount;           /* sites done, 0 .. 3                            */
+  int objectiveCount; /* sites done, 0 .. 3                            */
   GameObject sites[MISSION_SITE_COUNT];
   float siteMarks[MISSION_SITE_COUNT]; /* 0 not done, 0.5 done (the site's texOffsetU) */
   Archetype siteArchetype;
-  int font;                     /* TRGfxCreateFont handle, 0 for none            */
+  int font; /* TRGfxCreateFont handle, 0 for none            */
   char text[MISSION_TEXT_SIZE];
   /* mission 2 */
-  double escapeTimer;           /* seconds left after the third bomb             */
+  double escapeTimer; /* seconds left after the third bomb             */
   unsigned char blastSoundPlayed;
   /* mission 3 */
   unsigned char spotted;

@@ -151,7 +151,8 @@ bool DrawEscapePhase(Mission *mission, Sound *blastSound) {
   player.detected = 1;
 
   std::memset(mission->text, 0, sizeof(mission->text));
-  std::snprintf(mission->text, sizeof(mission->text), MISSION_TEXT_ESCAPE_FORMAT, mission->escapeTimer);
+  std::snprintf(mission->text, sizeof(mission->text), MISSION_TEXT_ESCAPE_FORMAT,
+                mission->escapeTimer);
   SetTextRenderState();
   PrintMissionText(mission, ESCAPE_TEXT_DX, ESCAPE_TEXT_DY);
 

@@ -30,16 +30,16 @@
 
 /* ---- constants ------------------------------------------------------------ */
 constexpr float SITE_SIZE = 100.0f;
-constexpr float SITE_REACH = 83.0f;          /* added to the player's reach, squared */
-constexpr float SITE_MARK_OPEN = 0.0f;       /* left half of the picture: not done   */
-constexpr float SITE_MARK_DONE = 0.5f;       /* right half: done                     */
-constexpr double ESCAPE_TIME = 30.0;         /* seconds after the third bomb         */
+constexpr float SITE_REACH = 83.0f;             /* added to the player's reach, squared */
+constexpr float SITE_MARK_OPEN = 0.0f;          /* left half of the picture: not done   */
+constexpr float SITE_MARK_DONE = 0.5f;          /* right half: done                     */
+constexpr double ESCAPE_TIME = 30.0;            /* seconds after the third bomb         */
 constexpr double ESCAPE_TIME_RESOLUTION = 1e-6; /* less time left than this is none    */
-constexpr unsigned int SITE_USE_KEY = 0x45;  /* E                                    */
+constexpr unsigned int SITE_USE_KEY = 0x45;     /* E                                    */
 
 #define MISSION_TEXT_ESCAPE_FORMAT "Escape!  -  %.3g"
-#define MISSION_TEXT_SPOTTED       "Detected!"
-#define MISSION_TEXT_STEALTH       "Do not get detected!"
+#define MISSION_TEXT_SPOTTED "Detected!"
+#define MISSION_TEXT_STEALTH "Do not get detected!"
 
 /* ---- load and release ----------------------------------------------------- */
 

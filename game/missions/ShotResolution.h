@@ -23,12 +23,12 @@
 #include "shell/Audio.h"
 
 /* ---- constants ------------------------------------------------------------ */
-constexpr float SHOT_BLAST_HALF = 180.0f;  /* half side of the kill square   */
-constexpr float SHOT_BLAST_SIZE = 300.0f;  /* the explosion effect's size    */
+constexpr float SHOT_BLAST_HALF = 180.0f; /* half side of the kill square   */
+constexpr float SHOT_BLAST_SIZE = 300.0f; /* the explosion effect's size    */
 
 /* ---- sounds --------------------------------------------------------------- */
-extern Sound *gEnemyDeathSound;  /* "EnemyDeath.ogg", on gDeathChannel      */
-extern Sound *gShotBlastSound;   /* "explosionBullet.ogg", on gEffectChannel */
+extern Sound *gEnemyDeathSound; /* "EnemyDeath.ogg", on gDeathChannel      */
+extern Sound *gShotBlastSound;  /* "explosionBullet.ogg", on gEffectChannel */
 
 /* Creates the two sounds (ones still held are given up first). Called at
    the end of the mission load. */

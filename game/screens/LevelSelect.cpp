@@ -36,8 +36,14 @@ static Sound *sSelectSound = nullptr;
 
 /* ---- table ---------------------------------------------------------------- */
 enum {
-  LEVEL_PICTURE_MAP, LEVEL_PICTURE_BLACK, LEVEL_PICTURE_ARROW, LEVEL_PICTURE_MISSION_1,
-  LEVEL_PICTURE_MISSION_2, LEVEL_PICTURE_MISSION_3, LEVEL_PICTURE_SIGHT, LEVEL_PICTURE_DESCRIPTION,
+  LEVEL_PICTURE_MAP,
+  LEVEL_PICTURE_BLACK,
+  LEVEL_PICTURE_ARROW,
+  LEVEL_PICTURE_MISSION_1,
+  LEVEL_PICTURE_MISSION_2,
+  LEVEL_PICTURE_MISSION_3,
+  LEVEL_PICTURE_SIGHT,
+  LEVEL_PICTURE_DESCRIPTION,
   LEVEL_PICTURE_COUNT
 };
 
@@ -92,14 +98,10 @@ void LevelSelectLoad(void) {
 }
 
 /* Stops and releases the music. GS_LEVEL_SELECT's free. */
-void LevelSelectFree(void) {
-  StopMusic(&sLevelMusic);
-}
+void LevelSelectFree(void) { StopMusic(&sLevelMusic); }
 
 /* Releases the pictures. GS_LEVEL_SELECT's unload. */
-void LevelSelectUnload(void) {
-  FreeMenuPictures(sLevelRecords, LEVEL_PICTURE_COUNT);
-}
+void LevelSelectUnload(void) { FreeMenuPictures(sLevelRecords, LEVEL_PICTURE_COUNT); }
 
 /* ---- init ----------------------------------------------------------------- */
 
@@ -179,10 +181,12 @@ void LevelSelectUpdate(void) {
   if (!gLevelChosen) {
     if (TRInputCheckTriggered(TR_KEY_LEFT)) {
       PlayMenuMove(sSelectSound);
-      gLevelSelection = WrapSelection(gLevelSelection, -1, LEVEL_TARGET_BACK, LEVEL_TARGET_MISSION_3);
+      gLevelSelection =
+          WrapSelection(gLevelSelection, -1, LEVEL_TARGET_BACK, LEVEL_TARGET_MISSION_3);
     } else if (TRInputCheckTriggered(TR_KEY_RIGHT)) {
       PlayMenuMove(sSelectSound);
-      gLevelSelection = WrapSelection(gLevelSelection, +1, LEVEL_TARGET_BACK, LEVEL_TARGET_MISSION_3);
+      gLevelSelection =
+          WrapSelection(gLevelSelection, +1, LEVEL_TARGET_BACK, LEVEL_TARGET_MISSION_3);
     }
   }
   if ((TRInputCheckTriggered(TR_KEY_RETURN) || TRInputCheckTriggered(TR_KEY_SPACE)) &&

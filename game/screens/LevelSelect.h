@@ -27,13 +27,13 @@ enum {
 };
 
 /* ---- globals -------------------------------------------------------------- */
-extern int gLevelSelection;   /* 1..4, mission 1 (2) at every entry          */
-extern bool gLevelChosen;     /* Enter or Space was pressed: the fade runs   */
+extern int gLevelSelection; /* 1..4, mission 1 (2) at every entry          */
+extern bool gLevelChosen;   /* Enter or Space was pressed: the fade runs   */
 
 extern GameObject gLevelBackground;
 extern GameObject gLevelOverlay;
 extern GameObject gLevelBackArrow;
-extern GameObject gLevelIcons[3];     /* missions 1, 2, 3                    */
+extern GameObject gLevelIcons[3]; /* missions 1, 2, 3                    */
 extern GameObject gLevelSightVertical;
 extern GameObject gLevelSightHorizontal;
 extern GameObject gLevelDescription;

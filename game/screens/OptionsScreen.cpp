@@ -81,9 +81,7 @@ void InitOptionsScreen(void) {
 }
 
 /* Releases the pictures. Called by CloseOptionsScreen. */
-void FreeOptionsScreen(void) {
-  FreeMenuPictures(gOptionsRecords, OPTIONS_PICTURE_COUNT);
-}
+void FreeOptionsScreen(void) { FreeMenuPictures(gOptionsRecords, OPTIONS_PICTURE_COUNT); }
 
 /* Closes the screen. Called by Escape, back, and the pause menu's release. */
 void CloseOptionsScreen(void) {
@@ -98,9 +96,7 @@ void CloseOptionsScreen(void) {
 
 /* The band of the level: the sixth band is the top level, each level below
    one band higher up the picture. */
-float VolumeBarOffsetV(int level) {
-  return 0.83f - (float)(OPTION_VOLUME_TOP - level) / 6.0f;
-}
+float VolumeBarOffsetV(int level) { return 0.83f - (float)(OPTION_VOLUME_TOP - level) / 6.0f; }
 
 /* The volume from the level, applied at once. */
 void SetVolumeLevel(int level) {
@@ -183,24 +179,18 @@ void RunOptionsScreen(void) {
   if (TRInputCheckTriggered(TR_KEY_RETURN) && gMenuEnterArmed) {
     NotePauseMenuTookEnter();
     switch (gOptionsSelection) {
-      case OPTION_SOUND:
-        SwitchSound();
-        break;
-      case OPTION_DISPLAY:
-        SwitchDisplay();
-        break;
+      case OPTION_SOUND: SwitchSound(); break;
+      case OPTION_DISPLAY: SwitchDisplay(); break;
       case OPTION_BACK:
         CloseOptionsScreen();
         gMenuEnterArmed = true;
         return;
-      default: /* the volume entry changes with Left and Right only */
-        break;
+      default: /* the volume entry changes with Left and Right only */ break;
     }
   }
 
   if (gOptionsSelection == OPTION_VOLUME && !gSoundMuted) {
-    if (TRInputCheckTriggered(TR_KEY_LEFT) && gVolumeLevel > 0)
-      SetVolumeLevel(gVolumeLevel - 1);
+    if (TRInputCheckTriggered(TR_KEY_LEFT) && gVolumeLevel > 0) SetVolumeLevel(gVolumeLevel - 1);
     if (TRInputCheckTriggered(TR_KEY_RIGHT) && gVolumeLevel < OPTION_VOLUME_TOP)
       SetVolumeLevel(gVolumeLevel + 1);
   }

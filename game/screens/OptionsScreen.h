@@ -28,15 +28,15 @@ enum {
   OPTION_ENTRY_COUNT = 4
 };
 
-#define OPTION_VOLUME_TOP 5  /* the highest volume level (gVolume 1.0) */
+#define OPTION_VOLUME_TOP 5 /* the highest volume level (gVolume 1.0) */
 
 /* ---- globals -------------------------------------------------------------- */
-extern int gOptionsSelection;     /* 0..3                                     */
-extern bool gSoundMuted;          /* sound off: gVolume is 0                  */
-extern bool gFullScreen;          /* the game covers the whole screen         */
-extern int gVolumeLevel;          /* 0..5, 5 at start; the bar's level        */
-extern bool gOptionsLoaded;       /* the pictures are loaded                  */
-extern bool gOptionsInitialised;  /* the objects were set up (once)           */
+extern int gOptionsSelection;    /* 0..3                                     */
+extern bool gSoundMuted;         /* sound off: gVolume is 0                  */
+extern bool gFullScreen;         /* the game covers the whole screen         */
+extern int gVolumeLevel;         /* 0..5, 5 at start; the bar's level        */
+extern bool gOptionsLoaded;      /* the pictures are loaded                  */
+extern bool gOptionsInitialised; /* the objects were set up (once)           */
 
 /* ---- pictures ------------------------------------------------------------- */
 enum {

@@ -58,9 +58,7 @@ static const MenuEntryLimits PAUSE_ENTRY_LIMITS = {250.0f, 300.0f, 50.0f, 60.000
 /* ---- loading and release -------------------------------------------------- */
 
 /* Loads the pictures. The state loop's entry step. */
-void LoadPauseMenu(void) {
-  LoadMenuPictures(gPauseRecords, PAUSE_PICTURES, PAUSE_PICTURE_COUNT);
-}
+void LoadPauseMenu(void) { LoadMenuPictures(gPauseRecords, PAUSE_PICTURES, PAUSE_PICTURE_COUNT); }
 
 /* The objects at their starting values. The state loop's initialising step. */
 void InitPauseMenu(void) {
@@ -93,9 +91,7 @@ void FreePauseMenu(void) {
 /* ---- pausing and resuming ------------------------------------------------- */
 
 /* Whether a sub-screen owns the keys. Read by the Escape step and the menu. */
-bool PauseSubScreenOpen(void) {
-  return gInstructionsOpen || gOptionsOpen || gQuitConfirmOpen;
-}
+bool PauseSubScreenOpen(void) { return gInstructionsOpen || gOptionsOpen || gQuitConfirmOpen; }
 
 /* Pauses. Called by the Escape step in a mission. */
 void PauseMission(void) {
@@ -118,20 +114,14 @@ void ResumeMission(void) {
 
 /* Whether this frame's Enter belongs to the pause menu. Asked by the mission
    draw before it acts on Enter itself. */
-bool PauseMenuTookEnter(void) {
-  return gGamePaused || sEnterTaken;
-}
+bool PauseMenuTookEnter(void) { return gGamePaused || sEnterTaken; }
 
 /* Remembers it for the rest of the frame. Called wherever the menu acts on
    Enter. */
-void NotePauseMenuTookEnter(void) {
-  sEnterTaken = true;
-}
+void NotePauseMenuTookEnter(void) { sEnterTaken = true; }
 
 /* A new frame: no Enter taken yet. Called by the Escape step. */
-void StartPauseFrame(void) {
-  sEnterTaken = false;
-}
+void StartPauseFrame(void) { sEnterTaken = false; }
 
 /* ---- the frame ------------------------------------------------------------ */
 
@@ -139,25 +129,18 @@ void StartPauseFrame(void) {
 static void ChoosePauseEntry(void) {
   NotePauseMenuTookEnter();
   switch (gPauseSelection) {
-    case PAUSE_RESUME:
-      ResumeMission();
-      break;
-    case PAUSE_INSTRUCTIONS:
-      gInstructionsOpen = true;
-      break;
+    case PAUSE_RESUME: ResumeMission(); break;
+    case PAUSE_INSTRUCTIONS: gInstructionsOpen = true; break;
     case PAUSE_OPTIONS:
       gOptionsOpen = true;
       gMenuEnterArmed = false; /* the same press must not act on the options */
       break;
-    case PAUSE_RESTART:
-      gRestartPending = true;
-      break;
+    case PAUSE_RESTART: gRestartPending = true; break;
     case PAUSE_QUIT:
       gQuitConfirmOpen = true;
       gMenuEnterArmed = false;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

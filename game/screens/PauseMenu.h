@@ -34,11 +34,11 @@ enum {
 };
 
 /* ---- globals -------------------------------------------------------------- */
-extern int gPauseSelection;      /* the entry under the highlight, 0..4      */
-extern bool gInstructionsOpen;   /* the instructions page is shown           */
-extern bool gOptionsOpen;        /* the options screen is shown              */
-extern bool gQuitConfirmOpen;    /* the quit confirmation is shown           */
-extern bool gRestartPending;     /* the restart fade runs                    */
+extern int gPauseSelection;    /* the entry under the highlight, 0..4      */
+extern bool gInstructionsOpen; /* the instructions page is shown           */
+extern bool gOptionsOpen;      /* the options screen is shown              */
+extern bool gQuitConfirmOpen;  /* the quit confirmation is shown           */
+extern bool gRestartPending;   /* the restart fade runs                    */
 /* Set at the end of every options and confirmation frame; an Enter reaches
    those screens (and the level select) only while it is set as they expect,
    so the press that opened a screen does not act on it too. */

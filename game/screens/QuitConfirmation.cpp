@@ -54,9 +54,7 @@ void InitQuitConfirmation(void) {
 }
 
 /* Releases the pictures. Called by CloseQuitConfirmation. */
-void FreeQuitConfirmation(void) {
-  FreeMenuPictures(gQuitRecords, QUIT_PICTURE_COUNT);
-}
+void FreeQuitConfirmation(void) { FreeMenuPictures(gQuitRecords, QUIT_PICTURE_COUNT); }
 
 /* Closes the question. Called by Escape, yes, no and the pause menu's
    release. */

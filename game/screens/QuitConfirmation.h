@@ -20,15 +20,15 @@
 enum { QUIT_CHOICE_YES = 0, QUIT_CHOICE_NO = 1 };
 
 /* ---- globals -------------------------------------------------------------- */
-extern int gQuitChoice;               /* QUIT_CHOICE_NO at start           */
-extern bool gQuitConfirmLoaded;       /* the pictures are loaded           */
-extern bool gQuitConfirmInitialised;  /* the objects are set up            */
+extern int gQuitChoice;              /* QUIT_CHOICE_NO at start           */
+extern bool gQuitConfirmLoaded;      /* the pictures are loaded           */
+extern bool gQuitConfirmInitialised; /* the objects are set up            */
 
 /* ---- pictures ------------------------------------------------------------- */
 enum { QUIT_PICTURE_BACKGROUND = 0, QUIT_PICTURE_WORDS = 1, QUIT_PICTURE_COUNT = 2 };
 extern Archetype gQuitRecords[QUIT_PICTURE_COUNT];
 extern GameObject gQuitBackground;
-extern GameObject gQuitWords[2];      /* indexed by choice: yes, no        */
+extern GameObject gQuitWords[2]; /* indexed by choice: yes, no        */
 
 /* ---- the screen ----------------------------------------------------------- */
 

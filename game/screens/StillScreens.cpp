@@ -37,7 +37,9 @@ static void InitStillScreen(Archetype *record, GameObject *picture) {
 /* ---- instructions --------------------------------------------------------- */
 
 /* GS_INSTRUCTIONS's load, init, draw and unload. */
-void InstructionsLoad(void) { LoadStillScreen(&gInstructionsRecord, &gInstructionsPicture, RES_IMG "InstMain.jpg"); }
+void InstructionsLoad(void) {
+  LoadStillScreen(&gInstructionsRecord, &gInstructionsPicture, RES_IMG "InstMain.jpg");
+}
 void InstructionsInit(void) { InitStillScreen(&gInstructionsRecord, &gInstructionsPicture); }
 void InstructionsDraw(void) { DrawGameObject(&gInstructionsPicture); }
 void InstructionsUnload(void) { FreeArchetype(&gInstructionsRecord); }

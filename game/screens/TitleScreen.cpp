@@ -30,8 +30,13 @@ GameObject gTitleOverlay = {};
 static Sound *sSelectSound = nullptr;
 
 /* ---- table ---------------------------------------------------------------- */
-enum { TITLE_PICTURE_LOGO, TITLE_PICTURE_WORDS, TITLE_PICTURE_BLACK, TITLE_PICTURE_START,
-       TITLE_PICTURE_COUNT };
+enum {
+  TITLE_PICTURE_LOGO,
+  TITLE_PICTURE_WORDS,
+  TITLE_PICTURE_BLACK,
+  TITLE_PICTURE_START,
+  TITLE_PICTURE_COUNT
+};
 
 static Archetype sTitleRecords[TITLE_PICTURE_COUNT] = {};
 
@@ -53,8 +58,8 @@ static const float TITLE_ITEM_SLIDE = 2.5f;
 static const MenuEntryLimits TITLE_ITEM_LIMITS = {200.0f, 200.0f * 1.2f, 50.0f, 50.0f * 1.2f};
 
 static const float TITLE_LOGO_SIZE = 640.0f;
-static const float TITLE_SCREEN_WIDTH = 1285.0f;  /* a little over the window, */
-static const float TITLE_SCREEN_HEIGHT = 725.0f;  /* so no edge shows          */
+static const float TITLE_SCREEN_WIDTH = 1285.0f; /* a little over the window, */
+static const float TITLE_SCREEN_HEIGHT = 725.0f; /* so no edge shows          */
 
 /* Logo timing: fade in at half a unit a second, hold, fade out from 2 s on;
    Enter or Space jumps to 3 s, past the hold. */
@@ -73,9 +78,7 @@ void TitleLoad(void) {
 
 /* Releases the pictures (the select sound stays, and is given up when the
    next load makes it again). GS_SPLASH's unload. */
-void TitleUnload(void) {
-  FreeMenuPictures(sTitleRecords, TITLE_PICTURE_COUNT);
-}
+void TitleUnload(void) { FreeMenuPictures(sTitleRecords, TITLE_PICTURE_COUNT); }
 
 /* ---- init ----------------------------------------------------------------- */
 
@@ -109,8 +112,7 @@ static void UpdateSplash(void) {
   BuildObjectTransform(&gTitleLogo);
   if (gTitleLogo.transparency < 1.0f && gTitleLogo.timer < SPLASH_FADE_IN_UNTIL)
     gTitleLogo.transparency += SPLASH_FADE_RATE * dt;
-  else
-    gTitleLogo.timer += dt;
+  else gTitleLogo.timer += dt;
   if (gTitleLogo.timer >= SPLASH_FADE_OUT_FROM) gTitleLogo.transparency -= SPLASH_FADE_RATE * dt;
   if (gTitleLogo.transparency <= 0.0f) {
     gSplashDone = true;
@@ -172,10 +174,8 @@ static void UpdateStartScreen(void) {
    update. (The start screen is not updated in the frames of the logo, so a
    key that shortens the logo chooses nothing.) */
 void TitleUpdate(void) {
-  if (!gSplashDone)
-    UpdateSplash();
-  else
-    UpdateStartScreen();
+  if (!gSplashDone) UpdateSplash();
+  else UpdateStartScreen();
 }
 
 /* ---- draw ----------------------------------------------------------------- */

@@ -26,9 +26,9 @@ enum {
 };
 
 /* ---- globals -------------------------------------------------------------- */
-extern bool gSplashDone;        /* the logo has been shown (once a run)       */
-extern int gTitleSelection;     /* 1..4, 1 at every entry                      */
-extern bool gTitleChosen;       /* Enter was pressed: the fade to black runs   */
+extern bool gSplashDone;    /* the logo has been shown (once a run)       */
+extern int gTitleSelection; /* 1..4, 1 at every entry                      */
+extern bool gTitleChosen;   /* Enter was pressed: the fade to black runs   */
 
 extern GameObject gTitleLogo;
 extern GameObject gTitlePicture;

@@ -37,11 +37,11 @@ static int sAudioReady = InitAudio();
 /* Creates the system; stops there when that fails or when there is no output
    device (the system then stays unstarted and every sound call does nothing);
    otherwise starts it with 36 channels. Runs before main (above). */
-int InitAudio(void)
-{
+int InitAudio(void) {
   if (gSoundSystem) return gSoundSystem->started ? 1 : 0;
   if (CreateSoundSystem(&gSoundSystem) != SOUND_OK) {
-    fprintf(stderr, "Vexlor: the sound system cannot start (%s); the game runs silently\n", SDL_GetError());
+    fprintf(stderr, "Vexlor: the sound system cannot start (%s); the game runs silently\n",
+            SDL_GetError());
     return 0;
   }
   int drivers = 0;
@@ -57,8 +57,7 @@ int InitAudio(void)
 /* Closes the sound system and forgets the handles: sounds still held by game
    handles play nothing from now on. Called by the entry point at program end
    (and by tests, which then start the system again with InitAudio). */
-void CloseAudio(void)
-{
+void CloseAudio(void) {
   CloseSoundSystem(gSoundSystem);
   gSoundSystem = nullptr;
   gMusicChannel = SoundChannel{nullptr, 0, 0};
@@ -71,18 +70,14 @@ void CloseAudio(void)
 
 /* Frees the given-up sounds that have finished playing. Called once a frame
    at the start of MissionUpdate. */
-void UpdateAudio(void)
-{
-  UpdateSoundSystem(gSoundSystem);
-}
+void UpdateAudio(void) { UpdateSoundSystem(gSoundSystem); }
 
 /* ---- sounds --------------------------------------------------------------- */
 
 /* Gives up the handle's previous sound (it plays to its end, then is freed)
    and creates the new one into the handle. Called by every load step that
    creates a sound (map, enemies, player, missions, title, level select). */
-void CreateSound(Sound **handle, const char *path)
-{
+void CreateSound(Sound **handle, const char *path) {
   if (!handle) return;
   if (*handle) RetireSound(*handle);
   *handle = nullptr;
@@ -95,8 +90,7 @@ void CreateSound(Sound **handle, const char *path)
 
 /* Stops and frees the handle's sound and nulls the handle, so a second free
    does nothing. Called by StopMusic and StartMusic. */
-void FreeSound(Sound **handle)
-{
+void FreeSound(Sound **handle) {
   if (!handle) return;
   if (*handle) ReleaseSound(*handle);
   *handle = nullptr;
@@ -107,8 +101,7 @@ void FreeSound(Sound **handle)
 /* Starts the sound on a free channel into *channel and gives it gVolume. When
    nothing starts (no system, no sound) the handle keeps the channel it named
    and no volume is set. Called by the in-place play sites. */
-void PlayOnChannel(SoundChannel *channel, Sound *sound)
-{
+void PlayOnChannel(SoundChannel *channel, Sound *sound) {
   if (!channel) return;
   /* Started paused and let go once its volume is set, so the device never
      mixes a moment of it at full volume. */
@@ -119,22 +112,15 @@ void PlayOnChannel(SoundChannel *channel, Sound *sound)
 
 /* Plays an effect into gEffectChannel at gVolume: player shot, guard shot,
    pick-up. */
-void PlayEffect(Sound *sound)
-{
-  PlayOnChannel(&gEffectChannel, sound);
-}
+void PlayEffect(Sound *sound) { PlayOnChannel(&gEffectChannel, sound); }
 
 /* Plays an effect into gItemChannel at gVolume: the thrown-item blast. */
-void PlayItemEffect(Sound *sound)
-{
-  PlayOnChannel(&gItemChannel, sound);
-}
+void PlayItemEffect(Sound *sound) { PlayOnChannel(&gItemChannel, sound); }
 
 /* The menu-move sound of the title and the level select: loop off, then a
    start whose channel nobody keeps and whose volume nobody sets, so it plays
    at full volume even when the game's volume is muted. */
-void PlayMenuMove(Sound *sound)
-{
+void PlayMenuMove(Sound *sound) {
   SetSoundLoop(sound, false);
   PlaySound(gSoundSystem, sound, false, nullptr);
 }
@@ -144,8 +130,7 @@ void PlayMenuMove(Sound *sound)
 /* The music protocol's start: release the state's running music, create the
    new one, start it on gMusicChannel, make that channel loop, give it
    gVolume, and mark the music as playing. */
-void StartMusic(Sound **music, const char *path)
-{
+void StartMusic(Sound **music, const char *path) {
   if (!music) return;
   /* A music this handle still holds is released even when it is not marked
      as playing: given up instead, its looping channel would never end. */
@@ -167,8 +152,7 @@ void StartMusic(Sound **music, const char *path)
 }
 
 /* The music protocol's stop: release the state's music and clear the flag. */
-void StopMusic(Sound **music)
-{
+void StopMusic(Sound **music) {
   FreeSound(music);
   gMusicPlaying = 0;
 }
@@ -176,22 +160,15 @@ void StopMusic(Sound **music)
 /* ---- channels ------------------------------------------------------------- */
 
 /* Halts the handle's channel where it is. Called by the Escape step. */
-void PauseChannel(SoundChannel channel)
-{
-  SetChannelPaused(channel, true);
-}
+void PauseChannel(SoundChannel channel) { SetChannelPaused(channel, true); }
 
 /* Lets the handle's channel go on where it stopped. Called by the Escape step
    and the pause menu's resume and quit entries. */
-void ResumeChannel(SoundChannel channel)
-{
-  SetChannelPaused(channel, false);
-}
+void ResumeChannel(SoundChannel channel) { SetChannelPaused(channel, false); }
 
 /* Gives the four handles' channels the current gVolume (music, effect, death,
    item). Called by the options screen whenever it changes gVolume. */
-void ApplyVolume(void)
-{
+void ApplyVolume(void) {
   SetChannelVolume(gMusicChannel, gVolume);
   SetChannelVolume(gEffectChannel, gVolume);
   SetChannelVolume(gDeathChannel, gVolume);

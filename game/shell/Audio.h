@@ -23,13 +23,13 @@
 #define AUDIO_CHANNEL_COUNT 36
 #define AUDIO_PATH RES_AUDIO
 
-extern SoundSystem *gSoundSystem;     /* null when it could not be created    */
-extern SoundChannel gMusicChannel;    /* mission and level-select music       */
-extern SoundChannel gEffectChannel;   /* most effects                         */
-extern SoundChannel gItemChannel;     /* throw and thrown-item blast          */
-extern SoundChannel gDeathChannel;    /* guard death                          */
-extern float gVolume;                 /* 0 silent .. 1.0 full; 1.0 at start   */
-extern unsigned char gMusicPlaying;   /* a music has been created and started */
+extern SoundSystem *gSoundSystem;   /* null when it could not be created    */
+extern SoundChannel gMusicChannel;  /* mission and level-select music       */
+extern SoundChannel gEffectChannel; /* most effects                         */
+extern SoundChannel gItemChannel;   /* throw and thrown-item blast          */
+extern SoundChannel gDeathChannel;  /* guard death                          */
+extern float gVolume;               /* 0 silent .. 1.0 full; 1.0 at start   */
+extern unsigned char gMusicPlaying; /* a music has been created and started */
 
 /* ---- start and stop ------------------------------------------------------- */
 

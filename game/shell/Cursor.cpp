@@ -29,9 +29,7 @@ void LoadGameCursor(void) {
 }
 
 /* Releases the sprite. Called by the state loop's leaving step. */
-void FreeGameCursor(void) {
-  FreeArchetype(&gCursorArchetype);
-}
+void FreeGameCursor(void) { FreeArchetype(&gCursorArchetype); }
 
 /* ---- drawing -------------------------------------------------------------- */
 
@@ -61,7 +59,6 @@ void DrawGameCursor(const GameObject *reference) {
 
   TRMtx33Scale(&gCursorObject.transform, CURSOR_SIZE, CURSOR_SIZE);
   TRMtx33TransApply(&gCursorObject.transform, &gCursorObject.transform,
-                    static_cast<float>(offsetX) + centreX,
-                    static_cast<float>(offsetY) + centreY);
+                    static_cast<float>(offsetX) + centreX, static_cast<float>(offsetY) + centreY);
   DrawGameObject(&gCursorObject);
 }

@@ -27,20 +27,16 @@ static const float SEGMENT_TRANSPARENCY = 0.2f;
 /* Appends the two triangles of the unit quad and closes the mesh. Called by
    every sprite owner at load time. */
 TRGfxVertexList *BuildQuadMeshUV(float spanU, float spanV) {
-  TRGfxTriAdd(-0.5f, -0.5f, QUAD_WHITE, 0.0f, spanV,
-               0.5f, -0.5f, QUAD_WHITE, spanU, spanV,
-              -0.5f,  0.5f, QUAD_WHITE, 0.0f, 0.0f);
-  TRGfxTriAdd( 0.5f, -0.5f, QUAD_WHITE, spanU, spanV,
-               0.5f,  0.5f, QUAD_WHITE, spanU, 0.0f,
-              -0.5f,  0.5f, QUAD_WHITE, 0.0f, 0.0f);
+  TRGfxTriAdd(-0.5f, -0.5f, QUAD_WHITE, 0.0f, spanV, 0.5f, -0.5f, QUAD_WHITE, spanU, spanV, -0.5f,
+              0.5f, QUAD_WHITE, 0.0f, 0.0f);
+  TRGfxTriAdd(0.5f, -0.5f, QUAD_WHITE, spanU, spanV, 0.5f, 0.5f, QUAD_WHITE, spanU, 0.0f, -0.5f,
+              0.5f, QUAD_WHITE, 0.0f, 0.0f);
   return TRGfxMeshEnd();
 }
 
 /* The quad over the full height of the texture; called by the archetype
    builders and by anyone drawing one frame of a horizontal sheet. */
-TRGfxVertexList *BuildQuadMesh(float spanU) {
-  return BuildQuadMeshUV(spanU, 1.0f);
-}
+TRGfxVertexList *BuildQuadMesh(float spanU) { return BuildQuadMeshUV(spanU, 1.0f); }
 
 /* ---- archetype records ---------------------------------------------------- */
 
@@ -79,17 +75,17 @@ struct ArchetypeSource {
 
 /* Indexed by ArchetypeId. */
 static const ArchetypeSource ARCH_SOURCES[ARCHETYPE_COUNT] = {
-  { RES_IMG "Player3.png",     0.2f }, /* ARCH_PLAYER: 4 walk frames + standing */
-  { RES_IMG "Enemy.png",       0.5f }, /* ARCH_ENEMY                           */
-  { RES_IMG "Build.png",       1.0f }, /* ARCH_BUILDING                        */
-  { RES_IMG "Bullet.png",      1.0f }, /* ARCH_BULLET                          */
-  { RES_IMG "Items.png",       0.5f }, /* ARCH_ITEMS: ammunition, throwable     */
-  { RES_IMG "VisionCone.png",  1.0f }, /* ARCH_VISION_CONE                     */
-  { RES_IMG "Trajectory.png",  1.0f }, /* ARCH_TRAJECTORY                      */
-  { RES_IMG "Detected.png",    1.0f }, /* ARCH_DETECTED                        */
-  { RES_IMG "Damage.png",      1.0f }, /* ARCH_DAMAGE                          */
-  { RES_IMG "Bomb_Guide.png",  0.5f }, /* ARCH_BOMB_GUIDE: target, noise ring   */
-  { RES_IMG "BlackScreen.png", 1.0f }, /* ARCH_BLACK_SCREEN                    */
+    {RES_IMG "Player3.png", 0.2f},     /* ARCH_PLAYER: 4 walk frames + standing */
+    {RES_IMG "Enemy.png", 0.5f},       /* ARCH_ENEMY                           */
+    {RES_IMG "Build.png", 1.0f},       /* ARCH_BUILDING                        */
+    {RES_IMG "Bullet.png", 1.0f},      /* ARCH_BULLET                          */
+    {RES_IMG "Items.png", 0.5f},       /* ARCH_ITEMS: ammunition, throwable     */
+    {RES_IMG "VisionCone.png", 1.0f},  /* ARCH_VISION_CONE                     */
+    {RES_IMG "Trajectory.png", 1.0f},  /* ARCH_TRAJECTORY                      */
+    {RES_IMG "Detected.png", 1.0f},    /* ARCH_DETECTED                        */
+    {RES_IMG "Damage.png", 1.0f},      /* ARCH_DAMAGE                          */
+    {RES_IMG "Bomb_Guide.png", 0.5f},  /* ARCH_BOMB_GUIDE: target, noise ring   */
+    {RES_IMG "BlackScreen.png", 1.0f}, /* ARCH_BLACK_SCREEN                    */
 };
 
 /* Builds the eleven archetypes of one mission in id order. Called by each
@@ -152,8 +148,8 @@ static bool SetSpriteState(const GameObject *object, int blendMode, float transp
   TRGfxSetPosition(0.0f, 0.0f);
   TRGfxSetTintColor(1.0f, 1.0f, 1.0f, 1.0f);
   const Archetype *archetype = object->archetype;
-  const bool drawable = archetype != nullptr && archetype->texture != nullptr &&
-                        archetype->mesh != nullptr;
+  const bool drawable =
+      archetype != nullptr && archetype->texture != nullptr && archetype->mesh != nullptr;
   if (drawable) TRGfxTextureSet(archetype->texture, object->texOffsetU, object->texOffsetV);
   TRGfxSetTransparency(transparency);
   return drawable;

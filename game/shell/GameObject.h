@@ -30,7 +30,7 @@
 /* A kind of sprite: its quad mesh and its texture, both owned by the record's
    builder (the mission table, or the screen or effect that made it). */
 struct Archetype {
-  int kind;                 /* an ArchetypeId for the mission table */
+  int kind; /* an ArchetypeId for the mission table */
   TRGfxVertexList *mesh;
   TRGfxTexture *texture;
 };
@@ -38,18 +38,18 @@ struct Archetype {
 /* Everything drawable. Plain data that owns nothing; Player, Item, Enemy,
    Bullet, AimLine and VisionCone begin with one. */
 struct GameObject {
-  float x, y;               /* centre, world units, y up               */
-  Archetype *archetype;     /* shared kind, mesh and texture; not owned */
-  float scaleX, scaleY;     /* drawn size, world units                 */
+  float x, y;                               /* centre, world units, y up               */
+  Archetype *archetype;                     /* shared kind, mesh and texture; not owned */
+  float scaleX, scaleY;                     /* drawn size, world units                 */
   float boxMinX, boxMinY, boxMaxX, boxMaxY; /* hit box, refreshed by the owner */
-  int cornerCells[8];       /* column, row under the (left, bottom), (left, top),
+  int cornerCells[8];                       /* column, row under the (left, bottom), (left, top),
                                (right, bottom), (right, top) corners      */
-  float radius;             /* interaction radius                      */
-  TRMtx33 transform;        /* world transform, rebuilt by the owner   */
-  float stepX, stepY;       /* movement per frame                      */
-  double timer;             /* general-purpose timer, seconds          */
-  float texOffsetU, texOffsetV; /* texture offset: the animation frame */
-  float transparency;       /* 0 invisible .. 1 opaque                 */
+  float radius;                             /* interaction radius                      */
+  TRMtx33 transform;                        /* world transform, rebuilt by the owner   */
+  float stepX, stepY;                       /* movement per frame                      */
+  double timer;                             /* general-purpose timer, seconds          */
+  float texOffsetU, texOffsetV;             /* texture offset: the animation frame */
+  float transparency;                       /* 0 invisible .. 1 opaque                 */
 };
 
 /* ---- archetype ids (the mission table, one entry each) -------------------- */

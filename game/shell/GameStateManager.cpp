@@ -47,7 +47,8 @@ void QuitOnBrokenData(const char *path, const char *problem) {
     gBrokenDataHandler(path, problem);
     return;
   }
-  fprintf(stderr, "Vexlor: %s: %s\n", path ? path : "(no file)", problem ? problem : "cannot be used");
+  fprintf(stderr, "Vexlor: %s: %s\n", path ? path : "(no file)",
+          problem ? problem : "cannot be used");
   gGameStateNext = GS_QUIT;
   gGameExitStatus = 1;
 }

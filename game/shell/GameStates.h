@@ -92,13 +92,19 @@ struct StateLoopPlace {
 };
 
 struct StateLoopSteps {
-  StateLoopPlace enter;       /* after the callbacks are installed, before StateLoad (not on a restart) */
-  StateLoopPlace initialise;  /* before StateInit, on a restart too                                      */
-  StateLoopPlace leaveBefore; /* before StateUnload (not on a restart)                                   */
-  StateLoopPlace leaveAfter;  /* after StateUnload (not on a restart)                                    */
-  StateCallback escape;       /* each frame after the input update, before StateUpdate                   */
-  StateCallback pauseMenu;    /* each frame after StateDraw while gGamePaused is set                     */
-  StateCallback frameDone;    /* each frame after the window messages (scripted runs)                    */
+  StateLoopPlace enter; /* after the callbacks are installed, before StateLoad (not on a restart) */
+  StateLoopPlace
+      initialise; /* before StateInit, on a restart too                                      */
+  StateLoopPlace
+      leaveBefore; /* before StateUnload (not on a restart)                                   */
+  StateLoopPlace
+      leaveAfter; /* after StateUnload (not on a restart)                                    */
+  StateCallback
+      escape; /* each frame after the input update, before StateUpdate                   */
+  StateCallback
+      pauseMenu; /* each frame after StateDraw while gGamePaused is set                     */
+  StateCallback
+      frameDone; /* each frame after the window messages (scripted runs)                    */
 };
 
 extern StateLoopSteps gStateLoopSteps;

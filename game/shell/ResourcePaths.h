@@ -14,9 +14,9 @@
 #define VEXLOR_RESOURCE_PATHS_H
 
 /* ---- folder prefixes ------------------------------------------------------ */
-#define RES_ROOT  "../Vexlor/resources/"
-#define RES_IMG   RES_ROOT "img/"    /* PNG and JPEG pictures          */
-#define RES_AUDIO RES_ROOT "audio/"  /* Ogg Vorbis sounds              */
-#define RES_DUMP  RES_ROOT "dump/"   /* map and enemy files (numbers)  */
+#define RES_ROOT "../Vexlor/resources/"
+#define RES_IMG RES_ROOT "img/"     /* PNG and JPEG pictures          */
+#define RES_AUDIO RES_ROOT "audio/" /* Ogg Vorbis sounds              */
+#define RES_DUMP RES_ROOT "dump/"   /* map and enemy files (numbers)  */
 
 #endif

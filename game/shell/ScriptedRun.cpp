@@ -180,8 +180,10 @@ static bool ParseScriptLine(const char *line, size_t length, ScriptEvent *event,
     event->kind = SCRIPT_MOUSE;
     long x = 0, y = 0;
     if (count != 4 ||
-        !ReadWholeNumber(words[2].text, words[2].length, -SCRIPT_CURSOR_LIMIT, SCRIPT_CURSOR_LIMIT, &x) ||
-        !ReadWholeNumber(words[3].text, words[3].length, -SCRIPT_CURSOR_LIMIT, SCRIPT_CURSOR_LIMIT, &y)) {
+        !ReadWholeNumber(words[2].text, words[2].length, -SCRIPT_CURSOR_LIMIT, SCRIPT_CURSOR_LIMIT,
+                         &x) ||
+        !ReadWholeNumber(words[3].text, words[3].length, -SCRIPT_CURSOR_LIMIT, SCRIPT_CURSOR_LIMIT,
+                         &y)) {
       snprintf(error, errorSize, "expected \"F mouse X Y\" with whole numbers from %d to %d",
                -SCRIPT_CURSOR_LIMIT, SCRIPT_CURSOR_LIMIT);
       return false;
@@ -255,7 +257,8 @@ bool ParseScript(const char *text, size_t length, Script *script, char *error, s
       return false;
     }
   }
-  if (parsed.count > 1) qsort(parsed.events, (size_t)parsed.count, sizeof(ScriptEvent), CompareEvents);
+  if (parsed.count > 1)
+    qsort(parsed.events, (size_t)parsed.count, sizeof(ScriptEvent), CompareEvents);
   *script = parsed;
   return true;
 }
@@ -310,7 +313,9 @@ bool ParseRunOptions(int argc, char **argv, RunOptions *options, char *error, si
     const int values = which == 4 ? 2 : 1;
     if (i + values >= argc) {
       snprintf(error, errorSize, "%s needs %s", name,
-               which == 4 ? "a frame number and a path" : which <= 2 && which > 0 ? "a file" : "a number");
+               which == 4                ? "a frame number and a path"
+               : which <= 2 && which > 0 ? "a file"
+                                         : "a number");
       return false;
     }
     const char *value = argv[i + 1];
@@ -318,7 +323,8 @@ bool ParseRunOptions(int argc, char **argv, RunOptions *options, char *error, si
     switch (which) {
       case 0:
         if (!ReadWholeNumber(value, strlen(value), 1, MISSION_COUNT, &number)) {
-          snprintf(error, errorSize, "--mission: \"%s\" is not a mission number (1 to %d)", value, MISSION_COUNT);
+          snprintf(error, errorSize, "--mission: \"%s\" is not a mission number (1 to %d)", value,
+                   MISSION_COUNT);
           return false;
         }
         options->mission = (int)number;
@@ -333,14 +339,16 @@ bool ParseRunOptions(int argc, char **argv, RunOptions *options, char *error, si
         break;
       case 3:
         if (!ReadWholeNumber(value, strlen(value), 1, SCRIPT_FRAME_MAX, &number)) {
-          snprintf(error, errorSize, "--frames: \"%s\" is not a frame count from 1 to %ld", value, SCRIPT_FRAME_MAX);
+          snprintf(error, errorSize, "--frames: \"%s\" is not a frame count from 1 to %ld", value,
+                   SCRIPT_FRAME_MAX);
           return false;
         }
         options->frames = number;
         break;
       case 4:
         if (!ReadWholeNumber(value, strlen(value), 1, SCRIPT_FRAME_MAX, &number)) {
-          snprintf(error, errorSize, "--capture: \"%s\" is not a frame number from 1 to %ld", value, SCRIPT_FRAME_MAX);
+          snprintf(error, errorSize, "--capture: \"%s\" is not a frame number from 1 to %ld", value,
+                   SCRIPT_FRAME_MAX);
           return false;
         }
         options->captureFrame = number;
@@ -350,7 +358,8 @@ bool ParseRunOptions(int argc, char **argv, RunOptions *options, char *error, si
           return false;
         }
         if (strlen(options->capturePath) >= (size_t)SCRIPT_PATH_MAX) {
-          snprintf(error, errorSize, "--capture: the path is longer than %d bytes", SCRIPT_PATH_MAX - 1);
+          snprintf(error, errorSize, "--capture: the path is longer than %d bytes",
+                   SCRIPT_PATH_MAX - 1);
           return false;
         }
         break;
@@ -407,7 +416,7 @@ static int sNextEvent = 0;
 static int sNextCapture = 0;
 static long sFramesDone = 0;
 static unsigned char sKeys[256];
-static int sCursorX = 640, sCursorY = 360;  /* window pixels */
+static int sCursorX = 640, sCursorY = 360; /* window pixels */
 
 /* Splits the script's captures off, adds --capture's, and refuses two
    captures of one frame and a capture after the last frame of the run.
@@ -439,8 +448,10 @@ static bool GatherCaptures(char *error, size_t errorSize) {
   }
   if (sCaptures.count > 1)
     qsort(sCaptures.events, (size_t)sCaptures.count, sizeof(ScriptEvent), CompareEvents);
-  if (sOptions.frames >= 0 && sCaptures.count > 0 && sCaptures.events[sCaptures.count - 1].frame > sOptions.frames) {
-    snprintf(error, errorSize, "frame %ld is to be captured, but the run ends after frame %ld (--frames)",
+  if (sOptions.frames >= 0 && sCaptures.count > 0 &&
+      sCaptures.events[sCaptures.count - 1].frame > sOptions.frames) {
+    snprintf(error, errorSize,
+             "frame %ld is to be captured, but the run ends after frame %ld (--frames)",
              sCaptures.events[sCaptures.count - 1].frame, sOptions.frames);
     return false;
   }
@@ -486,7 +497,8 @@ int PrepareScriptedRun(int argc, char **argv) {
     const ScriptEvent &capture = sCaptures.events[i];
     if (!CanWriteFile(capture.path)) {
       if (capture.line > 0) {
-        snprintf(error, sizeof error, "--script: %s: line %d: the capture file \"%s\" cannot be written",
+        snprintf(error, sizeof error,
+                 "--script: %s: line %d: the capture file \"%s\" cannot be written",
                  sOptions.scriptPath, capture.line, capture.path);
       } else {
         snprintf(error, sizeof error, "--capture: the file \"%s\" cannot be written", capture.path);
@@ -535,7 +547,8 @@ static void ScriptedInput(unsigned char keys[256], int *cursorX, int *cursorY, v
 /* Asks the renderer to save the frame that comes next when it is one to
    capture. */
 static void ArmCaptureFor(long frame) {
-  while (sNextCapture < sCaptures.count && sCaptures.events[sNextCapture].frame < frame) ++sNextCapture;
+  while (sNextCapture < sCaptures.count && sCaptures.events[sNextCapture].frame < frame)
+    ++sNextCapture;
   if (sNextCapture < sCaptures.count && sCaptures.events[sNextCapture].frame == frame)
     TRGfxCaptureNextFrame(sCaptures.events[sNextCapture].path);
 }
@@ -557,7 +570,8 @@ void StartScriptedRun(void) {
   sCursorX = 640;
   sCursorY = 360;
   if (sOptions.scriptPath) TRInputSetSource(ScriptedInput, nullptr);
-  if (sOptions.scriptPath || sOptions.frames >= 0 || sCaptures.count > 0) TRFrameRateControllerSetFixedStep(1);
+  if (sOptions.scriptPath || sOptions.frames >= 0 || sCaptures.count > 0)
+    TRFrameRateControllerSetFixedStep(1);
   if (sOptions.scriptPath || sOptions.frames >= 0 || sCaptures.count > 0 || TraceIsOpen())
     gStateLoopSteps.frameDone = FinishScriptedFrame;
   ArmCaptureFor(1);

@@ -40,7 +40,7 @@
 #include "shell/GameStates.h"
 
 /* ---- script --------------------------------------------------------------- */
-constexpr int SCRIPT_PATH_MAX = 512;        /* capture paths: at most 511 bytes */
+constexpr int SCRIPT_PATH_MAX = 512; /* capture paths: at most 511 bytes */
 constexpr long SCRIPT_FRAME_MAX = 1000000000L;
 constexpr int SCRIPT_CURSOR_LIMIT = 100000; /* |X|, |Y| of a mouse event        */
 constexpr size_t SCRIPT_ERROR_SIZE = 256;
@@ -82,11 +82,11 @@ int ScriptClientPixel(int windowPixel, float scale);
 
 /* ---- options -------------------------------------------------------------- */
 struct RunOptions {
-  int mission;             /* 1 .. 3; 0 starts at the title               */
-  const char *scriptPath;  /* null: real keyboard and mouse               */
-  const char *tracePath;   /* null: no trace                              */
-  long frames;             /* quit after this many frames; -1 never       */
-  long captureFrame;       /* --capture's frame; -1 none                  */
+  int mission;            /* 1 .. 3; 0 starts at the title               */
+  const char *scriptPath; /* null: real keyboard and mouse               */
+  const char *tracePath;  /* null: no trace                              */
+  long frames;            /* quit after this many frames; -1 never       */
+  long captureFrame;      /* --capture's frame; -1 none                  */
   const char *capturePath;
 };
 

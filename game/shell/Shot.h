@@ -13,11 +13,7 @@
 #include "shell/GameObject.h"
 
 /* ---- shot modes (the player's weapons; guards always fire SHOT_NORMAL) ---- */
-enum {
-  SHOT_NORMAL = 0,
-  SHOT_PIERCING = 2,
-  SHOT_EXPLOSIVE = 3
-};
+enum { SHOT_NORMAL = 0, SHOT_PIERCING = 2, SHOT_EXPLOSIVE = 3 };
 
 /* The shot's size and reach. */
 constexpr float SHOT_SIZE = 20.0f;
@@ -28,18 +24,18 @@ constexpr float SHOT_RADIUS = 20.0f;
 /* One shot: the player has one, every guard has one. Its velocity is
    object.stepX, object.stepY in world units per frame. */
 struct Bullet {
-  GameObject object;  /* archetype ARCH_BULLET, 20 x 20                       */
-  bool active;        /* in flight and drawn                                  */
-  int pierceState;    /* 1 before any wall, 2 inside the first wall, 3 past it */
-  TRMtx33 rotation;   /* matches the flight direction                         */
-  int mode;           /* SHOT_NORMAL, SHOT_PIERCING or SHOT_EXPLOSIVE          */
-  float shotTimer;    /* a guard's firing cadence accumulator, seconds        */
+  GameObject object; /* archetype ARCH_BULLET, 20 x 20                       */
+  bool active;       /* in flight and drawn                                  */
+  int pierceState;   /* 1 before any wall, 2 inside the first wall, 3 past it */
+  TRMtx33 rotation;  /* matches the flight direction                         */
+  int mode;          /* SHOT_NORMAL, SHOT_PIERCING or SHOT_EXPLOSIVE          */
+  float shotTimer;   /* a guard's firing cadence accumulator, seconds        */
 };
 
 /* The player's aiming line. */
 struct AimLine {
-  GameObject object;  /* archetype ARCH_TRAJECTORY                    */
-  float length;       /* drawn length, world units; 800 at mission start */
+  GameObject object; /* archetype ARCH_TRAJECTORY                    */
+  float length;      /* drawn length, world units; 800 at mission start */
 };
 
 /* ---- set-up --------------------------------------------------------------- */

@@ -50,8 +50,7 @@ static void UnlockVoices(SoundSystem *system) { SDL_UnlockMutex(system->lock); }
    every handle to it goes out of date. Called by the mixer when a sound ends,
    by ReleaseSound, and by start and close of the system. Caller holds the
    lock (or the device is closed). */
-static void StopVoice(SoundVoice *voice)
-{
+static void StopVoice(SoundVoice *voice) {
   voice->sound = nullptr;
   voice->position = 0;
   voice->paused = false;
@@ -63,8 +62,7 @@ static void StopVoice(SoundVoice *voice)
    channel finished, was stopped, or now plays a later start). Called by
    LockChannel, which holds the lock and has checked that the handle's system
    is started. */
-static SoundVoice *FindVoice(SoundChannel channel)
-{
+static SoundVoice *FindVoice(SoundChannel channel) {
   SoundSystem *system = channel.system;
   if (channel.index < 0 || channel.index >= system->channelCount) return nullptr;
   SoundVoice *voice = &system->voices[channel.index];
@@ -78,8 +76,7 @@ static SoundVoice *FindVoice(SoundChannel channel)
    its sound it wraps when looping and stops otherwise. A voice at volume 0
    still moves on: the sound goes on playing, unheard. Called by MixVoices on
    the device's thread. */
-static void MixVoice(SoundVoice *voice, int *sums, int count)
-{
+static void MixVoice(SoundVoice *voice, int *sums, int count) {
   const Sound *sound = voice->sound;
   const short *samples = sound->samples;
   const float volume = voice->volume;
@@ -107,8 +104,7 @@ static void MixVoice(SoundVoice *voice, int *sums, int count)
 /* The device's callback (hooked in as SDL2_mixer's music player): adds every
    playing, unpaused voice into the stream, which SDL2_mixer has already
    filled with silence. Device's thread. */
-static void SDLCALL MixVoices(void *userData, Uint8 *stream, int length)
-{
+static void SDLCALL MixVoices(void *userData, Uint8 *stream, int length) {
   SoundSystem *system = (SoundSystem *)userData;
   Sint16 *out = (Sint16 *)stream;
   const int total = length / (int)sizeof(Sint16);
@@ -136,8 +132,7 @@ static void SDLCALL MixVoices(void *userData, Uint8 *stream, int length)
 /* Brings up SDL's audio subsystem and hands out the one system record; the
    place receives null when that fails or a system exists already. Called by
    InitAudio before the program's entry point. */
-int CreateSoundSystem(SoundSystem **system)
-{
+int CreateSoundSystem(SoundSystem **system) {
   if (!system) return SOUND_ERR_NO_SYSTEM;
   *system = nullptr;
   if (sSystem.created) return SOUND_ERR_ALREADY;
@@ -159,8 +154,7 @@ int CreateSoundSystem(SoundSystem **system)
 /* The number of output devices of SDL's audio driver; 0 means no output. A
    driver that cannot list its devices (-1 from SDL) still has its default
    one, which counts as one. Called by InitAudio. */
-int CountSoundDrivers(SoundSystem *system, int *count)
-{
+int CountSoundDrivers(SoundSystem *system, int *count) {
   if (count) *count = 0;
   if (!system || !system->created || !count) return SOUND_ERR_NO_SYSTEM;
   int devices = SDL_GetNumAudioDevices(0);
@@ -171,8 +165,7 @@ int CountSoundDrivers(SoundSystem *system, int *count)
 /* Opens the default output device (16-bit samples; the rate and the channel
    count are whatever the device takes), offers channelCount channels (at most
    SOUND_CHANNEL_CAPACITY) and hooks the mixer in. Called by InitAudio. */
-int StartSoundSystem(SoundSystem *system, int channelCount)
-{
+int StartSoundSystem(SoundSystem *system, int channelCount) {
   if (!system || !system->created) return SOUND_ERR_NO_SYSTEM;
   if (system->started) return SOUND_ERR_ALREADY;
   if (Mix_OpenAudioDevice(SOUND_FREQUENCY, AUDIO_S16SYS, 2, SOUND_DEVICE_FRAMES, nullptr,
@@ -198,8 +191,7 @@ int StartSoundSystem(SoundSystem *system, int channelCount)
 
 /* True when no channel plays the sound any more. Called by
    SweepRetiredSounds on the game's thread. */
-static bool IsSoundIdle(SoundSystem *system, const Sound *sound)
-{
+static bool IsSoundIdle(SoundSystem *system, const Sound *sound) {
   bool idle = true;
   LockVoices(system);
   for (int v = 0; v < system->channelCount && idle; ++v)
@@ -209,8 +201,7 @@ static bool IsSoundIdle(SoundSystem *system, const Sound *sound)
 }
 
 /* Takes a sound out of its system's list. Called by ReleaseSound. */
-static void UnlinkSound(SoundSystem *system, Sound *sound)
-{
+static void UnlinkSound(SoundSystem *system, Sound *sound) {
   for (Sound **link = &system->sounds; *link; link = &(*link)->next) {
     if (*link == sound) {
       *link = sound->next;
@@ -222,8 +213,7 @@ static void UnlinkSound(SoundSystem *system, Sound *sound)
 
 /* Frees a sound's samples and its record. No voice may still play it.
    Called by ReleaseSound, RetireSound and SweepRetiredSounds. */
-static void FreeSoundRecord(Sound *sound)
-{
+static void FreeSoundRecord(Sound *sound) {
   if (sound->chunk) Mix_FreeChunk(sound->chunk);
   delete sound;
 }
@@ -231,8 +221,7 @@ static void FreeSoundRecord(Sound *sound)
 /* Frees every retired sound that no channel plays any more. Nothing is freed
    (and nothing allocated) when there is nothing to free. Called by
    UpdateSoundSystem, CreateSoundFromFile and RetireSound. */
-static void SweepRetiredSounds(SoundSystem *system)
-{
+static void SweepRetiredSounds(SoundSystem *system) {
   Sound **link = &system->sounds;
   while (*link) {
     Sound *sound = *link;
@@ -248,8 +237,7 @@ static void SweepRetiredSounds(SoundSystem *system)
 
 /* Per-frame housekeeping: frees the retired sounds whose last channel has
    finished. Called once a frame by the mission update (UpdateAudio). */
-int UpdateSoundSystem(SoundSystem *system)
-{
+int UpdateSoundSystem(SoundSystem *system) {
   if (!system || !system->started) return SOUND_ERR_NO_SYSTEM;
   SweepRetiredSounds(system);
   return SOUND_OK;
@@ -259,12 +247,11 @@ int UpdateSoundSystem(SoundSystem *system)
    samples of every sound are freed, retired sounds entirely. The records of
    live sounds stay with their owners, detached: they play nothing, and
    ReleaseSound frees them. Called by CloseAudio at program end. */
-int CloseSoundSystem(SoundSystem *system)
-{
+int CloseSoundSystem(SoundSystem *system) {
   if (!system || !system->created) return SOUND_ERR_NO_SYSTEM;
   if (system->started) {
     Mix_HookMusic(nullptr, nullptr);
-    Mix_CloseAudio();   /* joins the device's thread: the voices are ours now */
+    Mix_CloseAudio(); /* joins the device's thread: the voices are ours now */
     system->started = false;
   }
   for (int v = 0; v < SOUND_CHANNEL_CAPACITY; ++v) StopVoice(&system->voices[v]);
@@ -297,8 +284,7 @@ int CloseSoundSystem(SoundSystem *system)
    new sound, not looping. The place receives null when the system is not
    started or the file cannot be opened or holds no samples. Called by
    CreateSound. */
-int CreateSoundFromFile(SoundSystem *system, const char *path, Sound **sound)
-{
+int CreateSoundFromFile(SoundSystem *system, const char *path, Sound **sound) {
   if (!sound) return SOUND_ERR_BAD_SOUND;
   *sound = nullptr;
   if (!system || !system->started) return SOUND_ERR_NO_SYSTEM;
@@ -328,8 +314,7 @@ int CreateSoundFromFile(SoundSystem *system, const char *path, Sound **sound)
 
 /* Sets the mode the sound's later starts take: looping or playing once.
    Channels already playing it keep theirs. Called by PlayMenuMove. */
-int SetSoundLoop(Sound *sound, bool loop)
-{
+int SetSoundLoop(Sound *sound, bool loop) {
   if (!sound || !sound->system) return SOUND_ERR_BAD_SOUND;
   sound->loop = loop;
   return SOUND_OK;
@@ -337,8 +322,7 @@ int SetSoundLoop(Sound *sound, bool loop)
 
 /* Stops every channel playing the sound, then frees it. The caller's pointer
    is dangling afterwards. Called by FreeSound (the music protocol). */
-int ReleaseSound(Sound *sound)
-{
+int ReleaseSound(Sound *sound) {
   if (!sound) return SOUND_ERR_BAD_SOUND;
   SoundSystem *system = sound->system;
   if (system) {
@@ -356,8 +340,7 @@ int ReleaseSound(Sound *sound)
    channels play to their end, and it is freed once the last one finished (at
    the next update, sound creation or close). The caller's pointer is
    dangling afterwards. Called by CreateSound when a handle is made again. */
-int RetireSound(Sound *sound)
-{
+int RetireSound(Sound *sound) {
   if (!sound) return SOUND_ERR_BAD_SOUND;
   if (!sound->system) {
     FreeSoundRecord(sound);
@@ -374,8 +357,7 @@ int RetireSound(Sound *sound)
    one started longest ago among those that neither loop nor are paused (an
    old effect gives way, the music never does); -1 when there is none.
    Called by PlaySound, which holds the lock. */
-static int PickVoice(SoundSystem *system)
-{
+static int PickVoice(SoundSystem *system) {
   int oldest = -1;
   for (int v = 0; v < system->channelCount; ++v) {
     const SoundVoice *voice = &system->voices[v];
@@ -391,8 +373,7 @@ static int PickVoice(SoundSystem *system)
    channel's handle. Nothing starts, and the place is left as it was, when the
    system is not started or the sound is missing. Called by the game's play
    helpers (PlayOnChannel, PlayMenuMove, StartMusic). */
-int PlaySound(SoundSystem *system, Sound *sound, bool paused, SoundChannel *channel)
-{
+int PlaySound(SoundSystem *system, Sound *sound, bool paused, SoundChannel *channel) {
   if (!system || !system->started) return SOUND_ERR_NO_SYSTEM;
   if (!sound || sound->system != system || sound->retired) return SOUND_ERR_BAD_SOUND;
   LockVoices(system);
@@ -419,8 +400,7 @@ int PlaySound(SoundSystem *system, Sound *sound, bool paused, SoundChannel *chan
 /* Looks up a handle's voice under the lock; null when the handle names
    nothing current. On success the caller holds the lock. Called by the
    channel functions below. */
-static SoundVoice *LockChannel(SoundChannel channel)
-{
+static SoundVoice *LockChannel(SoundChannel channel) {
   if (!channel.system || !channel.system->started) return nullptr;
   LockVoices(channel.system);
   SoundVoice *voice = FindVoice(channel);
@@ -430,8 +410,7 @@ static SoundVoice *LockChannel(SoundChannel channel)
 
 /* Sets the channel's volume: 0 or less (or not a number) is silent, 1 and
    more is full. Called by the play helpers and the options screen. */
-int SetChannelVolume(SoundChannel channel, float volume)
-{
+int SetChannelVolume(SoundChannel channel, float volume) {
   if (!(volume > 0.0f)) volume = 0.0f;
   if (volume > 1.0f) volume = 1.0f;
   SoundVoice *voice = LockChannel(channel);
@@ -443,8 +422,7 @@ int SetChannelVolume(SoundChannel channel, float volume)
 
 /* Makes the channel loop its sound until stopped, or play to its end. Called
    by StartMusic right after the music starts. */
-int SetChannelLoop(SoundChannel channel, bool loop)
-{
+int SetChannelLoop(SoundChannel channel, bool loop) {
   SoundVoice *voice = LockChannel(channel);
   if (!voice) return SOUND_ERR_STALE_CHANNEL;
   voice->looping = loop;
@@ -454,8 +432,7 @@ int SetChannelLoop(SoundChannel channel, bool loop)
 
 /* Halts the channel where it is, or lets it go on from there. Called by the
    pause step and the pause menu through PauseChannel / ResumeChannel. */
-int SetChannelPaused(SoundChannel channel, bool paused)
-{
+int SetChannelPaused(SoundChannel channel, bool paused) {
   SoundVoice *voice = LockChannel(channel);
   if (!voice) return SOUND_ERR_STALE_CHANNEL;
   voice->paused = paused;
@@ -466,8 +443,7 @@ int SetChannelPaused(SoundChannel channel, bool paused)
 /* True while the handle's start is still on its channel (playing or paused).
    For code that needs to know whether a sound is still going; the game's
    states do not ask. */
-bool IsChannelPlaying(SoundChannel channel)
-{
+bool IsChannelPlaying(SoundChannel channel) {
   SoundVoice *voice = LockChannel(channel);
   if (!voice) return false;
   UnlockVoices(channel.system);

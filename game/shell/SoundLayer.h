@@ -24,18 +24,18 @@
 
 enum {
   SOUND_OK = 0,
-  SOUND_ERR_NO_SYSTEM,      /* no system, or it was never started / is closed */
-  SOUND_ERR_NO_DEVICE,      /* the audio subsystem or the device did not open */
-  SOUND_ERR_ALREADY,        /* the one sound system exists already            */
-  SOUND_ERR_FILE,           /* the file is missing or is not a sound          */
-  SOUND_ERR_BAD_SOUND,      /* null sound, or one from another system         */
-  SOUND_ERR_STALE_CHANNEL,  /* the handle's channel finished or moved on      */
-  SOUND_ERR_NO_CHANNEL      /* every channel is busy with looping sounds      */
+  SOUND_ERR_NO_SYSTEM,     /* no system, or it was never started / is closed */
+  SOUND_ERR_NO_DEVICE,     /* the audio subsystem or the device did not open */
+  SOUND_ERR_ALREADY,       /* the one sound system exists already            */
+  SOUND_ERR_FILE,          /* the file is missing or is not a sound          */
+  SOUND_ERR_BAD_SOUND,     /* null sound, or one from another system         */
+  SOUND_ERR_STALE_CHANNEL, /* the handle's channel finished or moved on      */
+  SOUND_ERR_NO_CHANNEL     /* every channel is busy with looping sounds      */
 };
 
-#define SOUND_CHANNEL_CAPACITY 64     /* most channels a system can have     */
-#define SOUND_FREQUENCY 44100         /* output rate asked of the device     */
-#define SOUND_DEVICE_FRAMES 1024      /* device buffer: about 23 ms          */
+#define SOUND_CHANNEL_CAPACITY 64 /* most channels a system can have     */
+#define SOUND_FREQUENCY 44100     /* output rate asked of the device     */
+#define SOUND_DEVICE_FRAMES 1024  /* device buffer: about 23 ms          */
 
 /* ---- records -------------------------------------------------------------- */
 
@@ -65,27 +65,27 @@ struct SoundChannel {
 /* One channel of the mixer. Written by the game's thread and by the device's
    thread (which advances and finishes it), always under the system's lock. */
 struct SoundVoice {
-  const Sound *sound;       /* what it plays; null while free                 */
-  unsigned int position;    /* next sample to mix                              */
-  float volume;             /* 0 silent .. 1 full                              */
+  const Sound *sound;    /* what it plays; null while free                 */
+  unsigned int position; /* next sample to mix                              */
+  float volume;          /* 0 silent .. 1 full                              */
   bool looping;
   bool paused;
-  unsigned int generation;  /* moves on at every start and every stop         */
+  unsigned int generation;        /* moves on at every start and every stop         */
   unsigned long long startSerial; /* order of starts, to pick a channel to take */
 };
 
 /* The sound system: the output device and its channels. There is one per
    process (the device layer underneath opens only one device). */
 struct SoundSystem {
-  bool created;             /* audio subsystem up, lock made                   */
-  bool started;             /* device open, mixer hooked in                    */
-  int frequency;            /* the device's real rate                          */
-  int outputChannels;       /* the device's real channel count (interleaved)   */
-  int channelCount;         /* channels the mixer offers                       */
-  int liveSounds;           /* sounds made and not yet freed                   */
+  bool created;       /* audio subsystem up, lock made                   */
+  bool started;       /* device open, mixer hooked in                    */
+  int frequency;      /* the device's real rate                          */
+  int outputChannels; /* the device's real channel count (interleaved)   */
+  int channelCount;   /* channels the mixer offers                       */
+  int liveSounds;     /* sounds made and not yet freed                   */
   unsigned long long startSerial;
-  SDL_mutex *lock;          /* guards voices against the device's thread       */
-  Sound *sounds;            /* every live sound of this system                 */
+  SDL_mutex *lock; /* guards voices against the device's thread       */
+  Sound *sounds;   /* every live sound of this system                 */
   SoundVoice voices[SOUND_CHANNEL_CAPACITY];
 };
 
@@ -106,8 +106,7 @@ int RetireSound(Sound *sound);
 
 /* ---- channels ------------------------------------------------------------- */
 
-int PlaySound(SoundSystem *system, Sound *sound, bool paused,
-              SoundChannel *channel);
+int PlaySound(SoundSystem *system, Sound *sound, bool paused, SoundChannel *channel);
 int SetChannelVolume(SoundChannel channel, float volume);
 int SetChannelLoop(SoundChannel channel, bool loop);
 int SetChannelPaused(SoundChannel channel, bool paused);

@@ -200,7 +200,8 @@ void WriteTracePause(FILE *file) {
   if (gOptionsOpen) open = "options";
   if (gQuitConfirmOpen) open = "quit";
   fprintf(file, ",\"pause\":{\"selection\":%d,\"open\":\"%s\"", gPauseSelection, open);
-  if (gOptionsOpen) fprintf(file, ",\"options\":{\"selection\":%d,\"volume\":%d}", gOptionsSelection, gVolumeLevel);
+  if (gOptionsOpen)
+    fprintf(file, ",\"options\":{\"selection\":%d,\"volume\":%d}", gOptionsSelection, gVolumeLevel);
   fputc('}', file);
 }
 

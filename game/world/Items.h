@@ -21,24 +21,24 @@ struct Enemy;
 enum { ITEM_THROWABLE = 1, ITEM_AMMO = 2 };
 
 constexpr float ITEM_SIZE = 50.0f;
-constexpr float ITEM_THROW_SPEED = 8.0f;  /* units per frame               */
-constexpr double ITEM_FUSE_TIME = 2.0;    /* landed -> going off           */
-constexpr double ITEM_BLAST_END = 3.0;    /* going off -> finished         */
+constexpr float ITEM_THROW_SPEED = 8.0f; /* units per frame               */
+constexpr double ITEM_FUSE_TIME = 2.0;   /* landed -> going off           */
+constexpr double ITEM_BLAST_END = 3.0;   /* going off -> finished         */
 constexpr int ITEM_AMMO_PER_BOX = 2;
 
 struct Item {
-  GameObject object;        /* 50 x 50, ARCH_ITEMS; stepX/Y the velocity while flying */
-  unsigned char flying;     /* thrown and not finished (in flight or burning)  */
-  unsigned char ammoTaken;  /* (box) collected                                 */
+  GameObject object;         /* 50 x 50, ARCH_ITEMS; stepX/Y the velocity while flying */
+  unsigned char flying;      /* thrown and not finished (in flight or burning)  */
+  unsigned char ammoTaken;   /* (box) collected                                 */
   unsigned char inInventory; /* (throwable) picked up; stays set once used     */
-  unsigned char stunDone;   /* this item's blast has gone off (and stunned); it
+  unsigned char stunDone;    /* this item's blast has gone off (and stunned); it
                                is never thrown again                           */
-  double fuseTimer;         /* seconds since the thrown item landed            */
-  Player *owner;            /* the mission's player, stored by every update    */
-  float targetX, targetY;   /* landing point                                   */
-  int itemKind;             /* ITEM_THROWABLE or ITEM_AMMO                     */
-  TRMtx33 rotation;         /* rotation by spinAngle                           */
-  float spinAngle;          /* spin of the sprite, radians                     */
+  double fuseTimer;          /* seconds since the thrown item landed            */
+  Player *owner;             /* the mission's player, stored by every update    */
+  float targetX, targetY;    /* landing point                                   */
+  int itemKind;              /* ITEM_THROWABLE or ITEM_AMMO                     */
+  TRMtx33 rotation;          /* rotation by spinAngle                           */
+  float spinAngle;           /* spin of the sprite, radians                     */
 };
 
 /* ---- shared state --------------------------------------------------------- */

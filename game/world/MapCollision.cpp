@@ -33,19 +33,22 @@ void CheckPlayerMove(const TileMap *map, GameObject *player, int direction) {
 
   switch (direction) {
     case MOVE_UP:
-      if (IsSolidForPlayer(map, right, top) || IsSolidForPlayer(map, left, top)) player->y -= player->stepY;
+      if (IsSolidForPlayer(map, right, top) || IsSolidForPlayer(map, left, top))
+        player->y -= player->stepY;
       break;
     case MOVE_DOWN:
-      if (IsSolidForPlayer(map, left, bottom) || IsSolidForPlayer(map, right, bottom)) player->y += player->stepY;
+      if (IsSolidForPlayer(map, left, bottom) || IsSolidForPlayer(map, right, bottom))
+        player->y += player->stepY;
       break;
     case MOVE_LEFT:
-      if (IsSolidForPlayer(map, left, bottom) || IsSolidForPlayer(map, left, top)) player->x += player->stepX;
+      if (IsSolidForPlayer(map, left, bottom) || IsSolidForPlayer(map, left, top))
+        player->x += player->stepX;
       break;
     case MOVE_RIGHT:
-      if (IsSolidForPlayer(map, right, top) || IsSolidForPlayer(map, right, bottom)) player->x -= player->stepX;
+      if (IsSolidForPlayer(map, right, top) || IsSolidForPlayer(map, right, bottom))
+        player->x -= player->stepX;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -31,22 +31,22 @@ Sound *gReloadSound = nullptr;
 static const int SCREEN_CENTRE_X = 640;
 static const int SCREEN_CENTRE_Y = 360;
 
-static const float PLAYER_SET_UP_STEP = 90.0f;  /* units per second, until the first move */
-static const float SHOT_SPEED = 1000.0f;        /* units per second at firing             */
+static const float PLAYER_SET_UP_STEP = 90.0f; /* units per second, until the first move */
+static const float SHOT_SPEED = 1000.0f;       /* units per second at firing             */
 static const float BOMB_GUIDE_SIZE = 250.0f;
-static const float BOMB_GUIDE_REACH = 125.0f;   /* blast radius                           */
-static const float NOISE_GROWTH = 350.0f;       /* units per second                       */
-static const double NOISE_RING_LIFE = 1.0;      /* seconds                                */
-static const float NOISE_RING_U = 0.5f;         /* the ring half of the guide's sheet     */
+static const float BOMB_GUIDE_REACH = 125.0f; /* blast radius                           */
+static const float NOISE_GROWTH = 350.0f;     /* units per second                       */
+static const double NOISE_RING_LIFE = 1.0;    /* seconds                                */
+static const float NOISE_RING_U = 0.5f;       /* the ring half of the guide's sheet     */
 static const float WALK_FRAME_U = 0.2f;
 static const float STANDING_FRAME_U = 0.8f;
 static const double WALK_FRAME_TIME = 0.5;
 static const double SPRINT_FRAME_TIME = 0.2;
-static const int FOOTSTEP_FRAMES = 25;          /* a step when the counter is past this   */
-static const float SHAKE_SPEED = 360.0f;        /* units per second                       */
+static const int FOOTSTEP_FRAMES = 25;   /* a step when the counter is past this   */
+static const float SHAKE_SPEED = 360.0f; /* units per second                       */
 static const double SHAKE_TIME = 0.15;
 static const float HIT_FLASH_PEAK = 0.6f;
-static const float HIT_FLASH_SPEED = 4.0f;      /* transparency per second                */
+static const float HIT_FLASH_SPEED = 4.0f; /* transparency per second                */
 static const float HIT_FLASH_FLOOR = 0.1f;
 
 /* ---- helpers ---------------------------------------------------------------------- */
@@ -271,7 +271,8 @@ void UpdatePlayerAim(Player *player, AimLine *aimLine) {
     TRMtx33 scale;
     TRMtx33Scale(&scale, SHOT_SIZE, SHOT_SIZE);
     TRMtx33Concat(&shot->object.transform, &scale, &shot->rotation);
-    TRMtx33TransApply(&shot->object.transform, &shot->object.transform, shot->object.x, shot->object.y);
+    TRMtx33TransApply(&shot->object.transform, &shot->object.transform, shot->object.x,
+                      shot->object.y);
   }
 
   /* 10. Reloaded. */

@@ -26,45 +26,45 @@ constexpr int INVENTORY_CAPACITY = 3; /* throwables carried at most */
 constexpr int AMMO_MAX = 8;
 constexpr int HEALTH_MAX = 100;
 constexpr float PLAYER_SIZE = 50.0f;
-constexpr float PLAYER_REACH = 37.0f;        /* object.radius: pick-up reach */
-constexpr float PLAYER_WALK_SPEED = 115.0f;  /* units per second             */
+constexpr float PLAYER_REACH = 37.0f;       /* object.radius: pick-up reach */
+constexpr float PLAYER_WALK_SPEED = 115.0f; /* units per second             */
 constexpr float PLAYER_SPRINT_SPEED = 170.0f;
-constexpr float PLAYER_NOISE_QUIET = 25.0f;  /* noise radius when not sprinting */
+constexpr float PLAYER_NOISE_QUIET = 25.0f; /* noise radius when not sprinting */
 constexpr double PLAYER_RELOAD_TIME = 3.0;
 constexpr double PLAYER_REGEN_INTERVAL = 7.5;
 constexpr int PLAYER_REGEN_AMOUNT = 3;
 
 /* ---- record --------------------------------------------------------------- */
 struct Player {
-  GameObject object;            /* ARCH_PLAYER, 50 x 50, radius 37, stepX/Y this frame's step */
-  unsigned char objectiveDone;  /* the mission's objective is done            */
+  GameObject object;              /* ARCH_PLAYER, 50 x 50, radius 37, stepX/Y this frame's step */
+  unsigned char objectiveDone;    /* the mission's objective is done            */
   int mouseScreenX, mouseScreenY; /* cursor on the 1280 x 720 screen, y down  */
-  float spawnX, spawnY;         /* centre of the start cell                   */
+  float spawnX, spawnY;           /* centre of the start cell                   */
   int inventory[INVENTORY_CAPACITY]; /* kinds carried (ITEM_THROWABLE)        */
-  int inventoryCount;           /* its length: what counts                    */
-  float aimDirX, aimDirY;       /* unit vector from the screen centre to the cursor, y up */
-  TRMtx33 facing;               /* rotation matching the aim direction        */
-  Bullet shot;                  /* the player's single shot                   */
-  int ammo;                     /* rounds left, at most AMMO_MAX              */
-  unsigned char shotCooldown;   /* fired; the reload time has not yet passed  */
-  unsigned char canMove;        /* the movement step runs this frame          */
-  unsigned char canAim;         /* aiming is allowed (cleared at death)       */
-  unsigned char hitFlash;       /* fade the flash overlay in                  */
-  unsigned char throwAiming;    /* the throw target follows the cursor        */
-  unsigned char throwInProgress; /* a thrown item has not finished            */
-  unsigned char detected;       /* a guard has spotted the player             */
-  unsigned char showUsePrompt;  /* show the use prompt this frame             */
-  double alertTime;             /* seconds the alert overlay still shows      */
-  double reloadEndTime;         /* TRGetTime at which shotCooldown ends       */
-  int health;                   /* 0 .. HEALTH_MAX                            */
-  Tile ***mapRows;              /* the mission's TileMap rows, width, height  */
+  int inventoryCount;                /* its length: what counts                    */
+  float aimDirX, aimDirY;            /* unit vector from the screen centre to the cursor, y up */
+  TRMtx33 facing;                    /* rotation matching the aim direction        */
+  Bullet shot;                       /* the player's single shot                   */
+  int ammo;                          /* rounds left, at most AMMO_MAX              */
+  unsigned char shotCooldown;        /* fired; the reload time has not yet passed  */
+  unsigned char canMove;             /* the movement step runs this frame          */
+  unsigned char canAim;              /* aiming is allowed (cleared at death)       */
+  unsigned char hitFlash;            /* fade the flash overlay in                  */
+  unsigned char throwAiming;         /* the throw target follows the cursor        */
+  unsigned char throwInProgress;     /* a thrown item has not finished            */
+  unsigned char detected;            /* a guard has spotted the player             */
+  unsigned char showUsePrompt;       /* show the use prompt this frame             */
+  double alertTime;                  /* seconds the alert overlay still shows      */
+  double reloadEndTime;              /* TRGetTime at which shotCooldown ends       */
+  int health;                        /* 0 .. HEALTH_MAX                            */
+  Tile ***mapRows;                   /* the mission's TileMap rows, width, height  */
   int *mapWidth;
   int *mapHeight;
-  GameObject *hitFlashOverlay;  /* full-screen flash, ARCH_DETECTED           */
-  GameObject *bombGuide;        /* throw target and noise ring, ARCH_BOMB_GUIDE */
-  float noiseRadius;            /* guards hear the player within half of it   */
-  float shakeOffset;            /* horizontal camera offset of the shake      */
-  unsigned char shaking;        /* the camera shake runs                      */
+  GameObject *hitFlashOverlay; /* full-screen flash, ARCH_DETECTED           */
+  GameObject *bombGuide;       /* throw target and noise ring, ARCH_BOMB_GUIDE */
+  float noiseRadius;           /* guards hear the player within half of it   */
+  float shakeOffset;           /* horizontal camera offset of the shake      */
+  unsigned char shaking;       /* the camera shake runs                      */
 };
 
 /* The mission's map as the player sees it (a view of the three pointers). */
@@ -77,10 +77,10 @@ inline TileMap PlayerMap(const Player *player) {
 }
 
 /* ---- shared state (one for all missions, 0 at program start) -------------- */
-extern int gFootstepCounter;        /* frames since the last sprint footstep */
-extern double gNextWalkFrameTime;   /* time of the next walk frame           */
-extern double gNextRegenTime;       /* time of the next health regeneration  */
-extern double gShakeTimer;          /* accumulated shake time                */
+extern int gFootstepCounter;      /* frames since the last sprint footstep */
+extern double gNextWalkFrameTime; /* time of the next walk frame           */
+extern double gNextRegenTime;     /* time of the next health regeneration  */
+extern double gShakeTimer;        /* accumulated shake time                */
 
 extern Sound *gFootstepSound; /* "shiftW.ogg"  */
 extern Sound *gShotSound;     /* "normalW.ogg" */

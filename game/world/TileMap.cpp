@@ -121,16 +121,19 @@ static void ReportUnreadCells(const char *name, const NumberReader &reader, int 
   if (gBrokenDataHandler) return;
   const int cells = width * height;
   if (reader.ended) {
-    fprintf(stderr, "Vexlor: %s: the map has %d of the %d cells its size needs; the missing ones are floor\n",
-            name, firstUnread, cells);
+    fprintf(
+        stderr,
+        "Vexlor: %s: the map has %d of the %d cells its size needs; the missing ones are floor\n",
+        name, firstUnread, cells);
     return;
   }
   const int after = cells - firstUnread - 1;
-  fprintf(stderr,
-          "Vexlor: %s: cell %d (row %d from the top, column %d) is %s; it and the %d cell%s after it "
-          "are floor\n",
-          name, firstUnread + 1, firstUnread / width + 1, firstUnread % width + 1,
-          reader.tooLarge ? "too large a number" : "not a number", after, after == 1 ? "" : "s");
+  fprintf(
+      stderr,
+      "Vexlor: %s: cell %d (row %d from the top, column %d) is %s; it and the %d cell%s after it "
+      "are floor\n",
+      name, firstUnread + 1, firstUnread / width + 1, firstUnread % width + 1,
+      reader.tooLarge ? "too large a number" : "not a number", after, after == 1 ? "" : "s");
 }
 
 /* Frees rows 0 .. count - 1 and the rows array. */
@@ -187,7 +190,8 @@ bool LoadTileMapFromText(const char *name, const char *text, size_t length, Arch
 
   GameObject *wallArray =
       walls0 > 0 ? static_cast<GameObject *>(calloc((size_t)walls0, sizeof(GameObject))) : nullptr;
-  Item *itemArray = items0 > 0 ? static_cast<Item *>(calloc((size_t)items0, sizeof(Item))) : nullptr;
+  Item *itemArray =
+      items0 > 0 ? static_cast<Item *>(calloc((size_t)items0, sizeof(Item))) : nullptr;
   if ((walls0 > 0 && wallArray == nullptr) || (items0 > 0 && itemArray == nullptr)) {
     free(wallArray);
     free(itemArray);

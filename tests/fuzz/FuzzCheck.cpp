@@ -44,9 +44,9 @@ void FuzzFail(const char *file, int line, const char *condition, const char *for
   vsnprintf(message, sizeof message, format, values);
   va_end(values);
   char report[1600];
-  const int length = snprintf(report, sizeof report, "%s:%d: check failed: %s: %s%s%s\n", file, line,
-                              condition, message, gFuzzInputName ? "\n  input: " : "",
-                              gFuzzInputName ? gFuzzInputName : "");
+  const int length =
+      snprintf(report, sizeof report, "%s:%d: check failed: %s: %s%s%s\n", file, line, condition,
+               message, gFuzzInputName ? "\n  input: " : "", gFuzzInputName ? gFuzzInputName : "");
   if (length > 0) {
     const size_t size = (size_t)length < sizeof report ? (size_t)length : sizeof report - 1;
     if (write(FuzzReportFd(), report, size) < 0) {

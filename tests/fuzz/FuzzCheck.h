@@ -21,15 +21,15 @@
 
 /* Stops the run with a report when the condition does not hold; the rest is
    a printf format and its values that say more. */
-#define FUZZ_CHECK(condition, ...)                                       \
-  do {                                                                   \
+#define FUZZ_CHECK(condition, ...)                                           \
+  do {                                                                       \
     if (!(condition)) FuzzFail(__FILE__, __LINE__, #condition, __VA_ARGS__); \
   } while (0)
 
 /* Prints "file:line: check failed: condition: message" (and the input being
    replayed, when there is one) to the report stream, then aborts. */
-[[noreturn]] void FuzzFail(const char *file, int line, const char *condition, const char *format, ...)
-    __attribute__((format(printf, 4, 5)));
+[[noreturn]] void FuzzFail(const char *file, int line, const char *condition, const char *format,
+                           ...) __attribute__((format(printf, 4, 5)));
 
 /* ---- reports -------------------------------------------------------------- */
 

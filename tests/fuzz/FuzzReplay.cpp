@@ -66,7 +66,8 @@ static bool ReadInput(const std::string &path, std::vector<unsigned char> *bytes
   bytes->clear();
   unsigned char chunk[4096];
   size_t got;
-  while ((got = fread(chunk, 1, sizeof chunk, file)) > 0) bytes->insert(bytes->end(), chunk, chunk + got);
+  while ((got = fread(chunk, 1, sizeof chunk, file)) > 0)
+    bytes->insert(bytes->end(), chunk, chunk + got);
   const bool broken = ferror(file) != 0;
   fclose(file);
   return !broken;
@@ -125,6 +126,7 @@ int main(int argc, char **argv) {
     fflush(stderr);
   }
   gFuzzInputName = nullptr;
-  Report(std::string(argv[0]) + ": " + std::to_string(inputs.size()) + " inputs replayed, every check held");
+  Report(std::string(argv[0]) + ": " + std::to_string(inputs.size()) +
+         " inputs replayed, every check held");
   return 0;
 }

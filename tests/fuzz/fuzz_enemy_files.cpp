@@ -88,7 +88,8 @@ static void ReadExpectedGuards(const char *counter, size_t counterLength, const 
     if (!ReadCountWord(counts[(size_t)i + 1], &n) || n < 2 || n > ENEMY_FILE_MAX_COUNT) return;
     pointCounts.push_back(n);
   }
-  const std::vector<std::string> numbers = guards > 0 ? WordsOf(data, dataLength) : std::vector<std::string>();
+  const std::vector<std::string> numbers =
+      guards > 0 ? WordsOf(data, dataLength) : std::vector<std::string>();
   size_t next = 0;
   for (long long n : pointCounts) {
     std::vector<float> route;
@@ -122,39 +123,41 @@ static void CheckLoadedGuard(const Enemy &enemy, int index, const std::vector<fl
   const size_t n = points.size() / 2;
   FUZZ_CHECK(n >= 2, "guard %d has a route of %zu points", index, n);
   const PatrolNode *node = enemy.patrolNode;
-  FUZZ_CHECK(node != nullptr && node->prev == nullptr, "guard %d's route starts at its first point", index);
+  FUZZ_CHECK(node != nullptr && node->prev == nullptr, "guard %d's route starts at its first point",
+             index);
   for (size_t k = 0; k < n; ++k) {
     FUZZ_CHECK(node != nullptr, "guard %d's route ends after %zu of %zu points", index, k, n);
-    FUZZ_CHECK(isfinite(node->x) && isfinite(node->y), "guard %d's point %zu is not finite", index, k);
+    FUZZ_CHECK(isfinite(node->x) && isfinite(node->y), "guard %d's point %zu is not finite", index,
+               k);
     FUZZ_CHECK(node->x == points[2 * k] && node->y == points[2 * k + 1],
-               "guard %d's point %zu is (%g, %g), the file says (%g, %g)", index, k, node->x, node->y,
-               points[2 * k], points[2 * k + 1]);
-    FUZZ_CHECK(node->next == nullptr || node->next->prev == node, "guard %d's route is linked both ways at %zu",
-               index, k);
+               "guard %d's point %zu is (%g, %g), the file says (%g, %g)", index, k, node->x,
+               node->y, points[2 * k], points[2 * k + 1]);
+    FUZZ_CHECK(node->next == nullptr || node->next->prev == node,
+               "guard %d's route is linked both ways at %zu", index, k);
     if (k + 1 < n) node = node->next;
   }
   FUZZ_CHECK(node->next == nullptr, "guard %d's route goes on past its %zu points", index, n);
-  FUZZ_CHECK(enemy.startX == points[0] && enemy.startY == points[1], "guard %d starts at its first point",
-             index);
+  FUZZ_CHECK(enemy.startX == points[0] && enemy.startY == points[1],
+             "guard %d starts at its first point", index);
 
   const double dx = (double)points[2] - (double)points[0];
   const double dy = (double)points[3] - (double)points[1];
   const double length = sqrt(dx * dx + dy * dy);
   const double fx = enemy.object.stepX, fy = enemy.object.stepY;
   FUZZ_CHECK(isfinite(fx) && isfinite(fy) && fabs(sqrt(fx * fx + fy * fy) - 1.0) < 1e-5,
-             "guard %d faces (%g, %g), not a unit vector (first points (%g, %g), (%g, %g))", index, fx, fy,
-             points[0], points[1], points[2], points[3]);
+             "guard %d faces (%g, %g), not a unit vector (first points (%g, %g), (%g, %g))", index,
+             fx, fy, points[0], points[1], points[2], points[3]);
   FUZZ_CHECK(fabs(fx - dx / length) < 1e-5 && fabs(fy - dy / length) < 1e-5,
-             "guard %d faces (%g, %g), not toward its second point (%g, %g)", index, fx, fy, dx / length,
-             dy / length);
+             "guard %d faces (%g, %g), not toward its second point (%g, %g)", index, fx, fy,
+             dx / length, dy / length);
 }
 
 /* The set-up of a run: at the first point, walking to the second, knowing
    its own tile, its shot resting beside it. */
 static void CheckGuardSetUp(const Enemy &enemy, int index, const Player *player) {
   const PatrolNode *second = enemy.patrolNode->next;
-  FUZZ_CHECK(enemy.object.x == enemy.startX && enemy.object.y == enemy.startY, "guard %d starts at its start",
-             index);
+  FUZZ_CHECK(enemy.object.x == enemy.startX && enemy.object.y == enemy.startY,
+             "guard %d starts at its start", index);
   FUZZ_CHECK(enemy.targetX == second->x && enemy.targetY == second->y,
              "guard %d walks first to its second point", index);
   FUZZ_CHECK(enemy.lastSeenCol == CellOf(enemy.startX) && enemy.lastSeenRow == CellOf(enemy.startY),
@@ -162,7 +165,8 @@ static void CheckGuardSetUp(const Enemy &enemy, int index, const Player *player)
   FUZZ_CHECK(enemy.player == player && enemy.state == ENEMY_PATROL && enemy.patrolForward == 1,
              "guard %d is set up on patrol", index);
   FUZZ_CHECK(enemy.object.scaleX == ENEMY_SIZE && enemy.object.radius == ENEMY_POINT_REACH &&
-                 enemy.cone.object.scaleX == ENEMY_CONE_LENGTH && enemy.cone.object.scaleY == ENEMY_CONE_WIDTH,
+                 enemy.cone.object.scaleX == ENEMY_CONE_LENGTH &&
+                 enemy.cone.object.scaleY == ENEMY_CONE_WIDTH,
              "guard %d has its size, reach and cone", index);
   FUZZ_CHECK(!enemy.bullet.active && enemy.bullet.object.x == enemy.startX &&
                  enemy.bullet.object.y == enemy.startY && enemy.bullet.mode == SHOT_NORMAL,
@@ -208,19 +212,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   gGameExitStatus = 0;
   Enemy *enemies = reinterpret_cast<Enemy *>(0x1); /* the reader must overwrite both */
   int count = -5;
-  const bool loaded = LoadEnemiesFromText(&enemies, table, &count, "fuzz-counter.txt", counter, counterLength,
-                                          "fuzz-data.txt", dataText, dataLength);
+  const bool loaded = LoadEnemiesFromText(&enemies, table, &count, "fuzz-counter.txt", counter,
+                                          counterLength, "fuzz-data.txt", dataText, dataLength);
   free(counter);
   free(dataText);
 
   FUZZ_CHECK(loaded == expected.usable, "the reader %s files that %s", loaded ? "took" : "refused",
              expected.usable ? "describe usable guards" : "are broken");
   if (loaded) {
-    FUZZ_CHECK(gGameStateNext == GS_MISSION_1 && gGameExitStatus == 0, "usable files do not end the game");
+    FUZZ_CHECK(gGameStateNext == GS_MISSION_1 && gGameExitStatus == 0,
+               "usable files do not end the game");
     FUZZ_CHECK(count == (int)expected.points.size(), "%d guards read, the files hold %zu", count,
                expected.points.size());
     FUZZ_CHECK((enemies != nullptr) == (count > 0), "a guard array exactly when there are guards");
-    for (int i = 0; i < count; ++i) CheckLoadedGuard(enemies[i], i, expected.points[(size_t)i], table);
+    for (int i = 0; i < count; ++i)
+      CheckLoadedGuard(enemies[i], i, expected.points[(size_t)i], table);
     for (int i = 0; i < count; ++i) {
       InitEnemy(&enemies[i], &sPlayer);
       CheckGuardSetUp(enemies[i], i, &sPlayer);
@@ -229,7 +235,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const int cells = 1 + (int)(size % 97);
     ReserveEnemyPaths(enemies, count, cells);
     for (int i = 0; i < count; ++i)
-      FUZZ_CHECK(enemies[i].path.tiles != nullptr && enemies[i].path.capacity >= cells && enemies[i].path.count == 0,
+      FUZZ_CHECK(enemies[i].path.tiles != nullptr && enemies[i].path.capacity >= cells &&
+                     enemies[i].path.count == 0,
                  "guard %d has room for a path of %d tiles", i, cells);
   } else {
     CheckRefusal(enemies, count);

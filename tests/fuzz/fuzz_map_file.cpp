@@ -30,7 +30,7 @@
 
 /* What a map file holds, as a text stream reads it. */
 struct ExpectedMap {
-  bool usable;            /* width and height read and within 1 .. TILE_MAP_MAX_SIDE */
+  bool usable; /* width and height read and within 1 .. TILE_MAP_MAX_SIDE */
   int width, height;
   std::vector<int> types; /* the tile type of each cell in file order (top row first) */
   int walls, items;
@@ -89,8 +89,8 @@ static void CheckGrid(const TileMap &map, const ExpectedMap &expected) {
                  tile.column, tile.row);
       FUZZ_CHECK(tile.centreX == (float)(50 * c + 25) && tile.centreY == (float)(50 * r + 25),
                  "tile (%d, %d) has its centre at (%g, %g)", c, r, tile.centreX, tile.centreY);
-      FUZZ_CHECK(tile.type == expected.types[cell], "tile (%d, %d) is type %d, the file gives %d", c,
-                 r, tile.type, expected.types[cell]);
+      FUZZ_CHECK(tile.type == expected.types[cell], "tile (%d, %d) is type %d, the file gives %d",
+                 c, r, tile.type, expected.types[cell]);
       FUZZ_CHECK(tile.searchParent == nullptr && tile.searchVisited == 0,
                  "tile (%d, %d) starts with path search marks", c, r);
       FUZZ_CHECK(CellOf(tile.centreX) == c && CellOf(tile.centreY) == r,
@@ -122,15 +122,17 @@ static void CheckCellObject(const GameObject &object, const Tile &tile, const Ar
   static const TRMtx33 ZERO = {};
   FUZZ_CHECK(memcmp(&object.transform, &ZERO, sizeof ZERO) == 0,
              "%s %d has a transform before its first update", what, index);
-  FUZZ_CHECK(object.stepX == 0.0f && object.stepY == 0.0f && object.radius == 0.0f &&
-                 object.timer == 0.0,
-             "%s %d starts still", what, index);
+  FUZZ_CHECK(
+      object.stepX == 0.0f && object.stepY == 0.0f && object.radius == 0.0f && object.timer == 0.0,
+      "%s %d starts still", what, index);
 }
 
 /* The walls and items, one per building and item cell, in file order. */
-static void CheckWallsAndItems(const TileMap &map, const ExpectedMap &expected, const Archetype *table,
-                               GameObject *walls, int wallCount, const Item *items, int itemCount) {
-  FUZZ_CHECK(wallCount == expected.walls, "%d walls for %d building cells", wallCount, expected.walls);
+static void CheckWallsAndItems(const TileMap &map, const ExpectedMap &expected,
+                               const Archetype *table, GameObject *walls, int wallCount,
+                               const Item *items, int itemCount) {
+  FUZZ_CHECK(wallCount == expected.walls, "%d walls for %d building cells", wallCount,
+             expected.walls);
   FUZZ_CHECK(itemCount == expected.items, "%d items for %d item cells", itemCount, expected.items);
   FUZZ_CHECK((walls != nullptr) == (wallCount > 0), "a wall array exactly when there are walls");
   FUZZ_CHECK((items != nullptr) == (itemCount > 0), "an item array exactly when there are items");
@@ -168,8 +170,8 @@ static void CheckWallsAndItems(const TileMap &map, const ExpectedMap &expected, 
 /* ---- checks of a refusal ---------------------------------------------------- */
 
 /* A refused file ends the game and creates nothing. */
-static void CheckRefusal(const TileMap &map, const GameObject *walls, int wallCount, const Item *items,
-                         int itemCount) {
+static void CheckRefusal(const TileMap &map, const GameObject *walls, int wallCount,
+                         const Item *items, int itemCount) {
   FUZZ_CHECK(gGameStateNext == GS_QUIT && gGameExitStatus == 1,
              "a refused map ends the game with status 1 (next %d, status %d)", gGameStateNext,
              gGameExitStatus);
@@ -198,13 +200,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   GameObject *walls = nullptr;
   Item *items = nullptr;
   int wallCount = 0, itemCount = 0;
-  const bool built =
-      LoadTileMapFromText("fuzz-map.txt", text, size, table, &map, &walls, &wallCount, &items, &itemCount);
+  const bool built = LoadTileMapFromText("fuzz-map.txt", text, size, table, &map, &walls,
+                                         &wallCount, &items, &itemCount);
 
-  FUZZ_CHECK(built == expected.usable, "the reader %s a map the file %s", built ? "built" : "refused",
-             expected.usable ? "describes" : "does not describe");
+  FUZZ_CHECK(built == expected.usable, "the reader %s a map the file %s",
+             built ? "built" : "refused", expected.usable ? "describes" : "does not describe");
   if (built) {
-    FUZZ_CHECK(gGameStateNext == GS_SPLASH && gGameExitStatus == 0, "a usable map does not end the game");
+    FUZZ_CHECK(gGameStateNext == GS_SPLASH && gGameExitStatus == 0,
+               "a usable map does not end the game");
     CheckGrid(map, expected);
     CheckWallsAndItems(map, expected, table, walls, wallCount, items, itemCount);
   } else {

@@ -110,24 +110,27 @@ static void CheckEventValues(const ScriptEvent &event, int lineCount) {
   FUZZ_CHECK(event.line >= 1 && event.line <= lineCount, "line %d of %d", event.line, lineCount);
   switch (event.kind) {
     case SCRIPT_KEY:
-      FUZZ_CHECK(IsScriptKey(event.code), "line %d: key code %d cannot be named", event.line, event.code);
+      FUZZ_CHECK(IsScriptKey(event.code), "line %d: key code %d cannot be named", event.line,
+                 event.code);
       break;
     case SCRIPT_BUTTON:
-      FUZZ_CHECK(event.code == TR_KEY_LBUTTON || event.code == TR_KEY_RBUTTON, "line %d: button code %d",
-                 event.line, event.code);
+      FUZZ_CHECK(event.code == TR_KEY_LBUTTON || event.code == TR_KEY_RBUTTON,
+                 "line %d: button code %d", event.line, event.code);
       break;
     case SCRIPT_MOUSE: {
       FUZZ_CHECK(event.x >= -SCRIPT_CURSOR_LIMIT && event.x <= SCRIPT_CURSOR_LIMIT &&
                      event.y >= -SCRIPT_CURSOR_LIMIT && event.y <= SCRIPT_CURSOR_LIMIT,
                  "line %d: cursor (%d, %d)", event.line, event.x, event.y);
-      FUZZ_CHECK(ScriptClientPixel(event.x, 1.0f) == event.x && ScriptClientPixel(event.y, 1.0f) == event.y,
-                 "line %d: in a window the cursor (%d, %d) is handed on as it is", event.line, event.x, event.y);
+      FUZZ_CHECK(ScriptClientPixel(event.x, 1.0f) == event.x &&
+                     ScriptClientPixel(event.y, 1.0f) == event.y,
+                 "line %d: in a window the cursor (%d, %d) is handed on as it is", event.line,
+                 event.x, event.y);
       static const float SCALES[] = {1.25f, 1.5f, 2.0f, 2.25f, 3.0f};
       for (float scale : SCALES) {
         const int client = ScriptClientPixel(event.x, scale);
         FUZZ_CHECK((int)((float)client / scale) == event.x,
-                   "line %d: at scale %g the client pixel %d reads back as %d, not %d", event.line, scale,
-                   client, (int)((float)client / scale), event.x);
+                   "line %d: at scale %g the client pixel %d reads back as %d, not %d", event.line,
+                   scale, client, (int)((float)client / scale), event.x);
       }
       break;
     }
@@ -137,11 +140,12 @@ static void CheckEventValues(const ScriptEvent &event, int lineCount) {
       break;
     case SCRIPT_CAPTURE: {
       const size_t length = strnlen(event.path, SCRIPT_PATH_MAX);
-      FUZZ_CHECK(length > 0 && length < (size_t)SCRIPT_PATH_MAX, "line %d: a capture path of %zu bytes",
-                 event.line, length);
+      FUZZ_CHECK(length > 0 && length < (size_t)SCRIPT_PATH_MAX,
+                 "line %d: a capture path of %zu bytes", event.line, length);
       for (size_t i = 0; i < length; ++i) {
         const unsigned char c = (unsigned char)event.path[i];
-        FUZZ_CHECK(c >= 0x20 && c != ' ' && c != '#', "line %d: byte %u in the capture path", event.line, c);
+        FUZZ_CHECK(c >= 0x20 && c != ' ' && c != '#', "line %d: byte %u in the capture path",
+                   event.line, c);
       }
       break;
     }
@@ -154,7 +158,8 @@ static void CheckEventValues(const ScriptEvent &event, int lineCount) {
 static void CheckReadScript(const Script &script, const std::vector<Line> &lines) {
   int eventLines = 0;
   for (const Line &line : lines) eventLines += HoldsEvent(line) ? 1 : 0;
-  FUZZ_CHECK(script.count == eventLines, "%d events from %d lines that hold one", script.count, eventLines);
+  FUZZ_CHECK(script.count == eventLines, "%d events from %d lines that hold one", script.count,
+             eventLines);
   FUZZ_CHECK(script.count <= script.capacity && (script.events != nullptr || script.count == 0),
              "the events fit their room");
   for (int i = 0; i < script.count; ++i) {
@@ -162,9 +167,10 @@ static void CheckReadScript(const Script &script, const std::vector<Line> &lines
     CheckEventValues(event, (int)lines.size());
     if (i > 0) {
       const ScriptEvent &before = script.events[i - 1];
-      FUZZ_CHECK(before.frame < event.frame || (before.frame == event.frame && before.line < event.line),
-                 "event of line %d (frame %ld) comes after line %d (frame %ld)", event.line, event.frame,
-                 before.line, before.frame);
+      FUZZ_CHECK(
+          before.frame < event.frame || (before.frame == event.frame && before.line < event.line),
+          "event of line %d (frame %ld) comes after line %d (frame %ld)", event.line, event.frame,
+          before.line, before.frame);
     }
     const Line &line = lines[(size_t)event.line - 1];
     FUZZ_CHECK(HoldsEvent(line), "line %d holds no event but gave one", event.line);
@@ -172,7 +178,8 @@ static void CheckReadScript(const Script &script, const std::vector<Line> &lines
     ParseCopy(line.text, line.length, &alone);
     FUZZ_CHECK(alone.ok && alone.script.count == 1 && alone.script.events[0].line == 1,
                "line %d on its own does not give one event: %s", event.line, alone.error.c_str());
-    FUZZ_CHECK(SameEvent(alone.script.events[0], event), "line %d means something else on its own", event.line);
+    FUZZ_CHECK(SameEvent(alone.script.events[0], event), "line %d means something else on its own",
+               event.line);
     FreeScript(&alone.script);
   }
 }
@@ -182,24 +189,27 @@ static void CheckReadScript(const Script &script, const std::vector<Line> &lines
 /* A refusal names the first bad line: "line N: problem", the same problem
    that line has on its own; every line before it is read. */
 static void CheckRefusal(const Parsed &parsed, const std::vector<Line> &lines) {
-  FUZZ_CHECK(parsed.script.events == nullptr && parsed.script.count == 0 && parsed.script.capacity == 0,
-             "a refused script keeps no events");
+  FUZZ_CHECK(
+      parsed.script.events == nullptr && parsed.script.count == 0 && parsed.script.capacity == 0,
+      "a refused script keeps no events");
   int bad = 0, prefix = 0;
   FUZZ_CHECK(sscanf(parsed.error.c_str(), "line %d: %n", &bad, &prefix) == 1 && prefix > 0,
              "the error \"%s\" names no line", parsed.error.c_str());
-  FUZZ_CHECK(bad >= 1 && bad <= (int)lines.size(), "the error names line %d of %zu", bad, lines.size());
+  FUZZ_CHECK(bad >= 1 && bad <= (int)lines.size(), "the error names line %d of %zu", bad,
+             lines.size());
   FUZZ_CHECK(parsed.error.size() > (size_t)prefix, "the error of line %d says nothing", bad);
   const Line &line = lines[(size_t)bad - 1];
   Parsed alone;
   ParseCopy(line.text, line.length, &alone);
   FUZZ_CHECK(!alone.ok, "line %d is refused in the script but read on its own", bad);
   FUZZ_CHECK(alone.error == "line 1: " + parsed.error.substr((size_t)prefix),
-             "line %d is refused for another reason on its own: \"%s\" / \"%s\"", bad, parsed.error.c_str(),
-             alone.error.c_str());
+             "line %d is refused for another reason on its own: \"%s\" / \"%s\"", bad,
+             parsed.error.c_str(), alone.error.c_str());
   for (int k = 1; k < bad; ++k) {
     Parsed before;
     ParseCopy(lines[(size_t)k - 1].text, lines[(size_t)k - 1].length, &before);
-    FUZZ_CHECK(before.ok, "line %d is refused on its own (%s), but the script's first bad line is %d", k,
+    FUZZ_CHECK(before.ok,
+               "line %d is refused on its own (%s), but the script's first bad line is %d", k,
                before.error.c_str(), bad);
     FreeScript(&before.script);
   }
@@ -207,21 +217,25 @@ static void CheckRefusal(const Parsed &parsed, const std::vector<Line> &lines) {
 
 /* The error written into a buffer of errorSize bytes is the full message
    cut to fit and ends within the buffer; nothing after it is touched. */
-static void CheckSmallErrorBuffer(const uint8_t *data, size_t size, const Parsed &parsed, size_t errorSize) {
+static void CheckSmallErrorBuffer(const uint8_t *data, size_t size, const Parsed &parsed,
+                                  size_t errorSize) {
   char buffer[64];
   memset(buffer, 0x5A, sizeof buffer);
   Script script = {nullptr, 0, 0};
-  const bool ok = ParseScript(reinterpret_cast<const char *>(data), size, &script, buffer, errorSize);
+  const bool ok =
+      ParseScript(reinterpret_cast<const char *>(data), size, &script, buffer, errorSize);
   FreeScript(&script);
   FUZZ_CHECK(ok == parsed.ok, "the size of the error buffer changes the outcome");
   for (size_t i = errorSize; i < sizeof buffer; ++i)
-    FUZZ_CHECK(buffer[i] == 0x5A, "byte %zu past an error buffer of %zu bytes was written", i, errorSize);
+    FUZZ_CHECK(buffer[i] == 0x5A, "byte %zu past an error buffer of %zu bytes was written", i,
+               errorSize);
   if (!ok && errorSize > 0) {
     const size_t length = strnlen(buffer, errorSize);
     FUZZ_CHECK(length < errorSize, "the error does not end within %zu bytes", errorSize);
-    FUZZ_CHECK(parsed.error.compare(0, length, buffer, length) == 0 &&
-                   length == (parsed.error.size() < errorSize ? parsed.error.size() : errorSize - 1),
-               "the cut error is not the start of the full one");
+    FUZZ_CHECK(
+        parsed.error.compare(0, length, buffer, length) == 0 &&
+            length == (parsed.error.size() < errorSize ? parsed.error.size() : errorSize - 1),
+        "the cut error is not the start of the full one");
   }
 }
 
@@ -249,11 +263,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
   /* No error buffer at all, and buffers too small for the message. */
   Script again = {nullptr, 0, 0};
-  FUZZ_CHECK(ParseScript(text, size, &again, nullptr, 0) == parsed.ok, "the outcome depends on the error buffer");
-  FUZZ_CHECK(again.count == parsed.script.count, "reading twice gives %d and %d events", again.count,
-             parsed.script.count);
+  FUZZ_CHECK(ParseScript(text, size, &again, nullptr, 0) == parsed.ok,
+             "the outcome depends on the error buffer");
+  FUZZ_CHECK(again.count == parsed.script.count, "reading twice gives %d and %d events",
+             again.count, parsed.script.count);
   for (int i = 0; i < again.count; ++i)
-    FUZZ_CHECK(SameEvent(again.events[i], parsed.script.events[i]) && again.events[i].line == parsed.script.events[i].line,
+    FUZZ_CHECK(SameEvent(again.events[i], parsed.script.events[i]) &&
+                   again.events[i].line == parsed.script.events[i].line,
                "reading twice gives another event %d", i);
   FreeScript(&again);
   CheckSmallErrorBuffer(data, size, parsed, 0);
@@ -261,8 +277,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   CheckSmallErrorBuffer(data, size, parsed, 1 + size % 40);
 
   FreeScript(&parsed.script);
-  FUZZ_CHECK(parsed.script.events == nullptr && parsed.script.count == 0 && parsed.script.capacity == 0,
-             "freeing empties the script");
+  FUZZ_CHECK(
+      parsed.script.events == nullptr && parsed.script.count == 0 && parsed.script.capacity == 0,
+      "freeing empties the script");
   FreeScript(&parsed.script); /* safe on a freed script */
   return 0;
 }

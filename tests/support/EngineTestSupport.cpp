@@ -83,9 +83,11 @@ std::vector<unsigned char> TestReadFrame(int *width, int *height) {
 }
 
 ::testing::AssertionResult TestTextureHoldsPicture(const TRGfxTexture *texture, const char *path) {
-  if (!texture || !texture->textureName) return ::testing::AssertionFailure() << "no texture for " << path;
+  if (!texture || !texture->textureName)
+    return ::testing::AssertionFailure() << "no texture for " << path;
   SDL_Surface *decoded = IMG_Load(path);
-  if (!decoded) return ::testing::AssertionFailure() << path << " cannot be decoded: " << IMG_GetError();
+  if (!decoded)
+    return ::testing::AssertionFailure() << path << " cannot be decoded: " << IMG_GetError();
   SDL_Surface *rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(decoded);
   if (!rgba) return ::testing::AssertionFailure() << path << " cannot be converted";
@@ -103,13 +105,15 @@ std::vector<unsigned char> TestReadFrame(int *width, int *height) {
 
   ::testing::AssertionResult result = ::testing::AssertionSuccess();
   if (w != rgba->w || h != rgba->h) {
-    result = ::testing::AssertionFailure() << "the texture is " << w << " x " << h << ", the picture " << path
-                                           << " is " << rgba->w << " x " << rgba->h;
+    result = ::testing::AssertionFailure()
+             << "the texture is " << w << " x " << h << ", the picture " << path << " is "
+             << rgba->w << " x " << rgba->h;
   } else {
     for (int y = 0; y < h && result; ++y)
-      if (memcmp(&held[(size_t)y * w * 4], (const unsigned char *)rgba->pixels + (size_t)y * rgba->pitch,
-                 (size_t)w * 4) != 0)
-        result = ::testing::AssertionFailure() << "row " << y << " of the texture differs from " << path;
+      if (memcmp(&held[(size_t)y * w * 4],
+                 (const unsigned char *)rgba->pixels + (size_t)y * rgba->pitch, (size_t)w * 4) != 0)
+        result = ::testing::AssertionFailure()
+                 << "row " << y << " of the texture differs from " << path;
   }
   SDL_FreeSurface(rgba);
   return result;

@@ -44,8 +44,8 @@ CapturedFrame ReadPicture(const std::string &path) {
   frame.height = surface->h;
   frame.rgba.resize((size_t)frame.width * frame.height * 4);
   for (int row = 0; row < frame.height; ++row)
-    memcpy(&frame.rgba[(size_t)row * frame.width * 4], (unsigned char *)surface->pixels + row * surface->pitch,
-           (size_t)frame.width * 4);
+    memcpy(&frame.rgba[(size_t)row * frame.width * 4],
+           (unsigned char *)surface->pixels + row * surface->pitch, (size_t)frame.width * 4);
   SDL_FreeSurface(surface);
   return frame;
 }
@@ -93,7 +93,8 @@ LoopScript &LoopScript::Wait(int frames) {
   return Then("wait", [frames](int poll) { return poll >= frames; });
 }
 
-LoopScript &LoopScript::WaitFor(const std::string &what, std::function<bool()> condition, int maxFrames) {
+LoopScript &LoopScript::WaitFor(const std::string &what, std::function<bool()> condition,
+                                int maxFrames) {
   return Then("wait for " + what, [what, condition, maxFrames](int poll) {
     if (condition()) return true;
     if (poll >= maxFrames) {
@@ -104,7 +105,8 @@ LoopScript &LoopScript::WaitFor(const std::string &what, std::function<bool()> c
   });
 }
 
-LoopScript &LoopScript::Capture(const std::string &name, std::function<void(const CapturedFrame &)> check) {
+LoopScript &LoopScript::Capture(const std::string &name,
+                                std::function<void(const CapturedFrame &)> check) {
   std::string path = "/tmp/vexlor-frame-" + std::to_string(getpid()) + "-" + name + ".png";
   return Then("capture " + name, [name, path, check](int poll) {
     if (poll == 0) {
@@ -228,7 +230,8 @@ static void StandInUnload() {
 }
 
 StateCallbacks StandInMissionRow() {
-  return StateCallbacks{StandInLoad, StandInInit, StandInUpdate, StandInDraw, StandInFree, StandInUnload};
+  return StateCallbacks{StandInLoad, StandInInit, StandInUpdate,
+                        StandInDraw, StandInFree, StandInUnload};
 }
 
 std::vector<std::string> TakeStandInLog() {

@@ -104,14 +104,14 @@ class ScopedStateTable {
    window around its camera (and the game's cursor when asked), logs its
    callbacks, and stops its own frame counter while the game is paused. */
 struct StandInMission {
-  float cameraX = 0.0f, cameraY = 0.0f;     /* set by its init                 */
-  unsigned char r = 200, g = 40, b = 160;   /* the picture's colour            */
+  float cameraX = 0.0f, cameraY = 0.0f;   /* set by its init                 */
+  unsigned char r = 200, g = 40, b = 160; /* the picture's colour            */
   bool drawCursor = false;
-  const char *musicPath = nullptr;          /* started in load, stopped in free */
-  std::vector<std::string> log;             /* "load", "init", ..., no frames  */
+  const char *musicPath = nullptr; /* started in load, stopped in free */
+  std::vector<std::string> log;    /* "load", "init", ..., no frames  */
   int unpausedUpdates = 0;
-  int frameDelayMs = 0;                     /* each update waits this long (sound tests run in real time) */
-  StateCallback onDraw = nullptr;           /* called at the end of its draw   */
+  int frameDelayMs = 0;           /* each update waits this long (sound tests run in real time) */
+  StateCallback onDraw = nullptr; /* called at the end of its draw   */
 };
 
 extern StandInMission gStandIn;

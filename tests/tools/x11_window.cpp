@@ -27,7 +27,8 @@ static Window FindWindow(Display *display, Window root, const char *title) {
   unsigned int count = 0;
   Window found = 0;
   if (XQueryTree(display, root, &rootReturn, &parent, &children, &count)) {
-    for (unsigned int i = 0; i < count && !found; ++i) found = FindWindow(display, children[i], title);
+    for (unsigned int i = 0; i < count && !found; ++i)
+      found = FindWindow(display, children[i], title);
     if (children) XFree(children);
   }
   return found;

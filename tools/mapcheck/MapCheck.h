@@ -52,61 +52,61 @@ constexpr double START_WATCH_SECONDS = 5.0;
 // A mission as the game reads it: the grid from the game's map reader, the
 // guards from its guard file reader, set up for a run as the mission does.
 struct CheckMission {
-    int number = 0;  // 1, 2 or 3
-    TileMap map = {nullptr, 0, 0};
-    GameObject* walls = nullptr;
-    int wallCount = 0;
-    Item* items = nullptr;
-    int itemCount = 0;
-    Enemy* guards = nullptr;
-    int guardCount = 0;
-    std::string mapText;                   // the map file, kept for quoting its codes
-    std::vector<std::string_view> codes;   // cell code words of the file, in file order
+  int number = 0;  // 1, 2 or 3
+  TileMap map = {nullptr, 0, 0};
+  GameObject *walls = nullptr;
+  int wallCount = 0;
+  Item *items = nullptr;
+  int itemCount = 0;
+  Enemy *guards = nullptr;
+  int guardCount = 0;
+  std::string mapText;                  // the map file, kept for quoting its codes
+  std::vector<std::string_view> codes;  // cell code words of the file, in file order
 };
 
 // One frame of a guard's simulated patrol: position and facing.
 struct GuardPose {
-    float x, y, fx, fy;
+  float x, y, fx, fy;
 };
 
 // --- reading (MapCheckRead.cpp) ---------------------------------------------
 
-bool ReadMission(const std::string& mapPath, const std::string& counterPath, const std::string& dataPath,
-                 CheckMission* mission, std::string* error);
-void FreeMission(CheckMission* mission);
-std::string_view CodeWordAt(const CheckMission& mission, int column, int row);
+bool ReadMission(const std::string &mapPath, const std::string &counterPath,
+                 const std::string &dataPath, CheckMission *mission, std::string *error);
+void FreeMission(CheckMission *mission);
+std::string_view CodeWordAt(const CheckMission &mission, int column, int row);
 
 // --- problems (MapCheckMain.cpp) --------------------------------------------
 
-void AddProblem(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void AddNote(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string NameGuard(const CheckMission& mission, int guard);
+void AddProblem(const char *format, ...) __attribute__((format(printf, 1, 2)));
+void AddNote(const char *format, ...) __attribute__((format(printf, 1, 2)));
+std::string NameGuard(const CheckMission &mission, int guard);
 
 // --- map helpers and layout (MapCheckLayout.cpp) ----------------------------
 
-int TypeAt(const TileMap& map, int column, int row);  // outside the map counts as building
-void CheckLayout(const CheckMission& mission);
-bool FindStart(const TileMap& map, int* column, int* row);
-bool FindExit(const TileMap& map, int* column, int* row);
+int TypeAt(const TileMap &map, int column, int row);  // outside the map counts as building
+void CheckLayout(const CheckMission &mission);
+bool FindStart(const TileMap &map, int *column, int *row);
+bool FindExit(const TileMap &map, int *column, int *row);
 
 // --- player reach (MapCheckReach.cpp) ---------------------------------------
 
 float PlayerWalkStep();
-void CheckPlayerReach(const CheckMission& mission);
-bool IsPlayerSpotFree(const TileMap& map, double x, double y);
+void CheckPlayerReach(const CheckMission &mission);
+bool IsPlayerSpotFree(const TileMap &map, double x, double y);
 
 // --- guards (MapCheckGuards.cpp, MapCheckVision.cpp) ------------------------
 
-void SetUpGuards(CheckMission* mission);
-bool IsTargetGuard(const CheckMission& mission, int guard);
-void CheckGuardRoutes(const CheckMission& mission);
-std::vector<GuardPose> SimulatePatrol(const Enemy& guard, int frames);
-Player* ProbePlayer();
-void PoseViewer(Enemy* viewer, const GuardPose& pose);
-bool NoticesPoint(Enemy* viewer, float px, float py, bool* heard);
-void CheckStartUnseen(const CheckMission& mission);
+void SetUpGuards(CheckMission *mission);
+bool IsTargetGuard(const CheckMission &mission, int guard);
+void CheckGuardRoutes(const CheckMission &mission);
+std::vector<GuardPose> SimulatePatrol(const Enemy &guard, int frames);
+Player *ProbePlayer();
+void PoseViewer(Enemy *viewer, const GuardPose &pose);
+bool NoticesPoint(Enemy *viewer, float px, float py, bool *heard);
+void CheckStartUnseen(const CheckMission &mission);
 
 // --- unseen walks: mission 1's firing spot, the verbose notes (MapCheckSniper.cpp)
 
-void CheckFiringPosition(const CheckMission& mission);
-void NoteUnseenWays(const CheckMission& mission);
+void CheckFiringPosition(const CheckMission &mission);
+void NoteUnseenWays(const CheckMission &mission);

@@ -21,144 +21,138 @@
 // --- set-up -----------------------------------------------------------------
 
 // True for mission 1's target: its last guard.
-bool IsTargetGuard(const CheckMission& mission, int guard)
-{
-    return mission.number == 1 && guard == mission.guardCount - 1;
+bool IsTargetGuard(const CheckMission &mission, int guard) {
+  return mission.number == 1 && guard == mission.guardCount - 1;
 }
 
 // Gives every guard its per-run set-up, as the mission init does (InitEnemy,
 // then the mission's map), and marks mission 1's target as that mission's
 // update does every frame: the target flag, its size and its wide cone.
 // Called by the main step once the files are read.
-void SetUpGuards(CheckMission* mission)
-{
-    for (int g = 0; g < mission->guardCount; ++g) {
-        Enemy* guard = &mission->guards[g];
-        InitEnemy(guard, ProbePlayer());
-        guard->map = &mission->map;
-        if (IsTargetGuard(*mission, g)) {
-            guard->isTarget = 1;
-            guard->object.texOffsetU = 0.0f;
-            guard->object.scaleX = ENEMY_TARGET_SIZE;
-            guard->object.scaleY = ENEMY_TARGET_SIZE;
-            guard->cone.object.scaleY = ENEMY_TARGET_CONE_WIDTH;
-        }
+void SetUpGuards(CheckMission *mission) {
+  for (int g = 0; g < mission->guardCount; ++g) {
+    Enemy *guard = &mission->guards[g];
+    InitEnemy(guard, ProbePlayer());
+    guard->map = &mission->map;
+    if (IsTargetGuard(*mission, g)) {
+      guard->isTarget = 1;
+      guard->object.texOffsetU = 0.0f;
+      guard->object.scaleX = ENEMY_TARGET_SIZE;
+      guard->object.scaleY = ENEMY_TARGET_SIZE;
+      guard->cone.object.scaleY = ENEMY_TARGET_CONE_WIDTH;
     }
+  }
 }
 
 // --- patrol walk ------------------------------------------------------------
 
 // The pose of a guard record.
-static GuardPose PoseOf(const Enemy& guard)
-{
-    return {guard.object.x, guard.object.y, guard.object.stepX, guard.object.stepY};
+static GuardPose PoseOf(const Enemy &guard) {
+  return {guard.object.x, guard.object.y, guard.object.stepX, guard.object.stepY};
 }
 
 // The guard's pose at the start of each of the first frames of a mission,
 // before that frame's patrol step. The walk runs on a copy of the guard's
 // record: the patrol step only reads the route it shares. Used by the sight
 // checks.
-std::vector<GuardPose> SimulatePatrol(const Enemy& guard, int frames)
-{
-    std::vector<GuardPose> poses;
-    poses.reserve(frames);
-    Enemy walker = guard;
-    for (int f = 0; f < frames; ++f) {
-        poses.push_back(PoseOf(walker));
-        EnemyPatrol(&walker);
-    }
-    return poses;
+std::vector<GuardPose> SimulatePatrol(const Enemy &guard, int frames) {
+  std::vector<GuardPose> poses;
+  poses.reserve(frames);
+  Enemy walker = guard;
+  for (int f = 0; f < frames; ++f) {
+    poses.push_back(PoseOf(walker));
+    EnemyPatrol(&walker);
+  }
+  return poses;
 }
 
 // --- route rules ------------------------------------------------------------
 
 // The first building or objective cell the square of half side `room`
 // around (x, y) touches, if any.
-static bool FindBlockedCell(const TileMap& map, double x, double y, double room, int* column, int* row)
-{
-    for (int r = CellOf(y - room); r <= CellOf(y + room); ++r) {
-        for (int c = CellOf(x - room); c <= CellOf(x + room); ++c) {
-            const int type = TypeAt(map, c, r);
-            if (type == TILE_BUILDING || type == TILE_OBJECTIVE || x - room < 0.0 || y - room < 0.0) {
-                *column = c;
-                *row = r;
-                return true;
-            }
-        }
+static bool FindBlockedCell(const TileMap &map, double x, double y, double room, int *column,
+                            int *row) {
+  for (int r = CellOf(y - room); r <= CellOf(y + room); ++r) {
+    for (int c = CellOf(x - room); c <= CellOf(x + room); ++c) {
+      const int type = TypeAt(map, c, r);
+      if (type == TILE_BUILDING || type == TILE_OBJECTIVE || x - room < 0.0 || y - room < 0.0) {
+        *column = c;
+        *row = r;
+        return true;
+      }
     }
-    return false;
+  }
+  return false;
 }
 
 // Half the side of the body box the guard's update gives it (half its drawn
 // size: 30 x 30, the target's 37.5 x 37.5), kept off walls while walking.
-static double BodyHalfSide(const Enemy& guard)
-{
-    return guard.object.scaleX / 4.0;
-}
+static double BodyHalfSide(const Enemy &guard) { return guard.object.scaleX / 4.0; }
 
 // The index of a point in its route.
-static int IndexOfPoint(const PatrolNode* node)
-{
-    int index = 0;
-    for (; node && node->prev; node = node->prev) {
-        ++index;
-    }
-    return index;
+static int IndexOfPoint(const PatrolNode *node) {
+  int index = 0;
+  for (; node && node->prev; node = node->prev) {
+    ++index;
+  }
+  return index;
 }
 
 // Checks every guard's route: room at each point, and a walk of two full
 // rounds that stays on open cells and keeps reaching its points. Called by
 // the command's main step.
-void CheckGuardRoutes(const CheckMission& mission)
-{
-    const TileMap& map = mission.map;
-    const int count = mission.guardCount;
-    for (int g = 0; g < count; ++g) {
-        const Enemy& guard = mission.guards[g];
-        const std::string name = NameGuard(mission, g);
-        double length = 0.0;
-        int points = 0;
-        for (const PatrolNode* pt = guard.patrolNode; pt; pt = pt->next, ++points) {
-            int c = 0, r = 0;
-            if (pt->x < 0.0f || pt->y < 0.0f || pt->x >= map.width * TILE_SIZE || pt->y >= map.height * TILE_SIZE) {
-                AddProblem("%s has patrol point %d at (%.0f, %.0f), outside the map", name.c_str(), points, pt->x,
-                           pt->y);
-            } else if (FindBlockedCell(map, pt->x, pt->y, GUARD_POINT_ROOM, &c, &r)) {
-                AddProblem("%s has patrol point %d at (%.0f, %.0f) within %.0f units of %s cell (%d, %d)", name.c_str(),
-                           points, pt->x, pt->y, GUARD_POINT_ROOM,
-                           TypeAt(map, c, r) == TILE_OBJECTIVE ? "objective" : "building", c, r);
-            }
-            if (pt->prev) {
-                length += std::hypot(pt->x - pt->prev->x, pt->y - pt->prev->y);
-            }
-        }
-        // Two full rounds there and back, plus time for the turns.
-        const int frames = static_cast<int>(4.0 * length) + 60 * points * 4 + 600;
-        Enemy walker = guard;
-        int lastReachFrame = 0;
-        for (int f = 0; f < frames; ++f) {
-            int c = 0, r = 0;
-            if (FindBlockedCell(map, walker.object.x, walker.object.y, BodyHalfSide(walker), &c, &r)) {
-                AddProblem("%s walks over %s cell (%d, %d) near (%.0f, %.0f), %.1f seconds into its patrol; its route "
-                           "needs more room there",
-                           name.c_str(), TypeAt(map, c, r) == TILE_OBJECTIVE ? "objective" : "building", c, r,
-                           walker.object.x, walker.object.y, f / FRAMES_PER_SECOND);
-                break;
-            }
-            const PatrolNode* before = walker.patrolNode;
-            EnemyPatrol(&walker);
-            if (walker.patrolNode != before) {
-                lastReachFrame = f;
-            }
-            if (f - lastReachFrame > 3 * static_cast<int>(length) + 600) {
-                AddProblem("%s circles without reaching its next patrol point after point %d", name.c_str(),
-                           IndexOfPoint(walker.patrolNode));
-                break;
-            }
-        }
+void CheckGuardRoutes(const CheckMission &mission) {
+  const TileMap &map = mission.map;
+  const int count = mission.guardCount;
+  for (int g = 0; g < count; ++g) {
+    const Enemy &guard = mission.guards[g];
+    const std::string name = NameGuard(mission, g);
+    double length = 0.0;
+    int points = 0;
+    for (const PatrolNode *pt = guard.patrolNode; pt; pt = pt->next, ++points) {
+      int c = 0, r = 0;
+      if (pt->x < 0.0f || pt->y < 0.0f || pt->x >= map.width * TILE_SIZE ||
+          pt->y >= map.height * TILE_SIZE) {
+        AddProblem("%s has patrol point %d at (%.0f, %.0f), outside the map", name.c_str(), points,
+                   pt->x, pt->y);
+      } else if (FindBlockedCell(map, pt->x, pt->y, GUARD_POINT_ROOM, &c, &r)) {
+        AddProblem("%s has patrol point %d at (%.0f, %.0f) within %.0f units of %s cell (%d, %d)",
+                   name.c_str(), points, pt->x, pt->y, GUARD_POINT_ROOM,
+                   TypeAt(map, c, r) == TILE_OBJECTIVE ? "objective" : "building", c, r);
+      }
+      if (pt->prev) {
+        length += std::hypot(pt->x - pt->prev->x, pt->y - pt->prev->y);
+      }
     }
-    if (mission.number == 1 && count < 3) {
-        AddProblem("mission 1 has %d guard%s; the target is the last guard and needs at least two guards before it",
-                   count, count == 1 ? "" : "s");
+    // Two full rounds there and back, plus time for the turns.
+    const int frames = static_cast<int>(4.0 * length) + 60 * points * 4 + 600;
+    Enemy walker = guard;
+    int lastReachFrame = 0;
+    for (int f = 0; f < frames; ++f) {
+      int c = 0, r = 0;
+      if (FindBlockedCell(map, walker.object.x, walker.object.y, BodyHalfSide(walker), &c, &r)) {
+        AddProblem(
+            "%s walks over %s cell (%d, %d) near (%.0f, %.0f), %.1f seconds into its patrol; its route "
+            "needs more room there",
+            name.c_str(), TypeAt(map, c, r) == TILE_OBJECTIVE ? "objective" : "building", c, r,
+            walker.object.x, walker.object.y, f / FRAMES_PER_SECOND);
+        break;
+      }
+      const PatrolNode *before = walker.patrolNode;
+      EnemyPatrol(&walker);
+      if (walker.patrolNode != before) {
+        lastReachFrame = f;
+      }
+      if (f - lastReachFrame > 3 * static_cast<int>(length) + 600) {
+        AddProblem("%s circles without reaching its next patrol point after point %d", name.c_str(),
+                   IndexOfPoint(walker.patrolNode));
+        break;
+      }
     }
+  }
+  if (mission.number == 1 && count < 3) {
+    AddProblem(
+        "mission 1 has %d guard%s; the target is the last guard and needs at least two guards before it",
+        count, count == 1 ? "" : "s");
+  }
 }

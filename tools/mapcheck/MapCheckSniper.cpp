@@ -35,82 +35,86 @@ constexpr float SNIPER_NOTICE_REACH_TARGET = 690.0f;  // beyond the target's con
 // --- time grid ---------------------------------------------------------------
 
 struct TimeGrid {
-    double originX = 0.0, originY = 0.0;
-    int minI = 0, minJ = 0, countI = 0, countJ = 0;
-    std::vector<char> isFree;
+  double originX = 0.0, originY = 0.0;
+  int minI = 0, minJ = 0, countI = 0, countJ = 0;
+  std::vector<char> isFree;
 };
 
 // Lays the 10-unit grid over the map from the start and marks where the
 // collision square fits. Used by SearchUnseenWalk.
-TimeGrid BuildTimeGrid(const TileMap& map, double startX, double startY)
-{
-    TimeGrid grid;
-    grid.originX = startX;
-    grid.originY = startY;
-    grid.minI = -static_cast<int>(std::floor(startX / SNIPER_GRID));
-    grid.minJ = -static_cast<int>(std::floor(startY / SNIPER_GRID));
-    grid.countI = static_cast<int>(std::floor((map.width * TILE_SIZE - startX) / SNIPER_GRID)) - grid.minI + 1;
-    grid.countJ = static_cast<int>(std::floor((map.height * TILE_SIZE - startY) / SNIPER_GRID)) - grid.minJ + 1;
-    grid.isFree.assign(static_cast<size_t>(grid.countI) * grid.countJ, 0);
-    for (int j = 0; j < grid.countJ; ++j) {
-        for (int i = 0; i < grid.countI; ++i) {
-            grid.isFree[j * grid.countI + i] =
-                IsPlayerSpotFree(map, startX + (i + grid.minI) * SNIPER_GRID, startY + (j + grid.minJ) * SNIPER_GRID);
-        }
+TimeGrid BuildTimeGrid(const TileMap &map, double startX, double startY) {
+  TimeGrid grid;
+  grid.originX = startX;
+  grid.originY = startY;
+  grid.minI = -static_cast<int>(std::floor(startX / SNIPER_GRID));
+  grid.minJ = -static_cast<int>(std::floor(startY / SNIPER_GRID));
+  grid.countI =
+      static_cast<int>(std::floor((map.width * TILE_SIZE - startX) / SNIPER_GRID)) - grid.minI + 1;
+  grid.countJ =
+      static_cast<int>(std::floor((map.height * TILE_SIZE - startY) / SNIPER_GRID)) - grid.minJ + 1;
+  grid.isFree.assign(static_cast<size_t>(grid.countI) * grid.countJ, 0);
+  for (int j = 0; j < grid.countJ; ++j) {
+    for (int i = 0; i < grid.countI; ++i) {
+      grid.isFree[j * grid.countI + i] = IsPlayerSpotFree(
+          map, startX + (i + grid.minI) * SNIPER_GRID, startY + (j + grid.minJ) * SNIPER_GRID);
     }
-    return grid;
+  }
+  return grid;
 }
 
 // World position of a grid column or row.
-double GridX(const TimeGrid& grid, int i) { return grid.originX + (i + grid.minI) * SNIPER_GRID; }
-double GridY(const TimeGrid& grid, int j) { return grid.originY + (j + grid.minJ) * SNIPER_GRID; }
+double GridX(const TimeGrid &grid, int i) { return grid.originX + (i + grid.minI) * SNIPER_GRID; }
+double GridY(const TimeGrid &grid, int j) { return grid.originY + (j + grid.minJ) * SNIPER_GRID; }
 
 // Marks every free grid position the posed viewer notices. Only positions
 // within the reach of its cone are asked (hearing reaches far less).
-void MarkNoticed(const TimeGrid& grid, Enemy* viewer, std::vector<char>* noticed)
-{
-    const float reach = viewer->isTarget ? SNIPER_NOTICE_REACH_TARGET : SNIPER_NOTICE_REACH;
-    const float x = viewer->object.x, y = viewer->object.y;
-    const int i0 = std::max(0, static_cast<int>(std::floor((x - reach - grid.originX) / SNIPER_GRID)) - grid.minI);
-    const int i1 = std::min(grid.countI - 1,
-                            static_cast<int>(std::ceil((x + reach - grid.originX) / SNIPER_GRID)) - grid.minI);
-    const int j0 = std::max(0, static_cast<int>(std::floor((y - reach - grid.originY) / SNIPER_GRID)) - grid.minJ);
-    const int j1 = std::min(grid.countJ - 1,
-                            static_cast<int>(std::ceil((y + reach - grid.originY) / SNIPER_GRID)) - grid.minJ);
-    for (int j = j0; j <= j1; ++j) {
-        for (int i = i0; i <= i1; ++i) {
-            const int node = j * grid.countI + i;
-            if (!grid.isFree[node] || (*noticed)[node]) {
-                continue;
-            }
-            bool heard = false;
-            if (NoticesPoint(viewer, static_cast<float>(GridX(grid, i)), static_cast<float>(GridY(grid, j)), &heard)) {
-                (*noticed)[node] = 1;
-            }
-        }
+void MarkNoticed(const TimeGrid &grid, Enemy *viewer, std::vector<char> *noticed) {
+  const float reach = viewer->isTarget ? SNIPER_NOTICE_REACH_TARGET : SNIPER_NOTICE_REACH;
+  const float x = viewer->object.x, y = viewer->object.y;
+  const int i0 = std::max(
+      0, static_cast<int>(std::floor((x - reach - grid.originX) / SNIPER_GRID)) - grid.minI);
+  const int i1 =
+      std::min(grid.countI - 1,
+               static_cast<int>(std::ceil((x + reach - grid.originX) / SNIPER_GRID)) - grid.minI);
+  const int j0 = std::max(
+      0, static_cast<int>(std::floor((y - reach - grid.originY) / SNIPER_GRID)) - grid.minJ);
+  const int j1 =
+      std::min(grid.countJ - 1,
+               static_cast<int>(std::ceil((y + reach - grid.originY) / SNIPER_GRID)) - grid.minJ);
+  for (int j = j0; j <= j1; ++j) {
+    for (int i = i0; i <= i1; ++i) {
+      const int node = j * grid.countI + i;
+      if (!grid.isFree[node] || (*noticed)[node]) {
+        continue;
+      }
+      bool heard = false;
+      if (NoticesPoint(viewer, static_cast<float>(GridX(grid, i)),
+                       static_cast<float>(GridY(grid, j)), &heard)) {
+        (*noticed)[node] = 1;
+      }
     }
+  }
 }
 
 // --- line of fire --------------------------------------------------------------
 
 // Counts the unbroken runs of building cells a shot from (ax, ay) to (bx, by)
 // passes through, looking at the cell under the shot every few units.
-int CountWallRuns(const TileMap& map, double ax, double ay, double bx, double by)
-{
-    const double length = std::hypot(bx - ax, by - ay);
-    const int steps = static_cast<int>(length / SNIPER_LINE_STEP) + 1;
-    int runs = 0;
-    bool inWall = false;
-    for (int s = 0; s <= steps; ++s) {
-        const double t = static_cast<double>(s) / steps;
-        const bool wall = IsBuildingCell(&map, CellOf(static_cast<float>(ax + (bx - ax) * t)),
-                                         CellOf(static_cast<float>(ay + (by - ay) * t)));
-        if (wall && !inWall) {
-            ++runs;
-        }
-        inWall = wall;
+int CountWallRuns(const TileMap &map, double ax, double ay, double bx, double by) {
+  const double length = std::hypot(bx - ax, by - ay);
+  const int steps = static_cast<int>(length / SNIPER_LINE_STEP) + 1;
+  int runs = 0;
+  bool inWall = false;
+  for (int s = 0; s <= steps; ++s) {
+    const double t = static_cast<double>(s) / steps;
+    const bool wall = IsBuildingCell(&map, CellOf(static_cast<float>(ax + (bx - ax) * t)),
+                                     CellOf(static_cast<float>(ay + (by - ay) * t)));
+    if (wall && !inWall) {
+      ++runs;
     }
-    return runs;
+    inWall = wall;
+  }
+  return runs;
 }
 
 // --- unseen walk ---------------------------------------------------------------
@@ -119,100 +123,98 @@ int CountWallRuns(const TileMap& map, double ax, double ay, double bx, double by
 // noticed, with the step each is first reached, and the positions some guard
 // notices at some checked moment.
 struct UnseenWalk {
-    TimeGrid grid;
-    std::vector<char> everNoticed;
-    std::vector<int> firstStep;  // -1 where never reached unseen
-    std::vector<std::vector<GuardPose>> walks;
-    std::vector<Enemy> viewers;  // one copy of each guard's record, posed for each question
-    int frames = 0;
+  TimeGrid grid;
+  std::vector<char> everNoticed;
+  std::vector<int> firstStep;  // -1 where never reached unseen
+  std::vector<std::vector<GuardPose>> walks;
+  std::vector<Enemy> viewers;  // one copy of each guard's record, posed for each question
+  int frames = 0;
 };
 
 // Searches the unseen walk over the given seconds. Returns false when the
 // guards or the start leave nothing to search (reported by other checks).
-bool SearchUnseenWalk(const CheckMission& mission, double seconds, UnseenWalk* walk)
-{
-    const TileMap& map = mission.map;
-    const int count = mission.guardCount;
-    int column = 0, row = 0;
-    if (!FindStart(map, &column, &row)) {
-        return false;
-    }
-    const Tile* start = TileAt(&map, column, row);
-    walk->grid = BuildTimeGrid(map, start->centreX, start->centreY);
-    const TimeGrid& grid = walk->grid;
-    const int steps = static_cast<int>(seconds * FRAMES_PER_SECOND) / SNIPER_FRAMES_PER_STEP;
-    walk->frames = steps * SNIPER_FRAMES_PER_STEP + SNIPER_FRAMES_PER_STEP;
-    walk->viewers.assign(mission.guards, mission.guards + count);
+bool SearchUnseenWalk(const CheckMission &mission, double seconds, UnseenWalk *walk) {
+  const TileMap &map = mission.map;
+  const int count = mission.guardCount;
+  int column = 0, row = 0;
+  if (!FindStart(map, &column, &row)) {
+    return false;
+  }
+  const Tile *start = TileAt(&map, column, row);
+  walk->grid = BuildTimeGrid(map, start->centreX, start->centreY);
+  const TimeGrid &grid = walk->grid;
+  const int steps = static_cast<int>(seconds * FRAMES_PER_SECOND) / SNIPER_FRAMES_PER_STEP;
+  walk->frames = steps * SNIPER_FRAMES_PER_STEP + SNIPER_FRAMES_PER_STEP;
+  walk->viewers.assign(mission.guards, mission.guards + count);
+  for (int g = 0; g < count; ++g) {
+    walk->walks.push_back(SimulatePatrol(mission.guards[g], walk->frames));
+  }
+  const size_t nodes = grid.isFree.size();
+  walk->everNoticed.assign(nodes, 0);
+  walk->firstStep.assign(nodes, -1);
+  std::vector<char> reached(nodes, 0), noticed(nodes, 0), next(nodes, 0);
+  const int startNode = (0 - grid.minJ) * grid.countI + (0 - grid.minI);
+  if (!grid.isFree[startNode]) {
+    return false;
+  }
+  reached[startNode] = 1;
+  walk->firstStep[startNode] = 0;
+  for (int t = 1; t <= steps; ++t) {
+    std::fill(noticed.begin(), noticed.end(), 0);
     for (int g = 0; g < count; ++g) {
-        walk->walks.push_back(SimulatePatrol(mission.guards[g], walk->frames));
+      for (int half = 0; half < 2; ++half) {
+        PoseViewer(&walk->viewers[g],
+                   walk->walks[g][t * SNIPER_FRAMES_PER_STEP + half * SNIPER_FRAMES_PER_STEP / 2]);
+        MarkNoticed(grid, &walk->viewers[g], &noticed);
+      }
     }
-    const size_t nodes = grid.isFree.size();
-    walk->everNoticed.assign(nodes, 0);
-    walk->firstStep.assign(nodes, -1);
-    std::vector<char> reached(nodes, 0), noticed(nodes, 0), next(nodes, 0);
-    const int startNode = (0 - grid.minJ) * grid.countI + (0 - grid.minI);
-    if (!grid.isFree[startNode]) {
-        return false;
-    }
-    reached[startNode] = 1;
-    walk->firstStep[startNode] = 0;
-    for (int t = 1; t <= steps; ++t) {
-        std::fill(noticed.begin(), noticed.end(), 0);
-        for (int g = 0; g < count; ++g) {
-            for (int half = 0; half < 2; ++half) {
-                PoseViewer(&walk->viewers[g],
-                           walk->walks[g][t * SNIPER_FRAMES_PER_STEP + half * SNIPER_FRAMES_PER_STEP / 2]);
-                MarkNoticed(grid, &walk->viewers[g], &noticed);
-            }
+    std::fill(next.begin(), next.end(), 0);
+    for (int j = 0; j < grid.countJ; ++j) {
+      for (int i = 0; i < grid.countI; ++i) {
+        const int node = j * grid.countI + i;
+        if (noticed[node]) {
+          walk->everNoticed[node] = 1;
         }
-        std::fill(next.begin(), next.end(), 0);
-        for (int j = 0; j < grid.countJ; ++j) {
-            for (int i = 0; i < grid.countI; ++i) {
-                const int node = j * grid.countI + i;
-                if (noticed[node]) {
-                    walk->everNoticed[node] = 1;
-                }
-                if (!reached[node]) {
-                    continue;
-                }
-                for (int dj = -1; dj <= 1; ++dj) {
-                    for (int di = -1; di <= 1; ++di) {
-                        const int ni = i + di, nj = j + dj;
-                        if (ni < 0 || nj < 0 || ni >= grid.countI || nj >= grid.countJ) continue;
-                        const int to = nj * grid.countI + ni;
-                        if (!grid.isFree[to] || noticed[to] || !grid.isFree[j * grid.countI + ni] ||
-                            !grid.isFree[nj * grid.countI + i]) {
-                            continue;
-                        }
-                        next[to] = 1;
-                        if (walk->firstStep[to] < 0) {
-                            walk->firstStep[to] = t;
-                        }
-                    }
-                }
-            }
+        if (!reached[node]) {
+          continue;
         }
-        reached.swap(next);
+        for (int dj = -1; dj <= 1; ++dj) {
+          for (int di = -1; di <= 1; ++di) {
+            const int ni = i + di, nj = j + dj;
+            if (ni < 0 || nj < 0 || ni >= grid.countI || nj >= grid.countJ) continue;
+            const int to = nj * grid.countI + ni;
+            if (!grid.isFree[to] || noticed[to] || !grid.isFree[j * grid.countI + ni] ||
+                !grid.isFree[nj * grid.countI + i]) {
+              continue;
+            }
+            next[to] = 1;
+            if (walk->firstStep[to] < 0) {
+              walk->firstStep[to] = t;
+            }
+          }
+        }
+      }
     }
-    return true;
+    reached.swap(next);
+  }
+  return true;
 }
 
 // Earliest step at which a position strictly within radius of (x, y) is
 // reached unseen, or -1.
-int FirstStepNear(const UnseenWalk& walk, double x, double y, double radius)
-{
-    const TimeGrid& grid = walk.grid;
-    int best = -1;
-    for (int j = 0; j < grid.countJ; ++j) {
-        for (int i = 0; i < grid.countI; ++i) {
-            const int step = walk.firstStep[j * grid.countI + i];
-            const double dx = GridX(grid, i) - x, dy = GridY(grid, j) - y;
-            if (step >= 0 && dx * dx + dy * dy < radius * radius && (best < 0 || step < best)) {
-                best = step;
-            }
-        }
+int FirstStepNear(const UnseenWalk &walk, double x, double y, double radius) {
+  const TimeGrid &grid = walk.grid;
+  int best = -1;
+  for (int j = 0; j < grid.countJ; ++j) {
+    for (int i = 0; i < grid.countI; ++i) {
+      const int step = walk.firstStep[j * grid.countI + i];
+      const double dx = GridX(grid, i) - x, dy = GridY(grid, j) - y;
+      if (step >= 0 && dx * dx + dy * dy < radius * radius && (best < 0 || step < best)) {
+        best = step;
+      }
     }
-    return best;
+  }
+  return best;
 }
 
 }  // namespace
@@ -221,53 +223,56 @@ int FirstStepNear(const UnseenWalk& walk, double x, double y, double radius)
 
 // Checks that mission 1 offers a firing position on the target that a
 // careful player reaches without being noticed. Called by the main step.
-void CheckFiringPosition(const CheckMission& mission)
-{
-    const TileMap& map = mission.map;
-    const int count = mission.guardCount;
-    UnseenWalk walk;
-    if (count == 0 || !SearchUnseenWalk(mission, SNIPER_SECONDS, &walk)) {
-        return;
-    }
-    const TimeGrid& grid = walk.grid;
-    const std::vector<GuardPose>& target = walk.walks[count - 1];
-    bool foundPiercing = false;
-    double spotX = 0.0, spotY = 0.0;
-    for (int j = 0; j < grid.countJ; ++j) {
-        for (int i = 0; i < grid.countI; ++i) {
-            const int node = j * grid.countI + i;
-            if (walk.firstStep[node] < 0 || walk.everNoticed[node]) {
-                continue;
-            }
-            const double px = GridX(grid, i), py = GridY(grid, j);
-            for (int f = 0; f < walk.frames; f += 30) {
-                const double qx = target[f].x, qy = target[f].y;
-                if (std::fabs(qx - px) > SNIPER_SCREEN_HALF_X || std::fabs(qy - py) > SNIPER_SCREEN_HALF_Y) {
-                    continue;
-                }
-                const int runs = CountWallRuns(map, px, py, qx, qy);
-                if (runs == 0) {
-                    AddNote("the player can reach the firing position (%.0f, %.0f) unseen and shoot the target at "
-                            "(%.0f, %.0f) with a normal shot",
-                            px, py, qx, qy);
-                    return;
-                }
-                if (runs == 1 && !foundPiercing) {
-                    foundPiercing = true;
-                    spotX = px, spotY = py;
-                }
-            }
+void CheckFiringPosition(const CheckMission &mission) {
+  const TileMap &map = mission.map;
+  const int count = mission.guardCount;
+  UnseenWalk walk;
+  if (count == 0 || !SearchUnseenWalk(mission, SNIPER_SECONDS, &walk)) {
+    return;
+  }
+  const TimeGrid &grid = walk.grid;
+  const std::vector<GuardPose> &target = walk.walks[count - 1];
+  bool foundPiercing = false;
+  double spotX = 0.0, spotY = 0.0;
+  for (int j = 0; j < grid.countJ; ++j) {
+    for (int i = 0; i < grid.countI; ++i) {
+      const int node = j * grid.countI + i;
+      if (walk.firstStep[node] < 0 || walk.everNoticed[node]) {
+        continue;
+      }
+      const double px = GridX(grid, i), py = GridY(grid, j);
+      for (int f = 0; f < walk.frames; f += 30) {
+        const double qx = target[f].x, qy = target[f].y;
+        if (std::fabs(qx - px) > SNIPER_SCREEN_HALF_X ||
+            std::fabs(qy - py) > SNIPER_SCREEN_HALF_Y) {
+          continue;
         }
+        const int runs = CountWallRuns(map, px, py, qx, qy);
+        if (runs == 0) {
+          AddNote(
+              "the player can reach the firing position (%.0f, %.0f) unseen and shoot the target at "
+              "(%.0f, %.0f) with a normal shot",
+              px, py, qx, qy);
+          return;
+        }
+        if (runs == 1 && !foundPiercing) {
+          foundPiercing = true;
+          spotX = px, spotY = py;
+        }
+      }
     }
-    if (foundPiercing) {
-        AddNote("the player can reach the firing position (%.0f, %.0f) unseen; the target is behind one wall there, "
-                "in reach of a piercing shot",
-                spotX, spotY);
-        return;
-    }
-    AddProblem("the target (guard %d) offers no firing position: no spot that no guard ever notices, reached "
-               "unseen from the start within %.0f seconds, has the target on screen behind at most one wall",
-               count - 1, SNIPER_SECONDS);
+  }
+  if (foundPiercing) {
+    AddNote(
+        "the player can reach the firing position (%.0f, %.0f) unseen; the target is behind one wall there, "
+        "in reach of a piercing shot",
+        spotX, spotY);
+    return;
+  }
+  AddProblem(
+      "the target (guard %d) offers no firing position: no spot that no guard ever notices, reached "
+      "unseen from the start within %.0f seconds, has the target on screen behind at most one wall",
+      count - 1, SNIPER_SECONDS);
 }
 
 // --- unseen ways ---------------------------------------------------------------------
@@ -276,33 +281,33 @@ void CheckFiringPosition(const CheckMission& mission)
 // careful player can stand in reach of it unseen, straight from the start.
 // A design aid for mission 3, which fails on the first alert; no rule.
 // Called by the main step.
-void NoteUnseenWays(const CheckMission& mission)
-{
-    UnseenWalk walk;
-    if (!SearchUnseenWalk(mission, SNIPER_SECONDS, &walk)) {
-        return;
+void NoteUnseenWays(const CheckMission &mission) {
+  UnseenWalk walk;
+  if (!SearchUnseenWalk(mission, SNIPER_SECONDS, &walk)) {
+    return;
+  }
+  const TileMap &map = mission.map;
+  for (int r = map.height - 1; r >= 0; --r) {
+    for (int c = 0; c < map.width; ++c) {
+      const int type = TypeAt(map, c, r);
+      int step = -1;
+      if (type == TILE_OBJECTIVE) {
+        step = FirstStepNear(walk, c * TILE_SIZE, r * TILE_SIZE, SITE_USE_REACH);
+      } else if (type == TILE_END_POINT) {
+        const Tile *exit = TileAt(&map, c, r);
+        step = FirstStepNear(walk, exit->centreX, exit->centreY, PLAYER_REACH);
+      } else {
+        continue;
+      }
+      const char *what = type == TILE_OBJECTIVE ? "objective site" : "exit";
+      if (step < 0) {
+        AddNote("no unseen way from the start to the %s at cell (%d, %d) within %.0f seconds", what,
+                c, r, SNIPER_SECONDS);
+      } else {
+        AddNote(
+            "a careful player reaches the %s at cell (%d, %d) unseen %.1f seconds after the start",
+            what, c, r, step * SNIPER_FRAMES_PER_STEP / FRAMES_PER_SECOND);
+      }
     }
-    const TileMap& map = mission.map;
-    for (int r = map.height - 1; r >= 0; --r) {
-        for (int c = 0; c < map.width; ++c) {
-            const int type = TypeAt(map, c, r);
-            int step = -1;
-            if (type == TILE_OBJECTIVE) {
-                step = FirstStepNear(walk, c * TILE_SIZE, r * TILE_SIZE, SITE_USE_REACH);
-            } else if (type == TILE_END_POINT) {
-                const Tile* exit = TileAt(&map, c, r);
-                step = FirstStepNear(walk, exit->centreX, exit->centreY, PLAYER_REACH);
-            } else {
-                continue;
-            }
-            const char* what = type == TILE_OBJECTIVE ? "objective site" : "exit";
-            if (step < 0) {
-                AddNote("no unseen way from the start to the %s at cell (%d, %d) within %.0f seconds", what, c, r,
-                        SNIPER_SECONDS);
-            } else {
-                AddNote("a careful player reaches the %s at cell (%d, %d) unseen %.1f seconds after the start", what,
-                        c, r, step * SNIPER_FRAMES_PER_STEP / FRAMES_PER_SECOND);
-            }
-        }
-    }
+  }
 }
