@@ -3,8 +3,8 @@
  *
  * Owns:   start-up of the engine and the window, the state loop's run and the
  *         shutdown.
- * Needs:  TREngine, GameStates (the loop), Audio (closing the sound system),
- *         ScriptedRun (the command-line options), ResourceFolder (the check
+ * Needs:  TREngine, GameStates (the loop), GameWindow (the window), Audio
+ *         (closing the sound system), ScriptedRun (the command-line options), ResourceFolder (the check
  *         that the game was started where it finds its resources).
  * Sections: entry point.
  *
@@ -22,6 +22,7 @@
 #include "TREngine.h"
 #include "shell/Audio.h"
 #include "shell/GameStates.h"
+#include "shell/GameWindow.h"
 #include "shell/ResourceFolder.h"
 #include "shell/ScriptedRun.h"
 
@@ -35,7 +36,7 @@ int main(int argc, char **argv) {
     return 1;
   }
 
-  if (!TRSysInit(nullptr, 1, 1280, 720, 0, 60, nullptr)) {
+  if (!OpenGameWindow("Vexlor")) {
     fprintf(stderr,
             "Vexlor cannot start: no window with an OpenGL renderer could be opened.\n"
             "It needs a graphical desktop (an X11 or XWayland display) and OpenGL 2.0.\n");
@@ -44,12 +45,6 @@ int main(int argc, char **argv) {
     CloseAudio();
     return 1;
   }
-  TRGfxSetBackgroundColor(0.0f, 0.0f, 0.0f);
-  TRSysSetWindowTitle("Vexlor");
-  TRSysSetWindowIcon("icon1.ico");
-  TRToogleFullScreen(0);
-  TRInputShowCursor(0);
-  TRSysReset();
   StartScriptedRun();
 
   const GameStateId first = ScriptedRunFirstState();

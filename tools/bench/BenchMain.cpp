@@ -37,6 +37,7 @@
 #include "TREngine.h"
 #include "shell/Audio.h"
 #include "shell/GameStates.h"
+#include "shell/GameWindow.h"
 
 #ifndef VEXLOR_BENCH_WALKS
 #define VEXLOR_BENCH_WALKS "walks"
@@ -172,17 +173,11 @@ int main(int argc, char **argv) {
     return 2;
   }
   /* The game's own start-up. */
-  if (!TRSysInit(nullptr, 1, 1280, 720, 0, 60, nullptr)) {
+  if (!OpenGameWindow("Vexlor")) {
     fprintf(stderr, "vexlor-bench: no window with an OpenGL renderer (is there a display?)\n");
     CloseAudio();
     return 1;
   }
-  TRGfxSetBackgroundColor(0.0f, 0.0f, 0.0f);
-  TRSysSetWindowTitle("Vexlor");
-  TRSysSetWindowIcon("icon1.ico");
-  TRToogleFullScreen(0);
-  TRInputShowCursor(0);
-  TRSysReset();
   BenchAllocLearnLibraries(); /* the OpenGL driver is loaded now */
   gTRGfxBatchDisabled = options.reference ? 1 : 0;
 

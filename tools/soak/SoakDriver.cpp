@@ -30,6 +30,7 @@
 #include "screens/PauseMenu.h"
 #include "screens/TitleScreen.h"
 #include "shell/GameStates.h"
+#include "shell/GameWindow.h"
 #include "shell/ResourceFolder.h"
 #include "shell/ResourcePaths.h"
 #include "shell/ScriptedRun.h"
@@ -59,16 +60,10 @@ static int sFault = SOAK_FAULT_NONE;
 /* ---- start ------------------------------------------------------------------------- */
 bool StartSoakEngine(void) {
   if (!CheckResourceFolder()) return false;
-  if (!TRSysInit(nullptr, 1, 1280, 720, 0, 60, nullptr)) {
+  if (!OpenGameWindow("Vexlor soak")) {
     fprintf(stderr, "vexlor-soak: no window with an OpenGL renderer could be opened\n");
     return false;
   }
-  TRGfxSetBackgroundColor(0.0f, 0.0f, 0.0f);
-  TRSysSetWindowTitle("Vexlor soak");
-  TRSysSetWindowIcon("icon1.ico");
-  TRToogleFullScreen(0);
-  TRInputShowCursor(0);
-  TRSysReset();
   return true;
 }
 

@@ -1,0 +1,24 @@
+/*******************************************************************************
+ * GameWindow.h - Vexlor: the game's window as every program of the game opens it
+ *
+ * Owns:   the opening of the 1280x720 window with its OpenGL renderer and the
+ *         settings the game starts with.
+ * Needs:  TREngine (system, graphics, input).
+ * Sections: opening.
+ *
+ * The game, its benchmark and its soak tool open the same window, so that
+ * what they measure and check is what a player sees.
+ ******************************************************************************/
+#ifndef VEXLOR_GAME_WINDOW_H
+#define VEXLOR_GAME_WINDOW_H
+
+/* ---- opening -------------------------------------------------------------- */
+
+/* Opens the 1280x720 window at 60 frames a second with a black background,
+   the given title and the game's icon, windowed, the system cursor hidden
+   (the game draws its own) and the frame clock started. False when no window
+   with an OpenGL renderer could be made; the caller says so and ends.
+   Called by the entry point, the benchmark and the soak tool. */
+bool OpenGameWindow(const char *title);
+
+#endif
