@@ -37,8 +37,9 @@ screen=()
 if [ -n "${VEXLOR_MISSION_RUN_SCREEN:-}" ]; then screen=(xvfb-run -a -s "-screen 0 1920x1080x24"); fi
 play_shipped() {
   local name="$1" script="$2" frames="$3"; shift 3
-  (cd "$build/bin" && exec "$@" timeout 290 "$game" --mission 2 --script "$script" --trace "$out/$name.jsonl" \
-    --frames "$frames" >"$out/$name.out" 2>"$out/$name.err" </dev/null)
+  (cd "$build/bin" && exec "$@" timeout 290 "$game" --draw-every "$draw_every" --mission 2 \
+    --script "$script" --trace "$out/$name.jsonl" --frames "$frames" \
+    >"$out/$name.out" 2>"$out/$name.err" </dev/null)
 }
 play_shipped win "$scripts/mission2_win.script" 2072 "${screen[@]}" &
 winning=$!

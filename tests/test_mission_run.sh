@@ -3,7 +3,8 @@
 # 20 units short of it; a shot, 3 s of reload, then the next shot; bad script
 # lines and option values stop the game before it starts (status 2) with the
 # line or option named; maps that cannot be used end it with status 1 before
-# any frame; one captured frame in each of the three missions.
+# any frame; one captured frame in each of the three missions; drawing one
+# frame in seven runs the same game.
 # Fixture missions run in a temporary run folder: bin/ as the working folder,
 # Vexlor/resources/img and audio linked to the real ones, dump/ holding the
 # fixture files.
@@ -126,6 +127,7 @@ done <<EOF
 --capture 5 $out/no-such-dir/x.png|--capture: the file
 --script $out/none.txt|--script: "$out/none.txt" cannot be read
 --script $out/badcapture.txt|line 1: the capture file
+--draw-every 0|--draw-every: "0" is not a frame count
 EOF
 run "$corridor" --frames 5 --capture 6 "$out/a.png"
 [ $status -eq 2 ] && grep -q 'frame 6 is to be captured, but the run ends after frame 5' "$out/err.txt" ||
@@ -171,6 +173,29 @@ assert ImageStat.Stat(centre).stddev[2] > 10, "nothing drawn at the centre"
 EOF
   if [ -n "${VEXLOR_KEEP_CAPTURES:-}" ]; then cp "$out/mission$n.png" "$VEXLOR_KEEP_CAPTURES/"; fi
 done
+
+# 6. Drawing one frame in seven changes nothing of the game: mission 1 with
+# its guards, the player walking, sprinting and firing, gives the same trace
+# frame for frame (the real time aside) and the same captured frame (240 is
+# not one of the seven: a captured frame is drawn).
+cat >"$out/busy.txt" <<'EOF'
+1 mouse 1100 300
+1 key D down
+60 key LSHIFT down
+120 key LSHIFT up
+130 button right down
+150 button left down
+151 button left up
+200 key S down
+EOF
+for every in 1 7; do
+  run "$build/bin" --mission 1 --script "$out/busy.txt" --frames 260 --capture 240 "$out/busy$every.png" \
+    --trace "$out/busy$every.jsonl" --draw-every "$every"
+  [ $status -eq 0 ] || fail "draw every $every: status $status: $(cat "$out/err.txt")"
+  sed 's/"realTime":[^,]*,//' "$out/busy$every.jsonl" >"$out/busy$every.trace"
+done
+cmp -s "$out/busy1.trace" "$out/busy7.trace" || fail "drawing one frame in seven changed the trace"
+cmp -s "$out/busy1.png" "$out/busy7.png" || fail "drawing one frame in seven changed the captured frame"
 
 if [ $failures -eq 0 ]; then echo "all mission run checks passed"; exit 0; fi
 exit 1

@@ -274,6 +274,53 @@ TEST_F(RenderCore, TransformIgnoresItsThirdRow) {
   TRGfxMeshFree(quad);
 }
 
+// A frame started with drawing off neither clears nor draws (nor swaps); the
+// next frame with drawing on, and a frame whose capture is asked for, draw.
+TEST_F(RenderCore, AFrameWithDrawingOffLeavesThePictureAndACaptureDrawsIt) {
+  TRGfxVertexList *quad = BuildQuad(WHITE);
+  TRGfxSetRenderMode(TR_RENDER_COLOR);
+  DrawScaled(quad, -200, 0, 100, 100);  // drawn: white at the left
+  ASSERT_EQ(PixelAtWorld(-200, 0).r, 255);
+  TestEndFrame();
+
+  // The back buffer after a swap is undefined; fill it with a known picture
+  // in a frame that is drawn but not swapped, then start a hidden frame.
+  TRGfxSetDrawing(0);
+  EXPECT_EQ(TRGfxFrameIsDrawn(), 1) << "the running frame keeps being drawn";
+  glClearColor(0, 0, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  TRGfxSetBackgroundColor(0, 0, 0);
+  TestBeginFrame();
+  EXPECT_EQ(TRGfxFrameIsDrawn(), 0);
+  EXPECT_EQ(PixelAtWorld(200, 0).b, 255) << "a hidden frame does not clear";
+  TRGfxSetRenderMode(TR_RENDER_COLOR);
+  DrawScaled(quad, 200, 0, 100, 100);
+  TestPixel p = PixelAtWorld(200, 0);
+  EXPECT_EQ(p.r, 0) << "a hidden frame does not draw";
+  EXPECT_EQ(p.b, 255);
+  TestEndFrame();
+
+  // Drawing off, but the frame is captured: it is drawn and saved.
+  std::string path = ::testing::TempDir() + "drawing-off-capture.png";
+  remove(path.c_str());
+  TRGfxCaptureNextFrame(path.c_str());
+  TestBeginFrame();
+  EXPECT_EQ(TRGfxFrameIsDrawn(), 1);
+  EXPECT_EQ(PixelAtWorld(200, 0).b, 0) << "a captured frame is cleared";
+  TRGfxSetRenderMode(TR_RENDER_COLOR);
+  DrawScaled(quad, 200, 0, 100, 100);
+  EXPECT_EQ(PixelAtWorld(200, 0).r, 255) << "a captured frame draws";
+  TestEndFrame();
+  SDL_Surface *saved = IMG_Load(path.c_str());
+  ASSERT_NE(saved, nullptr) << "the captured frame was not saved";
+  SDL_FreeSurface(saved);
+
+  TRGfxSetDrawing(1);
+  TestBeginFrame();
+  EXPECT_EQ(TRGfxFrameIsDrawn(), 1);
+  TRGfxMeshFree(quad);
+}
+
 // Writes a PNG of w x h opaque pixels of one colour; returns its path.
 std::string WritePng(const std::string &name, int w, int h, unsigned char r, unsigned char g,
                      unsigned char b) {

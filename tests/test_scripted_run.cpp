@@ -173,10 +173,11 @@ TEST(RunOptions, GoodOptionsAreRead) {
   EXPECT_EQ(none.options.mission, 0);
   EXPECT_EQ(none.options.frames, -1);
   EXPECT_EQ(none.options.captureFrame, -1);
+  EXPECT_EQ(none.options.drawEvery, 1);
 
   OptionRun all;
   Options(&all, {"--mission", "3", "--script", "s.txt", "--trace", "t.jsonl", "--frames", "600",
-                 "--capture", "12", "x.png"});
+                 "--capture", "12", "x.png", "--draw-every", "10"});
   ASSERT_TRUE(all.ok) << all.error;
   EXPECT_EQ(all.options.mission, 3);
   EXPECT_STREQ(all.options.scriptPath, "s.txt");
@@ -184,6 +185,7 @@ TEST(RunOptions, GoodOptionsAreRead) {
   EXPECT_EQ(all.options.frames, 600);
   EXPECT_EQ(all.options.captureFrame, 12);
   EXPECT_STREQ(all.options.capturePath, "x.png");
+  EXPECT_EQ(all.options.drawEvery, 10);
 }
 
 TEST(RunOptions, EveryValueIsCheckedWhole) {
@@ -203,6 +205,9 @@ TEST(RunOptions, EveryValueIsCheckedWhole) {
       {{"--frames", "-5"}, "--frames: \"-5\""},
       {{"--frames", "nonsense"}, "--frames: \"nonsense\""},
       {{"--capture", "10"}, "--capture needs a frame number and a path"},
+      {{"--draw-every", "0"}, "--draw-every: \"0\""},
+      {{"--draw-every", "1000001"}, "--draw-every: \"1000001\""},
+      {{"--draw-every"}, "--draw-every needs a number"},
       {{"--capture", "x", "a.png"}, "--capture: \"x\""},
       {{"--capture", "5", ""}, "--capture: the path is empty"},
       {{"--capture", "5", std::string(600, 'p')}, "--capture: the path is longer"},

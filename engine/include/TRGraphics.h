@@ -5,11 +5,11 @@
  *         (colour and texture) and the active render mode, render state
  *         (tint, transparency, blend colour, blend mode), the camera and its
  *         window bounds, the pending vertex list and meshes, textures, frame
- *         capture.
+ *         capture, frames drawn or not.
  * Needs:  TRSystem (window, scale factors), TRMath2D (TRMtx33), GLEW, SDL2,
  *         SDL2_image (picture decoding).
  * Sections: render core, meshes, batches, transforms and camera, textures,
- *           capture, live objects.
+ *           capture, frames not shown, live objects.
  ******************************************************************************/
 #ifndef TR_GRAPHICS_H
 #define TR_GRAPHICS_H
@@ -149,6 +149,17 @@ int TRGfxTextureIsOpaque(const TRGfxTexture *texture);
  * it just before the next buffer swap. */
 int TRGfxSaveFrameToFile(const char *path);
 void TRGfxCaptureNextFrame(const char *path);
+
+/* ---- frames not shown -------------------------------------------------------
+ * Drawing on (the default) or off for the frames started after the call. A
+ * frame started with drawing off runs every render-state change, transform
+ * and error check as usual but rasterises nothing: no clear, no draw call,
+ * no buffer swap, so the window keeps its last picture. A frame whose
+ * capture is asked for is always drawn. For long scripted runs on a slow
+ * software renderer, where what matters is the game, not every picture. */
+void TRGfxSetDrawing(int enabled);
+/* 1 when the frame now running is drawn. */
+int TRGfxFrameIsDrawn(void);
 
 /* ---- live objects -----------------------------------------------------------
  * What is alive now, for leak checks: textures loaded and not unloaded (font

@@ -16,6 +16,8 @@
  *   --trace FILE      one JSON line per frame
  *   --frames N        quit after N frames, on the fixed frame step
  *   --capture N PATH  save frame N (counting from 1) as a PNG file
+ *   --draw-every N    draw only every Nth frame and the captured ones; the
+ *                     game runs the same (long runs on a slow renderer)
  ******************************************************************************/
 #include <stdio.h>
 

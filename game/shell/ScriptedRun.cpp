@@ -290,15 +290,17 @@ int ScriptClientPixel(int windowPixel, float scale) {
 
 /* ---- options ---------------------------------------------------------------------- */
 static const char USAGE[] =
-    "usage: vexlor [--mission N] [--script FILE] [--trace FILE] [--frames N] [--capture N PATH]\n";
+    "usage: vexlor [--mission N] [--script FILE] [--trace FILE] [--frames N] [--capture N PATH]\n"
+    "              [--draw-every N]\n";
 
 bool ParseRunOptions(int argc, char **argv, RunOptions *options, char *error, size_t errorSize) {
-  *options = RunOptions{0, nullptr, nullptr, -1, -1, nullptr};
-  bool seen[5] = {false, false, false, false, false};
-  static const char *const NAMES[5] = {"--mission", "--script", "--trace", "--frames", "--capture"};
+  *options = RunOptions{0, nullptr, nullptr, -1, -1, nullptr, 1};
+  bool seen[6] = {false, false, false, false, false, false};
+  static const char *const NAMES[6] = {"--mission", "--script",  "--trace",
+                                       "--frames",  "--capture", "--draw-every"};
   for (int i = 1; i < argc; ++i) {
     int which = -1;
-    for (int k = 0; k < 5; ++k)
+    for (int k = 0; k < 6; ++k)
       if (strcmp(argv[i], NAMES[k]) == 0) which = k;
     if (which < 0) {
       snprintf(error, errorSize, "unknown option \"%s\"", argv[i]);
@@ -363,6 +365,14 @@ bool ParseRunOptions(int argc, char **argv, RunOptions *options, char *error, si
           return false;
         }
         break;
+      case 5:
+        if (!ReadWholeNumber(value, strlen(value), 1, SCRIPT_DRAW_EVERY_MAX, &number)) {
+          snprintf(error, errorSize, "--draw-every: \"%s\" is not a frame count from 1 to %ld",
+                   value, SCRIPT_DRAW_EVERY_MAX);
+          return false;
+        }
+        options->drawEvery = number;
+        break;
     }
     i += values;
   }
@@ -409,7 +419,7 @@ static bool CanWriteFile(const char *path) {
 }
 
 /* ---- the run ---------------------------------------------------------------------------- */
-static RunOptions sOptions = {0, nullptr, nullptr, -1, -1, nullptr};
+static RunOptions sOptions = {0, nullptr, nullptr, -1, -1, nullptr, 1};
 static Script sScript = {nullptr, 0, 0};   /* key, mouse and button events     */
 static Script sCaptures = {nullptr, 0, 0}; /* every frame to capture, by frame */
 static int sNextEvent = 0;
@@ -553,12 +563,18 @@ static void ArmCaptureFor(long frame) {
     TRGfxCaptureNextFrame(sCaptures.events[sNextCapture].path);
 }
 
+/* Whether frame F (counting from 1) is drawn: with --draw-every N, every
+   Nth; a captured frame is drawn whatever N says (the renderer sees to it). */
+static void SetDrawingFor(long frame) { TRGfxSetDrawing(frame % sOptions.drawEvery == 0); }
+
 /* After every frame: counts it, writes its trace line, arms the capture of
-   the next one and ends the run once --frames frames are done. */
+   the next one and whether it is drawn, and ends the run once --frames
+   frames are done. */
 static void FinishScriptedFrame(void) {
   sFramesDone += 1;
   WriteTraceFrame(sFramesDone);
   ArmCaptureFor(sFramesDone + 1);
+  SetDrawingFor(sFramesDone + 1);
   if (sOptions.frames >= 0 && sFramesDone >= sOptions.frames) gGameStateNext = GS_QUIT;
 }
 
@@ -572,13 +588,16 @@ void StartScriptedRun(void) {
   if (sOptions.scriptPath) TRInputSetSource(ScriptedInput, nullptr);
   if (sOptions.scriptPath || sOptions.frames >= 0 || sCaptures.count > 0)
     TRFrameRateControllerSetFixedStep(1);
-  if (sOptions.scriptPath || sOptions.frames >= 0 || sCaptures.count > 0 || TraceIsOpen())
+  if (sOptions.scriptPath || sOptions.frames >= 0 || sCaptures.count > 0 || TraceIsOpen() ||
+      sOptions.drawEvery > 1)
     gStateLoopSteps.frameDone = FinishScriptedFrame;
   ArmCaptureFor(1);
+  SetDrawingFor(1);
 }
 
 void FinishScriptedRun(void) {
   TRInputSetSource(nullptr, nullptr);
+  TRGfxSetDrawing(1);
   if (!CloseTrace() && sOptions.tracePath)
     fprintf(stderr, "vexlor: --trace: \"%s\" could not be written in full\n", sOptions.tracePath);
   FreeScript(&sScript);

@@ -2,7 +2,8 @@
  * ScriptedRun.h - Vexlor: the command-line options for scripted runs, the
  * input script that replaces keyboard and mouse, captures and the trace
  *
- * Owns:   the options (--mission, --script, --trace, --frames, --capture),
+ * Owns:   the options (--mission, --script, --trace, --frames, --capture,
+ *         --draw-every),
  *         the script reader, the scripted keyboard and mouse, the frames to
  *         capture, and the step that runs after every frame.
  * Needs:  GameStates (the first state, the frame step), Trace, TREngine
@@ -47,6 +48,7 @@ constexpr size_t SCRIPT_ERROR_SIZE = 256;
 
 enum { SCRIPT_KEY = 0, SCRIPT_MOUSE = 1, SCRIPT_BUTTON = 2, SCRIPT_CAPTURE = 3, SCRIPT_WAIT = 4 };
 constexpr long SCRIPT_WAIT_MAX_MS = 60000;
+constexpr long SCRIPT_DRAW_EVERY_MAX = 1000000L; /* --draw-every's largest N */
 
 struct ScriptEvent {
   long frame;                 /* 1 .. SCRIPT_FRAME_MAX                      */
@@ -88,6 +90,7 @@ struct RunOptions {
   long frames;            /* quit after this many frames; -1 never       */
   long captureFrame;      /* --capture's frame; -1 none                  */
   const char *capturePath;
+  long drawEvery; /* draw every Nth frame (and the captured ones); 1 all */
 };
 
 /* Reads the command line into *options, checking every value whole (no

@@ -52,11 +52,18 @@ fixture_folder() {
   echo "$dir/bin"
 }
 
+# The runs draw one frame in ten, and every frame they capture: the game
+# runs exactly the same (the trace is the same frame for frame), and the
+# software renderer, the dearest part of a frame, has a tenth of the work.
+# VEXLOR_DRAW_EVERY=1 draws them all.
+draw_every="${VEXLOR_DRAW_EVERY:-10}"
+
 # Runs the game in a run folder: run DIR ARGS...; status in $status, standard
 # output and error in $out/stdout.txt and $out/err.txt.
 run() {
   local dir="$1"; shift
-  (cd "$dir" && timeout 240 "$game" "$@" >"$out/stdout.txt" 2>"$out/err.txt" </dev/null)
+  (cd "$dir" && timeout 240 "$game" --draw-every "$draw_every" "$@" >"$out/stdout.txt" \
+    2>"$out/err.txt" </dev/null)
   status=$?
 }
 

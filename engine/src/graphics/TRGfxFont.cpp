@@ -425,7 +425,7 @@ static void TRFontDrawQuads(const TRGfxFontRecord *font, int vertices) {
   TRGfxUseVertexArrays((1u << position) | (1u << coord));
   TRGfxVertexArrayFromMemory(position, sQuadPositions, 3);
   TRGfxVertexArrayFromMemory(coord, sQuadCoords, 2);
-  glDrawArrays(GL_TRIANGLES, 0, vertices);
+  if (gTRGfxFrameDrawn) glDrawArrays(GL_TRIANGLES, 0, vertices);
   TRGfxUseVertexArrays(0);
 }
 

@@ -29,6 +29,12 @@ void TRGfxCheckError(int line, const char *func);
 /* The halt report: prints it, waits for a key and ends the program with 1. */
 void TRGfxHalt(int line, const char *func, const char *message);
 
+/* ---- frames not shown ---------------------------------------------------------- */
+
+/* Whether the running frame rasterises (TRGfxSetDrawing); every draw call,
+   clear and swap asks it. */
+extern int gTRGfxFrameDrawn;
+
 /* ---- program locations and uniform values ------------------------------------ */
 enum {
   TR_GFX_U_PROJECTION,     /* uPMatrix            mat4  */

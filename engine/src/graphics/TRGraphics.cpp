@@ -4,10 +4,11 @@
  * Owns:   the OpenGL context on the engine's window, the design size, the two
  *         GPU programs (colour and texture) and the active render mode, the
  *         per-program colour state (tint, transparency, blend colour), the
- *         blend mode, projection and view, frame start and end, the renderer
- *         error check and the halt report; per program its locations, the
- *         values its uniforms hold and its stored world matrix; the bindings
- *         the engine made (blend, texture, array buffer, vertex arrays).
+ *         blend mode, projection and view, frame start and end (and whether a
+ *         frame draws), the renderer error check and the halt report; per
+ *         program its locations, the values its uniforms hold and its stored
+ *         world matrix; the bindings the engine made (blend, texture, array
+ *         buffer, vertex arrays).
  * Needs:  GLEW, SDL2 (context, buffer swap), SDL2_image (picture decoding is
  *         started here), TRSystem (window, scale factors).
  * Sections: module state, shader sources, error reports, program locations
@@ -42,6 +43,9 @@ static int sWidth = 0, sHeight = 0; /* the design client size */
 static SDL_GLContext sContext = nullptr;
 static bool sImageStarted = false;
 static char sCapturePath[512] = {0};
+/* Drawing asked for (TRGfxSetDrawing) and whether the running frame draws. */
+static int sDrawingOn = 1;
+int gTRGfxFrameDrawn = 1;
 
 /* Where error reports say the check is. */
 static const char *TR_GFX_FILE = "..\\..\\src\\TRGraphics";
@@ -498,7 +502,8 @@ void TRGfxExit(void) {
 /* Clears the frame and sets the normal viewport; the game's frame loop does
    this at every frame start. */
 void TRGfxStart(void) {
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  gTRGfxFrameDrawn = sDrawingOn || sCapturePath[0] != 0;
+  if (gTRGfxFrameDrawn) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glViewport(0, 0, (GLsizei)(sWidth * gTRSysScaleX), (GLsizei)(sHeight * gTRSysScaleY));
 }
 
@@ -526,7 +531,7 @@ void TRGfxEnd(void) {
     sCapturePath[0] = 0;
   }
   SDL_Window *window = TRSysWindow();
-  if (window) SDL_GL_SwapWindow(window);
+  if (window && gTRGfxFrameDrawn) SDL_GL_SwapWindow(window);
 }
 
 /* Presents one cleared frame right after the window changed size: the driver
@@ -551,6 +556,10 @@ void TRGfxCaptureNextFrame(const char *path) {
   }
   snprintf(sCapturePath, sizeof sCapturePath, "%s", path);
 }
+
+void TRGfxSetDrawing(int enabled) { sDrawingOn = enabled ? 1 : 0; }
+
+int TRGfxFrameIsDrawn(void) { return gTRGfxFrameDrawn; }
 
 void TRGfxSetBackgroundColor(float r, float g, float b) { glClearColor(r, g, b, 1.0f); }
 
