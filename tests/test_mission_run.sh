@@ -40,10 +40,13 @@ run_folder() {
 }
 
 # Runs the game in a folder: run DIR ARGS...; status in $status, standard
-# error in $out/err.txt.
+# error in $out/err.txt. One frame in ten is drawn (and every captured one)
+# unless the arguments say otherwise: the game runs the same (part 6).
 run() {
   local dir="$1"; shift
-  (cd "$dir" && timeout 120 "$game" "$@" >"$out/stdout.txt" 2>"$out/err.txt" </dev/null)
+  local every=(--draw-every 10)
+  case " $* " in *" --draw-every "*) every=() ;; esac
+  (cd "$dir" && timeout 120 "$game" "${every[@]}" "$@" >"$out/stdout.txt" 2>"$out/err.txt" </dev/null)
   status=$?
 }
 

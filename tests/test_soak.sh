@@ -21,9 +21,11 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 cd "$build/bin" || exit 1
 
 # Runs the soak: soak_run NAME ARGS...; status in $status, output in $out/NAME.
+# It draws one frame in four (every check still runs after every frame), so
+# the software renderer does not take most of the test's time.
 soak_run() {
   local name="$1"; shift
-  timeout 280 "$soak" "$@" >"$out/$name" 2>&1 </dev/null
+  timeout 280 "$soak" --draw-every 4 "$@" >"$out/$name" 2>&1 </dev/null
   status=$?
 }
 

@@ -20,7 +20,8 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 cd "$build/bin" || exit 1
 
-timeout 280 ./vexlor-soak --cycles 3 >"$out/cycles" 2>&1 </dev/null
+# One frame in ten drawn: what is alive does not depend on what is shown.
+timeout 280 ./vexlor-soak --cycles 3 --draw-every 10 >"$out/cycles" 2>&1 </dev/null
 status=$?
 [ "$status" -eq 0 ] || fail "the rounds failed (status $status): $(grep -v '^  ' "$out/cycles" | tail -8)"
 grep -q '^vexlor-soak: 3 rounds, [0-9]* frames in ' "$out/cycles" || fail "the rounds are not reported"

@@ -50,7 +50,10 @@ end_window_in_every_screen() {
     done
     rm -f "$out/trace"
     # shellcheck disable=SC2086
-    "$game" $args --script "$out/script" --trace "$out/trace" >"$out/stdout" 2>"$out/stderr" </dev/null &
+    # One frame in five drawn, to reach the screen sooner; the drawn frames
+    # still take most of the time, so the window mostly goes away in one.
+    "$game" $args --draw-every 5 --script "$out/script" --trace "$out/trace" >"$out/stdout" \
+      2>"$out/stderr" </dev/null &
     local pid=$! reached=0
     for _ in $(seq 600); do
       [ -f "$out/trace" ] && [ "$(wc -l <"$out/trace")" -ge "$frame" ] && { reached=1; break; }

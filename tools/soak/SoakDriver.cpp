@@ -56,6 +56,7 @@ static GameStateId sLastState = -1;
 static bool sHaveTitleEntry = false, sHaveLevelEntry = false;
 static SoakCounts sTitleEntry, sLevelEntry;
 static int sFault = SOAK_FAULT_NONE;
+static long sDrawEvery = 1;
 
 /* ---- start ------------------------------------------------------------------------- */
 bool StartSoakEngine(void) {
@@ -163,6 +164,7 @@ static void SoakFrameDone(void) {
   if (!sFailed && !sEnding && sPolicy && !sPolicy->frameDone(sFramesDone, sScreenAtStart))
     sEnding = true;
   if (sFailed || sEnding) gGameStateNext = GS_QUIT;
+  TRGfxSetDrawing((sFramesDone + 1) % sDrawEvery == 0);
 }
 
 /* ---- failures (the process ending early) ------------------------------------------------- */
@@ -245,6 +247,7 @@ bool RunSoakLoop(const SoakPolicy *policy) {
   TRInputSetSource(SoakInputSource, nullptr);
   TRFrameRateControllerSetFixedStep(1);
   gStateLoopSteps.frameDone = SoakFrameDone;
+  TRGfxSetDrawing(1 % sDrawEvery == 0);
   alarm(SOAK_HANG_SECONDS);
 
   for (;;) {
@@ -265,6 +268,7 @@ bool RunSoakLoop(const SoakPolicy *policy) {
   }
   alarm(0);
   gStateLoopSteps.frameDone = nullptr;
+  TRGfxSetDrawing(1);
   /* The OpenGL driver gives back the storage of textures deleted since the
      last frame only when the next frame is presented: one empty frame, so
      that the leak checker at the exit does not count that storage as lost. */
@@ -303,6 +307,7 @@ void SoakFail(const char *format, ...) {
 bool SoakFailed(void) { return sFailed; }
 
 void SetSoakFault(int fault) { sFault = fault; }
+void SetSoakDrawEvery(long every) { sDrawEvery = every > 0 ? every : 1; }
 int SoakFault(void) { return sFault; }
 
 void FinishSoakRun(void) { sFinished = true; }

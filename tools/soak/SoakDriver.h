@@ -83,6 +83,11 @@ bool SoakFailed(void);
 void SetSoakFault(int fault);
 int SoakFault(void);
 
+/* Draws only every Nth frame (1: all): the game runs the same, every check
+   runs after every frame, and the software renderer does a part of the
+   work. */
+void SetSoakDrawEvery(long every);
+
 /* Marks the run as finished in order: an exit of the process after this is
    not reported as a stop in the middle of a frame. */
 void FinishSoakRun(void);

@@ -34,7 +34,8 @@
 
 /* ---- options ---------------------------------------------------------------------- */
 static const char USAGE[] =
-    "usage: vexlor-soak [--frames N] [--seed S] [--quick] [--every-screen] [--fault NAME] | --cycles N\n";
+    "usage: vexlor-soak [--frames N] [--seed S] [--quick] [--every-screen] [--fault NAME] | --cycles N\n"
+    "                   [--draw-every N]\n";
 
 /* A whole decimal number from min to max, nothing else in the text. */
 static bool ReadCount(const char *text, unsigned long long max, unsigned long long *value) {
@@ -61,7 +62,7 @@ static bool ReadFault(const char *name, int *fault) {
 }
 
 static bool ReadOptions(int argc, char **argv, SoakOptions *options) {
-  *options = SoakOptions{100000, 0, false, false, 0, SOAK_FAULT_NONE};
+  *options = SoakOptions{100000, 0, false, false, 0, SOAK_FAULT_NONE, 1};
   bool seeded = false;
   for (int i = 1; i < argc; ++i) {
     unsigned long long value = 0;
@@ -81,6 +82,10 @@ static bool ReadOptions(int argc, char **argv, SoakOptions *options) {
                ReadCount(argv[i + 1], ~0ull, &value)) {
       options->seed = value;
       seeded = true;
+      ++i;
+    } else if (strcmp(argv[i], "--draw-every") == 0 && hasValue &&
+               ReadCount(argv[i + 1], 1000000ull, &value) && value > 0) {
+      options->drawEvery = (long)value;
       ++i;
     } else if (strcmp(argv[i], "--cycles") == 0 && hasValue &&
                ReadCount(argv[i + 1], 10000ull, &value) && value > 0) {
@@ -103,6 +108,7 @@ int main(int argc, char **argv) {
   if (!ReadOptions(argc, argv, &options)) return 2;
   if (!StartSoakEngine()) return 1;
   SetSoakFault(options.fault);
+  SetSoakDrawEvery(options.drawEvery);
   /* The engine is not shut down: its shutdown unloads the OpenGL driver,
      and the sanitizer build's leak checker could then no longer tell what
      the driver kept from what the game lost. Every state has been left, so

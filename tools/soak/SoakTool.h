@@ -16,6 +16,7 @@ struct SoakOptions {
   bool quick;              /* the soak: stays on a screen an eighth as long    */
   int cycles;              /* the state cycles: how many (0: run the soak)     */
   int fault;               /* SOAK_FAULT_*: a fault made on purpose            */
+  long drawEvery;          /* draw every Nth frame (the game runs the same)    */
 };
 
 /* Faults the tool can make on purpose, so that its own test sees each check
