@@ -20,6 +20,33 @@ static float HitDistance(float x, float y, float hitX, float hitY) {
   return sqrtf(ddx * ddx + ddy * ddy);
 }
 
+/* The line the walk reaches on one axis at its next pass (a pass after the
+   first), by the same steps and clamps as the walk: the vertical lines drop
+   to 0 below one cell, the horizontal ones at one cell (atOneCell); side is
+   the map's side in world units. */
+static int NextLine(int line, float d, int side, bool atOneCell) {
+  const int cell = (int)TILE_SIZE;
+  if (d > 0) line += cell;
+  else line -= cell;
+  if (atOneCell ? line <= cell : line < cell) line = 0;
+  if (line >= side) line = side - cell;
+  return line;
+}
+
+/* Whether no building still to be found on one axis can lie nearer than
+   `nearest`, the distance of the hit the other axis found. After the first
+   pass the lines of an axis only move away from the start in the ray's
+   direction (at the map's edge the clamps hold them in place), and a hit is
+   at least as far from the start as its line; an axis the ray does not move
+   along (d 0, or not a number) never finds a building. The margin of one
+   unit covers the rounding of the distances, so stopping here gives exactly
+   the walk's own result. */
+static bool AxisCannotBeat(int nextLine, float start, float d, float nearest) {
+  if (!(d > 0) && !(d < 0)) return true;
+  const float gap = d > 0 ? (float)nextLine - start : start - (float)(nextLine - 1);
+  return gap > nearest + 1.0f;
+}
+
 /* The start cell's column or row, kept in a range whose corner fits an int
    (a start far outside the map is clamped back onto it by the walk). */
 static int StartCell(float v) {
@@ -41,11 +68,13 @@ float WalkGridRay(const TileMap *map, float x, float y, float dx, float dy, bool
   const int mapH = map ? map->height * (int)TILE_SIZE : 0;
   const int cell = (int)TILE_SIZE;
   const float fMapW = (float)mapW, fMapH = (float)mapH;
+  const bool bigMap = mapW >= 2 * cell && mapH >= 2 * cell;
 
   int lineX = cell * StartCell(x);
   int lineY = cell * StartCell(y);
   bool foundX = false, foundY = false;
   float hitXx = 0.0f, hitXy = 0.0f, hitYx = 0.0f, hitYy = 0.0f;
+  float nearest = -1.0f; /* the distance of the first axis's hit, once known */
 
   for (int i = 0; i < GRID_RAY_STEPS && !(foundX && foundY); ++i) {
     /* The next vertical line and the ray's height there. */
@@ -110,6 +139,17 @@ float WalkGridRay(const TileMap *map, float x, float y, float dx, float dy, bool
         hitYx = crossX;
         hitYy = (float)lineY;
       }
+    }
+
+    /* One axis has its building: stop as soon as the other one cannot find
+       a nearer one (the guards' 180 rays a frame mostly end here). The lines'
+       order holds only on a map of two cells or more a side. */
+    if (foundX != foundY && bigMap) {
+      if (nearest < 0.0f)
+        nearest = foundX ? HitDistance(x, y, hitXx, hitXy) : HitDistance(x, y, hitYx, hitYy);
+      if (foundX ? AxisCannotBeat(NextLine(lineY, dy, mapH, true), y, dy, nearest)
+                 : AxisCannotBeat(NextLine(lineX, dx, mapW, false), x, dx, nearest))
+        break;
     }
   }
 

@@ -26,13 +26,17 @@ int TypeOfCode(char code) {
 }  // namespace
 
 TileMap MakeGridFixture(std::initializer_list<const char *> art) {
-  std::vector<const char *> lines(art);
+  std::vector<std::string> lines(art.begin(), art.end());
+  return MakeGridFixture(lines);
+}
+
+TileMap MakeGridFixture(const std::vector<std::string> &lines) {
   TileMap map = {nullptr, 0, 0};
   map.height = static_cast<int>(lines.size());
-  map.width = map.height > 0 ? static_cast<int>(std::strlen(lines[0])) : 0;
+  map.width = map.height > 0 ? static_cast<int>(lines[0].size()) : 0;
   map.rows = new Tile *[map.height];
   for (int r = 0; r < map.height; ++r) {
-    const char *line = lines[map.height - 1 - r]; /* the art starts at the top row */
+    const std::string &line = lines[map.height - 1 - r]; /* the art starts at the top row */
     map.rows[r] = new Tile[map.width];
     for (int c = 0; c < map.width; ++c) {
       Tile &tile = map.rows[r][c];

@@ -12,12 +12,15 @@
 #define GRID_FIXTURE_H
 
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "world/TileMap.h"
 
 /* A map with the art's cells (column, row, centre, type; search marks
    clear). Release it with FreeGridFixture. */
 TileMap MakeGridFixture(std::initializer_list<const char *> art);
+TileMap MakeGridFixture(const std::vector<std::string> &art);
 
 /* Releases what MakeGridFixture made; the map becomes empty. */
 void FreeGridFixture(TileMap *map);
