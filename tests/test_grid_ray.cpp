@@ -1,8 +1,8 @@
 // The grid walk that the aim line and the guards' sight share, against the
-// plain walk it stands for: the walk stops early once one axis has found its
-// building and the other can no longer find a nearer one, and that must give
-// exactly the plain walk's result (the same float, the same "found") for every
-// ray: the shipped maps, random maps of every size from one cell up, starts
+// plain walk it stands for: the walk stops early once no building still ahead
+// can be nearer than the nearest hit (or, for a sight line, than its reach),
+// and that must give exactly the plain walk's result (the same float, the same
+// "found"; a sight line the same capped length) for every ray: the shipped maps, random maps of every size from one cell up, starts
 // inside, on the lines of and far outside the map, directions along the axes,
 // on the diagonals, nearly along an axis, zero and not a number.
 #include <gtest/gtest.h>
@@ -160,6 +160,7 @@ int CountDifferences(const TileMap &map, std::mt19937 &random, int rays, std::st
   const float nan = nanf("");
   const float special[][2] = {{1, 0}, {-1, 0},  {0, 1},     {0, -1},     {0.70710678f, 0.70710678f},
                               {0, 0}, {nan, 0}, {1e-8f, 1}, {1, -1e-8f}, {-0.6f, 0.8f}};
+  const float reaches[4] = {350.0f, 650.0f, 37.0f, 1e5f};  // the guards', the target's, short, long
   int differences = 0;
   for (int i = 0; i < rays; ++i) {
     float x, y;
@@ -190,17 +191,25 @@ int CountDifferences(const TileMap &map, std::mt19937 &random, int rays, std::st
       dx = cosf(a);
       dy = sinf(a);
     }
-    bool plainFound = false, found = false;
+    bool plainFound = false, found = false, withinFound = false;
     const float plain = PlainWalk(&map, x, y, dx, dy, &plainFound);
     const float walked = WalkGridRay(&map, x, y, dx, dy, &found);
-    const bool same =
-        found == plainFound && (walked == plain || (walked != walked && plain != plain));
+    // A guard's sight line: the plain walk capped at the reach, as CastRay caps it.
+    const float reach = reaches[i % 4];
+    const float plainCapped = !plainFound ? reach : plain < reach ? plain : reach;
+    const float within = WalkGridRayWithin(&map, x, y, dx, dy, reach, &withinFound);
+    const float withinCapped = !withinFound ? reach : within < reach ? within : reach;
+    const bool same = found == plainFound &&
+                      (walked == plain || (walked != walked && plain != plain)) &&
+                      (withinCapped == plainCapped ||
+                       (withinCapped != withinCapped && plainCapped != plainCapped));
     if (!same) {
       if (differences == 0 && first) {
-        char text[200];
+        char text[300];
         snprintf(text, sizeof text,
-                 "from (%.9g, %.9g) along (%.9g, %.9g): %.9g %d, plainly %.9g %d", x, y, dx, dy,
-                 walked, found, plain, plainFound);
+                 "from (%.9g, %.9g) along (%.9g, %.9g): %.9g %d, plainly %.9g %d; within %g: %.9g, "
+                 "plainly %.9g",
+                 x, y, dx, dy, walked, found, plain, plainFound, reach, withinCapped, plainCapped);
         *first = text;
       }
       ++differences;

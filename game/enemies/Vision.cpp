@@ -24,7 +24,7 @@
    finds none). Called by the cone, the detection, the alert and the chase. */
 float CastRay(const Enemy *enemy, float dx, float dy, float cap) {
   bool found = false;
-  float hit = WalkGridRay(enemy->map, enemy->object.x, enemy->object.y, dx, dy, &found);
+  float hit = WalkGridRayWithin(enemy->map, enemy->object.x, enemy->object.y, dx, dy, cap, &found);
   if (!found) return cap;
   return hit < cap ? hit : cap;
 }

@@ -34,7 +34,7 @@ static int NextLine(int line, float d, int side, bool atOneCell) {
 }
 
 /* Whether no building still to be found on one axis can lie nearer than
-   `nearest`, the distance of the hit the other axis found. After the first
+   `nearest` (the hit the other axis found, or the caller's reach). After the first
    pass the lines of an axis only move away from the start in the ray's
    direction (at the map's edge the clamps hold them in place), and a hit is
    at least as far from the start as its line; an axis the ray does not move
@@ -62,8 +62,9 @@ static int StartCell(float v) {
    behind each line, until both axes have found one or 100 passes are done.
    The clamps and the infinite cases are the game's own: they keep a ray
    that runs along an axis, or leaves the map, on cells of the map. Called by
-   CastAimRay and by the guards' CastRay. */
-float WalkGridRay(const TileMap *map, float x, float y, float dx, float dy, bool *found) {
+   WalkGridRay (the aim line) and by the guards' CastRay. */
+float WalkGridRayWithin(const TileMap *map, float x, float y, float dx, float dy, float reach,
+                        bool *found) {
   const int mapW = map ? map->width * (int)TILE_SIZE : 0;
   const int mapH = map ? map->height * (int)TILE_SIZE : 0;
   const int cell = (int)TILE_SIZE;
@@ -74,7 +75,9 @@ float WalkGridRay(const TileMap *map, float x, float y, float dx, float dy, bool
   int lineY = cell * StartCell(y);
   bool foundX = false, foundY = false;
   float hitXx = 0.0f, hitXy = 0.0f, hitYx = 0.0f, hitYy = 0.0f;
-  float nearest = -1.0f; /* the distance of the first axis's hit, once known */
+  /* The reach, or the first hit found when that is nearer. */
+  float nearest = reach;
+  bool nearestIsHit = false;
 
   for (int i = 0; i < GRID_RAY_STEPS && !(foundX && foundY); ++i) {
     /* The next vertical line and the ray's height there. */
@@ -141,14 +144,20 @@ float WalkGridRay(const TileMap *map, float x, float y, float dx, float dy, bool
       }
     }
 
-    /* One axis has its building: stop as soon as the other one cannot find
-       a nearer one (the guards' 180 rays a frame mostly end here). The lines'
-       order holds only on a map of two cells or more a side. */
-    if (foundX != foundY && bigMap) {
-      if (nearest < 0.0f)
-        nearest = foundX ? HitDistance(x, y, hitXx, hitXy) : HitDistance(x, y, hitYx, hitYy);
-      if (foundX ? AxisCannotBeat(NextLine(lineY, dy, mapH, true), y, dy, nearest)
-                 : AxisCannotBeat(NextLine(lineX, dx, mapW, false), x, dx, nearest))
+    /* Stop as soon as no building still to be found can change the result:
+       every axis without a hit can only find one farther than the nearest
+       hit so far, or than the reach. Most of the guards' 180 rays a frame
+       end here. The lines' order holds only on a map of two cells or more
+       a side. */
+    if (bigMap && !(foundX && foundY)) {
+      if (!nearestIsHit && (foundX || foundY)) {
+        const float hit =
+            foundX ? HitDistance(x, y, hitXx, hitXy) : HitDistance(x, y, hitYx, hitYy);
+        if (hit < nearest) nearest = hit;
+        nearestIsHit = true;
+      }
+      if ((foundX || AxisCannotBeat(NextLine(lineX, dx, mapW, false), x, dx, nearest)) &&
+          (foundY || AxisCannotBeat(NextLine(lineY, dy, mapH, true), y, dy, nearest)))
         break;
     }
   }
@@ -160,4 +169,8 @@ float WalkGridRay(const TileMap *map, float x, float y, float dx, float dy, bool
   if (!foundX) return distY;
   if (!foundY) return distX;
   return distX < distY ? distX : distY; /* a tie gives the horizontal line's */
+}
+
+float WalkGridRay(const TileMap *map, float x, float y, float dx, float dy, bool *found) {
+  return WalkGridRayWithin(map, x, y, dx, dy, INFINITY, found);
 }

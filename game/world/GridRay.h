@@ -28,4 +28,12 @@ constexpr int GRID_RAY_STEPS = 100;
    CastAimRay (the aiming line) and CastRay (the guards' sight). */
 float WalkGridRay(const TileMap *map, float x, float y, float dx, float dy, bool *found);
 
+/* The same walk for a caller that needs no distance beyond reach: the result
+   is WalkGridRay's whenever that is nearer than reach; otherwise it is at
+   least reach, or nothing is found. It stops as soon as no building still
+   ahead can be nearer than reach, which a short sight line needs far fewer
+   passes for. Called by the guards' CastRay, which caps at reach anyway. */
+float WalkGridRayWithin(const TileMap *map, float x, float y, float dx, float dy, float reach,
+                        bool *found);
+
 #endif
