@@ -7,6 +7,11 @@
 # figure is there and sensible.
 # Usage: test_bench.sh BUILD_DIR SOURCE_DIR
 set -u
+# An X screen of its own: the game's and the benchmark's windows are both
+# titled "Vexlor", and this suite finds and closes windows by that title.
+if [ -z "${VEXLOR_BENCH_SCREEN:-}" ] && command -v xvfb-run >/dev/null; then
+  VEXLOR_BENCH_SCREEN=1 exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
+fi
 build="$1"
 bench="$build/bin/vexlor-bench"
 if [ ! -x "$bench" ]; then

@@ -4,6 +4,11 @@
 # halts; a clear message without a display; scripted runs and a screenshot.
 # Arguments: the build folder and the source folder. Runs in build/bin.
 set -u
+# An X screen of its own: the game's and the benchmark's windows are both
+# titled "Vexlor", and this suite finds and closes windows by that title.
+if [ -z "${VEXLOR_GAME_START_SCREEN:-}" ] && command -v xvfb-run >/dev/null; then
+  VEXLOR_GAME_START_SCREEN=1 exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
+fi
 build="$1"
 game="$build/bin/vexlor"
 tool="$build/tests/x11_window"
