@@ -1,9 +1,10 @@
 /*******************************************************************************
  * test_audio_music.cpp - the music protocol heard for real: pause and resume,
- * looping, the in-place restart, and volume changes reaching what plays.
+ * looping, the in-place restart, volume changes reaching what plays, and the
+ * music streamed from its file sounding as the same file decoded whole.
  *
  * Needs:  Audio, test_audio_capture.h (disk-driver capture, sox fixtures).
- * Sections: pause and loop, restart, volume.
+ * Sections: pause and loop, restart, volume, streaming.
  ******************************************************************************/
 #include <gtest/gtest.h>
 
@@ -186,6 +187,74 @@ TEST(AudioMusic, AVolumeChangeReachesTheMusicAndEveryKeptEffectAtOnce) {
   FreeSound(&effectSound);
   FreeSound(&itemSound);
   FreeSound(&deathSound);
+  CloseAudio();
+}
+
+/* ---- streaming ------------------------------------------------------------- */
+
+/* A fixture in a format of its own (sox converts the tone to it). */
+std::string MakeFixtureAs(const char *name, int rate, int channels, const char *effects) {
+  std::string path = CaptureFolder() + "/" + name;
+  std::string command = "sox -n -r " + std::to_string(rate) + " -c " + std::to_string(channels) +
+                        " '" + path + "' " + effects + " 2>/dev/null";
+  return system(command.c_str()) == 0 ? path : std::string();
+}
+
+/* Plays the sound once and measures it: the length heard and the level of its
+   middle. */
+void HearOnce(Sound *sound, double *length, double *level) {
+  *length = *level = -1.0;
+  long started = CapturedFrames();
+  SoundChannel channel = {};
+  ASSERT_EQ(PlaySound(gSoundSystem, sound, false, &channel), SOUND_OK);
+  WaitFor(0.9);
+  long end = CapturedFrames();
+  EXPECT_FALSE(IsChannelPlaying(channel)) << "a sound that plays once did not end";
+  long onset = FindOnset(started, end);
+  ASSERT_GE(onset, 0) << "nothing was heard";
+  long silence = FindSilence(onset, end);
+  ASSERT_GE(silence, 0) << "it did not end";
+  *length = (double)(silence - onset) / gCapture.frequency;
+  *level = CapturedLevel(onset + CaptureFrames(0.1), onset + CaptureFrames(0.4));
+}
+
+TEST(AudioMusic, AStreamedSoundSoundsAsTheSameFileDecodedWhole) {
+  struct Case {
+    const char *name;
+    int rate, channels; /* the device: 44.1 kHz stereo */
+  } cases[] = {{"same.ogg", 44100, 2}, {"mono22k.ogg", 22050, 1}, {"stereo48k.ogg", 48000, 2}};
+  ASSERT_TRUE(StartCapture("stream.raw"));
+  for (const Case &c : cases) {
+    std::string path = MakeFixtureAs(c.name, c.rate, c.channels, "synth 0.5 sine 440 vol 0.5");
+    ASSERT_FALSE(path.empty()) << "sox could not make " << c.name;
+    Sound *decoded = nullptr, *streamed = nullptr;
+    CreateSound(&decoded, path.c_str());
+    CreateStreamedSound(&streamed, path.c_str());
+    ASSERT_NE(decoded, nullptr);
+    ASSERT_NE(streamed, nullptr);
+    double decodedLength, decodedLevel, streamedLength, streamedLevel;
+    HearOnce(decoded, &decodedLength, &decodedLevel);
+    HearOnce(streamed, &streamedLength, &streamedLevel);
+    EXPECT_NEAR(streamedLength, 0.5, EDGE_TOLERANCE) << c.name;
+    EXPECT_NEAR(streamedLength, decodedLength, 0.011) << c.name;
+    EXPECT_NEAR(streamedLevel, TONE_LEVEL, TONE_LEVEL * 0.05) << c.name;
+    EXPECT_NEAR(streamedLevel, decodedLevel, decodedLevel * 0.02) << c.name;
+    /* Started again, it plays from its beginning: the whole tone once more. */
+    HearOnce(streamed, &streamedLength, &streamedLevel);
+    EXPECT_NEAR(streamedLength, 0.5, EDGE_TOLERANCE) << c.name << ", started again";
+    FreeSound(&decoded);
+    FreeSound(&streamed);
+  }
+  EXPECT_EQ(gSoundSystem->liveSounds, 0);
+
+  /* A file that is no sound is refused with the game's message. */
+  std::string notSound = MakeTextFile("notsound.ogg", "not a sound at all");
+  Sound *refused = nullptr;
+  testing::internal::CaptureStderr();
+  CreateStreamedSound(&refused, notSound.c_str());
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(refused, nullptr);
+  EXPECT_NE(said.find("cannot read the sound"), std::string::npos) << said;
   CloseAudio();
 }
 

@@ -12,7 +12,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libglew-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libvorbis-dev libglew-dev
   libfreetype-dev libfontconfig-dev libgl1-mesa-dri libx11-dev
   libgtest-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-bebas-neue

@@ -75,17 +75,29 @@ void UpdateAudio(void) { UpdateSoundSystem(gSoundSystem); }
 /* ---- sounds --------------------------------------------------------------- */
 
 /* Gives up the handle's previous sound (it plays to its end, then is freed)
-   and creates the new one into the handle. Called by every load step that
-   creates a sound (map, enemies, player, missions, title, level select). */
-void CreateSound(Sound **handle, const char *path) {
+   and makes the new one into the handle with the maker given (decoded whole,
+   or streamed). Called by CreateSound and CreateStreamedSound. */
+static void MakeSound(Sound **handle, const char *path,
+                      int (*make)(SoundSystem *, const char *, Sound **)) {
   if (!handle) return;
   if (*handle) RetireSound(*handle);
   *handle = nullptr;
   /* Without a sound system nothing can be heard anyway, so only a file the
      working system cannot read is worth a word. */
-  if (CreateSoundFromFile(gSoundSystem, path, handle) == SOUND_ERR_FILE)
+  if (make(gSoundSystem, path, handle) == SOUND_ERR_FILE)
     fprintf(stderr, "Vexlor: cannot read the sound \"%s\" (%s); it plays nothing\n",
             path ? path : "(none)", SDL_GetError());
+}
+
+/* Called by every load step that creates a sound (map, enemies, player,
+   missions, title, level select). */
+void CreateSound(Sound **handle, const char *path) { MakeSound(handle, path, CreateSoundFromFile); }
+
+/* The same for a long sound played on one channel (the music): streamed from
+   its file while it plays instead of decoded whole at once. Called by
+   StartMusic. */
+void CreateStreamedSound(Sound **handle, const char *path) {
+  MakeSound(handle, path, CreateStreamFromFile);
 }
 
 /* Stops and frees the handle's sound and nulls the handle, so a second free
@@ -138,7 +150,7 @@ void StartMusic(Sound **music, const char *path) {
     FreeSound(music);
     gMusicPlaying = 0;
   }
-  CreateSound(music, path);
+  CreateStreamedSound(music, path);
   if (PlaySound(gSoundSystem, *music, true, &gMusicChannel) == SOUND_OK) {
     SetChannelLoop(gMusicChannel, true);
     SetChannelVolume(gMusicChannel, gVolume);

@@ -53,6 +53,10 @@ void UpdateAudio(void);
    the file cannot be opened. */
 void CreateSound(Sound **handle, const char *path);
 
+/* The same for the music: the sound is streamed from its file while it plays
+   (decoded a block at a time) instead of decoded whole at once. */
+void CreateStreamedSound(Sound **handle, const char *path);
+
 /* Releases *handle (every channel playing it stops) and sets it to null. */
 void FreeSound(Sound **handle);
 

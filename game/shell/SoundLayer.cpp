@@ -3,11 +3,16 @@
  *
  * Owns:   the process's one sound system record, the sound records it made,
  *         and the mixer that runs on the device's thread.
- * Needs:  SDL2 (audio subsystem, mutex), SDL2_mixer (device, decoding).
- * Sections: system record and lock, mixer, system, sounds, channels.
+ * Needs:  SDL2 (audio subsystem, mutex, audio stream), SDL2_mixer (device,
+ *         decoding), libvorbisfile (streamed files).
+ * Sections: system record and lock, streams, mixer, system, sounds, channels.
  *
  * SDL2_mixer opens the device and decodes each file completely into the
- * device's format; its own channels are not used (none are allocated).
+ * device's format; its own channels are not used (none are allocated). A
+ * long file played on its own (the music) can instead be streamed: decoded
+ * on the device's thread a block at a time as it plays, so making it costs
+ * next to nothing (decoding half a minute of music whole took most of a
+ * mission's load).
  * Instead the mixer below is hooked in as the device's music player and adds
  * the voices itself, because the game needs what SDL2_mixer's channels do not
  * give: switching a channel to looping after it started, float volumes, and a
@@ -23,6 +28,8 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+
+#include <vorbis/vorbisfile.h>
 
 #include <new>
 #include <string.h>
@@ -70,7 +77,83 @@ static SoundVoice *FindVoice(SoundChannel channel) {
   return voice;
 }
 
+/* ---- streams -------------------------------------------------------------- */
+
+/* Bytes decoded from a streamed file at a time. */
+#define SOUND_STREAM_READ 4096
+
+/* A file decoded while it plays: the Ogg Vorbis decoder, the converter to the
+   device's format, channels and rate, and whether the file's end is already
+   in the converter (a sound that plays once). One channel at a time plays a
+   stream: a new start takes it over from the beginning. */
+struct SoundStream {
+  OggVorbis_File file;
+  SDL_AudioStream *convert;
+  bool drained;
+};
+
+/* Decoding and converting buffers, used only on the device's thread. */
+static char sStreamBytes[SOUND_STREAM_READ];
+static short sStreamSamples[SOUND_MIX_BLOCK];
+
+/* Back to the file's beginning, nothing left in the converter. Called by
+   PlaySound under the lock. */
+static void RewindStream(SoundStream *stream) {
+  ov_pcm_seek(&stream->file, 0);
+  SDL_AudioStreamClear(stream->convert);
+  stream->drained = false;
+}
+
+/* Decodes the next block of the file into the converter; at the file's end a
+   looping channel goes on from the beginning, and one that plays once has
+   the converter's last samples flushed out. False when nothing more can
+   come (the end was flushed, or the file is broken). Device's thread. */
+static bool FeedStream(SoundStream *stream, bool looping) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    int section = 0;
+    const long got = ov_read(&stream->file, sStreamBytes, SOUND_STREAM_READ,
+                             SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0, 2, 1, &section);
+    if (got > 0) return SDL_AudioStreamPut(stream->convert, sStreamBytes, (int)got) == 0;
+    if (got == OV_HOLE) continue; /* a gap in the data: read on */
+    if (got < 0) return false;
+    if (looping) {
+      if (ov_pcm_seek(&stream->file, 0) != 0) return false;
+      continue;
+    }
+    if (stream->drained) return false;
+    SDL_AudioStreamFlush(stream->convert);
+    stream->drained = true;
+    return true;
+  }
+  return false; /* a file that gives nothing, even from its beginning */
+}
+
+/* Frees what a stream holds. No channel may still play it. */
+static void FreeStream(SoundStream *stream) {
+  ov_clear(&stream->file);
+  if (stream->convert) SDL_FreeAudioStream(stream->convert);
+  delete stream;
+}
+
 /* ---- mixer ---------------------------------------------------------------- */
+
+/* MixVoice for a streamed sound: decodes what the count needs, adds it, and
+   stops the channel at the end of a sound that plays once. Device's
+   thread. */
+static void MixStreamVoice(SoundVoice *voice, int *sums, int count) {
+  SoundStream *stream = voice->sound->stream;
+  const int bytes = count * (int)sizeof(short);
+  while (SDL_AudioStreamAvailable(stream->convert) < bytes)
+    if (!FeedStream(stream, voice->looping)) break;
+  int got = SDL_AudioStreamGet(stream->convert, sStreamSamples, bytes);
+  if (got < 0) got = 0;
+  const int samples = got / (int)sizeof(short);
+  const float volume = voice->volume;
+  if (volume > 0.0f)
+    for (int i = 0; i < samples; ++i) sums[i] += (int)(sStreamSamples[i] * volume);
+  voice->position += (unsigned int)samples;
+  if (samples < count) StopVoice(voice);
+}
 
 /* Adds count samples of one voice into the sums and moves it on; at the end of
    its sound it wraps when looping and stops otherwise. A voice at volume 0
@@ -78,6 +161,10 @@ static SoundVoice *FindVoice(SoundChannel channel) {
    the device's thread. */
 static void MixVoice(SoundVoice *voice, int *sums, int count) {
   const Sound *sound = voice->sound;
+  if (sound->stream) {
+    MixStreamVoice(voice, sums, count);
+    return;
+  }
   const short *samples = sound->samples;
   const float volume = voice->volume;
   int done = 0;
@@ -215,6 +302,7 @@ static void UnlinkSound(SoundSystem *system, Sound *sound) {
    Called by ReleaseSound, RetireSound and SweepRetiredSounds. */
 static void FreeSoundRecord(Sound *sound) {
   if (sound->chunk) Mix_FreeChunk(sound->chunk);
+  if (sound->stream) FreeStream(sound->stream);
   delete sound;
 }
 
@@ -259,12 +347,14 @@ int CloseSoundSystem(SoundSystem *system) {
     Sound *sound = system->sounds;
     system->sounds = sound->next;
     if (sound->chunk) Mix_FreeChunk(sound->chunk);
+    if (sound->stream) FreeStream(sound->stream);
     if (sound->retired) {
       delete sound;
       continue;
     }
     sound->system = nullptr;
     sound->chunk = nullptr;
+    sound->stream = nullptr;
     sound->samples = nullptr;
     sound->sampleCount = 0;
     sound->next = nullptr;
@@ -303,6 +393,49 @@ int CreateSoundFromFile(SoundSystem *system, const char *path, Sound **sound) {
   made->chunk = chunk;
   made->samples = (const short *)chunk->abuf;
   made->sampleCount = sampleCount;
+  made->loop = false;
+  made->retired = false;
+  made->next = system->sounds;
+  system->sounds = made;
+  system->liveSounds += 1;
+  *sound = made;
+  return SOUND_OK;
+}
+
+/* Opens a file (Ogg Vorbis) to be streamed: it is decoded a block at a time
+   while a channel plays it, converted to the device's format on the way. The
+   place receives null when the system is not started or the file cannot be
+   opened, is no Ogg Vorbis file or holds no samples (SDL's error says which).
+   Called by CreateStreamedSound (the music). */
+int CreateStreamFromFile(SoundSystem *system, const char *path, Sound **sound) {
+  if (!sound) return SOUND_ERR_BAD_SOUND;
+  *sound = nullptr;
+  if (!system || !system->started) return SOUND_ERR_NO_SYSTEM;
+  if (!path) return SOUND_ERR_FILE;
+  SweepRetiredSounds(system);
+  SoundStream *stream = new (std::nothrow) SoundStream();
+  if (!stream) return SOUND_ERR_FILE;
+  if (ov_fopen(path, &stream->file) != 0) {
+    delete stream;
+    SDL_SetError("cannot open it as an Ogg Vorbis file");
+    return SOUND_ERR_FILE;
+  }
+  const vorbis_info *info = ov_info(&stream->file, -1);
+  if (!info || info->channels < 1 || info->rate < 1 || ov_pcm_total(&stream->file, -1) <= 0) {
+    FreeStream(stream);
+    SDL_SetError("the file holds no samples");
+    return SOUND_ERR_FILE;
+  }
+  stream->convert =
+      SDL_NewAudioStream(AUDIO_S16SYS, (Uint8)info->channels, (int)info->rate, AUDIO_S16SYS,
+                         (Uint8)system->outputChannels, system->frequency);
+  Sound *made = stream->convert ? new (std::nothrow) Sound() : nullptr;
+  if (!made) {
+    FreeStream(stream);
+    return SOUND_ERR_FILE;
+  }
+  made->system = system;
+  made->stream = stream;
   made->loop = false;
   made->retired = false;
   made->next = system->sounds;
@@ -383,6 +516,12 @@ int PlaySound(SoundSystem *system, Sound *sound, bool paused, SoundChannel *chan
     return SOUND_ERR_NO_CHANNEL;
   }
   SoundVoice *voice = &system->voices[index];
+  if (sound->stream) {
+    /* One decoder: a channel still playing the stream gives it up. */
+    for (int v = 0; v < system->channelCount; ++v)
+      if (v != index && system->voices[v].sound == sound) StopVoice(&system->voices[v]);
+    RewindStream(sound->stream);
+  }
   voice->sound = sound;
   voice->position = 0;
   voice->volume = 1.0f;

@@ -3,11 +3,14 @@
  * Ogg Vorbis files, and channels that play them
  *
  * Owns:   the sound system record (the output device and its voices), sound
- *         records (decoded samples), channel handles that notice when the
+ *         records (decoded samples, or a file streamed while it plays),
+ *         channel handles that notice when the
  *         channel they named has finished or moved on to another sound, and
  *         the mixer that adds the playing channels into the device's stream.
- * Needs:  SDL2 (audio subsystem, a mutex shared with the device's thread),
- *         SDL2_mixer (opens the device, decodes files into the device format).
+ * Needs:  SDL2 (audio subsystem, a mutex shared with the device's thread, an
+ *         audio stream that converts a streamed file to the device's format),
+ *         SDL2_mixer (opens the device, decodes files into the device format),
+ *         libvorbisfile (decodes a streamed file as it plays).
  * Sections: constants, records, system, sounds, channels.
  *
  * Every call but IsChannelPlaying returns a SOUND_* result; the game never
@@ -42,12 +45,14 @@ enum {
 struct SoundSystem;
 struct Mix_Chunk;
 struct SDL_mutex;
+struct SoundStream;
 
 /* A sound made from one file: its samples in the device's format, ready to be
    started on any number of channels until it is released. */
 struct Sound {
   SoundSystem *system;      /* the system it belongs to; null once closed     */
   Mix_Chunk *chunk;         /* decoded samples (16-bit, device channels)      */
+  SoundStream *stream;      /* or the file decoded as it plays (the music)    */
   const short *samples;     /* chunk's samples                                 */
   unsigned int sampleCount; /* samples in all (frames times device channels)  */
   bool loop;                /* mode copied into each channel it starts on     */
@@ -100,6 +105,7 @@ int CloseSoundSystem(SoundSystem *system);
 /* ---- sounds --------------------------------------------------------------- */
 
 int CreateSoundFromFile(SoundSystem *system, const char *path, Sound **sound);
+int CreateStreamFromFile(SoundSystem *system, const char *path, Sound **sound);
 int SetSoundLoop(Sound *sound, bool loop);
 int ReleaseSound(Sound *sound);
 int RetireSound(Sound *sound);
