@@ -370,6 +370,19 @@ int CloseSoundSystem(SoundSystem *system) {
 
 /* ---- sounds --------------------------------------------------------------- */
 
+/* Puts a sound just made, not looping, into its system's list and into the
+   caller's place. Called by CreateSoundFromFile and CreateStreamFromFile. */
+static int AddSound(SoundSystem *system, Sound *made, Sound **sound) {
+  made->system = system;
+  made->loop = false;
+  made->retired = false;
+  made->next = system->sounds;
+  system->sounds = made;
+  system->liveSounds += 1;
+  *sound = made;
+  return SOUND_OK;
+}
+
 /* Decodes a whole sound file (Ogg Vorbis; SDL2_mixer also takes WAV) into a
    new sound, not looping. The place receives null when the system is not
    started or the file cannot be opened or holds no samples. Called by
@@ -389,17 +402,10 @@ int CreateSoundFromFile(SoundSystem *system, const char *path, Sound **sound) {
     Mix_FreeChunk(chunk);
     return SOUND_ERR_FILE;
   }
-  made->system = system;
   made->chunk = chunk;
   made->samples = (const short *)chunk->abuf;
   made->sampleCount = sampleCount;
-  made->loop = false;
-  made->retired = false;
-  made->next = system->sounds;
-  system->sounds = made;
-  system->liveSounds += 1;
-  *sound = made;
-  return SOUND_OK;
+  return AddSound(system, made, sound);
 }
 
 /* Opens a file (Ogg Vorbis) to be streamed: it is decoded a block at a time
@@ -434,15 +440,8 @@ int CreateStreamFromFile(SoundSystem *system, const char *path, Sound **sound) {
     FreeStream(stream);
     return SOUND_ERR_FILE;
   }
-  made->system = system;
   made->stream = stream;
-  made->loop = false;
-  made->retired = false;
-  made->next = system->sounds;
-  system->sounds = made;
-  system->liveSounds += 1;
-  *sound = made;
-  return SOUND_OK;
+  return AddSound(system, made, sound);
 }
 
 /* Sets the mode the sound's later starts take: looping or playing once.
