@@ -41,7 +41,7 @@ run_folder() {
 
 # Runs the game in a folder: run DIR ARGS...; status in $status, standard
 # error in $out/err.txt. One frame in ten is drawn (and every captured one)
-# unless the arguments say otherwise: the game runs the same (part 6).
+# unless the arguments say otherwise: the game runs the same (see 6 below).
 run() {
   local dir="$1"; shift
   local every=(--draw-every 10)
