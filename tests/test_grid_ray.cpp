@@ -2,16 +2,16 @@
 // plain walk it stands for: the walk stops early once no building still ahead
 // can be nearer than the nearest hit (or, for a sight line, than its reach),
 // and that must give exactly the plain walk's result (the same float, the same
-// "found"; a sight line the same capped length) for every ray: the shipped maps, random maps of every size from one cell up, starts
-// inside, on the lines of and far outside the map, directions along the axes,
-// on the diagonals, nearly along an axis, zero and not a number.
+// "found"; a sight line the same capped length) for every ray: the shipped
+// maps, random maps of every size from one cell up, starts inside, on the
+// lines of and far outside the map, directions along the axes, on the
+// diagonals, nearly along an axis, zero and not a number.
 #include <gtest/gtest.h>
 #include <math.h>
 #include <stdio.h>
 
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
