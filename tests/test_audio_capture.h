@@ -117,6 +117,13 @@ inline long WaitFor(double seconds) {
   return now;
 }
 
+/* A wait condition for a scripted loop: true once the output has grown by the
+   time given beyond the frame count *mark holds when it is asked (the caller
+   moves the mark on as its script goes). */
+inline auto OutputGrewSince(const long &mark, double seconds) {
+  return [&mark, seconds] { return CapturedFrames() >= mark + CaptureFrames(seconds); };
+}
+
 /* ---- measuring ------------------------------------------------------------ */
 
 /* The output's samples of frames [from, to), all channels interleaved, scaled

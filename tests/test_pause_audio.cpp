@@ -44,12 +44,8 @@ TEST_F(PauseAudio, MusicHaltsWhilePausedAndGoesOnWhereItStopped) {
   gStandIn.musicPath = path.c_str();
   long started = CapturedFrames(), pausing = 0, paused = 0, resumed = 0, end = 0;
   LoopScript s;
-  // Waits until the output has grown by the given time since the mark.
   long mark = started;
-  auto outputGrew = [&](double seconds) {
-    return [&mark, seconds] { return CapturedFrames() >= mark + CaptureFrames(seconds); };
-  };
-  s.WaitFor("0.25 s of music", outputGrew(0.25), 300)
+  s.WaitFor("0.25 s of music", OutputGrewSince(mark, 0.25), 300)
       .Do("", [&] { pausing = CapturedFrames(); })
       .Tap(ESCAPE)
       .Do("",
@@ -58,7 +54,7 @@ TEST_F(PauseAudio, MusicHaltsWhilePausedAndGoesOnWhereItStopped) {
             EXPECT_EQ(gGamePaused, 1);
             mark = paused;
           })
-      .WaitFor("0.35 s of pause", outputGrew(0.35), 300)
+      .WaitFor("0.35 s of pause", OutputGrewSince(mark, 0.35), 300)
       .Tap(ESCAPE)
       .Do("",
           [&] {
@@ -66,7 +62,7 @@ TEST_F(PauseAudio, MusicHaltsWhilePausedAndGoesOnWhereItStopped) {
             EXPECT_EQ(gGamePaused, 0);
             mark = resumed;
           })
-      .WaitFor("0.75 s more", outputGrew(0.75), 300)
+      .WaitFor("0.75 s more", OutputGrewSince(mark, 0.75), 300)
       .Do("", [&] { end = CapturedFrames(); });
   ASSERT_TRUE(s.Run(GS_MISSION_1));
 

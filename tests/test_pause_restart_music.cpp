@@ -53,12 +53,9 @@ TEST_F(PauseRestartMusic, AMissionRestartedWhilePausedKeepsItsMusicHaltedUntilRe
   ASSERT_TRUE(StartCapture("restart.raw"));
   gStandIn.musicPath = path.c_str();
   long mark = 0, pausedFrom = 0, restartedAt = 0, resumedAt = 0; /* output frames */
-  auto outputGrew = [&mark](double seconds) {
-    return [&mark, seconds] { return CapturedFrames() >= mark + CaptureFrames(seconds); };
-  };
   LoopScript s;
   s.Do("", [&] { mark = CapturedFrames(); })
-      .WaitFor("0.2 s of music", outputGrew(0.2), 300)
+      .WaitFor("0.2 s of music", OutputGrewSince(mark, 0.2), 300)
       .Tap(ESCAPE)
       .Do("",
           [&] {
@@ -73,11 +70,11 @@ TEST_F(PauseRestartMusic, AMissionRestartedWhilePausedKeepsItsMusicHaltedUntilRe
             EXPECT_EQ(gGamePaused, 1) << "the restart in place keeps the game paused";
             restartedAt = mark = CapturedFrames();
           })
-      .WaitFor("0.4 s paused after the restart", outputGrew(0.4), 300)
+      .WaitFor("0.4 s paused after the restart", OutputGrewSince(mark, 0.4), 300)
       .Do("", [&] { resumedAt = mark = CapturedFrames(); })
       .Tap(ESCAPE)
       .Do("", [&] { EXPECT_EQ(gGamePaused, 0); })
-      .WaitFor("1 s after resuming", outputGrew(1.0), 300);
+      .WaitFor("1 s after resuming", OutputGrewSince(mark, 1.0), 300);
   ASSERT_TRUE(s.Run(GS_MISSION_1));
 
   // Paused, before and after the restart: nothing is heard (the first 50 ms
