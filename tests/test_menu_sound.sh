@@ -130,8 +130,10 @@ expect(len(recording) > 6 * RATE * FRAME, "the recording holds %.2f s" % (len(re
 QUIET = bytes(FRAME * RATE // 20)
 parts = []  # (first frame, end frame, silent)
 at_byte = 0
+search = 0  # where to look for the next run of zeros
 while at_byte < len(recording):
-    gap = recording.find(QUIET, at_byte)
+    found = recording.find(QUIET, search)
+    gap = found
     if gap < 0:
         parts.append((at_byte // FRAME, len(recording) // FRAME, False))
         break
@@ -141,10 +143,16 @@ while at_byte < len(recording):
     end = gap
     while end < len(recording) and recording[end:end + FRAME] == bytes(FRAME):
         end += FRAME
+    if end == gap:
+        # zeros that do not start on a frame (the low byte of a sample, then
+        # silence): no whole silent frame here yet, look again past them
+        search = found + 1
+        continue
     if gap > at_byte:
         parts.append((at_byte // FRAME, gap // FRAME, False))
     parts.append((gap // FRAME, end // FRAME, True))
     at_byte = end
+    search = end
 sounding = [(a, b) for a, b, silent in parts if not silent]
 silences = [(a, b) for a, b, silent in parts if silent and a > 0]
 print("the recording: " + ", ".join("%s %.2f s" % ("silence" if s else "sound", (b - a) / RATE) for a, b, s in parts))
