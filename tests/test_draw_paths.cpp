@@ -2,8 +2,10 @@
  * test_draw_paths.cpp - the shipped missions drawn both ways: as the game
  * draws them (the cones, the ground and the walls in batches, the opaque
  * ground without blending, pictures cut to their content, clear sprites
- * skipped) and on the reference path (gTRGfxBatchDisabled: one draw call per
- * sprite, every sprite drawn whole), frame for frame the same.
+ * skipped, the plain programs wherever the tint and blend colour allow) and
+ * on the reference path (gTRGfxBatchDisabled and gTRGfxPlainProgramsDisabled:
+ * one draw call per sprite, every sprite drawn whole, all through the
+ * general programs), frame for frame the same.
  *
  * Each mission is played twice from its load on the fixed frame step with
  * the same keys, once each way, and the frames of a few moments are read
@@ -65,6 +67,7 @@ bool Clear(const Mission &m) { return m.fade.transparency <= 0.0f && !m.won; }
 std::vector<Frame> Play(int n, bool reference, const Keys &keys, const std::vector<Moment> &moments,
                         int frames) {
   gTRGfxBatchDisabled = reference ? 1 : 0;
+  gTRGfxPlainProgramsDisabled = reference ? 1 : 0;
   TestReleaseAllKeys();
   TestSetCursor(640, 360);
   MissionLoad(n);
@@ -100,6 +103,7 @@ std::vector<Frame> Play(int n, bool reference, const Keys &keys, const std::vect
   MissionFree();
   MissionUnload(n);
   gTRGfxBatchDisabled = 0;
+  gTRGfxPlainProgramsDisabled = 0;
   TestReleaseAllKeys();
   return shots;
 }
@@ -158,6 +162,7 @@ class DrawPaths : public ::testing::Test {
   }
   void TearDown() override {
     gTRGfxBatchDisabled = 0;
+    gTRGfxPlainProgramsDisabled = 0;
     FreeGameCursor();
     gGameStateNext = GS_SPLASH;
   }

@@ -60,12 +60,10 @@ double MeanColumn(const Ink &ink, int fromRow, int toRow) {
   return n > 0 ? sum / n : -1;
 }
 
-// A uniform of one program, read straight from the GPU.
+// A uniform of one render mode, as its next draw uses it.
 std::vector<float> Uniform(int mode, const char *name, int n) {
   std::vector<float> values(n, -99.0f);
-  GLuint program = Shader::programs[mode];
-  GLint location = glGetUniformLocation(program, name);
-  if (location >= 0) glGetUniformfv(program, location, values.data());
+  TRGfxGetUniformValues(mode, name, values.data(), n);
   return values;
 }
 

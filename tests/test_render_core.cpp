@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "EngineTestSupport.h"
@@ -147,6 +148,82 @@ TEST_F(RenderCore, TextureOffsetWrapsOnceAboveOne) {
   TRGfxMeshFree(quad);
 }
 
+// A scene of the kinds of draws the game makes, drawn through the plain
+// programs (where tint and blend colour allow) or all through the general
+// ones: opaque pictures, 180 overlapping translucent strips, additive light,
+// a scrolled texture, vertex colours at a transparency, then a tint and a
+// blend colour (which always take the general program). Read back whole.
+std::vector<unsigned char> DrawMixedScene(bool general) {
+  gTRGfxPlainProgramsDisabled = general ? 1 : 0;
+  TestBeginCleanFrame(TR_BLEND_NONE);
+  TRGfxVertexList *white = BuildQuad(WHITE);
+  TRGfxVertexList *shaded = BuildQuad(0xC080FF40);  // translucent vertex colour
+  TRGfxTexture *picture = MakeTexture(64, 8, [](int x, int y, unsigned char *p) {
+    p[0] = (unsigned char)(x * 4), p[1] = (unsigned char)(255 - y * 30);
+    p[2] = (unsigned char)(x * y), p[3] = (unsigned char)(100 + x * 2);
+  });
+  TRGfxSetRenderMode(TR_RENDER_TEXTURE);
+  TRGfxTextureSet(picture, 0, 0);
+  DrawScaled(white, -300, 150, 500, 300);  // opaque, no blending
+  TRGfxSetBlendMode(TR_BLEND_ALPHA);
+  TRGfxSetTransparency(0.2f);
+  for (int i = 0; i < 180; ++i) {  // a fan of strips, as a guard's cone
+    float a = (-45.0f + 0.5f * i) * 3.14159265f / 180.0f, len = 300.0f;
+    TRMtx33 m = {{{len * cosf(a), -7.0f * sinf(a), len / 2 * cosf(a)},
+                  {len * sinf(a), 7.0f * cosf(a), len / 2 * sinf(a)},
+                  {0, 0, 1}}};
+    TRGfxSetTransform(&m);
+    TRGfxMeshDraw(white, TR_DRAW_TRIANGLES);
+  }
+  TRGfxSetTransparency(0.7f);
+  TRGfxTextureSet(picture, 0.6f, 0.3f);  // scrolled: wraps inside the program
+  DrawScaled(white, 300, 200, 300, 200);
+  TRGfxSetBlendMode(TR_BLEND_ADD);
+  TRGfxSetTransparency(0.5f);
+  TRGfxTextureSet(picture, 0, 0);
+  DrawScaled(white, -400, -200, 300, 200);
+  TRGfxSetTintColor(0.5f, 1.0f, 0.25f, 0.8f);  // the general program, both times
+  DrawScaled(white, 0, -250, 200, 150);
+  TRGfxSetTintColor(1, 1, 1, 1);
+  TRGfxSetRenderMode(TR_RENDER_COLOR);
+  TRGfxSetBlendMode(TR_BLEND_ALPHA);
+  TRGfxSetTransparency(0.6f);
+  DrawScaled(shaded, 350, -150, 250, 250);
+  TRGfxSetBlendColor(0.2f, 0.9f, 0.4f, 0.5f);  // the general program, both times
+  DrawScaled(shaded, 150, -50, 150, 150);
+  TRGfxSetBlendColor(0, 0, 0, 0);
+  int w = 0, h = 0;
+  std::vector<unsigned char> frame = TestReadFrame(&w, &h);
+  TRGfxTextureUnload(picture);
+  TRGfxMeshFree(white);
+  TRGfxMeshFree(shaded);
+  gTRGfxPlainProgramsDisabled = 0;
+  return frame;
+}
+
+TEST_F(RenderCore, PlainProgramsDrawWhatTheGeneralOnesDraw) {
+  const std::vector<unsigned char> plain = DrawMixedScene(false);
+  TestEndFrame();
+  const std::vector<unsigned char> general = DrawMixedScene(true);
+  ASSERT_EQ(plain.size(), general.size());
+  long unlike = 0;
+  int largest = 0;
+  std::set<unsigned> colours;
+  for (size_t i = 0; i + 3 < plain.size(); i += 4) {
+    int d = 0;
+    for (int c = 0; c < 4; ++c) d = std::max(d, std::abs(plain[i + c] - general[i + c]));
+    largest = std::max(largest, d);
+    unlike += d != 0;
+    colours.insert((unsigned)general[i] << 16 | general[i + 1] << 8 | general[i + 2]);
+  }
+  EXPECT_EQ(largest, 0) << unlike << " pixels differ";
+  EXPECT_GT(colours.size(), 500u) << "the scene was not drawn";
+  // Between draws the general program stays bound, so the setters reach it.
+  GLint current = 0;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+  EXPECT_EQ((GLuint)current, Shader::programs[TR_RENDER_COLOR]);
+}
+
 TEST_F(RenderCore, TextureSetReducesOffsetsAboveOne) {
   TRGfxTexture *t =
       MakeTexture(1, 1, [](int, int, unsigned char *p) { p[0] = p[1] = p[2] = p[3] = 255; });
@@ -157,9 +234,7 @@ TEST_F(RenderCore, TextureSetReducesOffsetsAboveOne) {
   for (const Case &c : cases) {
     TRGfxTextureSet(t, c.u, c.v);
     float offset[2];
-    glGetUniformfv(Shader::programs[TR_RENDER_TEXTURE],
-                   glGetUniformLocation(Shader::programs[TR_RENDER_TEXTURE], "uTextureOffset"),
-                   offset);
+    ASSERT_TRUE(TRGfxGetUniformValues(TR_RENDER_TEXTURE, "uTextureOffset", offset, 2));
     EXPECT_FLOAT_EQ(offset[0], c.wantU) << c.u;
     EXPECT_FLOAT_EQ(offset[1], c.wantV) << c.v;
   }

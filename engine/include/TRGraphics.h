@@ -100,6 +100,13 @@ void TRGfxTriListInitialize(TRGfxVertexList *list);
  * which is drawn whenever it fills. */
 extern int gTRGfxBatchDisabled;
 
+/* Each render mode has a second, shorter program for the usual case of a
+ * white tint and a blend colour of weight 0, which gives the same pixels
+ * and which the software renderer runs faster; the engine picks it at each
+ * draw. With gTRGfxPlainProgramsDisabled non-zero (0 at start) every draw
+ * goes through the general program: the reference for comparing pictures. */
+extern int gTRGfxPlainProgramsDisabled;
+
 void TRGfxBatchBegin(TRGfxVertexList *mesh, unsigned int drawMode);
 void TRGfxBatchAdd(const TRMtx33 *transform);
 void TRGfxBatchEnd(void);
@@ -119,6 +126,13 @@ float TRGfxGetWinMaxY(void);
    row), as the next draw in that program will use it. Returns 0 (and copies
    nothing) for a mode without a program. */
 int TRGfxGetWorldMatrix(int mode, float rowMajor[16]);
+
+/* Copies the first count values of the named uniform (uTintColor,
+   uTransparencyValue, uBlendColor, uTextureOffset, uPMatrix, uVMatrix,
+   uWorldMatrix; matrices row by row) of a render mode, as its next draw will
+   use them. Returns 0 (and copies nothing) for an unknown name or a mode
+   without a program. */
+int TRGfxGetUniformValues(int mode, const char *name, float *values, int count);
 
 /* ---- textures ------------------------------------------------------------- */
 enum { TR_TEXTURE_NEAREST = 0, TR_TEXTURE_LINEAR = 1 };

@@ -63,7 +63,7 @@ struct BenchRunInfo {
   int width = 0, height = 0;         /* the frame's size in pixels               */
   long frames = 0;                   /* frames of each measured pass                */
   long peakResidentKb = 0;           /* the process's peak resident memory          */
-  bool batchDisabled = false;        /* drawn one draw per object (the reference path) */
+  bool batchDisabled = false;        /* the reference path: one draw per object, general programs */
   std::string loadBefore, loadAfter; /* the machine's load averages (/proc/loadavg) */
 };
 

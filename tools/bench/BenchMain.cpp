@@ -180,6 +180,7 @@ int main(int argc, char **argv) {
   }
   BenchAllocLearnLibraries(); /* the OpenGL driver is loaded now */
   gTRGfxBatchDisabled = options.reference ? 1 : 0;
+  gTRGfxPlainProgramsDisabled = options.reference ? 1 : 0;
 
   BenchRunInfo info;
   info.label = options.label;

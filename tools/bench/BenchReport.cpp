@@ -143,7 +143,7 @@ void PrintBenchReport(const BenchRunInfo &info, const std::vector<BenchMission> 
       "\nvexlor-bench (%s): %s, %d processor%s, %d renderer thread%s, %dx%d, %ld frames a pass%s\n",
       info.label.c_str(), info.renderer.c_str(), info.processors, info.processors == 1 ? "" : "s",
       info.rendererThreads, info.rendererThreads == 1 ? "" : "s", info.width, info.height,
-      info.frames, info.batchDisabled ? ", one draw per object" : "");
+      info.frames, info.batchDisabled ? ", one draw per object through the general programs" : "");
   printf("machine load average (1, 5, 15 minutes): %s at the start, %s at the end\n",
          info.loadBefore.c_str(), info.loadAfter.c_str());
   printf(

@@ -98,7 +98,7 @@ static void DrawWritten(void) {
   TRGfxVertexArrayFromMemory(position, sPositions, 3);
   if (colour) TRGfxVertexArrayFromMemory(second, sColours, 4);
   else TRGfxVertexArrayFromMemory(second, sCoordinates, 2);
-  if (gTRGfxFrameDrawn) glDrawArrays(primitives[sBatch.drawMode], 0, (GLsizei)sBatch.vertices);
+  TRGfxDrawArrays(primitives[sBatch.drawMode], (GLsizei)sBatch.vertices);
   sBatch.vertices = 0;
   float world[16];
   WorldOf(&sBatch.last, world);

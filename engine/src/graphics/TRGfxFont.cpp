@@ -425,7 +425,7 @@ static void TRFontDrawQuads(const TRGfxFontRecord *font, int vertices) {
   TRGfxUseVertexArrays((1u << position) | (1u << coord));
   TRGfxVertexArrayFromMemory(position, sQuadPositions, 3);
   TRGfxVertexArrayFromMemory(coord, sQuadCoords, 2);
-  if (gTRGfxFrameDrawn) glDrawArrays(GL_TRIANGLES, 0, vertices);
+  TRGfxDrawArrays(GL_TRIANGLES, vertices);
   TRGfxUseVertexArrays(0);
 }
 

@@ -35,6 +35,12 @@ void TRGfxHalt(int line, const char *func, const char *message);
    clear and swap asks it. */
 extern int gTRGfxFrameDrawn;
 
+/* Draws the first count vertices of the arrays in force, when the frame is
+   drawn: through the active mode's plain program when its tint and blend
+   colour allow (gTRGfxPlainProgramsDisabled zero), else through the general
+   one. Every draw call of the engine goes through here. */
+void TRGfxDrawArrays(GLenum primitive, GLsizei count);
+
 /* ---- program locations and uniform values ------------------------------------ */
 enum {
   TR_GFX_U_PROJECTION,     /* uPMatrix            mat4  */

@@ -377,7 +377,7 @@ void TRGfxMeshDraw(TRGfxVertexList *mesh, unsigned int drawMode) {
   if (!mesh->vertexCount) return;
   const int trim = drawMode == TR_DRAW_TRIANGLES ? TrimToContent(mesh) : TR_GFX_TRIM_NONE;
   if (trim == TR_GFX_TRIM_NOTHING_SHOWS) return;
-  if (gTRGfxFrameDrawn) glDrawArrays(primitives[drawMode], 0, (GLsizei)mesh->vertexCount);
+  TRGfxDrawArrays(primitives[drawMode], (GLsizei)mesh->vertexCount);
   if (trim == TR_GFX_TRIM_SCISSOR) glDisable(GL_SCISSOR_TEST);
 }
 

@@ -135,7 +135,7 @@ void TRGfxLine(float x0, float y0, float z0, float r0, float g0, float b0, float
     TRGfxUseVertexArrays((1u << position) | (1u << color));
     TRGfxVertexArrayFromMemory(position, positions, 3);
     TRGfxVertexArrayFromMemory(color, colors, 4);
-    if (gTRGfxFrameDrawn) glDrawArrays(GL_LINES, 0, 2);
+    TRGfxDrawArrays(GL_LINES, 2);
   }
   TRGfxUseVertexArrays(0);
   TRGfxBindArrayBuffer(0);

@@ -7,8 +7,9 @@
  *         blend mode, projection and view, frame start and end (and whether a
  *         frame draws), the renderer error check and the halt report; per
  *         program its locations, the values its uniforms hold and its stored
- *         world matrix; the bindings the engine made (blend, texture, array
- *         buffer, vertex arrays).
+ *         world matrix; each mode's plain twin program and the choice between
+ *         the two at every draw; the bindings the engine made (program,
+ *         blend, texture, array buffer, vertex arrays).
  * Needs:  GLEW, SDL2 (context, buffer swap), SDL2_image (picture decoding is
  *         started here), TRSystem (window, scale factors).
  * Sections: module state, shader sources, error reports, program locations
@@ -17,13 +18,15 @@
  *           and view.
  *
  * A sprite's draw is a handful of calls: locations are looked up once when a
- * program is linked, a uniform is uploaded only when its value changes, the
- * world matrix once per draw, and a binding only when it changes.
+ * program is linked, the setters' values reach the program that draws at its
+ * draw and only when they differ from what it holds, the world matrix once
+ * per draw, and a binding only when it changes.
  ******************************************************************************/
 #include "TRGraphics.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -108,6 +111,32 @@ static const char *TR_FRAGMENT_SOURCES[3] = {
     "}\n",
 };
 
+/* The same two programs for the usual case of a white tint and no blend
+   colour (every sprite of the game; text sets a blend colour): with
+   uTintColor (1, 1, 1, 1) and uBlendColor.w 0 the general shaders compute
+   exactly these values, float for float (c * 1 + b * 0 is c, and so is
+   c * 1), but the software renderer runs these shorter ones a good deal
+   faster. TRGfxDrawArrays picks one or the other at each draw. */
+static const char *TR_PLAIN_FRAGMENT_SOURCES[3] = {
+    "",
+    "uniform float uTransparencyValue;\n"
+    "varying vec4 vColor;\n"
+    "void main() {\n"
+    "  gl_FragColor = vec4(vColor.rgb, vColor.w * uTransparencyValue);\n"
+    "}\n",
+    "uniform sampler2D uTexture;\n"
+    "uniform vec2 uTextureOffset;\n"
+    "uniform float uTransparencyValue;\n"
+    "varying vec2 vTextureCoordinate;\n"
+    "void main() {\n"
+    "  vec2 t = vTextureCoordinate + uTextureOffset;\n"
+    "  if (t.x > 1.0) t.x -= 1.0;\n"
+    "  if (t.y > 1.0) t.y -= 1.0;\n"
+    "  vec4 c = texture2D(uTexture, t);\n"
+    "  gl_FragColor = vec4(c.rgb, c.w * uTransparencyValue);\n"
+    "}\n",
+};
+
 /* ---- error reports --------------------------------------------------------------------- */
 
 /* Waits for one key on the console and ends the program with status 1. */
@@ -164,18 +193,35 @@ void TRGfxHalt(int line, const char *func, const char *message) {
 
 /* ---- program locations and uniform values ---------------------------------------------- */
 
-/* Per program: its locations, looked up once after linking, the value each
-   uniform holds (a program's uniforms start at zero when it is linked), and
-   the world matrix the setters stored for it. Slot 0 stays empty. */
+/* Per program: its locations, looked up once after linking, and the value
+   each uniform holds in it (a program's uniforms start at zero when it is
+   linked). For a render mode's general program also the values the setters
+   gave (which reach whichever program draws, at its draw) and the world
+   matrix they stored. Slot 0 stays empty. */
 typedef struct TRGfxProgramState {
   GLint uniforms[TR_GFX_U_COUNT];
   GLint attributes[TR_GFX_A_COUNT];
+  float held[TR_GFX_U_COUNT][16];
   float values[TR_GFX_U_COUNT][16];
   float world[16];
   int worldStored; /* world differs from values[TR_GFX_U_WORLD] */
 } TRGfxProgramState;
 
 static TRGfxProgramState sPrograms[3];
+
+/* The plain programs (see their sources) and what their uniforms hold; the
+   program bound now (0 for none). */
+static GLuint sPlainPrograms[3];
+static TRGfxProgramState sPlainStates[3];
+static GLuint sBoundProgram = 0;
+int gTRGfxPlainProgramsDisabled = 0;
+
+/* Binds a program unless it is bound already. */
+static void BindProgram(GLuint program) {
+  if (sBoundProgram == program) return;
+  glUseProgram(program);
+  sBoundProgram = program;
+}
 
 static const char *TR_GFX_UNIFORM_NAMES[TR_GFX_U_COUNT] = {
     "uPMatrix",           "uVMatrix",   "uWorldMatrix",   "uBlendColor",
@@ -187,17 +233,16 @@ static const char *TR_GFX_ATTRIBUTE_NAMES[TR_GFX_A_COUNT] = {"aPosition", "aColo
 
 /* Looks every location up in a freshly linked program; its sampler is
    pointed at texture unit 0 once and for all. */
-static void LearnProgram(int mode, GLuint program) {
-  TRGfxProgramState *state = &sPrograms[mode];
+static void LearnProgram(TRGfxProgramState *state, GLuint program) {
   memset(state, 0, sizeof *state);
   for (int u = 0; u < TR_GFX_U_COUNT; ++u)
     state->uniforms[u] = glGetUniformLocation(program, TR_GFX_UNIFORM_NAMES[u]);
   for (int a = 0; a < TR_GFX_A_COUNT; ++a)
     state->attributes[a] = glGetAttribLocation(program, TR_GFX_ATTRIBUTE_NAMES[a]);
   if (state->uniforms[TR_GFX_U_TEXTURE] >= 0) {
-    glUseProgram(program);
+    BindProgram(program);
     glUniform1i(state->uniforms[TR_GFX_U_TEXTURE], 0);
-    glUseProgram(0);
+    BindProgram(0);
   }
 }
 
@@ -206,14 +251,14 @@ GLint TRGfxAttributeLocation(int attribute) {
   return sPrograms[Shader::renderMode].attributes[attribute];
 }
 
-void TRGfxSetUniform(int uniform, const float *values) {
-  if (Shader::renderMode == TR_RENDER_NONE) return;
-  TRGfxProgramState *state = &sPrograms[Shader::renderMode];
+/* Sends one uniform's values to the bound program (whose state this is), if
+   they differ from what it holds. */
+static void UploadUniform(TRGfxProgramState *state, int uniform, const float *values) {
   GLint location = state->uniforms[uniform];
   int size = TR_GFX_UNIFORM_SIZES[uniform];
   if (location < 0 || size == 0) return;
-  if (memcmp(state->values[uniform], values, (size_t)size * sizeof(float)) == 0) return;
-  memcpy(state->values[uniform], values, (size_t)size * sizeof(float));
+  if (memcmp(state->held[uniform], values, (size_t)size * sizeof(float)) == 0) return;
+  memcpy(state->held[uniform], values, (size_t)size * sizeof(float));
   switch (size) {
     case 1: glUniform1f(location, values[0]); break;
     case 2: glUniform2f(location, values[0], values[1]); break;
@@ -229,9 +274,51 @@ void TRGfxSetUniform(int uniform, const float *values) {
   }
 }
 
+void TRGfxSetUniform(int uniform, const float *values) {
+  if (Shader::renderMode == TR_RENDER_NONE) return;
+  TRGfxProgramState *state = &sPrograms[Shader::renderMode];
+  int size = TR_GFX_UNIFORM_SIZES[uniform];
+  if (state->uniforms[uniform] < 0 || size == 0) return;
+  memcpy(state->values[uniform], values, (size_t)size * sizeof(float));
+}
+
+/* Whether the mode's uniforms leave its general shader computing what the
+   plain one computes: tint (1, 1, 1, 1) and a blend colour of weight 0 with
+   finite components (0 times a NaN would not vanish). */
+static int PlainProgramFits(int mode) {
+  if (gTRGfxPlainProgramsDisabled || !sPlainPrograms[mode]) return 0;
+  const float *tint = sPrograms[mode].values[TR_GFX_U_TINT];
+  const float *blend = sPrograms[mode].values[TR_GFX_U_BLEND_COLOR];
+  return tint[0] == 1.0f && tint[1] == 1.0f && tint[2] == 1.0f && tint[3] == 1.0f &&
+         blend[3] == 0.0f && isfinite(blend[0]) && isfinite(blend[1]) && isfinite(blend[2]);
+}
+
+void TRGfxDrawArrays(GLenum primitive, GLsizei count) {
+  const int mode = Shader::renderMode;
+  if (!gTRGfxFrameDrawn || count <= 0 || mode == TR_RENDER_NONE) return;
+  const bool plain = PlainProgramFits(mode);
+  TRGfxProgramState *state = plain ? &sPlainStates[mode] : &sPrograms[mode];
+  BindProgram(plain ? sPlainPrograms[mode] : Shader::programs[mode]);
+  for (int uniform = 0; uniform < TR_GFX_U_COUNT; ++uniform)
+    UploadUniform(state, uniform, sPrograms[mode].values[uniform]);
+  glDrawArrays(primitive, 0, count);
+}
+
 const float *TRGfxGetUniform(int mode, int uniform) {
   if (mode != TR_RENDER_COLOR && mode != TR_RENDER_TEXTURE) return nullptr;
   return sPrograms[mode].values[uniform];
+}
+
+int TRGfxGetUniformValues(int mode, const char *name, float *values, int count) {
+  if (mode != TR_RENDER_COLOR && mode != TR_RENDER_TEXTURE) return 0;
+  if (!name || !values) return 0;
+  for (int u = 0; u < TR_GFX_U_COUNT; ++u) {
+    if (strcmp(name, TR_GFX_UNIFORM_NAMES[u]) != 0 || TR_GFX_UNIFORM_SIZES[u] == 0) continue;
+    if (count > TR_GFX_UNIFORM_SIZES[u]) count = TR_GFX_UNIFORM_SIZES[u];
+    if (count > 0) memcpy(values, sPrograms[mode].values[u], (size_t)count * sizeof(float));
+    return 1;
+  }
+  return 0;
 }
 
 /* ---- the world matrix ------------------------------------------------------------------ */
@@ -421,6 +508,31 @@ unsigned int TRGfxBuildProgram(const char *vertexSource, const char *fragmentSou
   return program;
 }
 
+/* Builds the plain twin of a mode's program, its attributes at the general
+   program's locations so that the vertex arrays set up for one feed the
+   other. */
+static GLuint BuildPlainProgram(int mode, const char *name) {
+  char plainName[64];
+  snprintf(plainName, sizeof plainName, "plain %s", name);
+  GLuint program = glCreateProgram();
+  glAttachShader(program, CompileStage(GL_VERTEX_SHADER, TR_VERTEX_SOURCES[mode], plainName));
+  glAttachShader(program,
+                 CompileStage(GL_FRAGMENT_SHADER, TR_PLAIN_FRAGMENT_SOURCES[mode], plainName));
+  for (int a = 0; a < TR_GFX_A_COUNT; ++a)
+    if (sPrograms[mode].attributes[a] >= 0)
+      glBindAttribLocation(program, (GLuint)sPrograms[mode].attributes[a],
+                           TR_GFX_ATTRIBUTE_NAMES[a]);
+  glLinkProgram(program);
+  GLint linked = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  if (linked != GL_TRUE) {
+    char what[160];
+    snprintf(what, sizeof what, "the %s does not link:", plainName);
+    HaltWithLog(__LINE__, program, true, what);
+  }
+  return program;
+}
+
 /* Creates the context and both GPU programs; called by TRSysInit. Returns 0
    without a window or a context; halts without OpenGL 2.0 and when a
    program cannot be built. */
@@ -454,7 +566,9 @@ int TRGfxInit(int width, int height) {
   for (int mode = TR_RENDER_COLOR; mode <= TR_RENDER_TEXTURE; ++mode) {
     Shader::programs[mode] =
         TRGfxBuildProgram(TR_VERTEX_SOURCES[mode], TR_FRAGMENT_SOURCES[mode], programNames[mode]);
-    LearnProgram(mode, Shader::programs[mode]);
+    LearnProgram(&sPrograms[mode], Shader::programs[mode]);
+    sPlainPrograms[mode] = BuildPlainProgram(mode, programNames[mode]);
+    LearnProgram(&sPlainStates[mode], sPlainPrograms[mode]);
   }
   Shader::renderMode = TR_RENDER_NONE;
 
@@ -479,6 +593,18 @@ void Shader::Destroy() {
     Shader::programs[slot] = 0;
     TRGfxCheckError(__LINE__, "Shader::Destroy");
   }
+  for (int slot = 0; slot < 3; ++slot) {
+    GLuint program = sPlainPrograms[slot];
+    sPlainPrograms[slot] = 0;
+    if (!program || !sContext) continue;
+    GLuint shaders[3];
+    GLsizei count = 0;
+    glGetAttachedShaders(program, 3, &count, shaders);
+    for (GLsizei i = 0; i < count; ++i) glDeleteShader(shaders[i]);
+    glDeleteProgram(program);
+    TRGfxCheckError(__LINE__, "Shader::Destroy");
+  }
+  sBoundProgram = 0;
   Shader::renderMode = TR_RENDER_NONE;
 }
 
@@ -510,7 +636,7 @@ void TRGfxStart(void) {
 /* Unbinds the program (after the world matrix stored for it has reached it). */
 static void UnbindProgram(void) {
   TRGfxFlushWorld();
-  glUseProgram(0);
+  BindProgram(0);
   Shader::renderMode = TR_RENDER_NONE;
 }
 
@@ -575,7 +701,7 @@ void TRGfxSetRenderMode(int mode) {
   if (mode != TR_RENDER_COLOR && mode != TR_RENDER_TEXTURE) return;
   if (Shader::renderMode == mode) return;
   TRGfxFlushWorld();
-  glUseProgram(Shader::programs[mode]);
+  BindProgram(Shader::programs[mode]);
   Shader::renderMode = mode;
   SetProjectionAndViewMatrices();
 }
