@@ -3,12 +3,16 @@
  * input that the tests share
  *
  * Needs:  TREngine, SDL2 (drawable size), SDL2_image, OpenGL.
+ *
+ * Sections: the engine window (and its graphics shut down at program end),
+ *           pixel read-back, picture comparison, scripted input.
  ******************************************************************************/
 #include "EngineTestSupport.h"
 
 #include <GL/glew.h>
 #include <SDL.h>
 #include <SDL_image.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "TREngine.h"
@@ -23,6 +27,19 @@ static void ScriptedInput(unsigned char keys[256], int *cursorX, int *cursorY, v
   *cursorY = sCursorY;
 }
 
+/* Shuts the engine's graphics down when the test program ends, as the game
+   does on its way out: fonts, programs and the OpenGL context are deleted.
+   Until its context is deleted, the software renderer keeps a reference to
+   the textures its recent draws used, deleted ones too, in lists of its own
+   that may put a pointer at a 4-byte offset, where the sanitizer build's
+   leak checker does not look (it reads pointers at 8-byte offsets only): a
+   program that ended with its context alive had textures it had rightly
+   deleted reported as leaks. The window and the display connection stay open: closing the
+   display unloads the renderer, and what it keeps for the whole process
+   would then be reported instead. Runs from atexit, before the leak check
+   (which the sanitizer registered first, and so runs last). */
+static void StopGraphicsAtExit() { TRGfxExit(); }
+
 bool TestStartEngine() {
   static int started = -1;
   if (started < 0) {
@@ -31,6 +48,7 @@ bool TestStartEngine() {
       TRFrameRateControllerSetFixedStep(1);
       TRInputSetSource(ScriptedInput, nullptr);
       TRSysReset();
+      atexit(StopGraphicsAtExit);
     }
   }
   return started == 1;
