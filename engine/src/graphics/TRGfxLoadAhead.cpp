@@ -5,7 +5,9 @@
  * Owns:   the jobs started ahead (picture files to decode, font faces to
  *         find), the worker threads that do them, the pictures decoded and
  *         not yet taken, the counts of pictures taken and dropped.
- * Needs:  pthreads, sched (the processors the process may run on),
+ * Needs:  SDL2 (threads: SDL frees what it keeps per thread, such as the
+ *         text of its last error, when one of its own threads ends),
+ *         pthreads (the lock), sched (the processors the process may run on),
  *         TRGfxTexture (decoding, through TRGfxInternal), TRGfxFontFace
  *         (finding a face's file).
  * Sections: jobs, workers, starting, taking, the end, counts.
@@ -30,6 +32,8 @@
 #include <pthread.h>
 #include <sched.h>
 #include <string.h>
+
+#include <SDL.h>
 
 #include "TRGfxFont.h"
 #include "TRGraphics.h"
@@ -63,7 +67,7 @@ static pthread_cond_t sJobDone = PTHREAD_COND_INITIALIZER;
 static TRAheadJob sJobs[TR_AHEAD_JOBS_MAX];
 static int sJobCount = 0;
 
-static pthread_t sThreads[TR_AHEAD_THREADS_MAX];
+static SDL_Thread *sThreads[TR_AHEAD_THREADS_MAX];
 static int sThreadCount = 0; /* started and not yet joined                */
 static int sWorkersAlive = 0;
 
@@ -101,7 +105,7 @@ static void RunClaimed(TRAheadJob *job) {
 /* ---- workers ----------------------------------------------------------------------- */
 
 /* A worker: does pending jobs in the order given until none is left. */
-static void *WorkerMain(void *) {
+static int WorkerMain(void *) {
   pthread_mutex_lock(&sLock);
   while (TRAheadJob *job = PendingJob(-1, false)) {
     job->state = TR_AHEAD_RUNNING;
@@ -109,7 +113,7 @@ static void *WorkerMain(void *) {
   }
   sWorkersAlive -= 1;
   pthread_mutex_unlock(&sLock);
-  return nullptr;
+  return 0;
 }
 
 /* The processors this process may run on (what taskset allows). */
@@ -134,7 +138,8 @@ static void StartWorkers(void) {
   if (wanted > TR_AHEAD_WORKERS_MAX) wanted = TR_AHEAD_WORKERS_MAX;
   if (wanted > pending) wanted = pending;
   while (sWorkersAlive < wanted && sThreadCount < TR_AHEAD_THREADS_MAX) {
-    if (pthread_create(&sThreads[sThreadCount], nullptr, WorkerMain, nullptr) != 0) break;
+    sThreads[sThreadCount] = SDL_CreateThread(WorkerMain, "tr-load-ahead", nullptr);
+    if (!sThreads[sThreadCount]) break;
     sThreadCount += 1;
     sWorkersAlive += 1;
   }
@@ -247,7 +252,7 @@ void TRGfxLoadAheadEnd(void) {
   pthread_mutex_unlock(&sLock);
 
   /* No job is left to start, so every worker is leaving. */
-  for (int i = 0; i < threads; ++i) pthread_join(sThreads[i], nullptr);
+  for (int i = 0; i < threads; ++i) SDL_WaitThread(sThreads[i], nullptr);
 
   pthread_mutex_lock(&sLock);
   for (int i = 0; i < sJobCount; ++i) {
