@@ -42,7 +42,10 @@
 
 /* ---- jobs -------------------------------------------------------------------------- */
 #define TR_AHEAD_JOBS_MAX 64
-#define TR_AHEAD_WORKERS_MAX 8  /* at work at the same time               */
+/* Workers at work at the same time: a load has some thirty pictures, and more
+   workers than this gain next to nothing while each keeps an allocator arena
+   of its own (resident memory). */
+#define TR_AHEAD_WORKERS_MAX 4
 #define TR_AHEAD_THREADS_MAX 16 /* started during one load (joined at its end) */
 #define TR_AHEAD_PATH_MAX 256
 
