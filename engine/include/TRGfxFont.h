@@ -30,6 +30,13 @@
 int TRGfxCreateFont(const char *faceName, int height, bool bold, bool italic);
 void TRGfxDestroyFont(int font);
 
+/* The face found for a request (face name, weight, slant) is kept for the
+   rest of the run, so a later font of the same request, at any height, asks
+   fontconfig nothing. TRGfxFontLoadAhead finds it on a worker thread
+   meanwhile, for a load that will create that font (see TRGraphics.h,
+   loading ahead; TRGfxLoadAheadEnd ends it). */
+void TRGfxFontLoadAhead(const char *faceName, bool bold, bool italic);
+
 /* The family name of the face a font was rendered from (for diagnostics);
    null for a handle that is no font. */
 const char *TRGfxFontGetFamily(int font);

@@ -9,7 +9,7 @@
  * Needs:  TRSystem (window, scale factors), TRMath2D (TRMtx33), GLEW, SDL2,
  *         SDL2_image (picture decoding).
  * Sections: render core, meshes, batches, transforms and camera, textures,
- *           capture, frames not shown, live objects.
+ *           loading ahead, capture, frames not shown, live objects.
  ******************************************************************************/
 #ifndef TR_GRAPHICS_H
 #define TR_GRAPHICS_H
@@ -156,6 +156,25 @@ void TRGfxTextureInitialize(TRGfxTexture *texture);
    null and for textures whose pixels the engine did not see. Learnt when the
    texture was made: no GPU read-back. */
 int TRGfxTextureIsOpaque(const TRGfxTexture *texture);
+
+/* ---- loading ahead -----------------------------------------------------------
+ * A load that knows its pictures gives the list first: TRGfxTextureLoadAhead
+ * starts decoding the files on worker threads (one per processor but one,
+ * at least one), and each later TRGfxTextureLoad of a listed path (the same
+ * string) takes the decoded pixels and only uploads them; a path listed
+ * twice is decoded twice, for two loads. The textures are exactly those the
+ * plain load makes, and a picture that cannot be used is reported by the
+ * TRGfxTextureLoad that takes it, as without the list. TRGfxFontLoadAhead
+ * (TRGfxFont.h) adds a font face to find. TRGfxLoadAheadEnd, at the end of the
+ * load, waits for the workers and frees what was decoded and not taken (work
+ * not yet started is dropped); TRGfxExit calls it too. Called on the GL
+ * thread. */
+void TRGfxTextureLoadAhead(const char *const *paths, int count);
+void TRGfxLoadAheadEnd(void);
+
+/* The pictures taken from those decoded ahead, and those decoded or listed
+   ahead and never taken, since the program started (for tests and tuning). */
+void TRGfxTextureCountAhead(long *taken, long *dropped);
 
 /* ---- capture ----------------------------------------------------------------
  * Writes the frame being drawn (the back buffer, at its real pixel size) as a

@@ -59,6 +59,13 @@ void LoadHud(void) {
   }
 }
 
+/* The picture of one element; called by the mission load's list of the
+   pictures to decode ahead. */
+const char *HudPicturePath(int element) {
+  if (element < 0 || element >= HUD_ELEMENT_COUNT) return nullptr;
+  return HUD_SOURCES[element].texturePath;
+}
+
 /* Releases every record. Called by the mission unload. */
 void FreeHud(void) {
   for (int i = 0; i < HUD_ELEMENT_COUNT; ++i) FreeArchetype(&gHudArchetypes[HUD_FREE_ORDER[i]]);

@@ -47,6 +47,10 @@ extern GameObject gHudElements[HUD_ELEMENT_COUNT];
    by the mission load. */
 void LoadHud(void);
 
+/* The picture file of a HUD element (null for an id out of range), for a
+   load that decodes its pictures ahead. */
+const char *HudPicturePath(int element);
+
 /* Releases every picture and quad in the order frame, weapon panels 1 to 3,
    health, ammunition, sabotage, kill, recon, throwables; safe twice. Called
    by the mission unload. */

@@ -141,12 +141,38 @@ static void MarkTargetGuard(Mission *mission) {
 
 /* ---- load ------------------------------------------------------------------------- */
 
-/* StateLoad of mission n: everything that comes from files. A map or guard
-   file that cannot be used ends the game (the rest of the load is then
-   skipped; the unload copes with what was built). */
-void MissionLoad(int n) {
-  Mission *mission = MissionNumber(n);
-  if (mission == nullptr) return;
+/* The most pictures a mission's load takes. */
+#define MISSION_PICTURES_MAX 40
+static_assert(ARCHETYPE_COUNT + HUD_ELEMENT_COUNT + 7 <= MISSION_PICTURES_MAX,
+              "room for every picture of a mission's load");
+
+/* Starts finding the mission's font face and decoding its pictures on
+   worker threads, in the order the load below takes them, so that the load
+   mostly uploads. The ground (TileMap) and explosion (Items) pictures are
+   named by their loaders alone; a picture missing from the list is decoded
+   where it is loaded, as without the list. */
+static void StartMissionLoadAhead(const Mission *mission) {
+  const MissionConfig *config = mission->config;
+  if (HasSites(mission) && config->fontFace != nullptr)
+    TRGfxFontLoadAhead(config->fontFace, true, false); /* as ResetObjectives makes it */
+  const char *paths[MISSION_PICTURES_MAX];
+  int count = 0;
+  for (int i = 0; i < ARCHETYPE_COUNT; ++i) paths[count++] = ArchetypePicturePath(i);
+  paths[count++] = RES_IMG "BG2.jpg";
+  paths[count++] = END_BAR_TEXTURE_PATH;
+  paths[count++] = WIN_PICTURE_TEXTURE_PATH;
+  paths[count++] = EXIT_MARKER_TEXTURE_PATH;
+  paths[count++] = RES_IMG "Explosion2.png";
+  for (int i = 0; i < HUD_ELEMENT_COUNT; ++i) paths[count++] = HudPicturePath(i);
+  paths[count++] = USE_PROMPT_TEXTURE_PATH;
+  if (HasSites(mission)) paths[count++] = config->siteImage;
+  TRGfxTextureLoadAhead(paths, count);
+}
+
+/* What MissionLoad does from the files. A map or guard file that cannot be
+   used ends the game (the rest of the load is then skipped; the unload
+   copes with what was built). */
+static void LoadMissionFiles(Mission *mission, int n) {
   const MissionConfig *config = mission->config;
 
   /* 1. */
@@ -200,6 +226,17 @@ void MissionLoad(int n) {
   /* 13 - 14. */
   StartMusic(&sMissionMusic, RES_AUDIO "l1bm.ogg");
   LoadShotSounds();
+}
+
+/* StateLoad of mission n: everything that comes from files, the pictures
+   decoded ahead on worker threads meanwhile; what is decoded ahead and not
+   taken is freed before the load returns. */
+void MissionLoad(int n) {
+  Mission *mission = MissionNumber(n);
+  if (mission == nullptr) return;
+  StartMissionLoadAhead(mission);
+  LoadMissionFiles(mission, n);
+  TRGfxLoadAheadEnd();
 }
 
 /* ---- init ------------------------------------------------------------------------- */

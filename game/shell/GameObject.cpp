@@ -98,6 +98,13 @@ Archetype *BuildArchetypeTable(void) {
   return table;
 }
 
+/* The picture of one table entry; called by the mission load's list of the
+   pictures to decode ahead. */
+const char *ArchetypePicturePath(int id) {
+  if (id < 0 || id >= ARCHETYPE_COUNT) return nullptr;
+  return ARCH_SOURCES[id].texturePath;
+}
+
 /* Releases a mission table built by BuildArchetypeTable. Called by each
    mission's unload step. */
 void FreeArchetypeTable(Archetype **table) {

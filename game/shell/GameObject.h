@@ -99,6 +99,10 @@ void FreeArchetype(Archetype *record);
    only when memory runs out. */
 Archetype *BuildArchetypeTable(void);
 
+/* The picture file of an ArchetypeId (null for an id out of range), for a
+   load that decodes its pictures ahead. */
+const char *ArchetypePicturePath(int id);
+
 /* Releases every entry's texture and mesh, then the array, and sets *table to
    null. Called by each mission's unload step; null or an already released
    table is ignored. */

@@ -4,19 +4,26 @@
  * Owns:   the order in which font files are tried for a face request (named
  *         face, fallback family, any sans-serif, known file paths) and the
  *         translation of weight and slant into fontconfig terms.
- * Needs:  fontconfig.
- * Sections: starting fontconfig, request patterns, candidates, resolution.
+ * Needs:  fontconfig, pthreads (the faces kept are shared with the workers
+ *         that find faces ahead, TRGfxLoadAhead).
+ * Sections: starting fontconfig, request patterns, candidates, resolution,
+ *           faces kept for the run.
  *
  * A face name such as "Agency FB" is a Windows face that Linux machines
  * usually lack; fontconfig would quietly hand back its default face for it.
  * So the named family is taken only when fontconfig really has it; otherwise
  * the narrow fallback families, then any sans-serif face, then a file at a
  * known path, so that text never disappears for want of a face.
+ *
+ * What a request resolves to is kept for the rest of the run: asking
+ * fontconfig costs more than the rest of making a font, and a mission makes
+ * its font again at every load.
  ******************************************************************************/
 #include "graphics/TRGfxFontFace.h"
 
 #include <ctype.h>
 #include <fontconfig/fontconfig.h>
+#include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -52,13 +59,18 @@ static void TRFontFaceStopFontconfig(void) { FcFini(); }
 /* Starts fontconfig once for the rest of the program; false when it cannot
    start. Its memory is given back at exit, so that the leak checker of the
    sanitizer build sees none of it left over. */
-static bool TRFontFaceStartFontconfig(void) {
-  static bool started = false;
-  if (started) return true;
-  if (!FcInit()) return false;
-  started = true;
+static bool sFontconfigStarted = false;
+static void TRFontFaceStartOnce(void) {
+  if (!FcInit()) return;
+  sFontconfigStarted = true;
   atexit(TRFontFaceStopFontconfig);
-  return true;
+}
+
+/* Once for the whole program, whichever thread asks first. */
+static bool TRFontFaceStartFontconfig(void) {
+  static pthread_once_t once = PTHREAD_ONCE_INIT;
+  pthread_once(&once, TRFontFaceStartOnce);
+  return sFontconfigStarted;
 }
 
 /* ---- request patterns ------------------------------------------------------------ */
@@ -183,8 +195,9 @@ static bool TRFontFaceListed(const TRGfxFontFaceFile *list, int count,
 
 /* ---- resolution ------------------------------------------------------------------ */
 
-int TRGfxFontFaceResolve(const char *faceName, bool bold, bool italic, TRGfxFontFaceFile *out,
-                         int max) {
+/* Asks fontconfig (and the known paths) for the files of a request. */
+static int TRFontFaceResolveNow(const char *faceName, bool bold, bool italic,
+                                TRGfxFontFaceFile *out, int max) {
   if (!out || max <= 0) return 0;
   int count = 0;
   TRGfxFontFaceFile file;
@@ -218,5 +231,125 @@ int TRGfxFontFaceResolve(const char *faceName, bool bold, bool italic, TRGfxFont
     if (!TRFontFaceListed(out, count, &file)) out[count++] = file;
     break;
   }
+  return count;
+}
+
+/* ---- faces kept for the run ------------------------------------------------------ */
+#define TR_FONT_FACE_KEPT_MAX 8
+#define TR_FONT_FACE_REQUEST_MAX 128
+
+enum { TR_FONT_FACE_FREE = 0, TR_FONT_FACE_FINDING, TR_FONT_FACE_FOUND };
+
+typedef struct TRFontFaceKept {
+  int state;
+  char request[TR_FONT_FACE_REQUEST_MAX];
+  bool bold, italic;
+  int count;
+  TRGfxFontFaceFile files[TR_FONT_FACE_CANDIDATES_MAX];
+} TRFontFaceKept;
+
+static pthread_mutex_t sKeptLock = PTHREAD_MUTEX_INITIALIZER;
+static pthread_cond_t sKeptFound = PTHREAD_COND_INITIALIZER;
+static TRFontFaceKept sKept[TR_FONT_FACE_KEPT_MAX];
+
+/* The entry of a request, or a free one made its own (state FINDING); null
+   when the table is full. Caller holds the lock. */
+static TRFontFaceKept *TRFontFaceKeptFor(const char *faceName, bool bold, bool italic) {
+  TRFontFaceKept *free = nullptr;
+  for (TRFontFaceKept &kept : sKept) {
+    if (kept.state == TR_FONT_FACE_FREE) {
+      if (!free) free = &kept;
+      continue;
+    }
+    if (kept.bold == bold && kept.italic == italic && strcmp(kept.request, faceName) == 0)
+      return &kept;
+  }
+  return free;
+}
+
+/* Makes a free entry the request's, to be found by the caller. Caller holds
+   the lock. */
+static void TRFontFaceTakeEntry(TRFontFaceKept *kept, const char *request, bool bold, bool italic) {
+  kept->state = TR_FONT_FACE_FINDING;
+  snprintf(kept->request, sizeof kept->request, "%s", request);
+  kept->bold = bold;
+  kept->italic = italic;
+  kept->count = 0;
+}
+
+/* Finds the files of an entry taken by the caller (outside the lock) and
+   hands them to whoever waits for them. */
+static void TRFontFaceFindEntry(TRFontFaceKept *kept) {
+  TRGfxFontFaceFile files[TR_FONT_FACE_CANDIDATES_MAX];
+  const int count = TRFontFaceResolveNow(kept->request, kept->bold, kept->italic, files,
+                                         TR_FONT_FACE_CANDIDATES_MAX);
+  pthread_mutex_lock(&sKeptLock);
+  memcpy(kept->files, files, sizeof files);
+  kept->count = count;
+  kept->state = TR_FONT_FACE_FOUND;
+  pthread_cond_broadcast(&sKeptFound);
+  pthread_mutex_unlock(&sKeptLock);
+}
+
+int TRGfxFontFaceReserve(const char *faceName, bool bold, bool italic) {
+  const char *request = faceName ? faceName : "";
+  if (strlen(request) >= TR_FONT_FACE_REQUEST_MAX) return -1;
+  pthread_mutex_lock(&sKeptLock);
+  TRFontFaceKept *kept = TRFontFaceKeptFor(request, bold, italic);
+  int entry = -1;
+  if (kept && kept->state == TR_FONT_FACE_FREE) {
+    TRFontFaceTakeEntry(kept, request, bold, italic);
+    entry = (int)(kept - sKept);
+  }
+  pthread_mutex_unlock(&sKeptLock);
+  return entry;
+}
+
+void TRGfxFontFaceFindReserved(int entry) {
+  if (entry >= 0 && entry < TR_FONT_FACE_KEPT_MAX) TRFontFaceFindEntry(&sKept[entry]);
+}
+
+void TRGfxFontFaceUnreserve(int entry) {
+  if (entry < 0 || entry >= TR_FONT_FACE_KEPT_MAX) return;
+  pthread_mutex_lock(&sKeptLock);
+  memset(&sKept[entry], 0, sizeof sKept[entry]);
+  pthread_cond_broadcast(&sKeptFound); /* a waiter finds the request afresh */
+  pthread_mutex_unlock(&sKeptLock);
+}
+
+/* The files of a request, best first (see the header): found once per run
+   for the full list (max TR_FONT_FACE_CANDIDATES_MAX) and kept; a request
+   found elsewhere meanwhile (a worker finding it ahead) is waited for. A
+   shorter list, a long face name or a full table are found afresh. */
+int TRGfxFontFaceResolve(const char *faceName, bool bold, bool italic, TRGfxFontFaceFile *out,
+                         int max) {
+  if (!out || max <= 0) return 0;
+  const char *request = faceName ? faceName : "";
+  if (max != TR_FONT_FACE_CANDIDATES_MAX || strlen(request) >= TR_FONT_FACE_REQUEST_MAX)
+    return TRFontFaceResolveNow(faceName, bold, italic, out, max);
+
+  pthread_mutex_lock(&sKeptLock);
+  TRFontFaceKept *kept = nullptr;
+  for (;;) {
+    kept = TRFontFaceKeptFor(request, bold, italic);
+    if (!kept) {
+      pthread_mutex_unlock(&sKeptLock);
+      return TRFontFaceResolveNow(faceName, bold, italic, out, max);
+    }
+    if (kept->state == TR_FONT_FACE_FOUND) break;
+    if (kept->state == TR_FONT_FACE_FREE) {
+      TRFontFaceTakeEntry(kept, request, bold, italic);
+      pthread_mutex_unlock(&sKeptLock);
+      TRFontFaceFindEntry(kept);
+      pthread_mutex_lock(&sKeptLock);
+      continue;
+    }
+    /* Being found by another thread; an entry given up meanwhile (its
+       worker's job was dropped) is looked for again. */
+    pthread_cond_wait(&sKeptFound, &sKeptLock);
+  }
+  const int count = kept->count;
+  memcpy(out, kept->files, (size_t)count * sizeof *out);
+  pthread_mutex_unlock(&sKeptLock);
   return count;
 }

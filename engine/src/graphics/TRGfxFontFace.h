@@ -33,8 +33,21 @@ typedef struct TRGfxFontFaceFile {
 /* Fills out[0..max-1] with the files to try for the request, best first:
    the named family itself when it is installed, the fallback family, the
    sans-serif faces fontconfig knows, then the engine's known file paths.
-   Returns the number of candidates written. Called by TRGfxCreateFont. */
+   Returns the number of candidates written. The full list (max
+   TR_FONT_FACE_CANDIDATES_MAX) of a request is found once per run and kept.
+   Safe on any thread. Called by TRGfxCreateFont and the workers that find
+   faces ahead. */
 int TRGfxFontFaceResolve(const char *faceName, bool bold, bool italic, TRGfxFontFaceFile *out,
                          int max);
+
+/* Finding a request ahead, on a worker: TRGfxFontFaceReserve makes the
+   request's kept entry the worker's (a TRGfxFontFaceResolve of it meanwhile
+   waits for the worker instead of asking fontconfig itself) and returns its
+   number, or -1 when the request is kept already, is being found, or cannot
+   be kept. The worker then calls TRGfxFontFaceFindReserved; a job dropped
+   before it ran gives its entry up with TRGfxFontFaceUnreserve. */
+int TRGfxFontFaceReserve(const char *faceName, bool bold, bool italic);
+void TRGfxFontFaceFindReserved(int entry);
+void TRGfxFontFaceUnreserve(int entry);
 
 #endif

@@ -129,6 +129,27 @@ const TRGfxTextureFacts *TRGfxTextureFactsOf(GLuint name);
    way (a font's atlas), or of every name (0: the renderer is stopping). */
 void TRGfxTextureForgetFacts(GLuint name);
 
+/* ---- pictures decoded off the GL thread ---------------------------------------------
+ * A picture file decoded to 8-bit RGBA rows (top row first) with its facts,
+ * ready to be uploaded; surface is null, and problem says why, when the
+ * picture cannot be used. */
+typedef struct TRGfxDecodedPicture {
+  void *surface; /* the SDL surface holding the pixels, or null       */
+  const unsigned char *pixels;
+  int width, height, rowPixels;
+  TRGfxTextureFacts facts;
+  char problem[512];
+} TRGfxDecodedPicture;
+
+/* Decodes a picture file (any thread: no OpenGL call). */
+void TRGfxTextureDecodeFile(const char *path, TRGfxDecodedPicture *out);
+/* Frees a decoded picture's pixels. */
+void TRGfxTextureFreeDecoded(TRGfxDecodedPicture *picture);
+/* Hands over the picture of a path decoded ahead (waiting for it when a
+   worker is still at it) and returns 1; 0 when the path is not among the
+   pictures decoded ahead, or was taken already. Called by TRGfxTextureLoad. */
+int TRGfxTextureTakeAhead(const char *path, TRGfxDecodedPicture *out);
+
 /* ---- the rest --------------------------------------------------------------------- */
 
 /* Uploads uVMatrix = scale(scaleX, scaleY, 1) x (the camera's look-at view)

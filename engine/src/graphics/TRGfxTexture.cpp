@@ -6,7 +6,8 @@
  *         each texture's pixels are like (its facts), by GPU texture name.
  * Needs:  SDL2_image (PNG and JPEG decoding to 8-bit RGBA, top row first),
  *         TRGraphics (active program, error check), TRGfxInternal (texture
- *         binding, uniform values, the renderer's largest texture), GLEW.
+ *         binding, uniform values, the renderer's largest texture, the
+ *         pictures decoded ahead by TRGfxLoadAhead), GLEW.
  * Sections: picture sizes, facts, loading, binding, releasing, the rest of
  *           the interface, live textures.
  *
@@ -17,6 +18,10 @@
  * or than TR_TEXTURE_PIXELS_MAX pixels in all: the size of a PNG or JPEG
  * file is read from its header before anything is decoded, so a file that
  * claims a huge size costs no memory and no time.
+ *
+ * Decoding (and learning the facts) touches no OpenGL state, so it may run on
+ * the workers that decode a load's pictures ahead; the upload is always made
+ * here, on the GL thread, by the TRGfxTextureLoad that takes the pixels.
  ******************************************************************************/
 #include <SDL.h>
 #include <SDL_image.h>
@@ -207,8 +212,10 @@ int TRGfxTextureIsOpaque(const TRGfxTexture *texture) {
 static int sLiveTextures = 0;
 
 /* Makes a nearest-filtered RGBA texture from rows of 4-byte pixels, the first
-   row becoming v = 0; rowPixels is the stride in pixels. */
-static GLuint UploadPixels(const void *pixels, int width, int height, int rowPixels) {
+   row becoming v = 0; rowPixels is the stride in pixels. The facts are those
+   of the same pixels (LearnFacts). */
+static GLuint UploadPixels(const void *pixels, int width, int height, int rowPixels,
+                           const TRGfxTextureFacts *facts) {
   GLuint name = 0;
   glGenTextures(1, &name);
   TRGfxBindTexture(name);
@@ -220,16 +227,15 @@ static GLuint UploadPixels(const void *pixels, int width, int height, int rowPix
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   TRGfxBindTexture(0);
   if (name) sLiveTextures += 1;
-  const TRGfxTextureFacts facts =
-      LearnFacts((const unsigned char *)pixels, width, height, rowPixels);
-  KeepFacts(name, &facts);
+  KeepFacts(name, facts);
   return name;
 }
 
 /* The texture of one transparent pixel that an unusable picture gets. */
 static GLuint UploadNothing(void) {
   static const unsigned char clear[4] = {0, 0, 0, 0};
-  return UploadPixels(clear, 1, 1, 1);
+  const TRGfxTextureFacts facts = LearnFacts(clear, 1, 1, 1);
+  return UploadPixels(clear, 1, 1, 1, &facts);
 }
 
 static TRGfxTexture *NewRecord(void) {
@@ -239,7 +245,9 @@ static TRGfxTexture *NewRecord(void) {
 }
 
 /* Decodes a picture file to 8-bit RGBA once its size is known to fit; null
-   (with the reason in problem) when it cannot be used. */
+   (with the reason in problem) when it cannot be used. A picture decoded as
+   RGBA already (the usual PNG with alpha) is kept as it is: converting it
+   would only copy it. */
 static SDL_Surface *DecodePicture(const char *path, char *problem, size_t problemSize) {
   SDL_RWops *rw = SDL_RWFromFile(path, "rb");
   if (!rw) {
@@ -265,30 +273,57 @@ static SDL_Surface *DecodePicture(const char *path, char *problem, size_t proble
     SDL_FreeSurface(decoded);
     return nullptr;
   }
+  if (decoded->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_HasColorKey(decoded) &&
+      !SDL_MUSTLOCK(decoded) && decoded->pitch % 4 == 0)
+    return decoded;
   SDL_Surface *rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(decoded);
   if (!rgba) snprintf(problem, problemSize, "%s", SDL_GetError());
   return rgba;
 }
 
-/* Loads a PNG or JPEG picture; called by every state's load step. Returns
-   null for a path longer than 255 characters. */
+/* Decodes a picture file and learns its facts; safe on any thread (it
+   touches no OpenGL state). Called by TRGfxTextureLoad and by the workers
+   that decode pictures ahead. */
+void TRGfxTextureDecodeFile(const char *path, TRGfxDecodedPicture *out) {
+  memset(out, 0, sizeof *out);
+  SDL_Surface *rgba = DecodePicture(path, out->problem, sizeof out->problem);
+  if (!rgba) return;
+  out->surface = rgba;
+  out->pixels = (const unsigned char *)rgba->pixels;
+  out->width = rgba->w;
+  out->height = rgba->h;
+  out->rowPixels = rgba->pitch / 4;
+  out->facts = LearnFacts(out->pixels, out->width, out->height, out->rowPixels);
+}
+
+/* Frees the pixels of a decoded picture (nothing for one that failed). */
+void TRGfxTextureFreeDecoded(TRGfxDecodedPicture *picture) {
+  if (!picture) return;
+  SDL_FreeSurface((SDL_Surface *)picture->surface);
+  picture->surface = nullptr;
+  picture->pixels = nullptr;
+}
+
+/* Loads a PNG or JPEG picture; called by every state's load step. The
+   pixels come from the pictures decoded ahead (TRGfxTextureLoadAhead) when
+   the path is among them, else the file is decoded here. Returns null for a
+   path longer than 255 characters. */
 TRGfxTexture *TRGfxTextureLoad(const char *path) {
   if (!path || strlen(path) > 255) return nullptr;
   TRGfxTexture *texture = NewRecord();
   memcpy(texture->name, path, strlen(path) + 1);
 
-  char problem[512] = {0};
-  SDL_Surface *rgba = DecodePicture(path, problem, sizeof problem);
-  if (!rgba) {
-    ReportUnusable(path, problem);
+  TRGfxDecodedPicture picture;
+  if (!TRGfxTextureTakeAhead(path, &picture)) TRGfxTextureDecodeFile(path, &picture);
+  if (!picture.surface) {
+    ReportUnusable(path, picture.problem);
     *texture->textureName = UploadNothing();
     return texture;
   }
-  SDL_LockSurface(rgba);
-  *texture->textureName = UploadPixels(rgba->pixels, rgba->w, rgba->h, rgba->pitch / 4);
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
+  *texture->textureName = UploadPixels(picture.pixels, picture.width, picture.height,
+                                       picture.rowPixels, &picture.facts);
+  TRGfxTextureFreeDecoded(&picture);
   return texture;
 }
 
@@ -305,7 +340,8 @@ TRGfxTexture *TRGfxTextureLoadFromMemory(const unsigned char *pixels, int width,
     *texture->textureName = UploadNothing();
     return texture;
   }
-  *texture->textureName = UploadPixels(pixels, width, height, width);
+  const TRGfxTextureFacts facts = LearnFacts(pixels, width, height, width);
+  *texture->textureName = UploadPixels(pixels, width, height, width, &facts);
   return texture;
 }
 

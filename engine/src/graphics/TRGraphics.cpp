@@ -609,6 +609,7 @@ void Shader::Destroy() {
 }
 
 void TRGfxExit(void) {
+  TRGfxLoadAheadEnd(); /* no worker decodes on past the image library */
   TRGfxBatchForget(nullptr);
   TRGfxTextureForgetFacts(0); /* the names go with the context */
   if (sContext) TRGfxFontReleaseAll();
