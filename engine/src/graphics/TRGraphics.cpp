@@ -489,14 +489,19 @@ static GLuint CompileStage(GLenum stage, const char *source, const char *name) {
 /* Builds and links one GPU program; see the header. Positions go to
    attribute 0: some compatibility drivers draw nothing unless attribute 0 is
    fed. */
-unsigned int TRGfxBuildProgram(const char *vertexSource, const char *fragmentSource,
-                               const char *name) {
-  if (!name) name = "program";
+/* Compiles both stages and links them, the attributes bound first: at the
+   given locations (one per attribute, -1 for none), or without them
+   aPosition at 0. A program that does not link halts with its log. */
+static GLuint CompileAndLink(const char *vertexSource, const char *fragmentSource, const char *name,
+                             const GLint *locations) {
   GLuint program = glCreateProgram();
   glAttachShader(program, CompileStage(GL_VERTEX_SHADER, vertexSource ? vertexSource : "", name));
   glAttachShader(program,
                  CompileStage(GL_FRAGMENT_SHADER, fragmentSource ? fragmentSource : "", name));
-  glBindAttribLocation(program, 0, "aPosition");
+  if (!locations) glBindAttribLocation(program, 0, "aPosition");
+  for (int a = 0; locations && a < TR_GFX_A_COUNT; ++a)
+    if (locations[a] >= 0)
+      glBindAttribLocation(program, (GLuint)locations[a], TR_GFX_ATTRIBUTE_NAMES[a]);
   glLinkProgram(program);
   GLint linked = 0;
   glGetProgramiv(program, GL_LINK_STATUS, &linked);
@@ -508,29 +513,19 @@ unsigned int TRGfxBuildProgram(const char *vertexSource, const char *fragmentSou
   return program;
 }
 
+unsigned int TRGfxBuildProgram(const char *vertexSource, const char *fragmentSource,
+                               const char *name) {
+  return CompileAndLink(vertexSource, fragmentSource, name ? name : "program", nullptr);
+}
+
 /* Builds the plain twin of a mode's program, its attributes at the general
    program's locations so that the vertex arrays set up for one feed the
    other. */
 static GLuint BuildPlainProgram(int mode, const char *name) {
   char plainName[64];
   snprintf(plainName, sizeof plainName, "plain %s", name);
-  GLuint program = glCreateProgram();
-  glAttachShader(program, CompileStage(GL_VERTEX_SHADER, TR_VERTEX_SOURCES[mode], plainName));
-  glAttachShader(program,
-                 CompileStage(GL_FRAGMENT_SHADER, TR_PLAIN_FRAGMENT_SOURCES[mode], plainName));
-  for (int a = 0; a < TR_GFX_A_COUNT; ++a)
-    if (sPrograms[mode].attributes[a] >= 0)
-      glBindAttribLocation(program, (GLuint)sPrograms[mode].attributes[a],
-                           TR_GFX_ATTRIBUTE_NAMES[a]);
-  glLinkProgram(program);
-  GLint linked = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &linked);
-  if (linked != GL_TRUE) {
-    char what[160];
-    snprintf(what, sizeof what, "the %s does not link:", plainName);
-    HaltWithLog(__LINE__, program, true, what);
-  }
-  return program;
+  return CompileAndLink(TR_VERTEX_SOURCES[mode], TR_PLAIN_FRAGMENT_SOURCES[mode], plainName,
+                        sPrograms[mode].attributes);
 }
 
 /* Creates the context and both GPU programs; called by TRSysInit. Returns 0
@@ -581,28 +576,24 @@ int TRGfxInit(int width, int height) {
 }
 
 /* Deletes every program with its shaders; part of the engine's shutdown. */
+/* Deletes a program with its shaders (while the context lives) and clears
+   the name. */
+static void DeleteProgram(GLuint *name) {
+  GLuint program = *name;
+  *name = 0;
+  if (!program || !sContext) return;
+  GLuint shaders[3];
+  GLsizei count = 0;
+  glGetAttachedShaders(program, 3, &count, shaders);
+  for (GLsizei i = 0; i < count; ++i) glDeleteShader(shaders[i]);
+  glDeleteProgram(program);
+  TRGfxCheckError(__LINE__, "Shader::Destroy");
+}
+
 void Shader::Destroy() {
   for (int slot = 0; slot < 3; ++slot) {
-    GLuint program = Shader::programs[slot];
-    if (!program || !sContext) continue;
-    GLuint shaders[3];
-    GLsizei count = 0;
-    glGetAttachedShaders(program, 3, &count, shaders);
-    for (GLsizei i = 0; i < count; ++i) glDeleteShader(shaders[i]);
-    glDeleteProgram(program);
-    Shader::programs[slot] = 0;
-    TRGfxCheckError(__LINE__, "Shader::Destroy");
-  }
-  for (int slot = 0; slot < 3; ++slot) {
-    GLuint program = sPlainPrograms[slot];
-    sPlainPrograms[slot] = 0;
-    if (!program || !sContext) continue;
-    GLuint shaders[3];
-    GLsizei count = 0;
-    glGetAttachedShaders(program, 3, &count, shaders);
-    for (GLsizei i = 0; i < count; ++i) glDeleteShader(shaders[i]);
-    glDeleteProgram(program);
-    TRGfxCheckError(__LINE__, "Shader::Destroy");
+    DeleteProgram(&Shader::programs[slot]);
+    DeleteProgram(&sPlainPrograms[slot]);
   }
   sBoundProgram = 0;
   Shader::renderMode = TR_RENDER_NONE;
