@@ -29,14 +29,18 @@ soak_run() {
   status=$?
 }
 
-# 1. A quick soak of 1000 frames passes, prints its seed and a line per screen.
-soak_run quick --seed 7 --frames 1000 --quick
+# 1. A quick soak of 3000 frames passes, prints its seed and a line per screen,
+# and reaches every screen (a short run is steered to the screens it has
+# not shown yet).
+soak_run quick --seed 7 --frames 3000 --quick --every-screen
 [ "$status" -eq 0 ] || fail "the soak failed (status $status): $(grep -i 'fail\|error' "$out/quick" | head -5)"
-grep -q '^vexlor-soak: seed 7, 1000 frames (replay: vexlor-soak --seed 7 --frames 1000 --quick)$' "$out/quick" ||
+grep -q '^vexlor-soak: seed 7, 3000 frames (replay: vexlor-soak --seed 7 --frames 3000 --quick)$' "$out/quick" ||
   fail "the seed and the replay command are not printed"
-grep -q '^vexlor-soak: 1000 frames in ' "$out/quick" || fail "the frames run are not reported"
-[ "$(grep -cE '^(splash logo|title menu|level select|instructions|credits|mission [123]|pause menu|pause: [a-z ]+) +[0-9]+ ' "$out/quick")" -eq 13 ] ||
-  fail "the table of screens is not complete: $(cat "$out/quick")"
+grep -q '^vexlor-soak: 3000 frames in ' "$out/quick" || fail "the frames run are not reported"
+[ "$(grep -cE '^(splash logo|title menu|level select|instructions|credits|mission [123]|pause menu|pause: [a-z ]+) +[1-9][0-9]* ' "$out/quick")" -eq 13 ] ||
+  fail "not every screen had frames: $(cat "$out/quick")"
+grep -qE '^vexlor-soak: every screen reached by frame [0-9]+$' "$out/quick" ||
+  fail "the frame every screen was reached by is not reported"
 grep -q '^vexlor-soak: no failure$' "$out/quick" || fail "no verdict"
 
 # 2. The same seed gives the same run: frames and visits per screen agree.
