@@ -17,7 +17,8 @@
  * has had the fewest frames (always while a screen has had none, so that a
  * short run reaches every screen: a quick run of 3000 frames, a full one of
  * 20000). A route is followed over the visits it takes; the screens passed
- * on it get a short stretch. Stuck: the screen is still showing
+ * on it, and until every screen has been reached any screen shown before,
+ * get a short stretch. Stuck: the screen is still showing
  * SOAK_STUCK_FRAMES frames (five seconds of game time) after the soak began
  * to leave it; every way out of every screen takes two seconds at most.
  ******************************************************************************/
@@ -110,7 +111,11 @@ static void StartVisit(int screen, long frame) {
   if (screen < 0) return;
   sVisits[screen] += 1;
   if (screen == sRouteTarget) sRouteTarget = SOAK_SCREEN_NONE;
-  const bool passing = sRouteTarget != SOAK_SCREEN_NONE;
+  /* Until every screen has been reached, a screen already shown is passed
+     quickly too, whatever brought the run there (the stream leaving a
+     screen just reached for a mission played before, say). */
+  const bool passing = sRouteTarget != SOAK_SCREEN_NONE ||
+                       (sFrames[screen] > 0 && sScreensReached < SOAK_SCREEN_COUNT);
   if (!SoakScreenIsMission(screen)) {
     if (gGameStateCurr < GS_MISSION_1 || gGameStateCurr > GS_MISSION_3) sMissionState = -1;
     sVisit.stretch = passing ? RouteStretch() : StretchOf(screen);
