@@ -6,9 +6,8 @@
 set -u
 # An X screen of its own: the game's and the benchmark's windows are both
 # titled "Vexlor", and this suite finds and closes windows by that title.
-if [ -z "${VEXLOR_GAME_START_SCREEN:-}" ] && command -v xvfb-run >/dev/null; then
-  VEXLOR_GAME_START_SCREEN=1 exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
-fi
+. "$(dirname "$0")/support/own_screen.sh"
+run_on_own_screen VEXLOR_GAME_START_SCREEN "$0" "$@"
 build="$1"
 game="$build/bin/vexlor"
 tool="$build/tests/x11_window"

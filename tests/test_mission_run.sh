@@ -12,9 +12,8 @@
 set -u
 # The game's windows are all titled "Vexlor", and other tests close windows
 # by that title: these runs get an X screen of their own.
-if [ -z "${VEXLOR_MISSION_RUN_SCREEN:-}" ] && command -v xvfb-run >/dev/null; then
-  VEXLOR_MISSION_RUN_SCREEN=1 exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
-fi
+. "$(dirname "$0")/support/own_screen.sh"
+run_on_own_screen VEXLOR_MISSION_RUN_SCREEN "$0" "$@"
 build="$1"
 source="$2"
 game="$build/bin/vexlor"

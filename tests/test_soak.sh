@@ -3,14 +3,14 @@
 # and mouse over every screen, each frame checked for OpenGL errors, broken
 # pause flags and positions that are not numbers, each entry of the title and
 # the level select for what is alive, each way out of a screen for being
-# stuck; in the sanitizer build with its checks too. The same seed gives the
-# same run, and each of the checks catches the fault it is there for.
+# stuck; in the sanitizer build with its checks too. A short run reaches
+# every screen, the same seed gives the same run, and each of the checks
+# catches the fault it is there for (a screen never reached among them).
 # Arguments: the build folder and the source folder.
 set -u
 # An X screen of its own: other tests close the game's windows by title.
-if [ -z "${VEXLOR_SOAK_SCREEN:-}" ] && command -v xvfb-run >/dev/null; then
-  VEXLOR_SOAK_SCREEN=1 exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
-fi
+. "$(dirname "$0")/support/own_screen.sh"
+run_on_own_screen VEXLOR_SOAK_SCREEN "$0" "$@"
 build=$(cd "$1" && pwd)
 soak="$build/bin/vexlor-soak"
 out=$(mktemp -d)
@@ -29,14 +29,18 @@ soak_run() {
   status=$?
 }
 
-# 1. A quick soak of 1000 frames passes, prints its seed and a line per screen.
-soak_run quick --seed 7 --frames 1000 --quick
+# 1. A quick soak of 2000 frames passes, prints its seed and a line per screen,
+# and reaches every screen (a short run is steered to the screens it has
+# not shown yet).
+soak_run quick --seed 7 --frames 2000 --quick --every-screen
 [ "$status" -eq 0 ] || fail "the soak failed (status $status): $(grep -i 'fail\|error' "$out/quick" | head -5)"
-grep -q '^vexlor-soak: seed 7, 1000 frames (replay: vexlor-soak --seed 7 --frames 1000 --quick)$' "$out/quick" ||
+grep -q '^vexlor-soak: seed 7, 2000 frames (replay: vexlor-soak --seed 7 --frames 2000 --quick)$' "$out/quick" ||
   fail "the seed and the replay command are not printed"
-grep -q '^vexlor-soak: 1000 frames in ' "$out/quick" || fail "the frames run are not reported"
-[ "$(grep -cE '^(splash logo|title menu|level select|instructions|credits|mission [123]|pause menu|pause: [a-z ]+) +[0-9]+ ' "$out/quick")" -eq 13 ] ||
-  fail "the table of screens is not complete: $(cat "$out/quick")"
+grep -q '^vexlor-soak: 2000 frames in ' "$out/quick" || fail "the frames run are not reported"
+[ "$(grep -cE '^(splash logo|title menu|level select|instructions|credits|mission [123]|pause menu|pause: [a-z ]+) +[1-9][0-9]* ' "$out/quick")" -eq 13 ] ||
+  fail "not every screen had frames: $(cat "$out/quick")"
+grep -qE '^vexlor-soak: every screen reached by frame [0-9]+$' "$out/quick" ||
+  fail "the frame every screen was reached by is not reported"
 grep -q '^vexlor-soak: no failure$' "$out/quick" || fail "no verdict"
 
 # 2. The same seed gives the same run: frames and visits per screen agree.
@@ -60,6 +64,14 @@ gl-error|30|OpenGL reports error 0x0500 after the frame
 leak|10|after the last state was left, 1 textures, 0 meshes .* are still alive
 stuck|500|stuck: the title menu still shows 300 frames after the soak began to leave it by
 EOF2
+
+# 4. --every-screen fails a run too short to reach every screen, and says so.
+soak_run short --seed 3 --frames 100 --quick --every-screen
+[ "$status" -eq 1 ] || fail "--every-screen on 100 frames: status $status, not 1"
+grep -q '^vexlor-soak: FAIL: some screen got no frame (see the table)$' "$out/short" ||
+  fail "--every-screen on 100 frames: no report: $(grep -v '^  ' "$out/short" | tail -3)"
+grep -qE '^vexlor-soak: [0-9]+ of 13 screens reached$' "$out/short" ||
+  fail "--every-screen on 100 frames: the screens reached are not reported"
 
 if [ $failures -eq 0 ]; then echo "all soak checks passed"; exit 0; fi
 exit 1

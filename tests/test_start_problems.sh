@@ -6,9 +6,8 @@
 # Arguments: the build folder and the source folder.
 set -u
 # An X screen of its own: other tests close the game's windows by title.
-if [ -z "${VEXLOR_START_SCREEN:-}" ] && command -v xvfb-run >/dev/null; then
-  VEXLOR_START_SCREEN=1 exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
-fi
+. "$(dirname "$0")/support/own_screen.sh"
+run_on_own_screen VEXLOR_START_SCREEN "$0" "$@"
 build=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
 game="$build/bin/vexlor"

@@ -11,6 +11,7 @@
 # Use, at the top of a test (arguments: the build folder, the source folder):
 #   . "$(dirname "$0")/support/mission_runs.sh"
 #   start_mission_runs "$0" "$@"
+. "$(dirname "${BASH_SOURCE[0]}")/own_screen.sh"
 
 # Re-runs the test on an X screen of its own (the game's windows are all
 # titled "Vexlor", and other tests close windows by that title), then sets
@@ -18,9 +19,7 @@
 # failures.
 start_mission_runs() {
   local script="$1"; shift
-  if [ -z "${VEXLOR_MISSION_RUN_SCREEN:-}" ] && command -v xvfb-run >/dev/null; then
-    VEXLOR_MISSION_RUN_SCREEN=1 exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$script" "$@"
-  fi
+  run_on_own_screen VEXLOR_MISSION_RUN_SCREEN "$script" "$@"
   build=$(cd "$1" && pwd)
   source=$(cd "$2" && pwd)
   game="$build/bin/vexlor"

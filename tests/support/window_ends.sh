@@ -8,6 +8,7 @@
 # Use, at the top of a test (arguments: the build folder, the source folder):
 #   . "$(dirname "$0")/support/window_ends.sh"
 #   end_window_in_every_screen close "$0" "$@"     (or destroy)
+. "$(dirname "${BASH_SOURCE[0]}")/own_screen.sh"
 
 # The screens: name|arguments|script events (frame:key ...)|frame to end it
 # at|a Python test of the trace line of that frame (f). The script holds
@@ -29,9 +30,7 @@ quit confirmation|--mission 1|30:ESCAPE 40:UP 50:ENTER|80|f["pause"]["open"] == 
 end_window_in_every_screen() {
   local action="$1" script="$2"; shift 2
   # An X screen of its own: the window is found by its title.
-  if [ -z "${VEXLOR_WINDOW_END_SCREEN:-}" ] && command -v xvfb-run >/dev/null; then
-    VEXLOR_WINDOW_END_SCREEN=1 exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$script" "$@"
-  fi
+  run_on_own_screen VEXLOR_WINDOW_END_SCREEN "$script" "$@"
   local build game tool out failures=0
   build=$(cd "$1" && pwd)
   game="$build/bin/vexlor"

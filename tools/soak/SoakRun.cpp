@@ -2,21 +2,25 @@
  * SoakRun.cpp - vexlor-soak: the soak: a seeded random stream over every
  * screen, a way out of each after a while, and the share of frames each got
  *
- * Owns:   the run's generator, the visit of the screen showing, the frames,
- *         visits and longest stays per screen, the report.
+ * Owns:   the run's generator, the visit of the screen showing, the route
+ *         being followed, the frames, visits and longest stays per screen,
+ *         the report.
  * Needs:  SoakTool.h, SoakDriver, SoakStream, SoakScreens, SoakCounts, SDL
  *         (the clock for the report).
  * Sections: visits, the policy, the report, the run.
  *
  * Each visit of a screen gets a random stretch of the stream (a few seconds
  * on menus, up to a minute and a half in a mission; an eighth of that in a
- * quick run, which reaches every screen in a few thousand frames); when it is over and the
- * stream has not left the screen by itself, the soak leaves it as a player
- * would, by a way out picked with the weights of SoakScreens or toward the
- * screen that has had the fewest frames. Stuck: the
- * screen is still showing SOAK_STUCK_FRAMES frames (five seconds of game
- * time) after the soak began to leave it; every way out of every screen
- * takes two seconds at most.
+ * quick run); when it is over and the stream has not left the screen by
+ * itself, the soak leaves it as a player would, by a way out picked with the
+ * weights of SoakScreens or by the first step of a route to the screen that
+ * has had the fewest frames (always while a screen has had none, so that a
+ * short run reaches every screen: a quick run of 3000 frames, a full one of
+ * 20000). A route is followed over the visits it takes; the screens passed
+ * on it, and until every screen has been reached any screen shown before,
+ * get a short stretch. Stuck: the screen is still showing
+ * SOAK_STUCK_FRAMES frames (five seconds of game time) after the soak began
+ * to leave it; every way out of every screen takes two seconds at most.
  ******************************************************************************/
 #include <SDL.h>
 #include <stdio.h>
@@ -31,6 +35,8 @@
 #define SOAK_STUCK_FRAMES 300
 #define SOAK_PROGRESS_FRAMES 10000
 #define SOAK_QUICK_DIVISOR 8
+#define SOAK_ROUTE_STRETCH 20 /* at most, on a screen passed on a route */
+#define SOAK_ROUTE_ODDS 0.5   /* of a route to the fewest frames, all reached */
 
 /* ---- visits --------------------------------------------------------------------- */
 struct SoakVisit {
@@ -50,6 +56,8 @@ static long sLongest[SOAK_SCREEN_COUNT];
 static double sSeconds[SOAK_SCREEN_COUNT]; /* wall time of its frames */
 static Uint64 sLastFrameEnd = 0;
 static long sFrameLimit = 0;
+static int sScreensReached = 0; /* screens that have had a frame            */
+static long sAllReachedAt = 0;  /* the frame the last of them had its first */
 static int sStayDivisor = 1;
 
 /* How long the stream plays a screen before the soak leaves it (divided
@@ -84,6 +92,15 @@ static void EndVisit(long frame) {
 static GameStateId sMissionState = -1;
 static long sMissionStart = 0, sMissionStretch = 0;
 
+/* The screen the soak is heading for, over as many visits as the route to
+   it takes (SOAK_SCREEN_NONE: none). A screen passed on the way gets only a
+   short stretch of the stream, so that its random Enter or Escape seldom
+   takes the run elsewhere first; when it does, the route is found again
+   from wherever the run is. */
+static int sRouteTarget = SOAK_SCREEN_NONE;
+
+static long RouteStretch(void) { return SoakRandomBetween(&sRandom, 0, SOAK_ROUTE_STRETCH); }
+
 static void StartVisit(int screen, long frame) {
   EndVisit(frame);
   sVisit.screen = screen;
@@ -93,9 +110,15 @@ static void StartVisit(int screen, long frame) {
   sVisit.way = 0;
   if (screen < 0) return;
   sVisits[screen] += 1;
+  if (screen == sRouteTarget) sRouteTarget = SOAK_SCREEN_NONE;
+  /* Until every screen has been reached, a screen already shown is passed
+     quickly too, whatever brought the run there (the stream leaving a
+     screen just reached for a mission played before, say). */
+  const bool passing = sRouteTarget != SOAK_SCREEN_NONE ||
+                       (sFrames[screen] > 0 && sScreensReached < SOAK_SCREEN_COUNT);
   if (!SoakScreenIsMission(screen)) {
     if (gGameStateCurr < GS_MISSION_1 || gGameStateCurr > GS_MISSION_3) sMissionState = -1;
-    sVisit.stretch = StretchOf(screen);
+    sVisit.stretch = passing ? RouteStretch() : StretchOf(screen);
     return;
   }
   if (gGameStateCurr != sMissionState) {
@@ -104,27 +127,50 @@ static void StartVisit(int screen, long frame) {
     sMissionStretch = StretchOf(screen);
   }
   sVisit.stretch = sMissionStretch - (frame - sMissionStart);
+  if (passing) {
+    const long shortStretch = RouteStretch();
+    if (shortStretch < sVisit.stretch) sVisit.stretch = shortStretch;
+  }
 }
 
 /* ---- the policy --------------------------------------------------------------------- */
 
-/* The way out of a screen: half the time the one toward the screen that has
-   had the fewest frames so far (so that a short run reaches every screen
-   too), otherwise one picked by the ways' weights. */
-static int PickWayOut(int screen) {
-  const int ways = SoakScreenWays(screen);
-  if (SoakRandomChance(&sRandom, 0.5)) {
-    int best = -1;
-    long fewest = 0;
-    for (int way = 0; way < ways; ++way) {
-      const int leads = SoakWayLeadsTo(screen, way);
-      if (leads < 0) continue;
-      if (best < 0 || sFrames[leads] < fewest) {
-        best = way;
-        fewest = sFrames[leads];
-      }
+/* The screen with the fewest frames so far that a route from this one
+   reaches (not this one), ties broken at random; SOAK_SCREEN_NONE when
+   there is none. */
+static int FewestFramesTarget(int screen) {
+  int target = SOAK_SCREEN_NONE, ties = 0;
+  for (int other = 0; other < SOAK_SCREEN_COUNT; ++other) {
+    if (SoakRouteWay(screen, other) < 0) continue;
+    if (target >= 0 && sFrames[other] > sFrames[target]) continue;
+    if (target < 0 || sFrames[other] < sFrames[target]) {
+      target = other;
+      ties = 1;
+    } else if (SoakRandomBelow(&sRandom, ++ties) == 0) {
+      target = other;
     }
-    if (best >= 0) return best;
+  }
+  return target;
+}
+
+/* The way out of a screen: the next step of the route while one is being
+   followed; otherwise the first step of a route to the screen that has had
+   the fewest frames so far - always while a screen the soak can still
+   reach has had none (so that a short run reaches every screen), half the
+   time after that - and the rest of the time one picked by the ways'
+   weights. */
+static int PickWayOut(int screen) {
+  if (sRouteTarget != SOAK_SCREEN_NONE) {
+    const int way = SoakRouteWay(screen, sRouteTarget);
+    if (way >= 0) return way;
+    sRouteTarget = SOAK_SCREEN_NONE;
+  }
+  const int ways = SoakScreenWays(screen);
+  const int target = FewestFramesTarget(screen);
+  if (target != SOAK_SCREEN_NONE &&
+      (sFrames[target] == 0 || SoakRandomChance(&sRandom, SOAK_ROUTE_ODDS))) {
+    sRouteTarget = target;
+    return SoakRouteWay(screen, target);
   }
   int weights[8];
   for (int way = 0; way < ways && way < 8; ++way) weights[way] = SoakWayWeight(screen, way);
@@ -134,7 +180,11 @@ static int PickWayOut(int screen) {
 /* The keys of the frame about to start: the random stream during the
    visit's stretch, then the way out, one tap every other frame. */
 static void SoakRunInput(SoakInput *input, long frame, int screen) {
-  if (screen != sVisit.screen) StartVisit(screen, frame);
+  /* The title's exit starts the game again on the title: a new visit, not
+     the old one still leaving by the exit. */
+  static int exitsSeen = 0;
+  if (screen != sVisit.screen || SoakExitsTaken() != exitsSeen) StartVisit(screen, frame);
+  exitsSeen = SoakExitsTaken();
   if (screen < 0) return;
   /* The stuck screen made on purpose: nothing is pressed on the title menu. */
   const bool idle = SoakFault() == SOAK_FAULT_STUCK && screen == SOAK_SCREEN_TITLE;
@@ -167,6 +217,7 @@ static void SoakRunInput(SoakInput *input, long frame, int screen) {
 static bool SoakRunFrameDone(long frame, int screen) {
   const Uint64 now = SDL_GetPerformanceCounter();
   if (screen >= 0) {
+    if (sFrames[screen] == 0 && ++sScreensReached == SOAK_SCREEN_COUNT) sAllReachedAt = frame;
     sFrames[screen] += 1;
     if (sLastFrameEnd)
       sSeconds[screen] += (double)(now - sLastFrameEnd) / (double)SDL_GetPerformanceFrequency();
@@ -223,6 +274,8 @@ int RunSoak(const SoakOptions *options) {
       "started again after each\n",
       done, seconds, seconds > 0 ? (double)done / seconds : 0.0, SoakExitsTaken());
   const bool every = PrintShares(done);
+  if (sAllReachedAt > 0) printf("vexlor-soak: every screen reached by frame %ld\n", sAllReachedAt);
+  else printf("vexlor-soak: %d of %d screens reached\n", sScreensReached, SOAK_SCREEN_COUNT);
   char counts[200];
   const SoakCounts left = ReadSoakCounts();
   FormatSoakCounts(left, counts, sizeof counts);

@@ -2,9 +2,10 @@
  * SoakScreens.cpp - vexlor-soak: which screen shows, and the guided key that
  * leaves it
  *
- * Owns:   the screen names, the table of ways out and their weights.
+ * Owns:   the screen names, the table of ways out and their weights, the
+ *         search for a route between screens.
  * Needs:  SoakScreens.h, the game's state and menu globals, TRInput.
- * Sections: screens, ways out, the guided key.
+ * Sections: screens, ways out, routes, the guided key.
  ******************************************************************************/
 #include "SoakScreens.h"
 
@@ -95,10 +96,9 @@ const char *SoakWayName(int screen, int way) {
   return WAYS[screen].names[way];
 }
 
-int SoakWayLeadsTo(int screen, int way) {
-  const int mission = gGameStateCurr >= GS_MISSION_1 && gGameStateCurr <= GS_MISSION_3
-                          ? SOAK_SCREEN_MISSION_1 + (gGameStateCurr - GS_MISSION_1)
-                          : SOAK_SCREEN_NONE;
+/* The screen a way out leads to, the pause menu's screens taken as those of
+   the given mission screen (SOAK_SCREEN_NONE outside a mission). */
+static int WayLeadsIn(int screen, int way, int mission) {
   static const int TITLE_LEADS[4] = {SOAK_SCREEN_LEVEL_SELECT, SOAK_SCREEN_CREDITS,
                                      SOAK_SCREEN_INSTRUCTIONS, SOAK_SCREEN_TITLE};
   static const int LEVEL_LEADS[4] = {SOAK_SCREEN_TITLE, SOAK_SCREEN_MISSION_1,
@@ -123,6 +123,84 @@ int SoakWayLeadsTo(int screen, int way) {
     case SOAK_SCREEN_RESTART_FADE: return mission;
     default: return SOAK_SCREEN_NONE;
   }
+}
+
+/* The mission screen of the state running now, or SOAK_SCREEN_NONE. */
+static int RunningMissionScreen(void) {
+  return gGameStateCurr >= GS_MISSION_1 && gGameStateCurr <= GS_MISSION_3
+             ? SOAK_SCREEN_MISSION_1 + (gGameStateCurr - GS_MISSION_1)
+             : SOAK_SCREEN_NONE;
+}
+
+/* ---- routes ---------------------------------------------------------------------
+ * A place on the map of screens is a screen and the mission it belongs to:
+ * the pause menu of mission 1 is not that of mission 2 (resume leads back to
+ * its own mission). Places are numbered screen * 4 + the mission's index
+ * (0 outside a mission, 1 to 3). The map is small (52 places): a breadth-
+ * first search over it per question, on the stack, costs next to nothing. */
+#define SOAK_PLACE_MISSIONS 4
+#define SOAK_PLACES (SOAK_SCREEN_COUNT * SOAK_PLACE_MISSIONS)
+
+static int MissionIndex(int mission) {
+  return mission >= SOAK_SCREEN_MISSION_1 && mission <= SOAK_SCREEN_MISSION_3
+             ? 1 + (mission - SOAK_SCREEN_MISSION_1)
+             : 0;
+}
+
+/* The place a screen is, reached from a place of the given mission: a
+   mission screen is its own mission's, the pause menu's screens keep the
+   mission (they are the last ids), every other screen is outside one. */
+static int PlaceOf(int screen, int mission) {
+  if (SoakScreenIsMission(screen)) mission = screen;
+  else if (screen < SOAK_SCREEN_PAUSE) mission = SOAK_SCREEN_NONE;
+  return screen * SOAK_PLACE_MISSIONS + MissionIndex(mission);
+}
+
+/* Fills first[place] with the way out of the screen showing that begins the
+   shortest route to that place (-1: not reachable, or the start itself) and
+   steps[place] with the number of ways out that route takes. */
+static void FindRoutes(int screen, int first[SOAK_PLACES], int steps[SOAK_PLACES]) {
+  int queue[SOAK_PLACES];
+  for (int place = 0; place < SOAK_PLACES; ++place) {
+    first[place] = -1;
+    steps[place] = -1;
+  }
+  if (screen < 0 || screen >= SOAK_SCREEN_COUNT) return;
+  int head = 0, tail = 0;
+  const int start = PlaceOf(screen, RunningMissionScreen());
+  steps[start] = 0;
+  queue[tail++] = start;
+  while (head < tail) {
+    const int place = queue[head++];
+    const int from = place / SOAK_PLACE_MISSIONS;
+    const int index = place % SOAK_PLACE_MISSIONS;
+    const int mission = index ? SOAK_SCREEN_MISSION_1 + index - 1 : SOAK_SCREEN_NONE;
+    for (int way = 0; way < SoakScreenWays(from); ++way) {
+      const int to = WayLeadsIn(from, way, mission);
+      if (to < 0) continue;
+      const int next = PlaceOf(to, mission);
+      if (steps[next] >= 0) continue;
+      steps[next] = steps[place] + 1;
+      first[next] = place == start ? way : first[place];
+      queue[tail++] = next;
+    }
+  }
+}
+
+int SoakRouteWay(int screen, int target) {
+  if (target < 0 || target >= SOAK_SCREEN_COUNT || target == screen) return -1;
+  int first[SOAK_PLACES], steps[SOAK_PLACES];
+  FindRoutes(screen, first, steps);
+  /* A pause screen is a place in each mission: the nearest of them. */
+  int way = -1, fewest = 0;
+  for (int index = 0; index < SOAK_PLACE_MISSIONS; ++index) {
+    const int place = target * SOAK_PLACE_MISSIONS + index;
+    if (first[place] >= 0 && (way < 0 || steps[place] < fewest)) {
+      way = first[place];
+      fewest = steps[place];
+    }
+  }
+  return way;
 }
 
 /* ---- the guided key ------------------------------------------------------------- */

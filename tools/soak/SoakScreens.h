@@ -3,11 +3,12 @@
  * player presses to leave it by a chosen way
  *
  * Owns:   the screen ids, their names and classes, the ways out of each
- *         screen with their weights, the guided key.
+ *         screen with their weights, the routes between screens, the guided
+ *         key.
  * Needs:  GameStates, TitleScreen, LevelSelect, PauseMenu, OptionsScreen,
  *         QuitConfirmation (the globals that tell the screens apart and where
  *         their highlight is), TRInput (key codes).
- * Sections: screens, ways out, the guided key.
+ * Sections: screens, ways out, routes, the guided key.
  *
  * A screen is finer than a game state: the title shows its splash logo or
  * its menu, and a mission runs, or is paused on the bare pause menu, its
@@ -73,9 +74,15 @@ int SoakWayWeight(int screen, int way);
 /* A short name of a way out ("the quit entry", ...). */
 const char *SoakWayName(int screen, int way);
 
-/* The screen a way out leads to (for the pause menu's screens, in the
-   mission running now). */
-int SoakWayLeadsTo(int screen, int way);
+/* ---- routes ---------------------------------------------------------------------- */
+
+/* The way out of the screen showing that begins the shortest route (the
+   fewest ways out taken) to the target screen, through the screens the ways
+   lead to; -1 when the target is the screen showing or cannot be reached
+   from it (the splash logo shows once a run). The pause menu's screens
+   belong to the mission running: from mission 1's pause menu, mission 2 is
+   reached by quitting to the level select. */
+int SoakRouteWay(int screen, int target);
 
 /* ---- the guided key ------------------------------------------------------------- */
 
