@@ -83,6 +83,14 @@ static const char *TR_VERTEX_SOURCES[3] = {
     "}\n",
 };
 
+/* The texel c of a fragment, its coordinate moved by the texture offset and
+   wrapped once above 1: shared by the general and the plain texture shaders. */
+#define TR_TEXEL_LOOKUP                               \
+  "  vec2 t = vTextureCoordinate + uTextureOffset;\n" \
+  "  if (t.x > 1.0) t.x -= 1.0;\n"                    \
+  "  if (t.y > 1.0) t.y -= 1.0;\n"                    \
+  "  vec4 c = texture2D(uTexture, t);\n"
+
 static const char *TR_FRAGMENT_SOURCES[3] = {
     "",
     "//precision mediump float;\n"
@@ -101,11 +109,7 @@ static const char *TR_FRAGMENT_SOURCES[3] = {
     "uniform float uTransparencyValue;\n"
     "uniform vec4 uTintColor;\n"
     "varying vec2 vTextureCoordinate;\n"
-    "void main() {\n"
-    "  vec2 t = vTextureCoordinate + uTextureOffset;\n"
-    "  if (t.x > 1.0) t.x -= 1.0;\n"
-    "  if (t.y > 1.0) t.y -= 1.0;\n"
-    "  vec4 c = texture2D(uTexture, t);\n"
+    "void main() {\n" TR_TEXEL_LOOKUP
     "  vec3 rgb = (c.rgb * (1.0 - uBlendColor.w) + uBlendColor.rgb * uBlendColor.w) * uTintColor.rgb;\n"
     "  gl_FragColor = vec4(rgb, c.w * (uTransparencyValue * uTintColor.w));\n"
     "}\n",
@@ -128,11 +132,7 @@ static const char *TR_PLAIN_FRAGMENT_SOURCES[3] = {
     "uniform vec2 uTextureOffset;\n"
     "uniform float uTransparencyValue;\n"
     "varying vec2 vTextureCoordinate;\n"
-    "void main() {\n"
-    "  vec2 t = vTextureCoordinate + uTextureOffset;\n"
-    "  if (t.x > 1.0) t.x -= 1.0;\n"
-    "  if (t.y > 1.0) t.y -= 1.0;\n"
-    "  vec4 c = texture2D(uTexture, t);\n"
+    "void main() {\n" TR_TEXEL_LOOKUP
     "  gl_FragColor = vec4(c.rgb, c.w * uTransparencyValue);\n"
     "}\n",
 };
