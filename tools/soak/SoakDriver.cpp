@@ -158,6 +158,7 @@ static void MakeFault(void) {
    and let the policy go on or end the run. */
 static void SoakFrameDone(void) {
   sFramesDone += 1;
+  WriteTraceFrame(sFramesDone);
   alarm(SOAK_HANG_SECONDS);
   MakeFault();
   CheckFrame();

@@ -9,7 +9,8 @@
  *       the same seed gives the same run); --quick stays on each screen an
  *       eighth as long (for short runs); --every-screen fails the run when
  *       a screen got no frame; --fault gl-error|leak|stuck makes that fault
- *       on purpose (the tool's own test shows each is caught)
+ *       on purpose (the tool's own test shows each is caught); --trace FILE
+ *       writes the game's trace of every frame, as the game's own --trace
  *   vexlor-soak --cycles N
  *       N rounds of title, credits, instructions, level select and each
  *       mission with its pause menu, options, restart and quit
@@ -31,11 +32,12 @@
 
 #include "SoakDriver.h"
 #include "SoakTool.h"
+#include "shell/Trace.h"
 
 /* ---- options ---------------------------------------------------------------------- */
 static const char USAGE[] =
     "usage: vexlor-soak [--frames N] [--seed S] [--quick] [--every-screen] [--fault NAME] | --cycles N\n"
-    "                   [--draw-every N]\n";
+    "                   [--draw-every N] [--trace FILE]\n";
 
 /* A whole decimal number from min to max, nothing else in the text. */
 static bool ReadCount(const char *text, unsigned long long max, unsigned long long *value) {
@@ -62,7 +64,7 @@ static bool ReadFault(const char *name, int *fault) {
 }
 
 static bool ReadOptions(int argc, char **argv, SoakOptions *options) {
-  *options = SoakOptions{100000, 0, false, false, 0, SOAK_FAULT_NONE, 1};
+  *options = SoakOptions{100000, 0, false, false, 0, SOAK_FAULT_NONE, 1, nullptr};
   bool seeded = false;
   for (int i = 1; i < argc; ++i) {
     unsigned long long value = 0;
@@ -87,6 +89,9 @@ static bool ReadOptions(int argc, char **argv, SoakOptions *options) {
                ReadCount(argv[i + 1], 1000000ull, &value) && value > 0) {
       options->drawEvery = (long)value;
       ++i;
+    } else if (strcmp(argv[i], "--trace") == 0 && hasValue && argv[i + 1][0] != 0) {
+      options->tracePath = argv[i + 1];
+      ++i;
     } else if (strcmp(argv[i], "--cycles") == 0 && hasValue &&
                ReadCount(argv[i + 1], 10000ull, &value) && value > 0) {
       options->cycles = (int)value;
@@ -106,6 +111,10 @@ static bool ReadOptions(int argc, char **argv, SoakOptions *options) {
 int main(int argc, char **argv) {
   SoakOptions options;
   if (!ReadOptions(argc, argv, &options)) return 2;
+  if (options.tracePath && !OpenTrace(options.tracePath)) {
+    fprintf(stderr, "vexlor-soak: the trace file %s cannot be written\n", options.tracePath);
+    return 1;
+  }
   if (!StartSoakEngine()) return 1;
   SetSoakFault(options.fault);
   SetSoakDrawEvery(options.drawEvery);
@@ -113,5 +122,11 @@ int main(int argc, char **argv) {
      and the sanitizer build's leak checker could then no longer tell what
      the driver kept from what the game lost. Every state has been left, so
      everything the game made is released by now. */
-  return options.cycles > 0 ? RunStateCycles(&options) : RunSoak(&options);
+  const int status = options.cycles > 0 ? RunStateCycles(&options) : RunSoak(&options);
+  if (!CloseTrace()) {
+    fprintf(stderr, "vexlor-soak: the trace file %s could not be written in full\n",
+            options.tracePath);
+    return 1;
+  }
+  return status;
 }

@@ -17,6 +17,7 @@ struct SoakOptions {
   int cycles;              /* the state cycles: how many (0: run the soak)     */
   int fault;               /* SOAK_FAULT_*: a fault made on purpose            */
   long drawEvery;          /* draw every Nth frame (the game runs the same)    */
+  const char *tracePath;   /* the game's trace of every frame, or null         */
 };
 
 /* Faults the tool can make on purpose, so that its own test sees each check
