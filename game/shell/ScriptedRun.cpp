@@ -4,7 +4,8 @@
  *
  * Owns:   the parsed options, the script and the frames to capture, the
  *         scripted keyboard and mouse state, the frame counter.
- * Needs:  ScriptedRun.h, Trace, GameStates, TREngine (TRInputSetSource,
+ * Needs:  ScriptedRun.h, FileText (the script read whole), Trace,
+ *         GameStates, TREngine (TRInputSetSource,
  *         TRFrameRateControllerSetFixedStep, TRGfxCaptureNextFrame,
  *         gTRSysScaleX / gTRSysScaleY).
  * Sections: numbers and words, script, cursor, options, files, the run.
@@ -20,6 +21,7 @@
 #include <time.h>
 
 #include "TREngine.h"
+#include "shell/FileText.h"
 #include "shell/Trace.h"
 
 /* ---- numbers and words ---------------------------------------------------------- */
@@ -381,30 +383,6 @@ bool ParseRunOptions(int argc, char **argv, RunOptions *options, char *error, si
 
 /* ---- files ---------------------------------------------------------------------------- */
 
-/* Reads a whole file; null when it cannot be read. */
-static char *ReadFileText(const char *path, size_t *length) {
-  FILE *file = fopen(path, "rb");
-  if (file == nullptr) return nullptr;
-  size_t capacity = 4096, used = 0;
-  char *text = static_cast<char *>(malloc(capacity));
-  while (text != nullptr) {
-    used += fread(text + used, 1, capacity - used, file);
-    if (used < capacity) break;
-    char *bigger = static_cast<char *>(realloc(text, capacity * 2));
-    if (bigger == nullptr) free(text);
-    text = bigger;
-    capacity *= 2;
-  }
-  const bool broken = ferror(file) != 0;
-  fclose(file);
-  if (broken) {
-    free(text);
-    return nullptr;
-  }
-  *length = used;
-  return text;
-}
-
 /* True when a file can be written at the path; leaves no file behind that
    was not there. */
 static bool CanWriteFile(const char *path) {
@@ -488,15 +466,14 @@ int PrepareScriptedRun(int argc, char **argv) {
   if (!ParseRunOptions(argc, argv, &sOptions, error, sizeof error)) return RefuseRun(error);
 
   if (sOptions.scriptPath) {
-    size_t length = 0;
-    char *text = ReadFileText(sOptions.scriptPath, &length);
-    if (text == nullptr) {
+    FileText file;
+    if (!ReadFileText(sOptions.scriptPath, FILE_TEXT_ANY_SIZE, &file)) {
       snprintf(error, sizeof error, "--script: \"%s\" cannot be read", sOptions.scriptPath);
       return RefuseRun(error);
     }
     char problem[SCRIPT_ERROR_SIZE];
-    const bool parsed = ParseScript(text, length, &sScript, problem, sizeof problem);
-    free(text);
+    const bool parsed = ParseScript(file.text, file.length, &sScript, problem, sizeof problem);
+    FreeFileText(&file);
     if (!parsed) {
       snprintf(error, sizeof error, "--script: %s: %s", sOptions.scriptPath, problem);
       return RefuseRun(error);
