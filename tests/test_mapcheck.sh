@@ -98,7 +98,7 @@ if [ "$status" -ne 1 ] || ! echo "$out" | grep -qF "the map has 0 objective cell
 fi
 
 # Whatever sound driver the environment names, the checker asks for none
-# (the game's library would otherwise start its sound system and complain).
+# (it never starts the game's sound system, which would complain).
 SDL_AUDIODRIVER=no-such-driver "$check" --mission 3 >/dev/null 2>"$tmp/stderr"
 status=$?
 if [ "$status" -ne 0 ] || [ -s "$tmp/stderr" ]; then
