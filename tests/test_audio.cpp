@@ -1,17 +1,21 @@
 /*******************************************************************************
- * test_audio.cpp - the sound system's life: started before main, harmless
- * without a device, freeing what it is given up, sharing its 36 channels, and
- * living beside the engine's video.
+ * test_audio.cpp - the sound system's life: started before the first test
+ * as the game's entry point starts it, harmless without a device, freeing
+ * what it is given up, sharing its 36 channels, and living beside the
+ * engine's video.
  *
- * Needs:  Audio, SoundLayer, test_audio_capture.h (sox fixtures), SDL's dummy
+ * Needs:  Audio, SoundLayer, SoundTestSupport (sox fixtures), SDL's dummy
  *         audio and video drivers (sound runs in real time but is not heard).
  * Sections: start-up, no device, sound lifetime, channels, video.
  ******************************************************************************/
 #include <gtest/gtest.h>
 
-#include "test_audio_capture.h"
+#include "SoundTestSupport.h"
 
 namespace {
+
+/* Started once before the first test, as the game's entry point starts it. */
+::testing::Environment *const kGameSound = StartGameSoundBeforeTests();
 
 /* Restarts the game's sound system on SDL's dummy driver. */
 bool StartQuietly() {
@@ -30,8 +34,9 @@ bool WaitUntilSilent(SoundChannel channel) {
 
 /* ---- start-up --------------------------------------------------------------- */
 
-/* Runs first: nothing in this program has touched the sound system yet. */
-TEST(Audio, TheSoundSystemIsStartedBeforeMainWith36Channels) {
+/* Runs first: nothing in this program has touched the sound system since
+   its start. */
+TEST(Audio, TheSoundSystemIsStartedBeforeTheFirstTestWith36Channels) {
   if (!getenv("SDL_AUDIODRIVER"))
     GTEST_SKIP() << "no audio driver chosen (tools/run-tests.sh sets one)";
   ASSERT_NE(gSoundSystem, nullptr);

@@ -3,12 +3,12 @@
  * together each get their own channel, a handle whose channel moved on acts on
  * nothing, and releasing a sound silences every channel playing it.
  *
- * Needs:  Audio, test_audio_capture.h (disk-driver capture, sox fixtures).
+ * Needs:  Audio, SoundTestSupport (disk-driver capture, sox fixtures).
  * Sections: overlapping starts, out-of-date handles, release.
  ******************************************************************************/
 #include <gtest/gtest.h>
 
-#include "test_audio_capture.h"
+#include "SoundTestSupport.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
  * test_audio_levels.cpp - every way the game plays a sound is heard at the
  * volume it should have, and files that are not sounds start nothing.
  *
- * Needs:  Audio, test_audio_capture.h (disk-driver capture, sox fixtures).
+ * Needs:  Audio, SoundTestSupport (disk-driver capture, sox fixtures).
  * Sections: play sites and volumes, unusable files.
  ******************************************************************************/
 #include <gtest/gtest.h>
 
-#include "test_audio_capture.h"
+#include "SoundTestSupport.h"
 
 namespace {
 

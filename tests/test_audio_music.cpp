@@ -3,12 +3,12 @@
  * looping, the in-place restart, volume changes reaching what plays, and the
  * music streamed from its file sounding as the same file decoded whole.
  *
- * Needs:  Audio, test_audio_capture.h (disk-driver capture, sox fixtures).
+ * Needs:  Audio, SoundTestSupport (disk-driver capture, sox fixtures).
  * Sections: pause and loop, restart, volume, streaming.
  ******************************************************************************/
 #include <gtest/gtest.h>
 
-#include "test_audio_capture.h"
+#include "SoundTestSupport.h"
 
 namespace {
 
@@ -31,37 +31,26 @@ TEST(AudioMusic, PausedMusicIsSilentAndResumesWhereItStopped) {
   ASSERT_TRUE(StartCapture("pause.raw"));
   Sound *music = nullptr;
 
-  long started = CapturedFrames();
+  PauseMoments m;
+  m.started = CapturedFrames();
   StartMusic(&music, path.c_str());
   ASSERT_NE(music, nullptr);
   EXPECT_EQ(gMusicPlaying, 1);
   WaitFor(0.3);
-  long pausing = CapturedFrames();
+  m.pausing = CapturedFrames();
   PauseChannel(gMusicChannel);
-  long paused = CapturedFrames();
+  m.paused = CapturedFrames();
   WaitFor(0.35);
   ResumeChannel(gMusicChannel);
-  long resumed = CapturedFrames();
+  m.resumed = CapturedFrames();
   WaitFor(0.75);
-  long end = CapturedFrames();
-
-  long onset = FindOnset(started, paused);
-  ASSERT_GE(onset, 0) << "the music was not heard";
-  long halt = FindSilence(onset, resumed);
-  ASSERT_GE(halt, 0) << "the pause did not silence the music";
-  EXPECT_GE(halt, pausing - CAPTURE_BLOCK_FRAMES) << "the music fell silent before the pause";
-  EXPECT_LE(halt, paused + CaptureFrames(0.05)) << "the music fell silent long after the pause";
-  long again = FindOnset(halt, end);
-  ASSERT_GE(again, 0) << "the music did not come back";
-  EXPECT_GE(again - halt, CaptureFrames(0.25)) << "the pause did not hold";
-  long stop = FindSilence(again, end);
-  ASSERT_GE(stop, 0);
+  m.end = CapturedFrames();
 
   /* What was heard before and after the pause adds up to the tone once: the
      music went on from where it halted, not from its beginning. */
-  EXPECT_NEAR((halt - onset) + (stop - again), CaptureFrames(SHAPED_TONE),
-              CaptureFrames(EDGE_TOLERANCE));
-  EXPECT_GT(stop - again, CaptureFrames(0.05));
+  long stop = -1;
+  ASSERT_NO_FATAL_FAILURE(ExpectResumedWhereItHalted(m, SHAPED_TONE, EDGE_TOLERANCE, &stop));
+  const long end = m.end;
 
   /* And it loops: after the fixture's gap the tone comes round again. */
   long looped = FindOnset(stop, end);

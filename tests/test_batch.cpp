@@ -26,17 +26,12 @@ TRGfxVertexList *BuildQuad(unsigned int colour, float span) {
 // A translucent picture whose every texel differs, so that a wrong texture
 // coordinate shows.
 TRGfxTexture *BuildConeTexture() {
-  const int size = 16;
-  std::vector<unsigned char> rgba(size * size * 4);
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      unsigned char *p = &rgba[(y * size + x) * 4];
-      p[0] = (unsigned char)(40 + x * 13);
-      p[1] = (unsigned char)(250 - y * 11);
-      p[2] = (unsigned char)((x * 7 + y * 5) * 3);
-      p[3] = (unsigned char)(120 + (x + y) * 4);
-    }
-  return TRGfxTextureLoadFromMemory(rgba.data(), size, size);
+  return MakeTexture(16, 16, [](int x, int y, unsigned char *p) {
+    p[0] = (unsigned char)(40 + x * 13);
+    p[1] = (unsigned char)(250 - y * 11);
+    p[2] = (unsigned char)((x * 7 + y * 5) * 3);
+    p[3] = (unsigned char)(120 + (x + y) * 4);
+  });
 }
 
 // A guard's vision cone: 180 strips 7 units wide fanned over 90 degrees from

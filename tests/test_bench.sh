@@ -9,16 +9,14 @@
 set -u
 # An X screen of its own: the game's and the benchmark's windows are both
 # titled "Vexlor", and this suite finds and closes windows by that title.
-. "$(dirname "$0")/support/own_screen.sh"
-run_on_own_screen VEXLOR_BENCH_SCREEN "$0" "$@"
-build="$1"
+. "$(dirname "$0")/support/shell_test.sh"
+start_screen_test VEXLOR_BENCH_SCREEN "$0" "$@"
 bench="$build/bin/vexlor-bench"
 if [ ! -x "$bench" ]; then
     echo "FAIL: $bench is not built"
     exit 1
 fi
-json="$(mktemp /tmp/vexlor-bench-XXXXXX.json)"
-trap 'rm -f "$json"' EXIT
+json="$out/bench.json"
 cd "$build/bin" || exit 1
 if ! "$bench" --frames 60 --warm-up 5 --no-pacing --json "$json" > /dev/null; then
     echo "FAIL: vexlor-bench did not run"

@@ -18,21 +18,8 @@
 
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
-
 const Rgb BACKGROUND = {20, 40, 60};
 const Rgb TL = {255, 0, 0}, TR = {0, 255, 0}, BL = {0, 0, 255}, BR = {255, 255, 0};
-
-::testing::AssertionResult PixelIs(int x, int y, Rgb want) {
-  TestPixel p = TestReadPixel(x, y);
-  if (std::abs(p.r - want.r) <= 2 && std::abs(p.g - want.g) <= 2 && std::abs(p.b - want.b) <= 2)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "pixel (" << x << ", " << y << ") is (" << int(p.r) << ", " << int(p.g) << ", "
-         << int(p.b) << "), want (" << want.r << ", " << want.g << ", " << want.b << ")";
-}
 
 bool InWindow(int x, int y) { return x >= 0 && x < 1280 && y >= 0 && y < 720; }
 
@@ -54,18 +41,7 @@ void ExpectCursorCentredAt(int x, int y) {
 }
 
 /* Frame count of pixels that differ from the background. */
-int CountDrawnPixels() {
-  int w = 0, h = 0;
-  std::vector<unsigned char> frame = TestReadFrame(&w, &h);
-  int drawn = 0;
-  for (int i = 0; i < w * h; ++i) {
-    const unsigned char *p = &frame[static_cast<size_t>(i) * 4];
-    if (std::abs(p[0] - BACKGROUND.r) > 2 || std::abs(p[1] - BACKGROUND.g) > 2 ||
-        std::abs(p[2] - BACKGROUND.b) > 2)
-      ++drawn;
-  }
-  return drawn;
-}
+int CountDrawnPixels() { return (int)CountPixelsUnlike(BACKGROUND, 2); }
 
 class CursorTest : public ::testing::Test {
  protected:

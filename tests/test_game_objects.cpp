@@ -22,48 +22,15 @@
 
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
-
-/* A texture of width x height opaque texels, given row by row from the top. */
-TRGfxTexture *MakeTexture(const std::vector<Rgb> &texels, int width, int height) {
-  std::vector<unsigned char> bytes;
-  for (const Rgb &t : texels) {
-    bytes.push_back(static_cast<unsigned char>(t.r));
-    bytes.push_back(static_cast<unsigned char>(t.g));
-    bytes.push_back(static_cast<unsigned char>(t.b));
-    bytes.push_back(255);
-  }
-  return TRGfxTextureLoadFromMemory(bytes.data(), width, height);
-}
-
 /* World point to window pixel with the camera at the origin. */
 int PixelX(float worldX) { return static_cast<int>(640.0f + worldX); }
 int PixelY(float worldY) { return static_cast<int>(360.0f - worldY); }
 
-::testing::AssertionResult PixelIs(int x, int y, Rgb want, int tolerance = 2) {
-  TestPixel p = TestReadPixel(x, y);
-  if (std::abs(p.r - want.r) <= tolerance && std::abs(p.g - want.g) <= tolerance &&
-      std::abs(p.b - want.b) <= tolerance)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "pixel (" << x << ", " << y << ") is (" << int(p.r) << ", " << int(p.g) << ", "
-         << int(p.b) << "), want (" << want.r << ", " << want.g << ", " << want.b << ")";
-}
-
 /* Every pixel of the frame equals the colour. */
 ::testing::AssertionResult FrameIs(Rgb want) {
-  int w = 0, h = 0;
-  std::vector<unsigned char> frame = TestReadFrame(&w, &h);
-  for (int i = 0; i < w * h; ++i) {
-    const unsigned char *p = &frame[static_cast<size_t>(i) * 4];
-    if (std::abs(p[0] - want.r) > 2 || std::abs(p[1] - want.g) > 2 || std::abs(p[2] - want.b) > 2)
-      return ::testing::AssertionFailure()
-             << "pixel (" << i % w << ", " << i / w << ") is (" << int(p[0]) << ", " << int(p[1])
-             << ", " << int(p[2]) << ")";
-  }
-  return ::testing::AssertionSuccess();
+  int x = 0, y = 0;
+  if (CountPixelsUnlike(want, 2, &x, &y) == 0) return ::testing::AssertionSuccess();
+  return PixelIs(x, y, want);
 }
 
 const Rgb BACKGROUND = {51, 102, 153}; /* clear colour (0.2, 0.4, 0.6) */

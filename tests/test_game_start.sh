@@ -6,19 +6,14 @@
 set -u
 # An X screen of its own: the game's and the benchmark's windows are both
 # titled "Vexlor", and this suite finds and closes windows by that title.
-. "$(dirname "$0")/support/own_screen.sh"
-run_on_own_screen VEXLOR_GAME_START_SCREEN "$0" "$@"
-build="$1"
+. "$(dirname "$0")/support/shell_test.sh"
+start_screen_test VEXLOR_GAME_START_SCREEN "$0" "$@"
 game="$build/bin/vexlor"
 tool="$build/tests/x11_window"
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
 # In a sanitizer build: the GL driver is unloaded when the game exits, and the
 # leak checker cannot tell the memory it kept from the game's own; the test
 # programs check the game's code for leaks instead.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # 1. Start, look at the window, close it.
 "$game" >"$out/start.txt" 2>"$out/start.err" </dev/null &
@@ -67,5 +62,4 @@ timeout 60 "$game" --frames 30 --capture 10 "$out/frame.png" >/dev/null 2>&1 </d
 timeout 20 "$game" --frames nonsense >/dev/null 2>"$out/bad.txt" </dev/null; status=$?
 [ $status -eq 2 ] || fail "bad option: exit status $status, not 2"
 
-if [ $failures -eq 0 ]; then echo "all game start checks passed"; exit 0; fi
-exit 1
+finish_shell_test "game start"

@@ -20,6 +20,7 @@
 
 #include "EngineTestSupport.h"
 #include "GridFixture.h"
+#include "SoundTestSupport.h"
 #include "TREngine.h"
 #include "enemies/EnemyBehaviour.h"
 #include "enemies/PathSearch.h"
@@ -28,6 +29,10 @@
 #include "world/Items.h"
 
 namespace {
+
+/* The game's sound system runs for every test here, started before the first
+   as the game's entry point starts it. */
+::testing::Environment *const kGameSound = StartGameSoundBeforeTests();
 
 const unsigned int KEY_E = 0x45;
 const unsigned int KEY_LEFT_BUTTON = 0x01;

@@ -6,15 +6,9 @@
 # fixtures are the clean maps the broken ones were made from.
 # Usage: test_mapcheck.sh BUILD_DIR SOURCE_DIR
 set -u
-build="$1"
-source="$2"
+. "$(dirname "$0")/support/shell_test.sh"
+start_shell_test "$@"
 check="$build/bin/vexlor-mapcheck"
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 
 if [ ! -x "$check" ]; then
     echo "FAIL: $check is not built"
@@ -24,50 +18,48 @@ fi
 # The missions, read from their default paths under ../Vexlor/resources/dump/.
 cd "$build/bin" || exit 1
 for mission in 1 2 3; do
-    out=$("$check" --mission "$mission")
+    said=$("$check" --mission "$mission")
     status=$?
-    if [ "$status" -ne 0 ] || [ "$(echo "$out" | tail -n 1)" != "no problems" ]; then
+    if [ "$status" -ne 0 ] || [ "$(echo "$said" | tail -n 1)" != "no problems" ]; then
         fail "mission $mission (status $status):"
-        echo "$out"
+        echo "$said"
     fi
 done
 
 # The default paths also resolve beside the command when run from elsewhere.
-out=$(cd "$source" && "$check" --mission 2)
-[ $? -eq 0 ] || fail "mission 2 from the source folder: $out"
+said=$(cd "$source" && "$check" --mission 2)
+[ $? -eq 0 ] || fail "mission 2 from the source folder: $said"
 
 # The fixtures. The checker runs under a cap on its address space: a file
 # claiming a huge map must be refused before any grid is made, not run out of
 # memory (a sanitizer build reserves far more address space and runs
 # uncapped). Nothing goes to standard error: no sound device is asked for and
 # the game's readers hand their refusals to the checker, which reports them.
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
 memory_cap=150000  # KiB; the checker needs about 60 MiB, the 10000 x 10000 claim once took 784 MiB
 if nm "$check" 2>/dev/null | grep -q __asan_init; then
     memory_cap=unlimited
 fi
 run_capped() {
-    (ulimit -v "$memory_cap" && exec "$check" "$@") 2>"$tmp/stderr"
+    (ulimit -v "$memory_cap" && exec "$check" "$@") 2>"$out/stderr"
 }
 for dir in "$source"/tests/fixtures/maps/*/; do
     name=$(basename "$dir")
     want_status=$(cat "$dir/status")
     want_text=$(cat "$dir/expect")
-    out=$(run_capped "$dir/map.txt" "$dir/counter.txt" "$dir/data.txt" --mission "$(cat "$dir/mission")")
+    said=$(run_capped "$dir/map.txt" "$dir/counter.txt" "$dir/data.txt" --mission "$(cat "$dir/mission")")
     status=$?
     if [ "$status" -ne "$want_status" ]; then
         fail "$name: status $status, expected $want_status"
-        echo "$out"
-    elif ! echo "$out" | grep -qF -- "$want_text"; then
+        echo "$said"
+    elif ! echo "$said" | grep -qF -- "$want_text"; then
         fail "$name: output lacks \"$want_text\""
-        echo "$out"
+        echo "$said"
     fi
-    if [ -s "$tmp/stderr" ]; then
+    if [ -s "$out/stderr" ]; then
         fail "$name: the checker wrote to standard error:"
-        cat "$tmp/stderr"
+        cat "$out/stderr"
     fi
-    if echo "$out" | grep -qF "YOU CANNOT OPEN FILE!"; then
+    if echo "$said" | grep -qF "YOU CANNOT OPEN FILE!"; then
         fail "$name: the game's message for the player reached the checker's report"
     fi
 done
@@ -75,12 +67,12 @@ done
 # A complete 1000 x 1000 map (every code present) is refused by its size
 # alone, within the same cap.
 valid="$source/tests/fixtures/maps/valid_mission3"
-{ echo "1000 1000"; yes 1 | head -n 1000000; } >"$tmp/huge.txt"
-out=$(run_capped "$tmp/huge.txt" "$valid/counter.txt" "$valid/data.txt" --mission 3)
+{ echo "1000 1000"; yes 1 | head -n 1000000; } >"$out/huge.txt"
+said=$(run_capped "$out/huge.txt" "$valid/counter.txt" "$valid/data.txt" --mission 3)
 status=$?
-if [ "$status" -ne 2 ] || ! echo "$out" | grep -qF "is too large: the map is 1000 by 1000 cells"; then
+if [ "$status" -ne 2 ] || ! echo "$said" | grep -qF "is too large: the map is 1000 by 1000 cells"; then
     fail "complete 1000 x 1000 map: status $status"
-    echo "$out"
+    echo "$said"
 fi
 
 # The largest map the checker takes, 100 x 100, is read and checked.
@@ -88,22 +80,22 @@ fi
       if [ "$r" -eq 1 ] || [ "$r" -eq 100 ]; then yes 1 | head -n 100 | tr '\n' ' '
       elif [ "$r" -eq 50 ]; then printf '1 2 '; yes 0 | head -n 96 | tr '\n' ' '; printf '8 1'
       else printf '1 '; yes 0 | head -n 98 | tr '\n' ' '; printf '1'; fi; echo
-  done; } >"$tmp/largest.txt"
-out=$(run_capped "$tmp/largest.txt" "$valid/counter.txt" "$valid/data.txt" --mission 3)
+  done; } >"$out/largest.txt"
+said=$(run_capped "$out/largest.txt" "$valid/counter.txt" "$valid/data.txt" --mission 3)
 status=$?
-if [ "$status" -ne 1 ] || ! echo "$out" | grep -qF "the map has 0 objective cells (code 3); mission 3 needs exactly three" ||
-    [ "$(echo "$out" | tail -n 1)" != "1 problem" ]; then
+if [ "$status" -ne 1 ] || ! echo "$said" | grep -qF "the map has 0 objective cells (code 3); mission 3 needs exactly three" ||
+    [ "$(echo "$said" | tail -n 1)" != "1 problem" ]; then
     fail "100 x 100 map: status $status"
-    echo "$out"
+    echo "$said"
 fi
 
 # Whatever sound driver the environment names, the checker asks for none
-# (the game's library would otherwise start its sound system and complain).
-SDL_AUDIODRIVER=no-such-driver "$check" --mission 3 >/dev/null 2>"$tmp/stderr"
+# (it never starts the game's sound system, which would complain).
+SDL_AUDIODRIVER=no-such-driver "$check" --mission 3 >/dev/null 2>"$out/stderr"
 status=$?
-if [ "$status" -ne 0 ] || [ -s "$tmp/stderr" ]; then
+if [ "$status" -ne 0 ] || [ -s "$out/stderr" ]; then
     fail "with SDL_AUDIODRIVER=no-such-driver: status $status"
-    cat "$tmp/stderr"
+    cat "$out/stderr"
 fi
 
 # A wrong command line is refused.
@@ -114,8 +106,4 @@ fi
 "$check" only-one-file --mission 1 >/dev/null 2>&1
 [ $? -eq 2 ] || fail "one file: status is not 2"
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures failure(s)"
-    exit 1
-fi
-echo "all map checks passed"
+finish_shell_test "map"

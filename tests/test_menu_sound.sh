@@ -259,4 +259,4 @@ expect(settings("soundOff")["soundOff"] and settings("restarted")["soundOff"] an
        "sound off lasts through the restart")
 EOF
 
-finish_mission_runs "menu sound"
+finish_shell_test "menu sound"

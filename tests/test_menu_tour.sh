@@ -630,4 +630,4 @@ expect(last["state"] == "GS_SPLASH" and last["title"]["selection"] == 4 and last
        and len(t) < m["planEnd"], "the game ends on the title's exit entry, by itself: %s" % last.get("title"))
 EOF
 
-finish_mission_runs "menu tour"
+finish_shell_test "menu tour"

@@ -78,4 +78,4 @@ expect(paused(at("no")) and opened(at("no")) == "none", "Enter on no closes the 
 expect(at("yes", -1).get("pauseMenu", {}).get("quitChoice") == "yes" and not paused(at("yes")), "yes unpauses and leaves")
 EOF
 
-finish_mission_runs "won pause"
+finish_shell_test "won pause"

@@ -85,4 +85,4 @@ target = len(t[0]["guards"]) - 1
  and all(f["guards"][target]["state"] != "ENEMY_DEAD" for f in t))' \
   "lose: shot down, carried back to the start and revived with health 100, the mission not won"
 
-finish_mission_runs "mission 1 play"
+finish_shell_test "mission 1 play"

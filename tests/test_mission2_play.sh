@@ -94,4 +94,4 @@ look "lose: the frame the mission starts again on is black" '
 for box in ((0, 0, 1280, 310), (0, 410, 1280, 720), (0, 310, 590, 410), (690, 310, 1280, 410)):
     assert bright(p, box) < 20, (box, bright(p, box))' "$out/restart.png"
 
-finish_mission_runs "mission 2 play"
+finish_shell_test "mission 2 play"

@@ -99,4 +99,4 @@ after = t[r:]
          and not f["mission"]["spotted"] for f in after))' \
   "spotted: the mission starts again from its files: no table inspected, the player and the guards at their starts"
 
-finish_mission_runs "mission 3 play"
+finish_shell_test "mission 3 play"

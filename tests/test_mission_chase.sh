@@ -58,4 +58,4 @@ assert 110 + 0.80 * 260 <= after <= 110 + 0.87 * 260, after' "$out/before_hit.pn
 check "$duel" '[t[79]["player"]["health"], t[89]["player"]["health"]] in ([100, 85], [100, 88])' \
   "chase: the captured frames are before and after the first hit"
 
-finish_mission_runs "chase"
+finish_shell_test "chase"

@@ -79,4 +79,4 @@ assert red(first, box) > 300 and red(zero, box) > 250, (red(first, box), red(zer
 assert right_end(first) > right_end(zero) + 10, (right_end(first), right_end(zero))
 assert red(first, (660, 320, 955, 400)) == 0, "red left of the text"' "$out/before.png" "$out/first.png" "$out/zero.png"
 
-finish_mission_runs "escape"
+finish_shell_test "escape"

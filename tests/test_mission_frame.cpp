@@ -23,6 +23,7 @@
 
 #include "EngineTestSupport.h"
 #include "LoopScript.h"
+#include "SoundTestSupport.h"
 #include "TREngine.h"
 #include "missions/EndSequences.h"
 #include "missions/Hud.h"
@@ -33,6 +34,10 @@
 #include "world/Items.h"
 
 namespace {
+
+/* The game's sound system runs for every test here, started before the first
+   as the game's entry point starts it. */
+::testing::Environment *const kGameSound = StartGameSoundBeforeTests();
 
 /* The exit (8) lies behind the wall, out of the player's way. */
 const char CORRIDOR[] =

@@ -55,4 +55,4 @@ check "$flash" '
 s = first(lambda f: g(f, 2)["state"] == "ENEMY_STUNNED")
 all(g(t[k], i)["x"] == g(t[s], i)["x"] and g(t[k], i)["y"] == g(t[s], i)["y"] for k in range(s, s + 140) for i in (2, 3))' \
   "flash: a stunned guard stands still"
-finish_mission_runs "guard"
+finish_shell_test "guard"

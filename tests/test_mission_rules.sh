@@ -68,4 +68,4 @@ no_exit|1|MapData.txt: the map has no exit cell (code 8)
 two_sites|2|MapData2.txt: the map has 2 objective cells (code 3), but the mission needs 3
 EOF2
 
-finish_mission_runs "mission rule"
+finish_shell_test "mission rule"

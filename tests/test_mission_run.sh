@@ -12,17 +12,11 @@
 set -u
 # The game's windows are all titled "Vexlor", and other tests close windows
 # by that title: these runs get an X screen of their own.
-. "$(dirname "$0")/support/own_screen.sh"
-run_on_own_screen VEXLOR_MISSION_RUN_SCREEN "$0" "$@"
-build="$1"
-source="$2"
+. "$(dirname "$0")/support/shell_test.sh"
+start_screen_test VEXLOR_MISSION_RUN_SCREEN "$0" "$@"
 game="$build/bin/vexlor"
 py=/usr/bin/python3
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # A run folder whose mission 1 plays the given map text.
 run_folder() {
@@ -199,5 +193,4 @@ done
 cmp -s "$out/busy1.trace" "$out/busy7.trace" || fail "drawing one frame in seven changed the trace"
 cmp -s "$out/busy1.png" "$out/busy7.png" || fail "drawing one frame in seven changed the captured frame"
 
-if [ $failures -eq 0 ]; then echo "all mission run checks passed"; exit 0; fi
-exit 1
+finish_shell_test "mission run"

@@ -41,4 +41,4 @@ tail = t[p + 1:]
 check "$search" 'all(runs(states(i)) == ["ENEMY_PATROL"] for i in (0, 2, 3, 4)) and all(f["player"]["health"] == 100 for f in t)' \
   "search: no other guard noticed anything"
 
-finish_mission_runs "search"
+finish_shell_test "search"

@@ -88,4 +88,4 @@ e = first(lambda f: (f["player"]["x"] - 125) ** 2 + (f["player"]["y"] - 175) ** 
 check "$blast" '[f["state"] for f in t[427:432]] == ["GS_MISSION_1"] * 3 + ["GS_LEVEL_SELECT"] * 2 and "player" not in t[-1]' \
   "explosive: Enter after the win leads to the level select"
 
-finish_mission_runs "shot"
+finish_shell_test "shot"

@@ -59,4 +59,4 @@ assert difference(win3) < 12, difference(win3)
 assert bright(win3, (0, 0, 1280, 90)) < bright(win3, (0, 200, 1280, 520))' \
   "$out/first.png" "$out/win1s.png" "$out/win3s.png" "$source/resources/img/WinScreen.jpg"
 
-finish_mission_runs "title"
+finish_shell_test "title"

@@ -20,13 +20,17 @@
 
 #include "EngineTestSupport.h"
 #include "MissionFixtures.h"
+#include "SoundTestSupport.h"
 #include "TREngine.h"
 #include "missions/Objectives.h"
 #include "shell/GameClock.h"
 #include "shell/ResourcePaths.h"
-#include "test_audio_capture.h"
 
 namespace {
+
+/* The game's sound system runs for every test here, started before the first
+   as the game's entry point starts it. */
+::testing::Environment *const kGameSound = StartGameSoundBeforeTests();
 
 const Rgb OPEN = {0, 90, 255}, DONE = {255, 200, 0};
 const Rgb GROUND = {0, 200, 0};

@@ -3,13 +3,12 @@
 // volume 0 are silent, for the playing music and for music started later.
 #include <gtest/gtest.h>
 
-#include "EngineTestSupport.h"
 #include "LoopScript.h"
+#include "SoundTestSupport.h"
 #include "TREngine.h"
 #include "screens/OptionsScreen.h"
 #include "screens/PauseMenu.h"
 #include "shell/GameStates.h"
-#include "test_audio_capture.h"
 
 namespace {
 
@@ -19,68 +18,41 @@ const unsigned ENTER = TR_KEY_RETURN, ESCAPE = TR_KEY_ESCAPE, UP = TR_KEY_UP, DO
 // How far a measured length may be off (10 ms blocks, the tone's ring).
 const double EDGE_TOLERANCE = 0.05;
 
-class PauseAudio : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(TestStartEngine()) << "no display for the engine window";
-    gStateTable[GS_MISSION_1] = StandInMissionRow();
-    gStandIn = StandInMission();
-    gStandIn.frameDelayMs = 15;
-    gSoundMuted = false;
-    SetVolumeLevel(OPTION_VOLUME_TOP);
-  }
-  void TearDown() override {
-    gSoundMuted = false;
-    SetVolumeLevel(OPTION_VOLUME_TOP);
-    CloseAudio();
-  }
-  ScopedStateTable saved_;
-};
+class PauseAudio : public StandInMusicTest {};
 
 TEST_F(PauseAudio, MusicHaltsWhilePausedAndGoesOnWhereItStopped) {
   std::string path = MakeFixture("shaped.ogg", "synth 0.5 sine 440 vol 0.5 pad 0 0.3");
   ASSERT_FALSE(path.empty()) << "sox could not make the fixture";
   ASSERT_TRUE(StartCapture("pause.raw"));
   gStandIn.musicPath = path.c_str();
-  long started = CapturedFrames(), pausing = 0, paused = 0, resumed = 0, end = 0;
+  PauseMoments m = {CapturedFrames(), 0, 0, 0, 0};
   LoopScript s;
-  long mark = started;
+  long mark = m.started;
   s.WaitFor("0.25 s of music", OutputGrewSince(mark, 0.25), 300)
-      .Do("", [&] { pausing = CapturedFrames(); })
+      .Do("", [&] { m.pausing = CapturedFrames(); })
       .Tap(ESCAPE)
       .Do("",
           [&] {
-            paused = CapturedFrames();
+            m.paused = CapturedFrames();
             EXPECT_EQ(gGamePaused, 1);
-            mark = paused;
+            mark = m.paused;
           })
       .WaitFor("0.35 s of pause", OutputGrewSince(mark, 0.35), 300)
       .Tap(ESCAPE)
       .Do("",
           [&] {
-            resumed = CapturedFrames();
+            m.resumed = CapturedFrames();
             EXPECT_EQ(gGamePaused, 0);
-            mark = resumed;
+            mark = m.resumed;
           })
       .WaitFor("0.75 s more", OutputGrewSince(mark, 0.75), 300)
-      .Do("", [&] { end = CapturedFrames(); });
+      .Do("", [&] { m.end = CapturedFrames(); });
   ASSERT_TRUE(s.Run(GS_MISSION_1));
 
-  long onset = FindOnset(started, paused);
-  ASSERT_GE(onset, 0) << "the music was not heard";
-  long halt = FindSilence(onset, resumed);
-  ASSERT_GE(halt, 0) << "the pause did not silence the music";
-  EXPECT_GE(halt, pausing - CAPTURE_BLOCK_FRAMES) << "the music fell silent before the pause";
-  EXPECT_LE(halt, paused + CaptureFrames(0.05)) << "the music fell silent long after the pause";
-  long again = FindOnset(halt, end);
-  ASSERT_GE(again, 0) << "the music did not come back";
-  EXPECT_GE(again - halt, CaptureFrames(0.25)) << "the pause did not hold";
-  long stop = FindSilence(again, end);
-  ASSERT_GE(stop, 0);
   // Before and after the pause the tone is heard once in all: it went on
   // from where it halted, not from its beginning.
-  EXPECT_NEAR((halt - onset) + (stop - again), CaptureFrames(0.5), CaptureFrames(EDGE_TOLERANCE));
-  EXPECT_GT(stop - again, CaptureFrames(0.05));
+  long stop = -1;
+  ExpectResumedWhereItHalted(m, 0.5, EDGE_TOLERANCE, &stop);
 }
 
 TEST_F(PauseAudio, SoundOffAndVolumeZeroAreSilent) {

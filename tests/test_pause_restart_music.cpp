@@ -6,13 +6,11 @@
 // draw step as mission 2 does.
 #include <gtest/gtest.h>
 
-#include "EngineTestSupport.h"
 #include "LoopScript.h"
+#include "SoundTestSupport.h"
 #include "TREngine.h"
-#include "screens/OptionsScreen.h"
 #include "screens/PauseMenu.h"
 #include "shell/GameStates.h"
-#include "test_audio_capture.h"
 
 namespace {
 
@@ -30,20 +28,13 @@ void RestartInPlaceWhenAsked() {
   StateInit();
 }
 
-class PauseRestartMusic : public ::testing::Test {
+class PauseRestartMusic : public StandInMusicTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(TestStartEngine()) << "no display for the engine window";
-    gStateTable[GS_MISSION_1] = StandInMissionRow();
-    gStandIn = StandInMission();
-    gStandIn.frameDelayMs = 15;
+    ASSERT_NO_FATAL_FAILURE(StandInMusicTest::SetUp());
     gStandIn.onDraw = RestartInPlaceWhenAsked;
     gRestartInDraw = false;
-    gSoundMuted = false;
-    SetVolumeLevel(OPTION_VOLUME_TOP);
   }
-  void TearDown() override { CloseAudio(); }
-  ScopedStateTable saved_;
 };
 
 TEST_F(PauseRestartMusic, AMissionRestartedWhilePausedKeepsItsMusicHaltedUntilResumed) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
+#include "SoundTestSupport.h"
 #include "TREngine.h"
 #include "shell/Audio.h"
 #include "shell/ScriptedRun.h"
@@ -17,6 +18,10 @@
 #include "world/Player.h"
 
 namespace {
+
+/* The game's sound system runs for every test here, started before the first
+   as the game's entry point starts it. */
+::testing::Environment *const kGameSound = StartGameSoundBeforeTests();
 
 /* A player on a map of its own, with the mission's other objects. */
 struct World {

@@ -28,15 +28,6 @@ TRGfxVertexList *BuildQuad(unsigned int colour) {
   return TRGfxMeshEnd();
 }
 
-// A texture of w x h pixels filled from a function of (x, y), top row first.
-template <typename F>
-TRGfxTexture *MakeTexture(int w, int h, F pixel) {
-  std::vector<unsigned char> rgba((size_t)w * h * 4);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) pixel(x, y, &rgba[((size_t)y * w + x) * 4]);
-  return TRGfxTextureLoadFromMemory(rgba.data(), w, h);
-}
-
 void DrawScaled(TRGfxVertexList *mesh, float x, float y, float w, float h) {
   TRMtx33 m = {{{w, 0, x}, {0, h, y}, {0, 0, 1}}};
   TRGfxSetTransform(&m);

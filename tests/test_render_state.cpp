@@ -227,9 +227,7 @@ class Both {
 /* A picture of w x h texels, each from the function, top row first. */
 template <typename F>
 Picture MakePicture(int w, int h, F texel) {
-  Picture picture = {w, h, std::vector<unsigned char>((size_t)w * h * 4), nullptr};
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) texel(x, y, &picture.rgba[((size_t)y * w + x) * 4]);
+  Picture picture = {w, h, MakeTexels(w, h, texel), nullptr};
   picture.texture = TRGfxTextureLoadFromMemory(picture.rgba.data(), w, h);
   return picture;
 }

@@ -9,15 +9,10 @@
 # Arguments: the build folder and the source folder.
 set -u
 # An X screen of its own: other tests close the game's windows by title.
-. "$(dirname "$0")/support/own_screen.sh"
-run_on_own_screen VEXLOR_SOAK_SCREEN "$0" "$@"
-build=$(cd "$1" && pwd)
+. "$(dirname "$0")/support/shell_test.sh"
+start_screen_test VEXLOR_SOAK_SCREEN "$0" "$@"
 soak="$build/bin/vexlor-soak"
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 cd "$build/bin" || exit 1
 
 # Runs the soak: soak_run NAME ARGS...; status in $status, output in $out/NAME.
@@ -73,5 +68,4 @@ grep -q '^vexlor-soak: FAIL: some screen got no frame (see the table)$' "$out/sh
 grep -qE '^vexlor-soak: [0-9]+ of 13 screens reached$' "$out/short" ||
   fail "--every-screen on 100 frames: the screens reached are not reported"
 
-if [ $failures -eq 0 ]; then echo "all soak checks passed"; exit 0; fi
-exit 1
+finish_shell_test "soak"

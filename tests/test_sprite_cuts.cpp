@@ -30,16 +30,13 @@ TRGfxVertexList *BuildQuad(float spanU, float spanV) {
 // A clear picture with a patterned block of content in [x0, x1) x [y0, y1),
 // every texel of it different, so a wrong texel shows.
 TRGfxTexture *BuildPicture(int w, int h, int x0, int y0, int x1, int y1) {
-  std::vector<unsigned char> rgba((size_t)w * h * 4, 0);
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      unsigned char *p = &rgba[((size_t)y * w + x) * 4];
-      p[0] = (unsigned char)(x * 37 + y * 11);
-      p[1] = (unsigned char)(x * 5 + y * 53);
-      p[2] = (unsigned char)((x ^ y) * 29);
-      p[3] = (unsigned char)(90 + (x * 7 + y * 3) % 166);
-    }
-  return TRGfxTextureLoadFromMemory(rgba.data(), w, h);
+  return MakeTexture(w, h, [=](int x, int y, unsigned char *p) {
+    if (x < x0 || x >= x1 || y < y0 || y >= y1) return;
+    p[0] = (unsigned char)(x * 37 + y * 11);
+    p[1] = (unsigned char)(x * 5 + y * 53);
+    p[2] = (unsigned char)((x ^ y) * 29);
+    p[3] = (unsigned char)(90 + (x * 7 + y * 3) % 166);
+  });
 }
 
 struct Draw {

@@ -6,17 +6,11 @@
 # Arguments: the build folder and the source folder.
 set -u
 # An X screen of its own: other tests close the game's windows by title.
-. "$(dirname "$0")/support/own_screen.sh"
-run_on_own_screen VEXLOR_START_SCREEN "$0" "$@"
-build=$(cd "$1" && pwd)
-source=$(cd "$2" && pwd)
+. "$(dirname "$0")/support/shell_test.sh"
+start_screen_test VEXLOR_START_SCREEN "$0" "$@"
 game="$build/bin/vexlor"
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # Runs the game in a folder: run DIR ARGS...; status in $status, standard
 # output and error in $out/stdout.txt and $out/err.txt.
@@ -88,5 +82,4 @@ OpenGL below 2.0|MESA_GL_VERSION_OVERRIDE=1.5|OpenGL 2.0 is not supported!!
 no GLX entry points|SDL_VIDEO_X11_FORCE_EGL=1|fail to initialize GLEW!!
 EOF2
 
-if [ $failures -eq 0 ]; then echo "all start problem checks passed"; exit 0; fi
-exit 1
+finish_shell_test "start problem"

@@ -9,14 +9,9 @@
 # Arguments: the build folder and the source folder.
 set -u
 # An X screen of its own: other tests close the game's windows by title.
-. "$(dirname "$0")/support/own_screen.sh"
-run_on_own_screen VEXLOR_SOAK_SCREEN "$0" "$@"
-build=$(cd "$1" && pwd)
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+. "$(dirname "$0")/support/shell_test.sh"
+start_screen_test VEXLOR_SOAK_SCREEN "$0" "$@"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 cd "$build/bin" || exit 1
 
 # One frame in ten drawn: what is alive does not depend on what is shown.
@@ -34,5 +29,4 @@ grep -q '^vexlor-soak: alive after the game ended: 0 textures, 0 meshes (0 buffe
   fail "objects alive after the end: $(grep 'alive after' "$out/cycles")"
 grep -q '^vexlor-soak: no failure$' "$out/cycles" || fail "no verdict"
 
-if [ $failures -eq 0 ]; then echo "all state cycle checks passed"; exit 0; fi
-exit 1
+finish_shell_test "state cycle"

@@ -12,12 +12,17 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
+#include "SoundTestSupport.h"
 #include "TREngine.h"
 #include "shell/GameStates.h"
 #include "world/Items.h"
 #include "world/TileMap.h"
 
 namespace {
+
+/* The game's sound system runs for every test here, started before the first
+   as the game's entry point starts it. */
+::testing::Environment *const kGameSound = StartGameSoundBeforeTests();
 
 /* What the reader made of one text. */
 struct Loaded {

@@ -6,8 +6,8 @@
  *         sound, the readers of the counter and data files, the patrol
  *         route builder, the reservation of the paths' room, the per-run
  *         set-up and the release.
- * Needs:  Enemy, GameStates (refusing a broken file), Audio, ResourcePaths,
- *         Shot (InitBullet).
+ * Needs:  Enemy, FileText (the files read whole), GameStates (refusing a
+ *         broken file), Audio, ResourcePaths, Shot (InitBullet).
  * Sections: shared state, number reading, loading, routes and paths, set-up
  *           and release.
  *
@@ -24,6 +24,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "shell/FileText.h"
 #include "shell/GameStates.h"
 #include "shell/ResourcePaths.h"
 
@@ -132,61 +133,23 @@ static bool RefuseEnemyFile(const char *name, const char *problem) {
   return false;
 }
 
-/* Reads a whole file into a new buffer (*text, *length); false when it
-   cannot be opened or read. */
-static bool ReadWholeFile(const char *path, char **text, size_t *length) {
-  *text = nullptr;
-  *length = 0;
-  FILE *file = fopen(path, "rb");
-  if (!file) return false;
-  size_t capacity = 4096, used = 0;
-  char *buffer = (char *)malloc(capacity);
-  bool ok = buffer != nullptr;
-  while (ok) {
-    if (used == capacity) {
-      char *bigger = (char *)realloc(buffer, capacity * 2);
-      if (!bigger) {
-        ok = false;
-        break;
-      }
-      buffer = bigger;
-      capacity *= 2;
-    }
-    size_t got = fread(buffer + used, 1, capacity - used, file);
-    used += got;
-    if (got == 0) {
-      ok = !ferror(file);
-      break;
-    }
-  }
-  fclose(file);
-  if (!ok) {
-    free(buffer);
-    return false;
-  }
-  *text = buffer;
-  *length = used;
-  return true;
-}
-
 /* Reads both files and hands them to LoadEnemiesFromText, then creates the
    gunshot sound. Called by the mission load after the map. */
 bool LoadEnemies(Enemy **enemies, Archetype *table, int *count, const char *counterPath,
                  const char *dataPath) {
   *enemies = nullptr;
   *count = 0;
-  char *counterText = nullptr, *dataText = nullptr;
-  size_t counterLength = 0, dataLength = 0;
-  if (!ReadWholeFile(counterPath, &counterText, &counterLength))
+  FileText counter, data;
+  if (!ReadFileText(counterPath, FILE_TEXT_ANY_SIZE, &counter))
     return RefuseEnemyFile(counterPath, "cannot be opened");
-  if (!ReadWholeFile(dataPath, &dataText, &dataLength)) {
-    free(counterText);
+  if (!ReadFileText(dataPath, FILE_TEXT_ANY_SIZE, &data)) {
+    FreeFileText(&counter);
     return RefuseEnemyFile(dataPath, "cannot be opened");
   }
-  bool loaded = LoadEnemiesFromText(enemies, table, count, counterPath, counterText, counterLength,
-                                    dataPath, dataText, dataLength);
-  free(counterText);
-  free(dataText);
+  bool loaded = LoadEnemiesFromText(enemies, table, count, counterPath, counter.text,
+                                    counter.length, dataPath, data.text, data.length);
+  FreeFileText(&counter);
+  FreeFileText(&data);
   if (loaded) CreateSound(&gEnemyShotSound, RES_AUDIO "lol.ogg");
   return loaded;
 }

@@ -1,9 +1,8 @@
 /*******************************************************************************
- * Audio.cpp - the game's sound: system start before main, the channel
+ * Audio.cpp - the game's sound: the system's start and stop, the channel
  * handles, the global volume, the play helpers and the music protocol
  *
- * Owns:   gSoundSystem, the four channel handles, gVolume, gMusicPlaying, and
- *         the global whose initialisation starts the sound system.
+ * Owns:   gSoundSystem, the four channel handles, gVolume, gMusicPlaying.
  * Needs:  SoundLayer, GameStates (gGamePaused: music started while the game
  *         is paused starts halted).
  * Sections: globals, start and stop, sounds, playing, music, channels.
@@ -17,8 +16,8 @@
 
 /* ---- globals -------------------------------------------------------------- */
 
-/* All constant-initialised, so they hold their start values before the
-   initialiser at the end of this section runs. */
+/* All constant-initialised: they hold their start values from the moment the
+   program is loaded, before the sound system is started. */
 SoundSystem *gSoundSystem = nullptr;
 SoundChannel gMusicChannel = {nullptr, 0, 0};
 SoundChannel gEffectChannel = {nullptr, 0, 0};
@@ -27,16 +26,15 @@ SoundChannel gDeathChannel = {nullptr, 0, 0};
 float gVolume = 1.0f;
 unsigned char gMusicPlaying = 0;
 
-/* Starts the sound system while globals are initialised, before main. SDL's
-   audio subsystem comes up on its own here; the engine brings video up later
-   with SDL_InitSubSystem and takes only video down at its exit. */
-static int sAudioReady = InitAudio();
-
 /* ---- start and stop ------------------------------------------------------- */
 
 /* Creates the system; stops there when that fails or when there is no output
    device (the system then stays unstarted and every sound call does nothing);
-   otherwise starts it with 36 channels. Runs before main (above). */
+   otherwise starts it with 36 channels. SDL's audio subsystem comes up on its
+   own here, and SDL's clock starts with it; the engine brings video up later
+   with SDL_InitSubSystem and takes only video down at its exit. Called first
+   by the entry point (and by the benchmark's and the soak's, and by the test
+   programs that play sounds), before anything else of the game runs. */
 int InitAudio(void) {
   if (gSoundSystem) return gSoundSystem->started ? 1 : 0;
   if (CreateSoundSystem(&gSoundSystem) != SOUND_OK) {
@@ -65,7 +63,6 @@ void CloseAudio(void) {
   gItemChannel = SoundChannel{nullptr, 0, 0};
   gDeathChannel = SoundChannel{nullptr, 0, 0};
   gMusicPlaying = 0;
-  sAudioReady = 0;
 }
 
 /* Frees the given-up sounds that have finished playing. Called once a frame

@@ -7,8 +7,8 @@
  * Needs:  SoundLayer (system, sounds, channels).
  * Sections: globals, start and stop, sounds, playing, music, channels.
  *
- * The sound system starts before main, as the initialisation of a global in
- * Audio.cpp. Every function here is safe without a sound system, with a null
+ * The sound system is started by the entry point, first of all (InitAudio).
+ * Every function here is safe without a sound system, with a null
  * sound and with out-of-date handles: then it does nothing, and the game runs
  * silently. Results of sound calls are never looked at.
  ******************************************************************************/
@@ -33,8 +33,9 @@ extern unsigned char gMusicPlaying; /* a music has been created and started */
 
 /* ---- start and stop ------------------------------------------------------- */
 
-/* Creates and starts the sound system (36 channels). Runs before main; may be
-   called again after CloseAudio. Returns 1 when sounds can play. */
+/* Creates and starts the sound system (36 channels). Called first by the
+   entry point; may be called again after CloseAudio. Returns 1 when sounds
+   can play. */
 int InitAudio(void);
 
 /* Closes the sound system; every later sound call does nothing. Called by the

@@ -1,11 +1,12 @@
 /*******************************************************************************
  * Main.cpp - Vexlor's entry point
  *
- * Owns:   start-up of the engine and the window, the state loop's run and the
- *         shutdown.
+ * Owns:   start-up of the sound system, the engine and the window, the state
+ *         loop's run and the shutdown.
  * Needs:  TREngine, GameStates (the loop), GameWindow (the window), Audio
- *         (closing the sound system), ScriptedRun (the command-line options), ResourceFolder (the check
- *         that the game was started where it finds its resources).
+ *         (starting and closing the sound system), ScriptedRun (the
+ *         command-line options), ResourceFolder (the check that the game was
+ *         started where it finds its resources).
  * Sections: entry point.
  *
  * Options (for scripted runs, traces and screenshots; a player needs none;
@@ -30,6 +31,9 @@
 
 /* ---- entry point ------------------------------------------------------------------ */
 int main(int argc, char **argv) {
+  /* The sound system first of all: SDL's clock starts with it, and a trace's
+     realTime counts from there. */
+  InitAudio();
   const int refused = PrepareScriptedRun(argc, argv);
   if (refused) return refused;
   if (!CheckResourceFolder()) {

@@ -4,10 +4,12 @@
  *
  * Owns:   the parsed options, the script and the frames to capture, the
  *         scripted keyboard and mouse state, the frame counter.
- * Needs:  ScriptedRun.h, Trace, GameStates, TREngine (TRInputSetSource,
+ * Needs:  ScriptedRun.h, FileText (the script read whole), Trace,
+ *         GameStates, TREngine (TRInputSetSource,
  *         TRFrameRateControllerSetFixedStep, TRGfxCaptureNextFrame,
  *         gTRSysScaleX / gTRSysScaleY).
- * Sections: numbers and words, script, cursor, options, files, the run.
+ * Sections: numbers and words, script, cursor, options (a table, one row an
+ *           option), files, the run.
  ******************************************************************************/
 #include "shell/ScriptedRun.h"
 
@@ -20,6 +22,7 @@
 #include <time.h>
 
 #include "TREngine.h"
+#include "shell/FileText.h"
 #include "shell/Trace.h"
 
 /* ---- numbers and words ---------------------------------------------------------- */
@@ -289,121 +292,142 @@ int ScriptClientPixel(int windowPixel, float scale) {
 }
 
 /* ---- options ---------------------------------------------------------------------- */
-static const char USAGE[] =
-    "usage: vexlor [--mission N] [--script FILE] [--trace FILE] [--frames N] [--capture N PATH]\n"
-    "              [--draw-every N]\n";
+
+struct RunOptionRow;
+
+/* Checks an option's words (values[0] .. values[valueCount - 1]) and puts
+   them where its row says; false with the problem in error. */
+typedef bool (*RunOptionReader)(const RunOptionRow &row, char *const *values, RunOptions *options,
+                                char *error, size_t errorSize);
+
+/* One option of the command line. */
+struct RunOptionRow {
+  const char *name;
+  int valueCount;                /* words after the name */
+  const char *needs;             /* what the option lacks when its words are missing */
+  const char *usage;             /* its part of the usage line */
+  RunOptionReader read;          /* checks the words and puts them in place */
+  long RunOptions::*number;      /* numbers: where the value goes */
+  long largest;                  /* numbers: from 1 to this */
+  const char *numberIs;          /* numbers: what a value must be ("... %ld") */
+  const char *RunOptions::*word; /* files and paths: where the word goes */
+};
+
+/* A whole number from 1 to row.largest into row.number. The reader of the
+   number options, and of --capture's frame. */
+static bool ReadNumberOption(const RunOptionRow &row, char *const *values, RunOptions *options,
+                             char *error, size_t errorSize) {
+  const char *value = values[0];
+  long number = 0;
+  if (!ReadWholeNumber(value, strlen(value), 1, row.largest, &number)) {
+    char what[96];
+    snprintf(what, sizeof what, row.numberIs, row.largest);
+    snprintf(error, errorSize, "%s: \"%s\" is not %s", row.name, value, what);
+    return false;
+  }
+  options->*row.number = number;
+  return true;
+}
+
+/* A file name that is not empty into row.word. The reader of --script and
+   --trace. */
+static bool ReadFileOption(const RunOptionRow &row, char *const *values, RunOptions *options,
+                           char *error, size_t errorSize) {
+  if (values[0][0] == 0) {
+    snprintf(error, errorSize, "%s: the file name is empty", row.name);
+    return false;
+  }
+  options->*row.word = values[0];
+  return true;
+}
+
+/* A frame number, then a path a capture can keep (not empty, shorter than
+   SCRIPT_PATH_MAX). The reader of --capture. */
+static bool ReadCaptureOption(const RunOptionRow &row, char *const *values, RunOptions *options,
+                              char *error, size_t errorSize) {
+  if (!ReadNumberOption(row, values, options, error, errorSize)) return false;
+  const char *path = values[1];
+  options->*row.word = path;
+  if (path[0] == 0) {
+    snprintf(error, errorSize, "%s: the path is empty", row.name);
+    return false;
+  }
+  if (strlen(path) >= (size_t)SCRIPT_PATH_MAX) {
+    snprintf(error, errorSize, "%s: the path is longer than %d bytes", row.name,
+             SCRIPT_PATH_MAX - 1);
+    return false;
+  }
+  return true;
+}
+
+/* Every option, in the order of the usage line. */
+static const RunOptionRow RUN_OPTIONS[] = {
+    {"--mission", 1, "a number", "[--mission N]", ReadNumberOption, &RunOptions::mission,
+     MISSION_COUNT, "a mission number (1 to %ld)", nullptr},
+    {"--script", 1, "a file", "[--script FILE]", ReadFileOption, nullptr, 0, nullptr,
+     &RunOptions::scriptPath},
+    {"--trace", 1, "a file", "[--trace FILE]", ReadFileOption, nullptr, 0, nullptr,
+     &RunOptions::tracePath},
+    {"--frames", 1, "a number", "[--frames N]", ReadNumberOption, &RunOptions::frames,
+     SCRIPT_FRAME_MAX, "a frame count from 1 to %ld", nullptr},
+    {"--capture", 2, "a frame number and a path", "[--capture N PATH]", ReadCaptureOption,
+     &RunOptions::captureFrame, SCRIPT_FRAME_MAX, "a frame number from 1 to %ld",
+     &RunOptions::capturePath},
+    {"--draw-every", 1, "a number", "[--draw-every N]", ReadNumberOption, &RunOptions::drawEvery,
+     SCRIPT_DRAW_EVERY_MAX, "a frame count from 1 to %ld", nullptr},
+};
+constexpr int RUN_OPTION_COUNT = (int)(sizeof RUN_OPTIONS / sizeof RUN_OPTIONS[0]);
+
+/* The usage line's widest line; an option that would go past it starts the
+   next line, under the first option. */
+constexpr size_t RUN_USAGE_WIDTH = 100;
+
+/* The usage, from the rows: "usage: vexlor" and every option's part, ended by
+   a line break. Used by RefuseRun. */
+static void FormatRunUsage(char *usage, size_t size) {
+  static const char START[] = "usage: vexlor";
+  const int indent = (int)strlen(START) + 1; /* under the first option */
+  size_t at = (size_t)snprintf(usage, size, "%s", START), lineStart = 0;
+  for (const RunOptionRow &row : RUN_OPTIONS) {
+    if (at >= size) return;
+    if (at - lineStart + 1 + strlen(row.usage) > RUN_USAGE_WIDTH) {
+      lineStart = at + 1;
+      at += (size_t)snprintf(usage + at, size - at, "\n%*s%s", indent, "", row.usage);
+    } else {
+      at += (size_t)snprintf(usage + at, size - at, " %s", row.usage);
+    }
+  }
+  if (at < size) snprintf(usage + at, size - at, "\n");
+}
 
 bool ParseRunOptions(int argc, char **argv, RunOptions *options, char *error, size_t errorSize) {
   *options = RunOptions{0, nullptr, nullptr, -1, -1, nullptr, 1};
-  bool seen[6] = {false, false, false, false, false, false};
-  static const char *const NAMES[6] = {"--mission", "--script",  "--trace",
-                                       "--frames",  "--capture", "--draw-every"};
+  bool seen[RUN_OPTION_COUNT] = {};
   for (int i = 1; i < argc; ++i) {
     int which = -1;
-    for (int k = 0; k < 6; ++k)
-      if (strcmp(argv[i], NAMES[k]) == 0) which = k;
+    for (int k = 0; k < RUN_OPTION_COUNT; ++k)
+      if (strcmp(argv[i], RUN_OPTIONS[k].name) == 0) which = k;
     if (which < 0) {
       snprintf(error, errorSize, "unknown option \"%s\"", argv[i]);
       return false;
     }
-    const char *name = NAMES[which];
+    const RunOptionRow &row = RUN_OPTIONS[which];
     if (seen[which]) {
-      snprintf(error, errorSize, "%s is given more than once", name);
+      snprintf(error, errorSize, "%s is given more than once", row.name);
       return false;
     }
     seen[which] = true;
-    const int values = which == 4 ? 2 : 1;
-    if (i + values >= argc) {
-      snprintf(error, errorSize, "%s needs %s", name,
-               which == 4                ? "a frame number and a path"
-               : which <= 2 && which > 0 ? "a file"
-                                         : "a number");
+    if (i + row.valueCount >= argc) {
+      snprintf(error, errorSize, "%s needs %s", row.name, row.needs);
       return false;
     }
-    const char *value = argv[i + 1];
-    long number = 0;
-    switch (which) {
-      case 0:
-        if (!ReadWholeNumber(value, strlen(value), 1, MISSION_COUNT, &number)) {
-          snprintf(error, errorSize, "--mission: \"%s\" is not a mission number (1 to %d)", value,
-                   MISSION_COUNT);
-          return false;
-        }
-        options->mission = (int)number;
-        break;
-      case 1:
-      case 2:
-        if (value[0] == 0) {
-          snprintf(error, errorSize, "%s: the file name is empty", name);
-          return false;
-        }
-        (which == 1 ? options->scriptPath : options->tracePath) = value;
-        break;
-      case 3:
-        if (!ReadWholeNumber(value, strlen(value), 1, SCRIPT_FRAME_MAX, &number)) {
-          snprintf(error, errorSize, "--frames: \"%s\" is not a frame count from 1 to %ld", value,
-                   SCRIPT_FRAME_MAX);
-          return false;
-        }
-        options->frames = number;
-        break;
-      case 4:
-        if (!ReadWholeNumber(value, strlen(value), 1, SCRIPT_FRAME_MAX, &number)) {
-          snprintf(error, errorSize, "--capture: \"%s\" is not a frame number from 1 to %ld", value,
-                   SCRIPT_FRAME_MAX);
-          return false;
-        }
-        options->captureFrame = number;
-        options->capturePath = argv[i + 2];
-        if (options->capturePath[0] == 0) {
-          snprintf(error, errorSize, "--capture: the path is empty");
-          return false;
-        }
-        if (strlen(options->capturePath) >= (size_t)SCRIPT_PATH_MAX) {
-          snprintf(error, errorSize, "--capture: the path is longer than %d bytes",
-                   SCRIPT_PATH_MAX - 1);
-          return false;
-        }
-        break;
-      case 5:
-        if (!ReadWholeNumber(value, strlen(value), 1, SCRIPT_DRAW_EVERY_MAX, &number)) {
-          snprintf(error, errorSize, "--draw-every: \"%s\" is not a frame count from 1 to %ld",
-                   value, SCRIPT_DRAW_EVERY_MAX);
-          return false;
-        }
-        options->drawEvery = number;
-        break;
-    }
-    i += values;
+    if (!row.read(row, argv + i + 1, options, error, errorSize)) return false;
+    i += row.valueCount;
   }
   return true;
 }
 
 /* ---- files ---------------------------------------------------------------------------- */
-
-/* Reads a whole file; null when it cannot be read. */
-static char *ReadFileText(const char *path, size_t *length) {
-  FILE *file = fopen(path, "rb");
-  if (file == nullptr) return nullptr;
-  size_t capacity = 4096, used = 0;
-  char *text = static_cast<char *>(malloc(capacity));
-  while (text != nullptr) {
-    used += fread(text + used, 1, capacity - used, file);
-    if (used < capacity) break;
-    char *bigger = static_cast<char *>(realloc(text, capacity * 2));
-    if (bigger == nullptr) free(text);
-    text = bigger;
-    capacity *= 2;
-  }
-  const bool broken = ferror(file) != 0;
-  fclose(file);
-  if (broken) {
-    free(text);
-    return nullptr;
-  }
-  *length = used;
-  return text;
-}
 
 /* True when a file can be written at the path; leaves no file behind that
    was not there. */
@@ -476,7 +500,9 @@ static bool GatherCaptures(char *error, size_t errorSize) {
 
 /* The message of a run that cannot start. */
 static int RefuseRun(const char *problem) {
-  fprintf(stderr, "vexlor: %s\n%s", problem, USAGE);
+  char usage[512];
+  FormatRunUsage(usage, sizeof usage);
+  fprintf(stderr, "vexlor: %s\n%s", problem, usage);
   FreeScript(&sScript);
   FreeScript(&sCaptures);
   CloseTrace();
@@ -488,15 +514,14 @@ int PrepareScriptedRun(int argc, char **argv) {
   if (!ParseRunOptions(argc, argv, &sOptions, error, sizeof error)) return RefuseRun(error);
 
   if (sOptions.scriptPath) {
-    size_t length = 0;
-    char *text = ReadFileText(sOptions.scriptPath, &length);
-    if (text == nullptr) {
+    FileText file;
+    if (!ReadFileText(sOptions.scriptPath, FILE_TEXT_ANY_SIZE, &file)) {
       snprintf(error, sizeof error, "--script: \"%s\" cannot be read", sOptions.scriptPath);
       return RefuseRun(error);
     }
     char problem[SCRIPT_ERROR_SIZE];
-    const bool parsed = ParseScript(text, length, &sScript, problem, sizeof problem);
-    free(text);
+    const bool parsed = ParseScript(file.text, file.length, &sScript, problem, sizeof problem);
+    FreeFileText(&file);
     if (!parsed) {
       snprintf(error, sizeof error, "--script: %s: %s", sOptions.scriptPath, problem);
       return RefuseRun(error);
@@ -524,7 +549,7 @@ int PrepareScriptedRun(int argc, char **argv) {
 }
 
 GameStateId ScriptedRunFirstState(void) {
-  return sOptions.mission >= 1 ? GS_MISSION_1 + sOptions.mission - 1 : GS_SPLASH;
+  return sOptions.mission >= 1 ? GS_MISSION_1 + (GameStateId)sOptions.mission - 1 : GS_SPLASH;
 }
 
 /* Sleeps for a span of real time (the game's fixed clock stands still). */

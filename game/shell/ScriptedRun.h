@@ -84,7 +84,7 @@ int ScriptClientPixel(int windowPixel, float scale);
 
 /* ---- options -------------------------------------------------------------- */
 struct RunOptions {
-  int mission;            /* 1 .. 3; 0 starts at the title               */
+  long mission;           /* 1 .. 3; 0 starts at the title               */
   const char *scriptPath; /* null: real keyboard and mouse               */
   const char *tracePath;  /* null: no trace                              */
   long frames;            /* quit after this many frames; -1 never       */

@@ -218,7 +218,7 @@ static void SDLCALL MixVoices(void *userData, Uint8 *stream, int length) {
 
 /* Brings up SDL's audio subsystem and hands out the one system record; the
    place receives null when that fails or a system exists already. Called by
-   InitAudio before the program's entry point. */
+   InitAudio, which the entry point calls first. */
 int CreateSoundSystem(SoundSystem **system) {
   if (!system) return SOUND_ERR_NO_SYSTEM;
   *system = nullptr;

@@ -4,8 +4,8 @@
  * Owns:   gThrowSound, gThrowBlastSound, gPickUpSound; the number reader of
  *         the map file; the grid, wall and item arrays it allocates.
  * Needs:  TileMap.h, Items (the Item record), GameObject (set-up, drawing),
- *         Audio (CreateSound), GameStates (QuitOnBrokenData), ResourcePaths,
- *         TRGraphics.
+ *         Audio (CreateSound), FileText (the file read whole), GameStates
+ *         (QuitOnBrokenData), ResourcePaths, TRGraphics.
  * Sections: item sounds, the number reader, loading, release, walls, ground.
  ******************************************************************************/
 #include "world/TileMap.h"
@@ -14,6 +14,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "shell/FileText.h"
 #include "shell/GameStates.h"
 #include "shell/ResourcePaths.h"
 #include "world/Items.h"
@@ -233,48 +234,18 @@ bool LoadTileMapFromText(const char *name, const char *text, size_t length, Arch
   return true;
 }
 
-/* Reads the whole file into memory (a buffer the caller frees); null when it
-   cannot be read. */
-static char *ReadWholeFile(const char *path, size_t *length) {
-  FILE *file = fopen(path, "rb");
-  if (file == nullptr) return nullptr;
-  size_t capacity = 4096, used = 0;
-  char *buffer = static_cast<char *>(malloc(capacity));
-  while (buffer != nullptr) {
-    used += fread(buffer + used, 1, capacity - used, file);
-    if (used < capacity) break;
-    char *bigger = static_cast<char *>(realloc(buffer, capacity * 2));
-    if (bigger == nullptr) {
-      free(buffer);
-      buffer = nullptr;
-    } else {
-      buffer = bigger;
-      capacity *= 2;
-    }
-  }
-  const bool broken = ferror(file) != 0;
-  fclose(file);
-  if (broken) {
-    free(buffer);
-    return nullptr;
-  }
-  *length = used;
-  return buffer;
-}
-
 /* Reads a mission's map file, then creates the item sounds. Called by each
    mission's load step. */
 bool LoadTileMap(const char *path, Archetype *table, TileMap *map, GameObject **walls,
                  int *wallCount, Item **items, int *itemCount) {
-  size_t length = 0;
-  char *text = ReadWholeFile(path, &length);
-  if (text == nullptr) {
+  FileText file;
+  if (!ReadFileText(path, FILE_TEXT_ANY_SIZE, &file)) {
     QuitOnBrokenData(path, "the map file cannot be read");
     return false;
   }
-  const bool built =
-      LoadTileMapFromText(path, text, length, table, map, walls, wallCount, items, itemCount);
-  free(text);
+  const bool built = LoadTileMapFromText(path, file.text, file.length, table, map, walls, wallCount,
+                                         items, itemCount);
+  FreeFileText(&file);
   if (!built) return false;
   CreateSound(&gThrowSound, RES_AUDIO "throw.ogg");
   CreateSound(&gThrowBlastSound, RES_AUDIO "explosionW.ogg");

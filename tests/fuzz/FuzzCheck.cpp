@@ -2,10 +2,12 @@
  * FuzzCheck.cpp - Vexlor fuzz targets: failed checks and where they are
  * reported
  *
- * Owns:   the report descriptor, the name of the replayed input, keeping
- *         the sound off.
+ * Owns:   the report descriptor, the name of the replayed input.
  * Needs:  FuzzCheck.h, POSIX dup and write.
- * Sections: sound, reports, checks.
+ * Sections: reports, checks.
+ *
+ * The game's sound system starts only where a program's entry point starts
+ * it; the readers fuzzed here never do, so no sound device is opened.
  ******************************************************************************/
 #include "FuzzCheck.h"
 
@@ -13,15 +15,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
-
-/* ---- sound ---------------------------------------------------------------- */
-
-/* The game starts its sound system while static objects are made (the
-   readers' files bring it in). Before any of that runs, SDL is given its
-   silent driver, so a fuzz program never opens a real sound device. */
-__attribute__((constructor(101))) static void KeepSoundSilent(void) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-}
 
 /* ---- reports -------------------------------------------------------------- */
 

@@ -5,7 +5,8 @@
  * Needs:  TREngine, SDL2 (drawable size), SDL2_image, OpenGL.
  *
  * Sections: the engine window (and its graphics shut down at program end),
- *           pixel read-back, picture comparison, scripted input.
+ *           fixture textures, pixel read-back and comparisons, picture
+ *           comparison, scripted input.
  ******************************************************************************/
 #include "EngineTestSupport.h"
 
@@ -72,6 +73,21 @@ void TestBeginCleanFrame(int blendMode) {
   }
 }
 
+/* ---- fixture textures ----------------------------------------------------- */
+
+TRGfxTexture *MakeTexture(const std::vector<Rgb> &texels, int width, int height) {
+  std::vector<unsigned char> bytes;
+  for (const Rgb &t : texels) {
+    bytes.push_back(static_cast<unsigned char>(t.r));
+    bytes.push_back(static_cast<unsigned char>(t.g));
+    bytes.push_back(static_cast<unsigned char>(t.b));
+    bytes.push_back(255);
+  }
+  return TRGfxTextureLoadFromMemory(bytes.data(), width, height);
+}
+
+/* ---- pixel read-back and comparisons -------------------------------------- */
+
 static int DrawableHeight() {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize((SDL_Window *)TRSysGetWindowHandle(), &w, &h);
@@ -99,6 +115,37 @@ std::vector<unsigned char> TestReadFrame(int *width, int *height) {
   if (height) *height = h;
   return topDown;
 }
+
+/* Whether the channels r, g, b are each within tolerance of the colour. */
+static bool IsNear(int r, int g, int b, Rgb want, int tolerance) {
+  return abs(r - want.r) <= tolerance && abs(g - want.g) <= tolerance &&
+         abs(b - want.b) <= tolerance;
+}
+
+::testing::AssertionResult PixelIs(int x, int y, Rgb want, int tolerance) {
+  TestPixel p = TestReadPixel(x, y);
+  if (IsNear(p.r, p.g, p.b, want, tolerance)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "pixel (" << x << ", " << y << ") is (" << int(p.r) << ", " << int(p.g) << ", "
+         << int(p.b) << "), want (" << want.r << ", " << want.g << ", " << want.b << ")";
+}
+
+long CountPixelsUnlike(Rgb colour, int tolerance, int *firstX, int *firstY) {
+  int w = 0, h = 0;
+  const std::vector<unsigned char> frame = TestReadFrame(&w, &h);
+  long unlike = 0;
+  for (long i = 0; i < (long)w * h; ++i) {
+    const unsigned char *p = &frame[(size_t)i * 4];
+    if (IsNear(p[0], p[1], p[2], colour, tolerance)) continue;
+    if (unlike++ == 0) {
+      if (firstX) *firstX = (int)(i % w);
+      if (firstY) *firstY = (int)(i / w);
+    }
+  }
+  return unlike;
+}
+
+/* ---- picture comparison ---------------------------------------------------- */
 
 ::testing::AssertionResult TestTextureHoldsPicture(const TRGfxTexture *texture, const char *path) {
   if (!texture || !texture->textureName)
@@ -136,6 +183,8 @@ std::vector<unsigned char> TestReadFrame(int *width, int *height) {
   SDL_FreeSurface(rgba);
   return result;
 }
+
+/* ---- scripted input ------------------------------------------------------- */
 
 void TestRestoreScriptedInput() { TRInputSetSource(ScriptedInput, nullptr); }
 

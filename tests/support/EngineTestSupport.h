@@ -1,9 +1,11 @@
 /*******************************************************************************
  * EngineTestSupport.h - what the tests share: an engine window for rendering
- * tests, pixel read-back, and a scripted keyboard and mouse.
+ * tests, fixture textures made in memory, pixel read-back and comparisons,
+ * and a scripted keyboard and mouse.
  *
  * Needs:  TREngine (TRSysInit, TRGfx*, TRInputSetSource), OpenGL,
  *         SDL2_image (pictures decoded for comparison), GoogleTest.
+ * Sections: the engine window, fixture textures, pixels, scripted input.
  ******************************************************************************/
 #ifndef ENGINE_TEST_SUPPORT_H
 #define ENGINE_TEST_SUPPORT_H
@@ -13,6 +15,8 @@
 #include <vector>
 
 #include "TRGraphics.h"
+
+/* ---- the engine window ---------------------------------------------------- */
 
 /* Opens the engine's 1280 by 720 window and renderer once per process (later
    calls return the same answer), with the deterministic frame clock and the
@@ -31,6 +35,35 @@ void TestEndFrame();
    (0, 0, 0, 0) and the identity world matrix. */
 void TestBeginCleanFrame(int blendMode);
 
+/* ---- fixture textures ----------------------------------------------------- */
+
+/* An opaque colour, 0..255 a channel. */
+struct Rgb {
+  int r, g, b;
+};
+
+/* The RGBA bytes of a w x h picture, top row first; texel(x, y, p) fills
+   the 4 bytes p of each texel (zero before). */
+template <typename F>
+std::vector<unsigned char> MakeTexels(int w, int h, F texel) {
+  std::vector<unsigned char> rgba((size_t)w * h * 4, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) texel(x, y, &rgba[((size_t)y * w + x) * 4]);
+  return rgba;
+}
+
+/* A texture of w x h texels filled as MakeTexels fills them. */
+template <typename F>
+TRGfxTexture *MakeTexture(int w, int h, F texel) {
+  const std::vector<unsigned char> rgba = MakeTexels(w, h, texel);
+  return TRGfxTextureLoadFromMemory(rgba.data(), w, h);
+}
+
+/* A texture of width x height opaque texels, given row by row from the top. */
+TRGfxTexture *MakeTexture(const std::vector<Rgb> &texels, int width, int height);
+
+/* ---- pixels (window pixels, (0, 0) top-left) ------------------------------ */
+
 struct TestPixel {
   unsigned char r, g, b, a;
 };
@@ -43,10 +76,20 @@ TestPixel TestReadPixel(int x, int y);
    receive its size. */
 std::vector<unsigned char> TestReadFrame(int *width, int *height);
 
+/* The pixel's colour is within tolerance of want. Call before TestEndFrame. */
+::testing::AssertionResult PixelIs(int x, int y, Rgb want, int tolerance = 2);
+
+/* Pixels of the frame being drawn whose colour is more than tolerance off
+   the colour in a channel; the first of them (top row first) in *firstX,
+   *firstY when there is one. Call before TestEndFrame. */
+long CountPixelsUnlike(Rgb colour, int tolerance, int *firstX = nullptr, int *firstY = nullptr);
+
 /* Whether a texture holds the picture of a file: the size and every pixel of
    the file decoded to 8-bit RGBA. A picture that is present but was not
    loaded (the engine gives it one transparent pixel) fails. */
 ::testing::AssertionResult TestTextureHoldsPicture(const TRGfxTexture *texture, const char *path);
+
+/* ---- scripted input ------------------------------------------------------- */
 
 /* Scripted keyboard and mouse: what the next TRInputUpdate reads. */
 void TestSetKey(unsigned int key, bool down);

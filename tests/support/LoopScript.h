@@ -3,7 +3,7 @@
  * checks played through the game's real state loop, one step at a time at the
  * end of each frame, with captured frames read back; and a stand-in mission.
  *
- * Needs:  EngineTestSupport (scripted keys and mouse, the engine window),
+ * Needs:  EngineTestSupport (scripted keys and mouse, the engine window, Rgb),
  *         GameStates (the loop, its frameDone place, the state table),
  *         SDL2_image (reading captured frames back).
  *
@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineTestSupport.h"
 #include "shell/GameObject.h"
 #include "shell/GameStates.h"
 
@@ -26,9 +27,7 @@
 struct CapturedFrame {
   int width = 0, height = 0;
   std::vector<unsigned char> rgba; /* top row first */
-  struct Rgb {
-    int r, g, b;
-  };
+  using Rgb = ::Rgb;
   Rgb At(int x, int y) const;
   /* The brightest of r, g, b at a pixel. */
   int Brightness(int x, int y) const;

@@ -12,18 +12,6 @@
 
 /* ---- pictures ------------------------------------------------------------- */
 
-/* Opaque texels given row by row from the top. */
-static TRGfxTexture *MakeTexture(const std::vector<Rgb> &texels, int width, int height) {
-  std::vector<unsigned char> bytes;
-  for (const Rgb &t : texels) {
-    bytes.push_back(static_cast<unsigned char>(t.r));
-    bytes.push_back(static_cast<unsigned char>(t.g));
-    bytes.push_back(static_cast<unsigned char>(t.b));
-    bytes.push_back(255);
-  }
-  return TRGfxTextureLoadFromMemory(bytes.data(), width, height);
-}
-
 TRGfxTexture *MakeSolidTexture(Rgb colour) {
   return MakeTexture(std::vector<Rgb>(16, colour), 4, 4);
 }
@@ -46,16 +34,6 @@ TRGfxTexture *MakeFrameSheet(int frames, Rgb base) {
 }
 
 /* ---- pixels --------------------------------------------------------------- */
-
-::testing::AssertionResult PixelIs(int x, int y, Rgb want, int tolerance) {
-  TestPixel p = TestReadPixel(x, y);
-  if (std::abs(p.r - want.r) <= tolerance && std::abs(p.g - want.g) <= tolerance &&
-      std::abs(p.b - want.b) <= tolerance)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "pixel (" << x << ", " << y << ") is (" << int(p.r) << ", " << int(p.g) << ", "
-         << int(p.b) << "), want (" << want.r << ", " << want.g << ", " << want.b << ")";
-}
 
 int FrameShownAt(int x, int y, Rgb base) {
   TestPixel p = TestReadPixel(x, y);

@@ -3,7 +3,8 @@
  * made in memory, pixel comparisons on the read-back frame, and tile maps
  * written as text.
  *
- * Needs:  TREngine (textures), TileMap, EngineTestSupport (read-back).
+ * Needs:  TREngine (textures), TileMap, EngineTestSupport (Rgb, MakeTexture,
+ *         PixelIs, read-back).
  ******************************************************************************/
 #ifndef MISSION_FIXTURES_H
 #define MISSION_FIXTURES_H
@@ -13,13 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "EngineTestSupport.h"
 #include "TREngine.h"
 #include "world/TileMap.h"
 
 /* ---- pictures ------------------------------------------------------------- */
-struct Rgb {
-  int r, g, b;
-};
 
 /* A picture of one opaque colour, 4 x 4 texels. */
 TRGfxTexture *MakeSolidTexture(Rgb colour);
@@ -37,9 +36,6 @@ TRGfxTexture *MakeFrameSheet(int frames, Rgb base);
 Rgb FrameColour(Rgb base, int frame);
 
 /* ---- pixels (window pixels, (0, 0) top-left) ------------------------------ */
-
-/* The pixel's colour is within tolerance of want. */
-::testing::AssertionResult PixelIs(int x, int y, Rgb want, int tolerance = 2);
 
 /* The frame of a frame sheet of the given base that the pixel shows, or -1
    when its red and green are not the base's. */

@@ -4,7 +4,7 @@
 # checks of a run written in Python with tests/support/menu_checks.py.
 #
 # Builds on tests/support/mission_runs.sh (the X screen of the test's own,
-# run folders, fail and the verdict). Use, at the top of a test:
+# run folders) and tests/support/shell_test.sh (fail and the verdict). Use, at the top of a test:
 #   . "$(dirname "$0")/support/menu_runs.sh"
 #   start_menu_runs "$0" "$@"
 . "$(dirname "${BASH_SOURCE[0]}")/mission_runs.sh"

@@ -11,32 +11,20 @@
 # Use, at the top of a test (arguments: the build folder, the source folder):
 #   . "$(dirname "$0")/support/mission_runs.sh"
 #   start_mission_runs "$0" "$@"
-. "$(dirname "${BASH_SOURCE[0]}")/own_screen.sh"
+# and at its end finish_shell_test NAME (tests/support/shell_test.sh).
+. "$(dirname "${BASH_SOURCE[0]}")/shell_test.sh"
 
 # Re-runs the test on an X screen of its own (the game's windows are all
 # titled "Vexlor", and other tests close windows by that title), then sets
-# build, source, game, py, out (a temporary folder, removed at the end) and
-# failures.
+# build, source, out (a temporary folder, removed at the end) and failures
+# as start_shell_test does, and game and py.
 start_mission_runs() {
   local script="$1"; shift
-  run_on_own_screen VEXLOR_MISSION_RUN_SCREEN "$script" "$@"
-  build=$(cd "$1" && pwd)
-  source=$(cd "$2" && pwd)
+  start_screen_test VEXLOR_MISSION_RUN_SCREEN "$script" "$@"
   game="$build/bin/vexlor"
   py=/usr/bin/python3
-  out=$(mktemp -d)
-  trap 'rm -rf "$out"' EXIT
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
   export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
-  failures=0
-}
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-# The test's verdict: finish_mission_runs NAME.
-finish_mission_runs() {
-  if [ "$failures" -eq 0 ]; then echo "all $1 checks passed"; exit 0; fi
-  exit 1
 }
 
 # A run folder playing a fixture mission: fixture_folder NAME prints its bin/.

@@ -8,7 +8,7 @@
 # Use, at the top of a test (arguments: the build folder, the source folder):
 #   . "$(dirname "$0")/support/window_ends.sh"
 #   end_window_in_every_screen close "$0" "$@"     (or destroy)
-. "$(dirname "${BASH_SOURCE[0]}")/own_screen.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/shell_test.sh"
 
 # The screens: name|arguments|script events (frame:key ...)|frame to end it
 # at|a Python test of the trace line of that frame (f). The script holds
@@ -30,12 +30,8 @@ quit confirmation|--mission 1|30:ESCAPE 40:UP 50:ENTER|80|f["pause"]["open"] == 
 end_window_in_every_screen() {
   local action="$1" script="$2"; shift 2
   # An X screen of its own: the window is found by its title.
-  run_on_own_screen VEXLOR_WINDOW_END_SCREEN "$script" "$@"
-  local build game tool out failures=0
-  build=$(cd "$1" && pwd)
-  game="$build/bin/vexlor"
-  tool="$build/tests/x11_window"
-  out=$(mktemp -d)
+  start_screen_test VEXLOR_WINDOW_END_SCREEN "$script" "$@"
+  local game="$build/bin/vexlor" tool="$build/tests/x11_window"
   # The shutdown unloads the GL driver; the leak checker could not tell its
   # memory from the game's (the test programs check the game's for leaks).
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
@@ -60,31 +56,25 @@ end_window_in_every_screen() {
       sleep 0.05
     done
     if [ $reached -eq 0 ]; then
-      echo "FAIL: $name: frame $frame was never reached: $(tail -3 "$out/stderr")"
-      failures=$((failures + 1))
+      fail "$name: frame $frame was never reached: $(tail -3 "$out/stderr")"
       kill $pid 2>/dev/null; wait $pid 2>/dev/null
       continue
     fi
     if ! sed -n "${frame}p" "$out/trace" | /usr/bin/python3 -c "import json, sys; f = json.loads(sys.stdin.read()); sys.exit(0 if ($question) else 1)"; then
-      echo "FAIL: $name: frame $frame is not on the screen: $(sed -n "${frame}p" "$out/trace" | cut -c1-200)"
-      failures=$((failures + 1))
+      fail "$name: frame $frame is not on the screen: $(sed -n "${frame}p" "$out/trace" | cut -c1-200)"
     fi
-    "$tool" "$action" Vexlor 5 || { echo "FAIL: $name: no window to $action"; failures=$((failures + 1)); }
+    "$tool" "$action" Vexlor 5 || fail "$name: no window to $action"
     for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
     if kill -0 $pid 2>/dev/null; then
-      echo "FAIL: $name: the game did not end within 10 s of its window's $action"
-      failures=$((failures + 1))
+      fail "$name: the game did not end within 10 s of its window's $action"
       kill -9 $pid 2>/dev/null
     fi
     wait $pid
     local status=$?
-    [ $status -eq 0 ] || { echo "FAIL: $name: status $status after the window's $action"; failures=$((failures + 1)); }
+    [ $status -eq 0 ] || fail "$name: status $status after the window's $action"
     if [ -s "$out/stderr" ] || grep -qE '^(HALT|CHECK_GL_ERROR):' "$out/stdout"; then
-      echo "FAIL: $name: reports: $(head -5 "$out/stderr") $(grep -A3 -E '^(HALT|CHECK_GL_ERROR):' "$out/stdout" | head -5)"
-      failures=$((failures + 1))
+      fail "$name: reports: $(head -5 "$out/stderr") $(grep -A3 -E '^(HALT|CHECK_GL_ERROR):' "$out/stdout" | head -5)"
     fi
   done <<<"$WINDOW_END_SCREENS"
-  rm -rf "$out"
-  if [ $failures -eq 0 ]; then echo "the game ended cleanly after its window's $action on every screen"; exit 0; fi
-  exit 1
+  finish_shell_test "window $action"
 }

@@ -5,7 +5,8 @@
  * Owns:   the command line, the engine's start-up and shutdown as the game
  *         does them, the order of the passes, what is learnt of the machine.
  * Needs:  Bench.h (passes, report), BenchAlloc, TREngine, GameStates, Audio
- *         (closing the sound system), OpenGL (the renderer's name).
+ *         (starting and closing the sound system), OpenGL (the renderer's
+ *         name).
  * Sections: the machine, the command line, the run.
  *
  * For each mission asked for, three passes of the same scripted walk (see
@@ -166,6 +167,7 @@ static bool ParseOptions(int argc, char **argv, BenchOptions *options) {
 
 /* ---- the run ------------------------------------------------------------------------------ */
 int main(int argc, char **argv) {
+  InitAudio(); /* as the game's entry point starts: the sound system first */
   BenchAllocMarkFrameThread();
   BenchOptions options;
   if (!ParseOptions(argc, argv, &options)) {

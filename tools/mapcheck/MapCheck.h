@@ -7,7 +7,8 @@
 //        lookups), Enemy (the guard file reader, routes and set-up),
 //        EnemyBehaviour (the patrol step), Vision (cone and detection),
 //        MapCollision (the player's square), Player (the start, speeds and
-//        reach), GameClock (the frame time the game's steps read).
+//        reach), GameClock (the frame time the game's steps read), Mission
+//        (the game's table of what each mission asks for).
 // Sections: constants -- records -- reading -- problems -- layout --
 //           player reach -- guard walks and sight -- unseen walks.
 //
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "enemies/Enemy.h"
+#include "missions/Mission.h"
 #include "world/Player.h"
 #include "world/TileMap.h"
 
@@ -52,7 +54,8 @@ constexpr double START_WATCH_SECONDS = 5.0;
 // A mission as the game reads it: the grid from the game's map reader, the
 // guards from its guard file reader, set up for a run as the mission does.
 struct CheckMission {
-  int number = 0;  // 1, 2 or 3
+  int number = 0;                         // 1, 2 or 3
+  const MissionConfig *config = nullptr;  // the game's row for the mission
   TileMap map = {nullptr, 0, 0};
   GameObject *walls = nullptr;
   int wallCount = 0;

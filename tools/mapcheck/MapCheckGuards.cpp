@@ -20,9 +20,9 @@
 
 // --- set-up -----------------------------------------------------------------
 
-// True for mission 1's target: its last guard.
+// True for the target of a mission that has one (mission 1): its last guard.
 bool IsTargetGuard(const CheckMission &mission, int guard) {
-  return mission.number == 1 && guard == mission.guardCount - 1;
+  return mission.config->hasTarget && guard == mission.guardCount - 1;
 }
 
 // Gives every guard its per-run set-up, as the mission init does (InitEnemy,
@@ -150,9 +150,9 @@ void CheckGuardRoutes(const CheckMission &mission) {
       }
     }
   }
-  if (mission.number == 1 && count < 3) {
+  if (mission.config->hasTarget && count < 3) {
     AddProblem(
-        "mission 1 has %d guard%s; the target is the last guard and needs at least two guards before it",
-        count, count == 1 ? "" : "s");
+        "mission %d has %d guard%s; the target is the last guard and needs at least two guards before it",
+        mission.number, count, count == 1 ? "" : "s");
   }
 }

@@ -100,7 +100,9 @@ void CheckLayout(const CheckMission &mission) {
     AddProblem("the map has %d exits, at %s; it needs exactly one", count, list.c_str());
   }
   list = ListCells(map, TILE_OBJECTIVE, &count);
-  const int wanted = mission.number == 1 ? 0 : 3;
+  // A mission with sites (its picture in the game's table) has all of them
+  // on its map.
+  const int wanted = mission.config->siteImage != nullptr ? MISSION_SITE_COUNT : 0;
   if (count != wanted) {
     AddProblem("the map has %d objective cells (code 3)%s%s; mission %d needs %s", count,
                count ? ", at " : "", list.c_str(), mission.number,

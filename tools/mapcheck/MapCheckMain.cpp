@@ -1,11 +1,14 @@
 // MapCheckMain.cpp -- the vexlor-mapcheck command.
 //
-// Owns:  the command line, the default file names of the three missions,
-//        the problem list and its printing, the game's clock and sound as a
-//        checker runs them, the order of the checks.
-// Needs: MapCheck.h and every other MapCheck*.cpp, GameClock and the
+// Owns:  the command line, the problem list and its printing, the game's
+//        clock as a checker runs it, the order of the checks.
+// Needs: MapCheck.h and every other MapCheck*.cpp, the game's mission table
+//        (the missions' files and what each one asks for), GameClock and the
 //        engine's frame clock.
-// Sections: problems -- command line -- the game's clock and sound -- main.
+// Sections: problems -- command line -- the game's clock -- main.
+//
+// The checker plays no sound: the game's sound system is started only by a
+// program that asks for it (the game's main does), so none is started here.
 //
 //   vexlor-mapcheck MAPFILE COUNTERFILE DATAFILE --mission N [--verbose]
 //   vexlor-mapcheck --mission N [--verbose]     (the mission's own files,
@@ -25,20 +28,12 @@
 #include <vector>
 
 #include "shell/GameClock.h"
+#include "shell/ResourcePaths.h"
 
 namespace {
 
 int gProblemCount = 0;
 bool gVerbose = false;
-
-const char *const MISSION_FILES[3][3] = {
-    {"../Vexlor/resources/dump/MapData.txt", "../Vexlor/resources/dump/EnemyCounterData.txt",
-     "../Vexlor/resources/dump/EnemyData.txt"},
-    {"../Vexlor/resources/dump/MapData2.txt", "../Vexlor/resources/dump/EnemyCounterData2.txt",
-     "../Vexlor/resources/dump/EnemyData2.txt"},
-    {"../Vexlor/resources/dump/MapData3.txt", "../Vexlor/resources/dump/EnemyCounterData3.txt",
-     "../Vexlor/resources/dump/EnemyData3.txt"},
-};
 
 }  // namespace
 
@@ -87,7 +82,7 @@ static int PrintUsage() {
                "usage: vexlor-mapcheck MAPFILE COUNTERFILE DATAFILE --mission N [--verbose]\n"
                "       vexlor-mapcheck --mission N [--verbose]\n"
                "Checks a mission's map and guard files; N is 1, 2 or 3. Without files the\n"
-               "mission's own files under ../Vexlor/resources/dump/ are read.\n");
+               "mission's own files under " RES_DUMP " are read.\n");
   return 2;
 }
 
@@ -109,14 +104,7 @@ static void ResolveBesideCommand(const char *command, std::vector<std::string> *
   }
 }
 
-// --- the game's clock and sound ----------------------------------------------
-
-// The game's library starts its sound system while globals are initialised.
-// A checker plays nothing, so before that SDL is given its silent driver: no
-// sound device is opened, and none is needed.
-__attribute__((constructor(101))) static void ChooseSilentSound() {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-}
+// --- the game's clock -------------------------------------------------------
 
 // Runs the engine's frame clock at the game's rate with its fixed step, so
 // every game step the checker calls reads a frame time of exactly 1/60 s,
@@ -147,11 +135,12 @@ int main(int argc, char **argv) {
       files.push_back(argv[i]);
     }
   }
-  if (mission < 1 || mission > 3 || (files.size() != 0 && files.size() != 3)) {
+  if (mission < 1 || mission > MISSION_COUNT || (files.size() != 0 && files.size() != 3)) {
     return PrintUsage();
   }
+  const MissionConfig &config = gMissionConfigs[mission - 1];
   if (files.empty()) {
-    files.assign(MISSION_FILES[mission - 1], MISSION_FILES[mission - 1] + 3);
+    files = {config.mapFile, config.counterFile, config.dataFile};
     ResolveBesideCommand(argv[0], &files);
   }
 
@@ -162,6 +151,7 @@ int main(int argc, char **argv) {
   }
   CheckMission data;
   data.number = mission;
+  data.config = &config;
   std::string error;
   if (!ReadMission(files[0], files[1], files[2], &data, &error)) {
     std::printf("%s\n", error.c_str());
@@ -174,7 +164,7 @@ int main(int argc, char **argv) {
   CheckPlayerReach(data);
   CheckGuardRoutes(data);
   CheckStartUnseen(data);
-  if (mission == 1) {
+  if (config.hasTarget) {
     CheckFiringPosition(data);
   }
   if (gVerbose && gProblemCount == 0) {

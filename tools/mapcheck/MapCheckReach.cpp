@@ -213,9 +213,10 @@ void CheckPlayerReach(const CheckMission &mission) {
   }
 
   std::vector<int> toExit;
-  if (hasExit && mission.number == 2) {
+  if (hasExit && mission.config->hasEscape) {
     toExit = CountFrames(lattice, exitNodes);
   }
+  // The checker's own words for the sites of each mission.
   const char *siteName = mission.number == 2 ? "bomb site" : "objective site";
   if (mission.number == 3) {
     siteName = "table";

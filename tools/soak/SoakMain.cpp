@@ -20,7 +20,8 @@
  * bad command line, 3 when a frame hung.
  *
  * Owns:   the command line.
- * Needs:  SoakTool.h (the runs), SoakDriver (the engine).
+ * Needs:  SoakTool.h (the runs), SoakDriver (the engine), Audio (the sound
+ *         system, started first as the game's entry point starts it).
  * Sections: options, entry point.
  ******************************************************************************/
 #include <errno.h>
@@ -32,6 +33,7 @@
 
 #include "SoakDriver.h"
 #include "SoakTool.h"
+#include "shell/Audio.h"
 #include "shell/Trace.h"
 
 /* ---- options ---------------------------------------------------------------------- */
@@ -109,6 +111,7 @@ static bool ReadOptions(int argc, char **argv, SoakOptions *options) {
 
 /* ---- entry point ---------------------------------------------------------------------- */
 int main(int argc, char **argv) {
+  InitAudio(); /* as the game's entry point starts: the sound system first */
   SoakOptions options;
   if (!ReadOptions(argc, argv, &options)) return 2;
   if (options.tracePath && !OpenTrace(options.tracePath)) {

@@ -1,0 +1,77 @@
+/*******************************************************************************
+ * FileText.cpp - Vexlor: a file read whole into memory
+ *
+ * Owns:   ReadFileText, FreeFileText.
+ * Needs:  FileText.h, the C library (stdio, errno).
+ * Sections: reading.
+ ******************************************************************************/
+#include "shell/FileText.h"
+
+#include <errno.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+/* ---- reading -------------------------------------------------------------- */
+
+/* The first buffer; it doubles while the file goes on. */
+static const size_t FILE_TEXT_FIRST_CAPACITY = 4096;
+
+/* Ends a read that failed: frees what was read and says why. */
+static bool RefuseFileText(FileText *file, char *buffer, int problem, int error) {
+  free(buffer);
+  file->text = nullptr;
+  file->length = 0;
+  file->problem = problem;
+  file->error = error;
+  return false;
+}
+
+bool ReadFileText(const char *path, size_t largest, FileText *file) {
+  *file = FileText{nullptr, 0, FILE_TEXT_READ, 0};
+  FILE *stream = fopen(path, "rb");
+  if (stream == nullptr) return RefuseFileText(file, nullptr, FILE_TEXT_CANNOT_OPEN, errno);
+
+  /* Room is kept for one byte past the text (its NUL), and the read stops
+     once a byte past the largest size has come. */
+  size_t capacity = FILE_TEXT_FIRST_CAPACITY, used = 0;
+  char *buffer = static_cast<char *>(malloc(capacity));
+  int problem = buffer ? FILE_TEXT_READ : FILE_TEXT_NO_MEMORY, error = 0;
+  while (problem == FILE_TEXT_READ) {
+    if (used == capacity - 1) {
+      char *bigger =
+          capacity <= SIZE_MAX / 2 ? static_cast<char *>(realloc(buffer, capacity * 2)) : nullptr;
+      if (bigger == nullptr) {
+        problem = FILE_TEXT_NO_MEMORY;
+        break;
+      }
+      buffer = bigger;
+      capacity *= 2;
+    }
+    size_t want = capacity - 1 - used;
+    const size_t room = largest - used; /* bytes still accepted */
+    if (room < want) want = room + 1;   /* one more tells a file that goes on */
+    const size_t got = fread(buffer + used, 1, want, stream);
+    used += got;
+    if (used > largest) {
+      problem = FILE_TEXT_TOO_LARGE;
+    } else if (got == 0) {
+      if (ferror(stream)) {
+        problem = FILE_TEXT_CANNOT_READ;
+        error = errno;
+      }
+      break;
+    }
+  }
+  fclose(stream);
+  if (problem != FILE_TEXT_READ) return RefuseFileText(file, buffer, problem, error);
+  buffer[used] = '\0';
+  file->text = buffer;
+  file->length = used;
+  return true;
+}
+
+void FreeFileText(FileText *file) {
+  if (file == nullptr) return;
+  free(file->text);
+  *file = FileText{nullptr, 0, FILE_TEXT_READ, 0};
+}
