@@ -29,12 +29,18 @@ struct Shader {
   static void Destroy();
 };
 
-/* The visible world rectangle around the camera. */
-extern float gTRWinMinX, gTRWinMaxX, gTRWinMinY, gTRWinMaxY;
+/* The visible world rectangle around the camera (views of the camera's
+   record: read them as variables). */
+extern float &gTRWinMinX, &gTRWinMaxX, &gTRWinMinY, &gTRWinMaxY;
 
+/* Starts the renderer (width x height: the design size) and stops it; the
+   stop may be called again, and then does nothing. */
 int TRGfxInit(int width, int height);
-void TRGfxReset(void);
 void TRGfxExit(void);
+/* Empties the pending vertex list. */
+void TRGfxReset(void);
+/* A frame's start (clear, normal viewport) and end (open batch drawn,
+   program unbound, capture, buffer swap). */
 void TRGfxStart(void);
 void TRGfxEnd(void);
 void TRGfxSetBackgroundColor(float r, float g, float b);
@@ -98,7 +104,7 @@ void TRGfxTriListInitialize(TRGfxVertexList *list);
  * TRGfxBatchAdd draws its copy at once: the reference for comparing
  * pictures. A batch allocates nothing: copies go into a buffer made once,
  * which is drawn whenever it fills. */
-extern int gTRGfxBatchDisabled;
+extern int gTRGfxBatchDisabled; /* also turns off the meshes' cut to a picture's content */
 
 /* Each render mode has a second, shorter program for the usual case of a
  * white tint and a blend colour of weight 0, which gives the same pixels

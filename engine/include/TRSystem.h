@@ -37,13 +37,15 @@ typedef struct TRSysMessage {
 typedef long (*TRSysWindowProc)(const TRSysMessage *message);
 
 /* Presentation state, read by the renderer and by code that converts cursor
-   positions: 1.0 in a window, screen size / design size in full screen. */
-extern float gTRSysScaleX;
-extern float gTRSysScaleY;
-extern unsigned char gTRSysFullScreen;
+   positions: 1.0 in a window, screen size / design size in full screen.
+   These names are views of the system's window record (the variables are
+   read and written as before). */
+extern float &gTRSysScaleX;
+extern float &gTRSysScaleY;
+extern unsigned char &gTRSysFullScreen;
 
 /* 1 while the window is the active window, 0 otherwise. */
-extern int gTRSysAppActive;
+extern int &gTRSysAppActive;
 
 /* ---- start and stop ------------------------------------------------------- */
 
@@ -63,6 +65,7 @@ void TRSysFrameEnd(void);
 void *TRSysGetWindowHandle(void);
 void TRSysSetWindowTitle(const char *title);
 int TRSysDoesWindowExist(void);
+/* The design client size given to TRSysInit (world units of one screen). */
 int TRGetWindowWidth(void);
 int TRGetWindowHeight(void);
 void TRToogleFullScreen(bool fullScreen);
