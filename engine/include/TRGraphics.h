@@ -9,7 +9,8 @@
  * Needs:  TRSystem (window, scale factors), TRMath2D (TRMtx33), GLEW, SDL2,
  *         SDL2_image (picture decoding).
  * Sections: render core, meshes, batches, transforms and camera, textures,
- *           loading ahead, capture, frames not shown, live objects.
+ *           loading ahead, capture, frames not shown, live objects, the
+ *           tracked state.
  ******************************************************************************/
 #ifndef TR_GRAPHICS_H
 #define TR_GRAPHICS_H
@@ -206,5 +207,15 @@ int TRGfxFrameIsDrawn(void);
  * TRGfxMeshEnd and not freed (three GPU buffers each). */
 int TRGfxTextureCountLive(void);
 int TRGfxMeshCountLive(void);
+
+/* ---- the tracked state --------------------------------------------------------
+ * The renderer remembers the OpenGL state it set (program, uniform values
+ * each program holds, blending, texture, array buffer, vertex arrays,
+ * viewport, alpha and scissor tests) so as to leave out what is set
+ * already. TRGfxTrackedStateMatches reads all of it back from OpenGL and
+ * returns 1 when the two agree; otherwise 0, with the first difference in
+ * words in what (whatSize bytes, may be null). For tests: it waits for the
+ * GPU. */
+int TRGfxTrackedStateMatches(char *what, int whatSize);
 
 #endif

@@ -19,7 +19,7 @@
  * Sections: module state, shader sources, error reports, program locations
  *           and uniform values, the world matrix, the state tracker, vertex
  *           arrays, start-up and shutdown, frames, render mode and state,
- *           projection and view.
+ *           projection and view, the tracker against OpenGL.
  *
  * A sprite's draw is a handful of calls: locations are looked up once when a
  * program is linked, the setters' values reach the program that draws at its
@@ -822,4 +822,112 @@ void SetProjectionAndViewMatrices(void) {
   TRGfxCheckError(__LINE__, "SetProjectionAndViewMatrices");
   TRGfxUploadView(gTRSysScaleX, gTRSysScaleY);
   TRGfxCheckError(__LINE__, "SetProjectionAndViewMatrices");
+}
+
+/* ---- the tracker against OpenGL -------------------------------------------------------------- */
+
+/* Says what differs (printf-style) into the caller's text and returns 0. */
+static int Differs(char *what, int whatSize, const char *format, long tracked, long actual) {
+  if (what && whatSize > 0) {
+    char item[160];
+    snprintf(item, sizeof item, format, tracked);
+    snprintf(what, (size_t)whatSize, "%s (OpenGL has %ld)", item, actual);
+  }
+  return 0;
+}
+
+/* Whether the uniforms a program holds, as far as the core uploaded them,
+   are OpenGL's (matrices come back column by column). */
+static int UniformsMatch(const TRGfxProgramState *state, GLuint program, char *what, int whatSize) {
+  for (int u = 0; u < TR_GFX_U_COUNT; ++u) {
+    const int size = TR_GFX_UNIFORM_SIZES[u];
+    if (state->uniforms[u] < 0 || size == 0) continue;
+    float actual[16];
+    glGetUniformfv(program, state->uniforms[u], actual);
+    for (int i = 0; i < size; ++i) {
+      const int held = size == 16 ? (i % 4) * 4 + i / 4 : i;
+      if (memcmp(&actual[i], &state->held[u][held], sizeof(float)) == 0) continue;
+      if (what && whatSize > 0)
+        snprintf(what, (size_t)whatSize, "%s of program %u holds %g (OpenGL has %g)",
+                 TR_GFX_UNIFORM_NAMES[u], program, state->held[u][held], actual[i]);
+      return 0;
+    }
+  }
+  return 1;
+}
+
+/* See TRGraphics.h: every item the tracker knows, read back from OpenGL. */
+int TRGfxTrackedStateMatches(char *what, int whatSize) {
+  if (what && whatSize > 0) what[0] = 0;
+  if (!sContext) return 1;
+  GLint v = 0, box[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_CURRENT_PROGRAM, &v);
+  if ((GLuint)v != sBoundProgram)
+    return Differs(what, whatSize, "program %ld bound", (long)sBoundProgram, v);
+  for (int mode = TR_RENDER_COLOR; mode <= TR_RENDER_TEXTURE; ++mode)
+    if (!UniformsMatch(&sPrograms[mode], Shader::programs[mode], what, whatSize) ||
+        !UniformsMatch(&sPlainStates[mode], sPlainPrograms[mode], what, whatSize))
+      return 0;
+  const TRGfxTracker *t = &sTracked;
+  if (t->blendOn >= 0 && t->blendOn != (glIsEnabled(GL_BLEND) ? 1 : 0))
+    return Differs(what, whatSize, "blending %ld", t->blendOn, !t->blendOn);
+  if (t->blendSource) {
+    glGetIntegerv(GL_BLEND_SRC_RGB, &v);
+    if ((GLenum)v != t->blendSource)
+      return Differs(what, whatSize, "blend source 0x%lx", (long)t->blendSource, v);
+    glGetIntegerv(GL_BLEND_DST_RGB, &v);
+    if ((GLenum)v != t->blendDestination)
+      return Differs(what, whatSize, "blend destination 0x%lx", (long)t->blendDestination, v);
+  }
+  if (t->textureUnitKnown) {
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &v);
+    if (v != GL_TEXTURE0) return Differs(what, whatSize, "texture unit 0x%lx", GL_TEXTURE0, v);
+  }
+  if (t->boundTexture != TR_GFX_UNKNOWN) {
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &v);
+    if ((GLuint)v != t->boundTexture)
+      return Differs(what, whatSize, "texture %ld bound", (long)t->boundTexture, v);
+  }
+  if (t->arrayBuffer != TR_GFX_UNKNOWN) {
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &v);
+    if ((GLuint)v != t->arrayBuffer)
+      return Differs(what, whatSize, "array buffer %ld bound", (long)t->arrayBuffer, v);
+  }
+  if (t->viewportKnown) {
+    glGetIntegerv(GL_VIEWPORT, box);
+    for (int i = 0; i < 4; ++i)
+      if (box[i] != t->viewport[i])
+        return Differs(what, whatSize, "viewport value %ld", t->viewport[i], box[i]);
+  }
+  if (t->alphaTest.on != (glIsEnabled(GL_ALPHA_TEST) ? 1 : 0))
+    return Differs(what, whatSize, "alpha test %ld", t->alphaTest.on, !t->alphaTest.on);
+  GLfloat ref = 0.0f;
+  glGetIntegerv(GL_ALPHA_TEST_FUNC, &v);
+  glGetFloatv(GL_ALPHA_TEST_REF, &ref);
+  if ((GLenum)v != t->alphaTest.func || ref != t->alphaTest.ref)
+    return Differs(what, whatSize, "alpha function 0x%lx", (long)t->alphaTest.func, v);
+  if (t->scissorOn != (glIsEnabled(GL_SCISSOR_TEST) ? 1 : 0))
+    return Differs(what, whatSize, "scissor test %ld", t->scissorOn, !t->scissorOn);
+  if (t->scissorOn) {
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    for (int i = 0; i < 4; ++i)
+      if (box[i] != t->scissor[i])
+        return Differs(what, whatSize, "scissor value %ld", t->scissor[i], box[i]);
+  }
+  GLint arrays = 0;
+  glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &arrays);
+  for (GLint i = 0; i < arrays && i < TR_GFX_ARRAYS_MAX; ++i) {
+    glGetVertexAttribiv((GLuint)i, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &v);
+    const long on = (t->enabledArrays >> i) & 1u;
+    if (on != (v ? 1 : 0)) return Differs(what, whatSize, "vertex array enabled: %ld", on, v);
+    const TRGfxArraySource *source = &t->arraySources[i];
+    if (source->buffer == TR_GFX_UNKNOWN) continue;
+    glGetVertexAttribiv((GLuint)i, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &v);
+    if ((GLuint)v != source->buffer)
+      return Differs(what, whatSize, "vertex array buffer %ld", (long)source->buffer, v);
+    glGetVertexAttribiv((GLuint)i, GL_VERTEX_ATTRIB_ARRAY_SIZE, &v);
+    if (v != source->components)
+      return Differs(what, whatSize, "vertex array components %ld", source->components, v);
+  }
+  return 1;
 }
