@@ -79,6 +79,8 @@ typedef struct TRGfxVertexList {
 extern TRGfxVertex gTRGfxVertexPending[TR_GFX_VERTEX_MAX];
 extern unsigned int gTRGfxVertexPendingCount;
 
+/* Does nothing (the pending list is always open). Part of the engine's
+   interface, kept for callers. */
 void TRGfxMeshStart(void);
 /* clang-format off */
 void TRGfxTriAdd(float x0, float y0, unsigned int c0, float u0, float v0,
@@ -89,6 +91,8 @@ void TRGfxVertexAdd(float x, float y, unsigned int c, float u, float v);
 TRGfxVertexList *TRGfxMeshEnd(void);
 void TRGfxMeshDraw(TRGfxVertexList *mesh, unsigned int drawMode);
 void TRGfxMeshFree(TRGfxVertexList *mesh);
+/* Gives a record made by the caller three buffer names of 0 (it draws
+   nothing). Part of the engine's interface, kept for callers. */
 void TRGfxTriListInitialize(TRGfxVertexList *list);
 
 /* ---- batches ----------------------------------------------------------------
@@ -121,9 +125,13 @@ void TRGfxBatchEnd(void);
 /* ---- transforms and camera ------------------------------------------------ */
 void TRGfxSetPosition(float x, float y);
 void TRGfxSetTransform(const TRMtx33 *m);
+/* A row-major 4x4 world matrix. Part of the engine's interface, kept for
+   callers. */
 void TRGfxSetTransform3D(const float m[16]);
 void TRGfxSetCamPosition(float x, float y);
 void TRGfxGetCamPosition(float *x, float *y);
+/* The visible rectangle's sides, as gTRWinMinX .. gTRWinMaxY hold them. Part
+   of the engine's interface, kept for callers. */
 float TRGfxGetWinMinX(void);
 float TRGfxGetWinMaxX(void);
 float TRGfxGetWinMinY(void);
@@ -153,8 +161,12 @@ TRGfxTexture *TRGfxTextureLoad(const char *path);
 void TRGfxTextureSet(TRGfxTexture *texture, float offsetU, float offsetV);
 void TRGfxTextureUnload(TRGfxTexture *texture);
 TRGfxTexture *TRGfxTextureLoadFromMemory(const unsigned char *pixels, int width, int height);
+/* Says it is not supported by this renderer and writes nothing. Part of the
+   engine's interface, kept for callers. */
 void TRGfxSaveTextureToFile(TRGfxTexture *texture, const char *path);
 void TRGfxSetTextureMode(int mode);
+/* Gives a record made by the caller a texture name of 0 (no texture). Part
+   of the engine's interface, kept for callers. */
 void TRGfxTextureInitialize(TRGfxTexture *texture);
 
 /* Whether every texel of a texture the engine made from pixels (a loaded

@@ -57,7 +57,10 @@ void TRSysReset(void);
 void TRSysUpdate(void);
 void TRSysExit(void);
 
-/* ---- per-frame bundles ---------------------------------------------------- */
+/* ---- per-frame bundles ----------------------------------------------------
+ * The frame clock's and the renderer's frame start, and the frame end with
+ * the message pump. Part of the engine's interface, kept for callers (the
+ * game's loop calls the parts itself). */
 void TRSysFrameStart(void);
 void TRSysFrameEnd(void);
 
@@ -68,6 +71,12 @@ int TRSysDoesWindowExist(void);
 /* The design client size given to TRSysInit (world units of one screen). */
 int TRGetWindowWidth(void);
 int TRGetWindowHeight(void);
+
+/* Windowed (the design size, centred) or full screen (a borderless window
+   covering the screen, the scale factors screen size / design size). */
+void TRToggleFullScreen(bool fullScreen);
+/* The same under its old, misspelt name: part of the engine's interface,
+   kept for the callers that use it. */
 void TRToogleFullScreen(bool fullScreen);
 
 /* Installs the icon file (a 32 by 32 .ico, or any picture the decoder reads)

@@ -48,6 +48,8 @@ static void AppendVertex(float x, float y, unsigned int c, float u, float v) {
   vertex->v = v;
 }
 
+/* Does nothing: the pending list is always open for vertices. Part of the
+   engine's interface, kept for callers. */
 void TRGfxMeshStart(void) {}
 
 /* Empties the pending list. */
@@ -227,6 +229,8 @@ int TRGfxMeshGetVertices(const TRGfxVertexList *mesh, TRGfxMeshVertices *out) {
   return 1;
 }
 
+/* Gives a record made elsewhere its three buffer names, all 0 (it draws
+   nothing). Part of the engine's interface, kept for callers. */
 void TRGfxTriListInitialize(TRGfxVertexList *list) {
   if (!list) return;
   list->bufferNames = (unsigned int *)calloc(3, sizeof(unsigned int));

@@ -85,7 +85,8 @@ void TRGfxBox(float x, float y, float z, float sx, float sy, float sz, unsigned 
   TRPrimSlot(7, xm, ym, zm, c1);
 }
 
-/* Does nothing; kept for the interface. */
+/* Does nothing (the engine draws no cones). Part of the engine's interface,
+   kept for callers. */
 void TRGfxCone(void) {}
 
 /* ---- sphere ---------------------------------------------------------------------- */

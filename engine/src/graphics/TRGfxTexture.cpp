@@ -219,12 +219,17 @@ void TRGfxTextureUnload(TRGfxTexture *texture) {
   free(texture);
 }
 
-/* ---- the rest of the interface -------------------------------------------------------------- */
+/* ---- the rest of the interface --------------------------------------------------------------
+ * Both are part of the engine's interface, kept for callers; nothing in the
+ * game uses them. */
+
+/* Gives a record made by the caller a texture name of 0. */
 void TRGfxTextureInitialize(TRGfxTexture *texture) {
   if (!texture) return;
   texture->textureName = (unsigned int *)calloc(1, sizeof(unsigned int));
 }
 
+/* Says that this renderer cannot write a texture to a file. */
 void TRGfxSaveTextureToFile(TRGfxTexture *texture, const char *path) {
   if (texture && path)
     printf("TRGfxSaveTextureToFile not supported in the OpenGL version of the Tavrel Engine!\n");

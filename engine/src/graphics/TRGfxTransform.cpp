@@ -32,7 +32,8 @@ void TRGfxSetTransform(const TRMtx33 *m) {
   TRGfxStoreWorld(world);
 }
 
-/* A row-major 4x4 world matrix as it is. */
+/* A row-major 4x4 world matrix as it is. Part of the engine's interface, kept
+   for callers (the game places everything with the 2D setters). */
 void TRGfxSetTransform3D(const float m[16]) {
   if (m) TRGfxStoreWorld(m);
 }

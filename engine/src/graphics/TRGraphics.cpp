@@ -729,7 +729,7 @@ void TRGfxCorePresent(void) {
 
 /* Presents one cleared frame right after the window changed size: the driver
    sizes its buffers anew at a buffer swap, so what is drawn afterwards is at
-   the new size. Called by TRToogleFullScreen. */
+   the new size. Called by TRToggleFullScreen. */
 void TRGfxRefreshDrawable(void) {
   SDL_Window *window = TRSysWindow();
   if (!sContext || !window) return;

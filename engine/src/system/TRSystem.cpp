@@ -166,7 +166,9 @@ void TRSysExit(void) {
   }
 }
 
-/* ---- per-frame bundles ---------------------------------------------------------- */
+/* ---- per-frame bundles ----------------------------------------------------------
+ * Part of the engine's interface, kept for callers; the game's loop calls the
+ * parts itself. */
 void TRSysFrameStart(void) {
   TRFrameRateControllerStart();
   TRGfxStart();
@@ -246,7 +248,7 @@ int TRSysSetWindowIcon(const char *path) {
 /* Switches between a window of the design size centred on the screen and a
    borderless window covering the whole screen (the display mode never
    changes). Called by the entry point and the options screen. */
-void TRToogleFullScreen(bool fullScreen) {
+void TRToggleFullScreen(bool fullScreen) {
   sWin.fullScreen = fullScreen ? 1 : 0;
   if (!sWin.window || sWin.designWidth <= 0 || sWin.designHeight <= 0) return;
   SDL_Rect screen;
@@ -272,3 +274,6 @@ void TRToogleFullScreen(bool fullScreen) {
   SDL_PumpEvents();
   TRGfxRefreshDrawable();
 }
+
+/* The name the engine's callers have always used, misspelt; kept for them. */
+void TRToogleFullScreen(bool fullScreen) { TRToggleFullScreen(fullScreen); }
