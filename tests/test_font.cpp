@@ -428,11 +428,7 @@ TEST_F(FontText, PrintLeavesTheTrackerAgreeingWithOpenGL) {
   // A 2 x 1 picture: a green texel of alpha 0, then an opaque blue one.
   static const unsigned char texels[8] = {0, 255, 0, 0, 0, 0, 255, 255};
   TRGfxTexture *picture = TRGfxTextureLoadFromMemory(texels, 2, 1);
-  TRGfxTriAdd(-0.5f, -0.5f, 0xFFFFFFFF, 0, 1, 0.5f, -0.5f, 0xFFFFFFFF, 1, 1, -0.5f, 0.5f,
-              0xFFFFFFFF, 0, 0);
-  TRGfxTriAdd(0.5f, -0.5f, 0xFFFFFFFF, 1, 1, 0.5f, 0.5f, 0xFFFFFFFF, 1, 0, -0.5f, 0.5f, 0xFFFFFFFF,
-              0, 0);
-  TRGfxVertexList *quad = TRGfxMeshEnd();
+  TRGfxVertexList *quad = TestMakeUnitQuad();
   char what[256] = "";
   for (int mode : MODES)
     for (int blend : {TR_BLEND_NONE, TR_BLEND_ALPHA}) {

@@ -15,13 +15,7 @@ namespace {
 // Draws a white 10 x 10 quad at a world point and presents nothing yet.
 void DrawMarker(float x, float y) {
   static TRGfxVertexList *quad = nullptr;
-  if (!quad) {
-    TRGfxTriAdd(-0.5f, -0.5f, 0xFFFFFFFF, 0, 1, 0.5f, -0.5f, 0xFFFFFFFF, 1, 1, -0.5f, 0.5f,
-                0xFFFFFFFF, 0, 0);
-    TRGfxTriAdd(0.5f, -0.5f, 0xFFFFFFFF, 1, 1, 0.5f, 0.5f, 0xFFFFFFFF, 1, 0, -0.5f, 0.5f,
-                0xFFFFFFFF, 0, 0);
-    quad = TRGfxMeshEnd();
-  }
+  if (!quad) quad = TestMakeUnitQuad();
   TRMtx33 m = {{{10, 0, x}, {0, 10, y}, {0, 0, 1}}};
   TRGfxSetTransform(&m);
   TRGfxMeshDraw(quad, TR_DRAW_TRIANGLES);

@@ -31,6 +31,11 @@ void TestEndFrame();
    (0, 0, 0, 0) and the identity world matrix. */
 void TestBeginCleanFrame(int blendMode);
 
+/* A mesh of the unit square centred at the origin, two triangles in white,
+   its texture coordinates covering the picture once with v = 0 at the top.
+   The caller frees it (TRGfxMeshFree). */
+TRGfxVertexList *TestMakeUnitQuad();
+
 struct TestPixel {
   unsigned char r, g, b, a;
 };
