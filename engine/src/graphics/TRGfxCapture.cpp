@@ -1,18 +1,45 @@
 /*******************************************************************************
  * TRGfxCapture.cpp - Tavrel Engine: saving the frame being drawn as a PNG
  *
- * Owns:   nothing beyond the call.
+ * Owns:   the capture asked for the coming frame (its path).
  * Needs:  SDL2 (drawable size), SDL2_image (PNG writing), GLEW, TRSystem.
- * Used by tests and scripted runs to look at what the game shows.
+ * Sections: the request, writing the frame.
+ *
+ * Used by tests and scripted runs to look at what the game shows. The frame
+ * start asks whether a capture is pending (such a frame is always drawn) and
+ * the frame end writes it just before the buffer swap (TRGfxRenderer).
  ******************************************************************************/
 #include <SDL.h>
 #include <SDL_image.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "TRGraphics.h"
 #include "graphics/TRGfxInternal.h"
 #include "system/TRSysInternal.h"
+
+/* ---- the request ------------------------------------------------------------------ */
+static char sCapturePath[512] = {0};
+
+/* Asks for the next frame to be written to path (null: nothing asked). */
+void TRGfxCaptureNextFrame(const char *path) {
+  if (!path) {
+    sCapturePath[0] = 0;
+    return;
+  }
+  snprintf(sCapturePath, sizeof sCapturePath, "%s", path);
+}
+
+int TRGfxCapturePending(void) { return sCapturePath[0] != 0; }
+
+void TRGfxCaptureTakeFrame(void) {
+  if (!sCapturePath[0]) return;
+  TRGfxSaveFrameToFile(sCapturePath);
+  sCapturePath[0] = 0;
+}
+
+/* ---- writing the frame -------------------------------------------------------------- */
 
 /* Reads the back buffer and writes it top row first; returns 1 on success. */
 int TRGfxSaveFrameToFile(const char *path) {
