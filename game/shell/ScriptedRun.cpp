@@ -7,7 +7,7 @@
  * Needs:  ScriptedRun.h, FileText (the script read whole), Trace,
  *         GameStates, TREngine (TRInputSetSource,
  *         TRFrameRateControllerSetFixedStep, TRGfxCaptureNextFrame,
- *         gTRSysScaleX / gTRSysScaleY).
+ *         gTRSysScaleX / gTRSysScaleY, TRSysGetPictureBox).
  * Sections: numbers and words, script, cursor, options (a table, one row an
  *           option), files, the run.
  ******************************************************************************/
@@ -289,6 +289,12 @@ int ScriptClientPixel(int windowPixel, float scale) {
     if ((int)((float)candidate / scale) == windowPixel) return (int)candidate;
   }
   return (int)ideal;
+}
+
+void ScriptClientPosition(int x, int y, int *clientX, int *clientY) {
+  const TRSysPictureBox picture = TRSysGetPictureBox();
+  *clientX = picture.x + ScriptClientPixel(x, gTRSysScaleX);
+  *clientY = picture.y + ScriptClientPixel(y, gTRSysScaleY);
 }
 
 /* ---- options ---------------------------------------------------------------------- */
@@ -575,8 +581,7 @@ static void ScriptedInput(unsigned char keys[256], int *cursorX, int *cursorY, v
     }
   }
   memcpy(keys, sKeys, sizeof sKeys);
-  *cursorX = ScriptClientPixel(sCursorX, gTRSysScaleX);
-  *cursorY = ScriptClientPixel(sCursorY, gTRSysScaleY);
+  ScriptClientPosition(sCursorX, sCursorY, cursorX, cursorY);
 }
 
 /* Asks the renderer to save the frame that comes next when it is one to

@@ -82,6 +82,12 @@ void FreeScript(Script *script);
    the engine in a window (scale 1) and in full screen alike. */
 int ScriptClientPixel(int windowPixel, float scale);
 
+/* The client pixel of the window as it is now that the engine's cursor
+   conversion reads back as the design pixel (x, y): through the scale and
+   past the bars beside the picture. How the scripted runs and the soak hand
+   their cursor to the engine. */
+void ScriptClientPosition(int x, int y, int *clientX, int *clientY);
+
 /* ---- options -------------------------------------------------------------- */
 struct RunOptions {
   long mission;           /* 1 .. 3; 0 starts at the title               */

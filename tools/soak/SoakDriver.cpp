@@ -77,8 +77,7 @@ static void SoakInputSource(unsigned char keys[256], int *cursorX, int *cursorY,
   sScreenAtStart = CurrentSoakScreen();
   if (!sEnding && !sFailed && sPolicy) sPolicy->input(&sInput, sFrameRunning, sScreenAtStart);
   memcpy(keys, sInput.keys, sizeof sInput.keys);
-  *cursorX = ScriptClientPixel(sInput.cursorX, gTRSysScaleX);
-  *cursorY = ScriptClientPixel(sInput.cursorY, gTRSysScaleY);
+  ScriptClientPosition(sInput.cursorX, sInput.cursorY, cursorX, cursorY);
 }
 
 static bool IsGameState(GameStateId state) {

@@ -4,12 +4,20 @@
  * Owns:   the maximum frame rate, minimum frame time, the last frame's time,
  *         the frame count, the frame start and end counter values, and the
  *         deterministic stepping that tests switch on.
- * Needs:  SDL2's high-resolution performance counter.
+ * Needs:  SDL2's high-resolution performance counter, POSIX nanosleep.
  * Sections: module state, frame clock, time, deterministic stepping.
+ *
+ * The cap's wait sleeps until about a millisecond before the frame's end and
+ * spins on the counter only for that last part: the thread then uses about
+ * its own work's share of a processor, and the frame still ends within a
+ * fraction of a millisecond of its time (a sleep wakes up late by up to the
+ * scheduler's slack, far less than the spun millisecond).
  ******************************************************************************/
 #include "TRFrameRateController.h"
 
 #include <SDL.h>
+#include <errno.h>
+#include <time.h>
 
 /* ---- module state ---------------------------------------------------------- */
 static double sMaxFrameRate = 0.0;
@@ -26,7 +34,18 @@ static int sFixedStep = 0;
 static double sFixedNow = 1000.0;
 static const double TR_FIXED_STEP_DEFAULT = 1.0 / 60.0;
 
+/* The last part of a frame's wait that is spun rather than slept. */
+static const double TR_FRAME_SPIN_SECONDS = 0.001;
+
 static double MinFrameTimeFor(double frameRate) { return frameRate > 0.0 ? 1.0 / frameRate : 0.0; }
+
+/* Sleeps for about the given time (a signal does not cut it short). */
+static void SleepSeconds(double seconds) {
+  struct timespec left;
+  left.tv_sec = (time_t)seconds;
+  left.tv_nsec = (long)((seconds - (double)left.tv_sec) * 1e9);
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) {}
+}
 
 /* ---- frame clock -------------------------------------------------------------- */
 
@@ -52,9 +71,9 @@ void TRFrameRateControllerStart(void) {
   sFrameStart = SDL_GetPerformanceCounter();
 }
 
-/* Called at the end of every frame, after the frame has been presented: spins
-   on the counter until the minimum frame time has passed (no sleep, so the cap
-   is precise), then stores the frame's time. */
+/* Called at the end of every frame, after the frame has been presented: waits
+   until the minimum frame time has passed (asleep but for its last
+   millisecond, see the header block), then stores the frame's time. */
 void TRFrameRateControllerEnd(void) {
   if (sFixedStep) {
     sFrameTime = sMinFrameTime > 0.0 ? sMinFrameTime : TR_FIXED_STEP_DEFAULT;
@@ -62,11 +81,14 @@ void TRFrameRateControllerEnd(void) {
     sFrameCount += 1;
     return;
   }
-  do {
+  for (;;) {
     sFrameEnd = SDL_GetPerformanceCounter();
     Sint64 counts = (Sint64)(sFrameEnd - sFrameStart);
     sFrameTime = (double)counts * sSecondsPerCount;
-  } while (sFrameTime < sMinFrameTime);
+    const double left = sMinFrameTime - sFrameTime;
+    if (left <= 0.0) break;
+    if (left > TR_FRAME_SPIN_SECONDS) SleepSeconds(left - TR_FRAME_SPIN_SECONDS);
+  }
   sFrameCount += 1;
 }
 

@@ -73,11 +73,13 @@ bool TRInputCheckReleased(unsigned int key) {
 
 /* ---- cursor ------------------------------------------------------------------------------ */
 
-/* The cursor in pixels of the design area: client pixels divided by the
-   presentation scale factors, truncated toward zero. */
+/* The cursor in pixels of the design area: client pixels from the picture's
+   corner (past the bars beside it), divided by the presentation scale
+   factors, truncated toward zero. */
 void TRInputGetCursorPosition(int *x, int *y) {
-  if (x) *x = (int)((float)gTRInputCursorX / gTRSysScaleX);
-  if (y) *y = (int)((float)gTRInputCursorY / gTRSysScaleY);
+  const TRSysPictureBox picture = TRSysGetPictureBox();
+  if (x) *x = (int)((float)(gTRInputCursorX - picture.x) / gTRSysScaleX);
+  if (y) *y = (int)((float)(gTRInputCursorY - picture.y) / gTRSysScaleY);
 }
 
 void TRInputGetCursorPositionDelta(int *dx, int *dy) {
