@@ -115,8 +115,8 @@ long TRSysDefaultWindowProc(const TRSysMessage *message);
  * from the top-left corner, and the scale from design pixels to client
  * pixels in each direction. */
 typedef struct TRSysPictureBox {
-  int x, y;          /* the box's top-left corner in the client area        */
-  int width, height; /* its size in client pixels                           */
+  int x, y;             /* the box's top-left corner in the client area        */
+  int width, height;    /* its size in client pixels                           */
   float scaleX, scaleY; /* width / design width, height / design height    */
 } TRSysPictureBox;
 

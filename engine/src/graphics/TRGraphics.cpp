@@ -730,10 +730,10 @@ static void ClearBars(void) {
   int clientWidth = 0, clientHeight = 0;
   TRSysGetClientSize(&clientWidth, &clientHeight);
   const GLint bars[4][4] = {
-      {0, 0, box[0], clientHeight},                                              /* left  */
-      {box[0] + box[2], 0, clientWidth - box[0] - box[2], clientHeight},         /* right */
-      {box[0], 0, box[2], box[1]},                                               /* below */
-      {box[0], box[1] + box[3], box[2], clientHeight - box[1] - box[3]},         /* above */
+      {0, 0, box[0], clientHeight},                                      /* left  */
+      {box[0] + box[2], 0, clientWidth - box[0] - box[2], clientHeight}, /* right */
+      {box[0], 0, box[2], box[1]},                                       /* below */
+      {box[0], box[1] + box[3], box[2], clientHeight - box[1] - box[3]}, /* above */
   };
   bool cleared = false;
   for (const auto &bar : bars) {

@@ -60,17 +60,36 @@ typedef struct TRSysWindowState {
   TRSysWindowProc proc; /* the game's window procedure, or null            */
   bool videoStarted;
   char title[TR_SYS_TITLE_SIZE];
-  int clientWidth, clientHeight;         /* the drawable, in pixels                 */
-  TRSysPictureBox picture;               /* where the design area is drawn in it    */
-  int windowedWidth, windowedHeight;     /* the size to come back to from full screen */
+  int clientWidth, clientHeight;     /* the drawable, in pixels                 */
+  TRSysPictureBox picture;           /* where the design area is drawn in it    */
+  int windowedWidth, windowedHeight; /* the size to come back to from full screen */
   int minimised, focused;
-  unsigned int backgroundCount;          /* focus losses and minimisations       */
-  int awaitingManager;                   /* our full-screen request is not answered yet */
-  Uint64 requestedAt;                    /* when it was made (SDL ticks)         */
+  unsigned int backgroundCount; /* focus losses and minimisations       */
+  int awaitingManager;          /* our full-screen request is not answered yet */
+  Uint64 requestedAt;           /* when it was made (SDL ticks)         */
 } TRSysWindowState;
 
-static TRSysWindowState sWin = {nullptr, 0, 0, 0, 1.0f, 1.0f, 0, 0, nullptr, false, "Tavrel Engine",
-                                0, 0, {0, 0, 0, 0, 1.0f, 1.0f}, 0, 0, 0, 0, 0, 0, 0};
+static TRSysWindowState sWin = {nullptr,
+                                0,
+                                0,
+                                0,
+                                1.0f,
+                                1.0f,
+                                0,
+                                0,
+                                nullptr,
+                                false,
+                                "Tavrel Engine",
+                                0,
+                                0,
+                                {0, 0, 0, 0, 1.0f, 1.0f},
+                                0,
+                                0,
+                                0,
+                                0,
+                                0,
+                                0,
+                                0};
 
 /* The public views of the record (TRSystem.h). */
 float &gTRSysScaleX = sWin.scaleX;
@@ -543,7 +562,9 @@ void TRToogleFullScreen(bool fullScreen) { TRToggleFullScreen(fullScreen); }
 #define TR_SYS_ICON_FILE_MAX (16 * 1024 * 1024)
 
 /* Little-endian numbers of an icon file. */
-static unsigned int ReadLE16(const unsigned char *p) { return (unsigned int)p[0] | (unsigned)p[1] << 8; }
+static unsigned int ReadLE16(const unsigned char *p) {
+  return (unsigned int)p[0] | (unsigned)p[1] << 8;
+}
 static unsigned int ReadLE32(const unsigned char *p) {
   return ReadLE16(p) | (unsigned int)ReadLE16(p + 2) << 16;
 }
@@ -563,8 +584,8 @@ static int DecodeIconSizes(const unsigned char *data, size_t size, SDL_Surface *
     const size_t at = 6 + 16; /* the picture follows the one entry */
     unsigned char *single = (unsigned char *)malloc(at + length);
     if (!single) break;
-    memcpy(single, data, 4);            /* reserved 0, type 1 (an icon) */
-    single[4] = 1;                      /* one picture                  */
+    memcpy(single, data, 4); /* reserved 0, type 1 (an icon) */
+    single[4] = 1;           /* one picture                  */
     single[5] = 0;
     memcpy(single + 6, data + entry, 12); /* size, colours, planes, bits, length */
     single[18] = (unsigned char)at;
