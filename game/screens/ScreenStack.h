@@ -42,8 +42,8 @@ struct Screen {
                         from the next frame on (screens over a state only)   */
   ScreenStep free;   /* closing, first: its music (a state's free)            */
   ScreenStep close;  /* closing: gives back what load made (a state's unload) */
-  /* A page that answers Enter (options, the quit question): while one has
-     been open, the next screen to ask TakeCarriedPress is told so. */
+  /* A page that answers Enter (options, the quit question): once it has run
+     a frame, the next screen to ask TakeCarriedPress is told so. */
   bool answersEnter;
 };
 
@@ -102,9 +102,11 @@ bool ScreenKeyTriggered(unsigned int key);
    so that one press acts once. */
 bool TakeScreenKey(unsigned int key);
 
-/* True when a screen with answersEnter has been open since the last call:
+/* True when a screen with answersEnter has run a frame since the last call:
    a choosing key pressed now may still belong to it. Asking forgets it. The
-   level select asks once a frame and does not choose while it is true. */
+   level select asks once a frame and does not choose when it is true (so it
+   never chooses in its first frame after a mission whose options page or
+   quit question was shown). */
 bool TakeCarriedPress(void);
 
 #endif
