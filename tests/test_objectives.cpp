@@ -189,7 +189,8 @@ TEST_F(ObjectivesTest, UseMarksEveryOpenSiteInReachOnce) {
   PlacePlayer(150.0f, 100.0f);
   PressUse(false);
   BeginFrame();
-  DrawObjectiveSites(&mission_, &mission_.player, true);
+  UpdateObjectiveSites(&mission_, &mission_.player, true);
+  DrawObjectiveSites(&mission_);
   EXPECT_TRUE(PixelIs(640 - 50 + 10, 360 - 10, OPEN)); /* site 0, right part */
   TestEndFrame();
   EXPECT_EQ(mission_.player.showUsePrompt, 1);
@@ -198,7 +199,8 @@ TEST_F(ObjectivesTest, UseMarksEveryOpenSiteInReachOnce) {
   mission_.player.showUsePrompt = 0;
   PressUse(true);
   BeginFrame();
-  DrawObjectiveSites(&mission_, &mission_.player, true);
+  UpdateObjectiveSites(&mission_, &mission_.player, true);
+  DrawObjectiveSites(&mission_);
   TestEndFrame();
   EXPECT_EQ(mission_.objectiveCount, 2);
   EXPECT_EQ(mission_.siteMarks[0], 0.5f);
@@ -210,7 +212,8 @@ TEST_F(ObjectivesTest, UseMarksEveryOpenSiteInReachOnce) {
   mission_.player.showUsePrompt = 0;
   PressUse(true);
   BeginFrame();
-  DrawObjectiveSites(&mission_, &mission_.player, true);
+  UpdateObjectiveSites(&mission_, &mission_.player, true);
+  DrawObjectiveSites(&mission_);
   EXPECT_TRUE(PixelIs(640 - 50 + 10, 360 - 10, DONE));
   EXPECT_TRUE(PixelIs(640 + 50 - 10, 360 - 10, DONE));
   TestEndFrame();
@@ -221,7 +224,8 @@ TEST_F(ObjectivesTest, UseMarksEveryOpenSiteInReachOnce) {
   PlacePlayer(350.0f, 150.0f);
   PressUse(true);
   BeginFrame();
-  DrawObjectiveSites(&mission_, &mission_.player, true);
+  UpdateObjectiveSites(&mission_, &mission_.player, true);
+  DrawObjectiveSites(&mission_);
   TestEndFrame();
   EXPECT_EQ(mission_.objectiveCount, 3);
   EXPECT_EQ(mission_.player.objectiveDone, 1);
@@ -249,7 +253,7 @@ TEST_F(ObjectivesTest, UseNeedsReachAndAnAcceptingMission) {
     mission_.player.showUsePrompt = 0;
     PlacePlayer(c.x, c.y);
     PressUse(true);
-    DrawObjectiveSites(&mission_, &mission_.player, c.accept);
+    UpdateObjectiveSites(&mission_, &mission_.player, c.accept);
     EXPECT_EQ(mission_.objectiveCount, c.used ? 1 : 0);
     EXPECT_EQ(mission_.siteMarks[0], c.used ? 0.5f : 0.0f);
     EXPECT_EQ(mission_.player.showUsePrompt, c.used ? 1 : 0);
@@ -283,7 +287,8 @@ TEST_F(ObjectivesTest, EscapeCountsDownFromThirtyThenBlastsAndAsksForTheRestart)
   /* Before the third bomb nothing runs. */
   mission_.objectiveCount = 2;
   BeginFrame();
-  EXPECT_FALSE(DrawEscapePhase(&mission_, blast));
+  EXPECT_FALSE(UpdateEscapePhase(&mission_, blast));
+  DrawEscapeText(&mission_);
   EXPECT_EQ(RedIn(ESCAPE_TEXT), 0);
   TestEndFrame();
   EXPECT_EQ(mission_.escapeTimer, 30.0);
@@ -293,7 +298,8 @@ TEST_F(ObjectivesTest, EscapeCountsDownFromThirtyThenBlastsAndAsksForTheRestart)
      player, and the player is hunted. */
   mission_.objectiveCount = 3;
   BeginFrame();
-  EXPECT_FALSE(DrawEscapePhase(&mission_, blast));
+  EXPECT_FALSE(UpdateEscapePhase(&mission_, blast));
+  DrawEscapeText(&mission_);
   EXPECT_GT(RedIn(ESCAPE_TEXT), 150);
   TestEndFrame();
   EXPECT_STREQ(mission_.text, "Escape!  -  30");
@@ -302,15 +308,15 @@ TEST_F(ObjectivesTest, EscapeCountsDownFromThirtyThenBlastsAndAsksForTheRestart)
 
   /* Three significant digits as it runs down. */
   mission_.escapeTimer = 12.3 + 1.0 / 60.0;
-  DrawEscapePhase(&mission_, blast);
+  UpdateEscapePhase(&mission_, blast);
   EXPECT_STREQ(mission_.text, "Escape!  -  12.3");
   mission_.escapeTimer = 9.88 + 1.0 / 60.0;
-  DrawEscapePhase(&mission_, blast);
+  UpdateEscapePhase(&mission_, blast);
   EXPECT_STREQ(mission_.text, "Escape!  -  9.88");
 
   /* Reaching the exit stops the clock where it stands. */
   mission_.won = 1;
-  DrawEscapePhase(&mission_, blast);
+  UpdateEscapePhase(&mission_, blast);
   EXPECT_STREQ(mission_.text, "Escape!  -  9.88");
   mission_.won = 0;
 
@@ -321,7 +327,7 @@ TEST_F(ObjectivesTest, EscapeCountsDownFromThirtyThenBlastsAndAsksForTheRestart)
   int restartFrame = -1, frame = 0;
   for (; frame < 200 && restartFrame < 0; ++frame) {
     const float fadeBefore = mission_.fade.transparency;
-    if (DrawEscapePhase(&mission_, blast)) restartFrame = frame;
+    if (UpdateEscapePhase(&mission_, blast)) restartFrame = frame;
     if (mission_.escapeTimer > 0.0) continue;
     if (restartFrame < 0) {
       EXPECT_STREQ(mission_.text, "Escape!  -  0");
@@ -352,11 +358,11 @@ TEST_F(ObjectivesTest, ThirtySecondsOfFramesEndTheCountdownAtZeroOnTheirLastFram
   const double dt = GameFrameTime();
   ASSERT_NEAR(dt, 1.0 / 60.0, 1e-12) << "the tests run on the fixed step";
   for (int frame = 1; frame < 1800; ++frame) {
-    ASSERT_FALSE(DrawEscapePhase(&mission_, nullptr));
+    ASSERT_FALSE(UpdateEscapePhase(&mission_, nullptr));
     ASSERT_GT(mission_.escapeTimer, 0.01) << "frame " << frame;
     ASSERT_EQ(strstr(mission_.text, "e-"), nullptr) << mission_.text;
   }
-  DrawEscapePhase(&mission_, nullptr);
+  UpdateEscapePhase(&mission_, nullptr);
   EXPECT_EQ(mission_.escapeTimer, 0.0) << "frame 1800";
   EXPECT_STREQ(mission_.text, "Escape!  -  0");
 }
@@ -463,7 +469,10 @@ TEST_F(ObjectivesTest, MissionTextsAreRedWhateverWasDrawnBefore) {
         TRGfxSetRenderMode(TR_RENDER_COLOR);
         TRGfxSetTintColor(1, 1, 1, 1);
       }
+      unsigned char before[sizeof(Mission)];
+      memcpy(before, &mission_, sizeof mission_);
       DrawMissionTexts(&mission_);
+      EXPECT_EQ(memcmp(before, &mission_, sizeof mission_), 0) << "drawing changed the mission";
       if (spotted) {
         EXPECT_GT(RedIn(SPOTTED_TEXT), 150);
       } else {
@@ -471,7 +480,6 @@ TEST_F(ObjectivesTest, MissionTextsAreRedWhateverWasDrawnBefore) {
       }
       EXPECT_GT(RedIn(STEALTH_TEXT), 150);
       TestEndFrame();
-      EXPECT_STREQ(mission_.text, "Do not get detected!");
     }
   }
   FreeArchetype(&glowRecord);
