@@ -4,7 +4,8 @@
  * Owns:   GameObject (the flat record of every drawable thing), Archetype
  *         (kind, quad mesh, texture), the ids of the mission archetype table
  *         and its builder and release, the unit quad mesh, the transform
- *         helpers and the three drawing routines.
+ *         helpers (with the rotation from a facing and the turned transform
+ *         built from it), the drawing routines and batched drawing.
  * Needs:  TREngine (meshes, textures, render state, TRMtx33), ResourcePaths.
  * Sections: records, archetype ids, quad meshes, archetype records and the
  *           mission table, transforms, drawing.
