@@ -3,12 +3,13 @@
  * opens it
  *
  * Owns:   the window's start-up settings.
- * Needs:  TREngine.
+ * Needs:  TREngine, Settings (full screen or a window).
  * Sections: opening.
  ******************************************************************************/
 #include "shell/GameWindow.h"
 
 #include "TREngine.h"
+#include "shell/Settings.h"
 
 /* ---- opening -------------------------------------------------------------- */
 
@@ -16,7 +17,7 @@ bool OpenGameWindow(const char *title) {
   /* The title and the presentation before the window exists: it opens with
      them, and never shows the engine's own title. */
   TRSysSetWindowTitle(title);
-  TRToggleFullScreen(false);
+  TRToggleFullScreen(SnapshotSettings().fullScreen);
   if (!TRSysInit(nullptr, 1, 1280, 720, 0, 60, nullptr)) return false;
   TRGfxSetBackgroundColor(0.0f, 0.0f, 0.0f);
   TRSysSetWindowIcon("icon1.ico");
