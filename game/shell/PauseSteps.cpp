@@ -2,9 +2,10 @@
  * PauseSteps.cpp - Vexlor: the contents of the state loop's places and the
  * Escape step.
  *
- * Owns:   gStateLoopSteps.
- * Needs:  GameStates, PauseMenu, ScreenStack, Cursor, TRInput.
- * Sections: the places, the Escape step.
+ * Owns:   gStateLoopSteps, the window step's state.
+ * Needs:  GameStates, PauseMenu, ScreenStack, Cursor, Settings, TRInput,
+ *         TRSystem.
+ * Sections: the places, the window step, the Escape step.
  ******************************************************************************/
 #include "shell/PauseSteps.h"
 
@@ -13,6 +14,7 @@
 #include "screens/ScreenStack.h"
 #include "shell/Cursor.h"
 #include "shell/GameStates.h"
+#include "shell/Settings.h"
 
 /* ---- the places ----------------------------------------------------------- */
 
@@ -29,15 +31,34 @@ StateLoopSteps gStateLoopSteps = {
     HandleEscapeKey,                   /* escape      */
     RunScreens,                        /* screens     */
     nullptr,                           /* frameDone   */
+    FollowWindowChanges,               /* window      */
 };
-
-/* ---- the Escape step ------------------------------------------------------ */
 
 /* Whether the running state is one of the three missions. */
 static bool InMission(void) {
   return gGameStateCurr == GS_MISSION_1 || gGameStateCurr == GS_MISSION_2 ||
          gGameStateCurr == GS_MISSION_3;
 }
+
+/* ---- the window step ------------------------------------------------------ */
+static bool sFollowFocus = true;
+static unsigned int sBackgroundSeen = 0; /* the engine's count of focus losses, as last seen */
+
+void FollowWindowFocus(bool follow) {
+  sFollowFocus = follow;
+  sBackgroundSeen = TRSysGetBackgroundCount();
+}
+
+/* The loop's window step. */
+void FollowWindowChanges(void) {
+  const unsigned int background = TRSysGetBackgroundCount();
+  if (sFollowFocus && background != sBackgroundSeen && InMission() && !gGamePaused) PauseMission();
+  if (sFollowFocus) sBackgroundSeen = background;
+  const bool fullScreen = gTRSysFullScreen != 0;
+  if (fullScreen != SnapshotSettings().fullScreen) NoteFullScreen(fullScreen);
+}
+
+/* ---- the Escape step ------------------------------------------------------ */
 
 /* Pause or resume on Escape. Run by the state loop each frame, as the state
    (level 0 of the screen stack). */

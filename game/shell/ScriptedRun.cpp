@@ -23,6 +23,7 @@
 
 #include "TREngine.h"
 #include "shell/FileText.h"
+#include "shell/PauseSteps.h"
 #include "shell/Trace.h"
 
 /* ---- numbers and words ---------------------------------------------------------- */
@@ -347,6 +348,19 @@ static bool ReadFileOption(const RunOptionRow &row, char *const *values, RunOpti
   return true;
 }
 
+/* A folder name that is not empty into row.word (the folder need not be
+   there yet: it is made when a file is written in it). The reader of
+   --profile. */
+static bool ReadFolderOption(const RunOptionRow &row, char *const *values, RunOptions *options,
+                             char *error, size_t errorSize) {
+  if (values[0][0] == 0) {
+    snprintf(error, errorSize, "%s: the folder name is empty", row.name);
+    return false;
+  }
+  options->*row.word = values[0];
+  return true;
+}
+
 /* A frame number, then a path a capture can keep (not empty, shorter than
    SCRIPT_PATH_MAX). The reader of --capture. */
 static bool ReadCaptureOption(const RunOptionRow &row, char *const *values, RunOptions *options,
@@ -381,6 +395,8 @@ static const RunOptionRow RUN_OPTIONS[] = {
      &RunOptions::capturePath},
     {"--draw-every", 1, "a number", "[--draw-every N]", ReadNumberOption, &RunOptions::drawEvery,
      SCRIPT_DRAW_EVERY_MAX, "a frame count from 1 to %ld", nullptr},
+    {"--profile", 1, "a folder", "[--profile DIR]", ReadFolderOption, nullptr, 0, nullptr,
+     &RunOptions::profilePath},
 };
 constexpr int RUN_OPTION_COUNT = (int)(sizeof RUN_OPTIONS / sizeof RUN_OPTIONS[0]);
 
@@ -407,7 +423,7 @@ static void FormatRunUsage(char *usage, size_t size) {
 }
 
 bool ParseRunOptions(int argc, char **argv, RunOptions *options, char *error, size_t errorSize) {
-  *options = RunOptions{0, nullptr, nullptr, -1, -1, nullptr, 1};
+  *options = RunOptions{0, nullptr, nullptr, -1, -1, nullptr, 1, nullptr};
   bool seen[RUN_OPTION_COUNT] = {};
   for (int i = 1; i < argc; ++i) {
     int which = -1;
@@ -449,7 +465,7 @@ static bool CanWriteFile(const char *path) {
 }
 
 /* ---- the run ---------------------------------------------------------------------------- */
-static RunOptions sOptions = {0, nullptr, nullptr, -1, -1, nullptr, 1};
+static RunOptions sOptions = {0, nullptr, nullptr, -1, -1, nullptr, 1, nullptr};
 static Script sScript = {nullptr, 0, 0};   /* key, mouse and button events     */
 static Script sCaptures = {nullptr, 0, 0}; /* every frame to capture, by frame */
 static int sNextEvent = 0;
@@ -554,6 +570,12 @@ int PrepareScriptedRun(int argc, char **argv) {
   return 0;
 }
 
+const char *ScriptedRunProfile(void) { return sOptions.profilePath; }
+
+bool ScriptedRunIsScripted(void) {
+  return sOptions.scriptPath || sOptions.frames >= 0 || sCaptures.count > 0;
+}
+
 GameStateId ScriptedRunFirstState(void) {
   return sOptions.mission >= 1 ? GS_MISSION_1 + (GameStateId)sOptions.mission - 1 : GS_SPLASH;
 }
@@ -615,7 +637,10 @@ void StartScriptedRun(void) {
   memset(sKeys, 0, sizeof sKeys);
   sCursorX = 640;
   sCursorY = 360;
-  if (sOptions.scriptPath) TRInputSetSource(ScriptedInput, nullptr);
+  if (sOptions.scriptPath) {
+    TRInputSetSource(ScriptedInput, nullptr);
+    FollowWindowFocus(false); /* the script is the run's only input */
+  }
   if (sOptions.scriptPath || sOptions.frames >= 0 || sCaptures.count > 0)
     TRFrameRateControllerSetFixedStep(1);
   if (sOptions.scriptPath || sOptions.frames >= 0 || sCaptures.count > 0 || TraceIsOpen() ||
@@ -627,6 +652,7 @@ void StartScriptedRun(void) {
 
 void FinishScriptedRun(void) {
   TRInputSetSource(nullptr, nullptr);
+  FollowWindowFocus(true);
   TRGfxSetDrawing(1);
   if (!CloseTrace() && sOptions.tracePath)
     fprintf(stderr, "vexlor: --trace: \"%s\" could not be written in full\n", sOptions.tracePath);

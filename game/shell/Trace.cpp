@@ -77,6 +77,7 @@ void WriteTraceFrame(long frame) {
   if (file == nullptr) return;
   fprintf(file, "{\"frame\":%ld,\"state\":\"%s\"", frame, StateIdName(gGameStateCurr));
   WriteTraceSettings(file);
+  WriteTraceWindow(file);
   if (gGameStateCurr == GS_SPLASH) WriteTraceTitle(file);
   if (gGameStateCurr == GS_LEVEL_SELECT) WriteTraceLevelSelect(file);
   const Mission *mission = MissionOfState(gGameStateCurr);
@@ -238,6 +239,13 @@ void WriteTraceSettings(FILE *file) {
   fputc(',', file);
   WriteFloat(file, "scaleY", gTRSysScaleY);
   fputc('}', file);
+}
+
+/* The client area the picture is letterboxed in. */
+void WriteTraceWindow(FILE *file) {
+  int width = 0, height = 0;
+  TRSysGetClientSize(&width, &height);
+  fprintf(file, ",\"window\":{\"width\":%d,\"height\":%d}", width, height);
 }
 
 /* The title: the logo or the menu, the selected item, the fade to black and

@@ -16,7 +16,7 @@
  * A line looks like
  *   {"frame":12,"state":"GS_MISSION_1","realTime":3.25,"settings":{"volume":1,
  *    "volumeLevel":5,"soundOff":false,"fullScreen":false,"scaleX":1,"scaleY":1},
- *    "player":{"x":125,"y":375,...},
+ *    "window":{"width":1280,"height":720},"player":{"x":125,"y":375,...},
  *    "guards":[{"x":300,"y":400,"state":"ENEMY_PATROL"},...],"explosion":false,
  *    "mission":{"won":false,"objectiveCount":0,"fade":0.8,"paused":false},
  *    "camera":{"x":125,"y":375}}
@@ -24,7 +24,7 @@
  *    "pause":{"selection":2,"open":"options","options":{"selection":1,"volume":5}},
  *    "pauseMenu":{"restarting":false,"fade":0}
  * On the title a "title" part and on the level select a "levelSelect" part
- * follow the settings.
+ * follow the settings and the window.
  * Each part of a line is written by a function of its own. Fields are only
  * ever added, never renamed or dropped.
  ******************************************************************************/
@@ -93,6 +93,11 @@ void WriteTracePauseMenu(FILE *file);
    scaleX, scaleY}: every frame. realTime is real time on SDL's clock (it
    starts with the sound system), not the game's fixed step. */
 void WriteTraceSettings(FILE *file);
+
+/* ,"window":{width, height}: the window's client area in pixels (the picture
+   is letterboxed in it, scaled by the settings' scaleX and scaleY), every
+   frame after the settings. */
+void WriteTraceWindow(FILE *file);
 
 /* ,"title":{splashDone, selection (1..4), chosen, fade (the black overlay),
    logo (the logo's transparency)}: on the title. */

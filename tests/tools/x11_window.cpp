@@ -1,5 +1,5 @@
 // x11_window - a small X11 helper for the shell tests: finds a top-level
-// window by its title and prints its size, or asks it to close the way a
+// window by its title (_NET_WM_NAME or WM_NAME) and prints its size, or asks it to close the way a
 // window manager's close button does (WM_DELETE_WINDOW).
 //
 //   x11_window size  TITLE [SECONDS]   prints "WIDTHxHEIGHT" once the window exists
@@ -15,14 +15,34 @@
 #include <string.h>
 #include <unistd.h>
 
-// Searches the window tree below root for a window whose WM_NAME is title.
-static Window FindWindow(Display *display, Window root, const char *title) {
-  char *name = nullptr;
-  if (XFetchName(display, root, &name) && name) {
-    bool match = strcmp(name, title) == 0;
-    XFree(name);
-    if (match) return root;
+// Whether the window's title is title: its _NET_WM_NAME (UTF-8, as SDL's
+// message box sets it) or its WM_NAME.
+static bool TitleIs(Display *display, Window window, const char *title) {
+  static Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+  static Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char *data = nullptr;
+  bool match = false;
+  if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count,
+                         &after, &data) == Success &&
+      data) {
+    match = type == utf8 && strlen(title) == count && memcmp(data, title, count) == 0;
+    XFree(data);
+    if (match) return true;
   }
+  char *name = nullptr;
+  if (XFetchName(display, window, &name) && name) {
+    match = strcmp(name, title) == 0;
+    XFree(name);
+  }
+  return match;
+}
+
+// Searches the window tree below root for a window titled title.
+static Window FindWindow(Display *display, Window root, const char *title) {
+  if (TitleIs(display, root, title)) return root;
   Window rootReturn, parent, *children = nullptr;
   unsigned int count = 0;
   Window found = 0;

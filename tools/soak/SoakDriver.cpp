@@ -35,6 +35,7 @@
 #include "shell/GameWindow.h"
 #include "shell/ResourceFolder.h"
 #include "shell/ResourcePaths.h"
+#include "shell/PauseSteps.h"
 #include "shell/ScriptedRun.h"
 #include "shell/Trace.h"
 
@@ -249,6 +250,7 @@ bool RunSoakLoop(const SoakPolicy *policy) {
   sHaveTitleEntry = sHaveLevelEntry = false;
   ResetSoakInput(&sInput);
   TRInputSetSource(SoakInputSource, nullptr);
+  FollowWindowFocus(false); /* the policy is the run's only input */
   TRFrameRateControllerSetFixedStep(1);
   gStateLoopSteps.frameDone = SoakFrameDone;
   TRGfxSetDrawing(1 % sDrawEvery == 0);

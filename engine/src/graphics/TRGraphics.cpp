@@ -164,11 +164,13 @@ void TRGfxCheckError(int line, const char *func) {
     reported += 1;
   }
   if (reported) {
-    fprintf(
-        stderr,
-        "Tavrel Engine: the renderer stopped in %s: OpenGL reported error 0x%04x (the report is on "
-        "standard output)\n",
-        func, (unsigned int)first);
+    char said[256];
+    snprintf(said, sizeof said,
+             "Tavrel Engine: the renderer stopped in %s: OpenGL reported error 0x%04x (the report "
+             "is on standard output)\n",
+             func, (unsigned int)first);
+    fputs(said, stderr);
+    TRSysShowFailure(said);
     WaitKeyAndExit();
   }
 }
@@ -182,9 +184,12 @@ void TRGfxHalt(int line, const char *func, const char *message) {
   printf("\n");
   const char *said = message ? message : "";
   if (strncmp(said, "Mesg: ", 6) == 0) said += 6;
-  fprintf(stderr,
-          "Tavrel Engine: the renderer stopped in %s: %.*s (the report is on standard output)\n",
-          func, (int)strcspn(said, "\n"), said);
+  char stopped[512];
+  snprintf(stopped, sizeof stopped,
+           "Tavrel Engine: the renderer stopped in %s: %.*s (the report is on standard output)\n",
+           func, (int)strcspn(said, "\n"), said);
+  fputs(stopped, stderr);
+  TRSysShowFailure(stopped); /* a player without a terminal sees it too */
   WaitKeyAndExit();
 }
 
