@@ -10,7 +10,7 @@
 # held, and neither resumes nor pauses on the pause menu's sub-screens.
 # The trace's states, the menus' values and captured frames are checked,
 # the frames against the game's own pictures, the window's placement with
-# xwininfo.
+# xwininfo once it has settled after each switch.
 # Arguments: the build folder and the source folder.
 set -u
 . "$(dirname "$0")/support/menu_runs.sh"
@@ -542,9 +542,15 @@ windowed = picture(out + "/options_windowed.png")
 expect(full.size == (1920, 1080) and windowed.size == (1280, 720),
        "the captures are %s in full screen and %s in a window" % (full.size, windowed.size))
 geometry = [tuple(map(int, line.split())) for line in open(out + "/geometry.txt") if len(line.split()) == 4]
-expect((0, 0, 1920, 1080) in geometry and (320, 180, 1280, 720) in geometry
-       and set(geometry) <= {(0, 0, 1920, 1080), (320, 180, 1280, 720)},
-       "the window: %s" % sorted(set(geometry)))
+# A switch passes through sizes and places of a moment (the server moves and
+# resizes the window in steps); the window has settled where it stays for
+# three samples in a row, 100 ms or more. Every place it settled at must be
+# one of the two, and it must have settled at both.
+settled = {geometry[k] for k in range(len(geometry) - 2)
+           if geometry[k] == geometry[k + 1] == geometry[k + 2]}
+expect((0, 0, 1920, 1080) in settled and (320, 180, 1280, 720) in settled
+       and settled <= {(0, 0, 1920, 1080), (320, 180, 1280, 720)},
+       "the window settled at %s (seen at %s)" % (sorted(settled), sorted(set(geometry))))
 small = full.resize((1280, 720), Image.BILINEAR)
 # apart from the display entry's word, the full screen is the window stretched
 for box in ((0, 0, 1280, 410), (0, 470, 1280, 720)):

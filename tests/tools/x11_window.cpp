@@ -6,6 +6,9 @@
 //   x11_window close TITLE [SECONDS]   sends the close request
 //   x11_window destroy TITLE [SECONDS] destroys the window outright (as some
 //                                      tools and window managers do)
+//   x11_window open TITLE [SECONDS]    opens a window of that title (a window
+//                                      manager gives it the focus) and keeps
+//                                      it SECONDS, or until it is closed
 // Exit status 0 on success, 1 when no such window appeared in time.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -58,9 +61,35 @@ static Window FindWindow(Display *display, Window root, const char *title) {
 // about one that vanished is no reason to stop.
 static int IgnoreXError(Display *, XErrorEvent *) { return 0; }
 
+// Opens a plain window titled title and keeps it until it is closed or the
+// time is up.
+static int OpenWindow(Display *display, const char *title, double seconds) {
+  const int screen = DefaultScreen(display);
+  Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 100, 100, 400, 300, 0,
+                                      BlackPixel(display, screen), WhitePixel(display, screen));
+  XStoreName(display, window, title);
+  Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+  XSetWMProtocols(display, window, &deleteWindow, 1);
+  XMapRaised(display, window);
+  XFlush(display);
+  for (double waited = 0; waited < seconds; waited += 0.05) {
+    while (XPending(display)) {
+      XEvent event;
+      XNextEvent(display, &event);
+      if (event.type == ClientMessage && (Atom)event.xclient.data.l[0] == deleteWindow) {
+        XCloseDisplay(display);
+        return 0;
+      }
+    }
+    usleep(50000);
+  }
+  XCloseDisplay(display);
+  return 0;
+}
+
 int main(int argc, char **argv) {
   if (argc < 3) {
-    fprintf(stderr, "usage: x11_window size|close|destroy TITLE [SECONDS]\n");
+    fprintf(stderr, "usage: x11_window size|close|destroy|open TITLE [SECONDS]\n");
     return 2;
   }
   double seconds = argc > 3 ? atof(argv[3]) : 10.0;
@@ -70,6 +99,7 @@ int main(int argc, char **argv) {
     return 2;
   }
   XSetErrorHandler(IgnoreXError);
+  if (strcmp(argv[1], "open") == 0) return OpenWindow(display, argv[2], seconds);
   Window window = 0;
   for (double waited = 0; waited < seconds && !window; waited += 0.05) {
     window = FindWindow(display, DefaultRootWindow(display), argv[2]);

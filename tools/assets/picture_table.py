@@ -120,7 +120,8 @@ PICTURES = [
          notes="YES, NO"),
 ]
 
-ICON = dict(file="icon1.ico", size=(32, 32), notes="window icon, written to resources/icon1.ico")
+ICON = dict(file="icon1.ico", sizes=[(16, 16), (32, 32), (48, 48), (64, 64), (128, 128), (256, 256)],
+            notes="window icon in six sizes (the window manager picks one), written to resources/icon1.ico")
 
 # Texture offsets the game uses that fall just off a band boundary: band content
 # keeps this much clear margin (as a fraction of the band height) top and bottom.
