@@ -2,6 +2,7 @@
  * test_mission_frame.cpp - the missions' shared frame on fixture missions:
  * the start of a run, the fade from black, what stops while paused or won,
  * the in-place restart (nothing left behind, the music from its start),
+ * mission 3 seen at its start (a restart a second, the picture between),
  * E at a site only while the player can act, a draw that changes nothing,
  * the player's clocks from mission to mission, the music when a mission is
  * left through the state loop, and the safety of every step on a refused
@@ -511,6 +512,57 @@ TEST(MissionFrame, ThePlayersClocksRunOnFromTheMissionPlayedLast) {
   EXPECT_EQ(gMissions[0].player.clocks.footstepFrames, 3) << "back from mission 2";
   MissionFree();
   MissionUnload(1);
+  FreeGameCursor();
+}
+
+/* Mission 3 with a guard that sees the start: facing the player down the
+   corridor, 200 units off, from the first frame. Every run is spotted at
+   once and fails; each failure fades out from a visible picture over a
+   second, so the mission starts again about once a second (not every frame
+   on a black screen) and shows the corridor in between. */
+const char WATCHER_COUNTER[] = "1\n2\n";
+const char WATCHER_DATA[] = "275 75  175 75\n";
+
+TEST(MissionFrame, AMission3StartSeenByAGuardRestartsOnceASecondWithThePictureBetween) {
+  Start();
+  RunFolder folder(nullptr, nullptr, CORRIDOR_SITES);
+  WriteFile(folder.root + "/Vexlor/resources/dump/EnemyCounterData3.txt", WATCHER_COUNTER);
+  WriteFile(folder.root + "/Vexlor/resources/dump/EnemyData3.txt", WATCHER_DATA);
+  MissionLoad(3);
+  MissionInit(3);
+  Mission *m = &gMissions[2];
+  ASSERT_EQ(m->enemyCount, 1);
+  std::vector<int> restarts;    /* frames that ended on a fresh start */
+  std::vector<long> litBetween; /* the most lit pixels of a frame since the last restart */
+  long lit = 0;
+  for (int frame = 1; frame <= 130; ++frame) {
+    TRFrameRateControllerStart();
+    TestBeginFrame();
+    TRInputUpdate();
+    MissionUpdate(3);
+    MissionDraw(3);
+    const long shown = CountPixelsUnlike({0, 0, 0}, 40);
+    TestEndFrame();
+    TRFrameRateControllerEnd();
+    if (shown > lit) lit = shown;
+    /* a restart in the middle of the frame leaves the fresh run's black */
+    if (m->fade.transparency == 1.0f && !m->spotted) {
+      restarts.push_back(frame);
+      litBetween.push_back(lit);
+      lit = 0;
+    }
+  }
+  ASSERT_GE(restarts.size(), 2u) << "spotted at its start, the mission fails again and again";
+  EXPECT_EQ(restarts.size(), 2u) << "restarts at frames " << ::testing::PrintToString(restarts);
+  EXPECT_NEAR(restarts[0], 61, 2);
+  for (size_t i = 1; i < restarts.size(); ++i) {
+    EXPECT_GE(restarts[i] - restarts[i - 1], 58) << "restart " << i;
+    EXPECT_LE(restarts[i] - restarts[i - 1], 63) << "restart " << i;
+  }
+  for (size_t i = 0; i < litBetween.size(); ++i)
+    EXPECT_GT(litBetween[i], 1280 * 720 / 2) << "the picture showed before restart " << i;
+  MissionFree();
+  MissionUnload(3);
   FreeGameCursor();
 }
 

@@ -415,7 +415,8 @@ void MissionUpdate(int n) {
   /* The screen clears from black in one second; the fade never goes below
      clear (a negative transparency would brighten the whole picture). While
      the spotted failure darkens the screen the fade-in leaves it be: both
-     working on it in the same frame, neither would ever finish. */
+     working on it in the same frame, neither would ever finish (and the
+     failure, when it began, let the opening fade go). */
   GameObject *fade = &mission->fade;
   BuildObjectTransformAt(fade, player->object.x, player->object.y);
   if (fade->transparency > 0.0f && !mission->fadeInDone && !SpottedFailureRuns(mission)) {

@@ -188,10 +188,22 @@ static bool FailsWhenSpotted(const Mission *mission) {
   return mission != nullptr && mission->config != nullptr && mission->config->failsWhenSpotted;
 }
 
+/* The failure begins: spotted, and the screen fades out from what it shows
+   now. The opening fade is let go first: were the failure to add to it
+   while it is still near black, the restart would follow at once, and a
+   guard that sees the start would restart the mission every frame on a
+   black screen. From clear, the fade-out takes its full second and the
+   picture shows between two restarts. */
+static void EnterSpottedFailure(Mission *mission) {
+  mission->spotted = 1;
+  mission->fade.transparency = 0.0f;
+  mission->fadeInDone = 1;
+}
+
 /* The spotted test after one guard. Called by mission 3's update. */
 void CheckSpotted(Mission *mission, const Enemy *enemy) {
   if (!FailsWhenSpotted(mission) || enemy == nullptr) return;
-  if (enemy->state == ENEMY_ALERTED) mission->spotted = 1;
+  if (enemy->state == ENEMY_ALERTED && !mission->spotted) EnterSpottedFailure(mission);
 }
 
 /* The fade to black after being spotted. Called by mission 3's update. */

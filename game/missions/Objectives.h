@@ -102,9 +102,14 @@ void DrawEscapeText(const Mission *mission);
 
 /* ---- spotted failure (mission 3) ------------------------------------------ */
 
-/* Sets the mission's spotted flag when the guard is alerted; never clears
-   it. Called by the mission update after each guard's update, for a mission
-   that fails when spotted (nothing happens for the others). */
+/* When the guard is alerted and the mission is not yet spotted, the
+   failure begins: the spotted flag is set and the mission's opening fade is
+   let go (the fade clear, the fade-in done), so the failure fades out from
+   a visible picture over a full second; a mission whose start a guard sees
+   restarts once a second, the picture showing in between, and not every
+   frame on a black screen. Never clears the flag. Called by the mission
+   update after each guard's update, for a mission that fails when spotted
+   (nothing happens for the others). */
 void CheckSpotted(Mission *mission, const Enemy *enemy);
 
 /* While spotted, fades the screen to black; on the frame the fade is full the
@@ -115,9 +120,9 @@ bool UpdateSpottedFailure(Mission *mission);
 
 /* True while the spotted failure is fading the screen out. The mission
    frame's opening fade-in must not lower the fade then (it would undo the
-   failure's step every frame and the screen would stay half dark): a guard
-   that spots the player during the opening fade fails the mission like any
-   other. Called by the mission update's fade-in step. */
+   failure's step every frame and the screen would stay half dark); the
+   failure's start has let the opening fade go already. Called by the
+   mission update's fade-in step. */
 bool SpottedFailureRuns(const Mission *mission);
 
 /* ---- mission texts (mission 3) -------------------------------------------- */
