@@ -3,6 +3,7 @@
  * the start of a run, the fade from black, what stops while paused or won,
  * the in-place restart (nothing left behind, the music from its start),
  * mission 3 seen at its start (a restart a second, the picture between),
+ * the player's point-blank shot beside a wall,
  * E at a site only while the player can act, a draw that changes nothing,
  * the player's clocks from mission to mission, the music when a mission is
  * left through the state loop, and the safety of every step on a refused
@@ -563,6 +564,67 @@ TEST(MissionFrame, AMission3StartSeenByAGuardRestartsOnceASecondWithThePictureBe
     EXPECT_GT(litBetween[i], 1280 * 720 / 2) << "the picture showed before restart " << i;
   MissionFree();
   MissionUnload(3);
+  FreeGameCursor();
+}
+
+/* Mission 1 in a corridor with one guard (the target): the player's shot at
+   point-blank range. A wall 30 units ahead of the player ends the shot in
+   its second move; the guard on the player, or just before him, lies on the
+   way it went in its first, and dies there. In open ground the same shot
+   kills too. */
+const char SHOOTING_ROOM[] =
+    "10 4\n"
+    "1 1 1 1 1 1 1 1 1 1\n"
+    "1 0 0 0 0 0 0 0 8 1\n"
+    "1 2 0 0 0 0 0 0 0 1\n"
+    "1 1 1 1 1 1 1 1 1 1\n";
+const char ONE_GUARD_COUNTER[] = "1\n2\n";
+const char ONE_GUARD_DATA[] = "275 125  325 125\n";
+
+TEST(MissionFrame, APointBlankShotKillsTheGuardBeforeTheWallStopsIt) {
+  Start();
+  const struct {
+    const char *what;
+    float px, py; /* the player */
+    float gx, gy; /* the guard, put there every frame before the shot */
+    int cursorX, cursorY;
+  } cases[] = {
+      {"on the player, the right wall ahead", 420, 75, 420, 75, 900, 360},
+      {"just before the player, the right wall ahead", 420, 75, 428, 75, 900, 360},
+      {"on the player, the bottom wall below", 250, 70, 250, 70, 640, 600},
+      {"on the player, the left wall ahead", 80, 75, 80, 75, 380, 360},
+      {"on the player in open ground", 250, 75, 250, 75, 900, 360},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    RunFolder folder(SHOOTING_ROOM);
+    WriteFile(folder.root + "/Vexlor/resources/dump/EnemyCounterData.txt", ONE_GUARD_COUNTER);
+    WriteFile(folder.root + "/Vexlor/resources/dump/EnemyData.txt", ONE_GUARD_DATA);
+    MissionLoad(1);
+    MissionInit(1);
+    Mission *m = &gMissions[0];
+    ASSERT_EQ(m->enemyCount, 1);
+    Enemy &guard = m->enemies[0];
+    m->player.object.x = c.px;
+    m->player.object.y = c.py;
+    TestSetCursor(c.cursorX, c.cursorY);
+    TestSetKey(TR_KEY_RBUTTON, true); /* aiming: the player stands */
+    for (int frame = 1; frame <= 8 && guard.state != ENEMY_DEAD; ++frame) {
+      guard.object.x = c.gx;
+      guard.object.y = c.gy;
+      TestSetKey(TR_KEY_LBUTTON, frame == 3);
+      Frame(1);
+      if (frame == 3) {
+        EXPECT_EQ(m->player.ammo, 7) << "fired";
+      }
+    }
+    EXPECT_EQ(guard.state, ENEMY_DEAD);
+    EXPECT_FALSE(m->player.shot.active);
+    TestReleaseAllKeys();
+    MissionFree();
+    MissionUnload(1);
+  }
+  TestSetCursor(900, 360);
   FreeGameCursor();
 }
 

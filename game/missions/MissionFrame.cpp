@@ -319,8 +319,9 @@ void MissionInit(int n) {
    movement, the walls, the items, mission 1's target, the guards (with the
    spotted test after each and the shared alert settled after them all, then
    mission 3's spotted failure, which may restart the mission: the rest runs
-   on the fresh mission), the player's shot against the map and the
-   guards. */
+   on the fresh mission), the player's shot against the guards along the
+   whole way it went this frame, then against the map (a guard beside the
+   wall the shot ends in is hit before the wall stops it). */
 static void StepWorld(Mission *mission, int n) {
   Player *player = &mission->player;
 
@@ -349,8 +350,8 @@ static void StepWorld(Mission *mission, int n) {
   SettleSharedAlert(&mission->guardAlert, mission->enemies, mission->enemyCount);
   if (UpdateSpottedFailure(mission)) RestartMission(n);
 
-  UpdateShotAgainstMap(&player->shot, &mission->map);
   ResolvePlayerShot(mission);
+  UpdateShotAgainstMap(&player->shot, &mission->map);
 }
 
 /* The steps every frame runs after the world's, also while paused or won,
