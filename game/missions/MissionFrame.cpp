@@ -449,7 +449,7 @@ void MissionDraw(int n) {
   TRGfxSetCamPosition(mission->viewX, mission->viewY);
 
   /* The ground, beneath everything, then what the world's step showed. */
-  DrawBackground(&mission->background);
+  DrawBackground(&mission->background, &mission->map);
   if (mission->worldStepped) {
     DrawPlayerMovementPictures(player);
     DrawBlastCircles(mission->items, mission->itemCount, player->bombGuide);
