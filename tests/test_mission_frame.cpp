@@ -2,7 +2,8 @@
  * test_mission_frame.cpp - the missions' shared frame on fixture missions:
  * the start of a run, the fade from black, what stops while paused or won,
  * the in-place restart (nothing left behind, the music from its start),
- * mission 3 seen at its start (a restart a second, the picture between),
+ * objective cells beyond a mission's sites (floor), mission 3 seen at its
+ * start (a restart a second, the picture between),
  * the player's point-blank shot beside a wall,
  * E at a site only while the player can act, a draw that changes nothing,
  * the player's clocks from mission to mission, the music when a mission is
@@ -36,6 +37,7 @@
 #include "shell/Audio.h"
 #include "shell/Cursor.h"
 #include "world/Items.h"
+#include "world/MapCollision.h"
 
 namespace {
 
@@ -513,6 +515,50 @@ TEST(MissionFrame, ThePlayersClocksRunOnFromTheMissionPlayedLast) {
   EXPECT_EQ(gMissions[0].player.clocks.footstepFrames, 3) << "back from mission 2";
   MissionFree();
   MissionUnload(1);
+  FreeGameCursor();
+}
+
+/* A fourth objective cell (3) across the player's way along the bottom
+   corridor, the three sites of missions 2 and 3 in the top one. A mission
+   draws a site on its sites' cells only: the cells beyond them are floor,
+   and the player walks through the fourth (in mission 1, which has no
+   sites, through every objective cell). */
+const char FOUR_OBJECTIVES[] =
+    "12 5\n"
+    "1 1 1 1 1 1 1 1 1 1 1 1\n"
+    "1 0 3 3 3 0 0 0 0 0 8 1\n"
+    "1 0 0 0 0 0 0 0 0 0 0 1\n"
+    "1 2 0 0 0 3 0 0 0 0 0 1\n"
+    "1 1 1 1 1 1 1 1 1 1 1 1\n";
+
+TEST(MissionFrame, ObjectiveCellsBeyondTheSitesAreFloor) {
+  Start();
+  for (int n = 1; n <= 3; ++n) {
+    SCOPED_TRACE(::testing::Message() << "mission " << n);
+    RunFolder folder(n == 1 ? FOUR_OBJECTIVES : nullptr, n == 2 ? FOUR_OBJECTIVES : nullptr,
+                     n == 3 ? FOUR_OBJECTIVES : nullptr);
+    MissionLoad(n);
+    ASSERT_EQ(gGameStateNext, GS_SPLASH) << "the map is played";
+    MissionInit(n);
+    Mission *m = &gMissions[n - 1];
+    const int kept = n == 1 ? 0 : 3;
+    EXPECT_EQ(TileAt(&m->map, 5, 1)->type, TILE_FLOOR) << "the fourth cell in file order";
+    for (int c = 2; c <= 4; ++c)
+      EXPECT_EQ(TileAt(&m->map, c, 3)->type, kept ? TILE_OBJECTIVE : TILE_FLOOR) << "column " << c;
+    if (kept) {
+      for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(m->sites[i].x, 100.0f + 50.0f * i) << "site " << i;
+        EXPECT_FLOAT_EQ(m->sites[i].y, 150.0f) << "site " << i;
+      }
+    }
+    TestSetKey('D', true);
+    for (int frame = 0; frame < 150; ++frame) Frame(n);
+    TestReleaseAllKeys();
+    EXPECT_GT(m->player.object.x, 300.0f + PLAYER_COLLISION_HALF) << "walked through the cell";
+    EXPECT_FLOAT_EQ(m->player.object.y, 75.0f);
+    MissionFree();
+    MissionUnload(n);
+  }
   FreeGameCursor();
 }
 

@@ -8,10 +8,10 @@
  *         EnemyBehaviour (the guards, their shared alert), PathSearch,
  *         MapCollision (the shot against the map), ShotResolution (kills and
  *         blasts), EndSequences (exit, alert overlay, use prompt, death and
- *         win), Hud, Objectives (sites, escape, spotted failure, texts),
- *         ScreenStack (the win's Enter), GameObject (archetypes, drawing),
- *         Audio (music, housekeeping), Cursor, GameClock, GameStates,
- *         TREngine.
+ *         win), Hud, Objectives (sites and the objective cells kept,
+ *         escape, spotted failure, texts), ScreenStack (the win's Enter),
+ *         GameObject (archetypes, drawing), Audio (music, housekeeping),
+ *         Cursor, GameClock, GameStates, TREngine.
  * Sections: state, helpers, load, init, update, draw, free and unload,
  *           restart, the argument-free callbacks.
  *
@@ -103,8 +103,8 @@ static bool HasSites(const Mission *mission) { return mission->config->siteImage
 
 /* Refuses a map the mission cannot be played on: without a start cell,
    without an exit, or (missions 2 and 3) with fewer objective cells than
-   the mission has sites (cells beyond the third are ignored). Returns true
-   when the map can be played. */
+   the mission has sites (cells beyond the sites' become floor after the
+   check). Returns true when the map can be played. */
 static bool CheckMissionMap(const Mission *mission) {
   const TileMap *map = &mission->map;
   const char *path = mission->config->mapFile;
@@ -208,6 +208,7 @@ static void LoadMissionFiles(Mission *mission, int n) {
                    &mission->wallCount, &mission->items, &mission->itemCount))
     return;
   if (!CheckMissionMap(mission)) return;
+  FloorObjectiveCellsBeyond(&mission->map, HasSites(mission) ? MISSION_SITE_COUNT : 0);
 
   /* The guards, and room for their paths over every cell of the map, so
      no search allocates during a frame. */
