@@ -16,7 +16,6 @@ set -u
 start_screen_test VEXLOR_MISSION_RUN_SCREEN "$0" "$@"
 game="$build/bin/vexlor"
 py=/usr/bin/python3
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # A run folder whose mission 1 plays the given map text.
 run_folder() {

@@ -9,7 +9,6 @@ set -u
 . "$(dirname "$0")/support/shell_test.sh"
 start_screen_test VEXLOR_START_SCREEN "$0" "$@"
 game="$build/bin/vexlor"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 
 # Runs the game in a folder: run DIR ARGS...; status in $status, standard
