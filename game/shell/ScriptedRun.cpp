@@ -665,8 +665,14 @@ int PrepareScriptedRun(int argc, char **argv) {
 
   if (sOptions.scriptPath) {
     FileText file;
-    if (!ReadFileText(sOptions.scriptPath, FILE_TEXT_ANY_SIZE, &file)) {
-      snprintf(error, sizeof error, "--script: \"%s\" cannot be read", sOptions.scriptPath);
+    if (!ReadFileText(sOptions.scriptPath, FILE_TEXT_SCRIPT_LARGEST, &file)) {
+      char limit[64];
+      DescribeFileTextLimit(FILE_TEXT_SCRIPT_LARGEST, limit, sizeof limit);
+      if (file.problem == FILE_TEXT_TOO_LARGE)
+        snprintf(error, sizeof error,
+                 "--script: \"%s\" is larger than %s, the most a script may hold",
+                 sOptions.scriptPath, limit);
+      else snprintf(error, sizeof error, "--script: \"%s\" cannot be read", sOptions.scriptPath);
       return RefuseRun(error);
     }
     char problem[SCRIPT_ERROR_SIZE];
