@@ -187,6 +187,32 @@ TEST(CollisionOverlap, PointTests) {
   }
 }
 
+/* The point test compares each axis: a point on the border counts, one a
+   hair beside a rectangle of no size does not (its distance squares to 0),
+   and a coordinate that is not a number lies in no rectangle. */
+TEST(CollisionOverlap, PointInRectComparesEachAxis) {
+  const TRVec2 c = V(0, 0);
+  const struct {
+    const char *name;
+    TRVec2 p;
+    float sizeX, sizeY;
+    int expected;
+  } cases[] = {
+      {"on a corner", V(2, -1), 4, 2, 1},
+      {"on a rectangle of no size", V(0, 0), 0, 0, 1},
+      {"a hair beside a rectangle of no size", V(1e-30f, 0), 0, 0, 0},
+      {"a hair above a rectangle of no size", V(0, -1e-30f), 0, 0, 0},
+      {"x not a number", V(NAN, 0), 4, 2, 0},
+      {"y not a number", V(0, NAN), 4, 2, 0},
+  };
+  for (const auto &k : cases) {
+    SCOPED_TRACE(k.name);
+    EXPECT_EQ(TRTestPointToRect(&k.p, &c, k.sizeX, k.sizeY), k.expected);
+    /* A rectangle of no size at the point's place is the same question. */
+    EXPECT_EQ(TRTestRectToRect(&c, k.sizeX, k.sizeY, &k.p, 0, 0), k.expected);
+  }
+}
+
 TEST(CollisionOverlap, CirclesThatJustTouchOverlap) {
   const TRVec2 a = V(0, 0), touching = V(3, 0), apart = V(3.01f, 0), inside = V(0.5f, 0);
   EXPECT_EQ(TRTestCircleToCircle(&a, 1.0f, &touching, 2.0f), 1);

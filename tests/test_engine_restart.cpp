@@ -13,11 +13,7 @@ namespace {
 void DrawRound(int *squarePixels, int *textPixels) {
   static const unsigned char red[4] = {255, 0, 0, 255};
   TRGfxTexture *texture = TRGfxTextureLoadFromMemory(red, 1, 1);
-  TRGfxTriAdd(-0.5f, -0.5f, 0xFFFFFFFF, 0, 1, 0.5f, -0.5f, 0xFFFFFFFF, 1, 1, -0.5f, 0.5f,
-              0xFFFFFFFF, 0, 0);
-  TRGfxTriAdd(0.5f, -0.5f, 0xFFFFFFFF, 1, 1, 0.5f, 0.5f, 0xFFFFFFFF, 1, 0, -0.5f, 0.5f, 0xFFFFFFFF,
-              0, 0);
-  TRGfxVertexList *quad = TRGfxMeshEnd();
+  TRGfxVertexList *quad = TestMakeUnitQuad();
   int font = TRGfxCreateFont("Agency FB", 40, true, false);
 
   TRGfxSetBackgroundColor(0, 0, 0);

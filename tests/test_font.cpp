@@ -418,6 +418,57 @@ TEST_F(FontText, PrintLeavesBlendColourViewportAndViewAsTheyShouldBe) {
   TRGfxSetCamPosition(0, 0);
 }
 
+// Text changes OpenGL's state (viewport, alpha test, texture binding, vertex
+// arrays) only through the renderer's tracker, so the tracker's record is
+// OpenGL's after every print; and what the next draws rely on holds: a
+// sprite drawn after the text lands at its place, its clear texels drawn
+// where blending is off (no alpha test left on), and the same text printed
+// again draws the same pixels.
+TEST_F(FontText, PrintLeavesTheTrackerAgreeingWithOpenGL) {
+  // A 2 x 1 picture: a green texel of alpha 0, then an opaque blue one.
+  static const unsigned char texels[8] = {0, 255, 0, 0, 0, 0, 255, 255};
+  TRGfxTexture *picture = TRGfxTextureLoadFromMemory(texels, 2, 1);
+  TRGfxVertexList *quad = TestMakeUnitQuad();
+  char what[256] = "";
+  for (int mode : MODES)
+    for (int blend : {TR_BLEND_NONE, TR_BLEND_ALPHA}) {
+      SCOPED_TRACE(std::string(ModeName(mode)) + (blend == TR_BLEND_NONE ? ", blending off" : ""));
+      Clear();
+      TRGfxSetBlendMode(blend);
+      TRGfxSetRenderMode(mode);
+      ASSERT_EQ(TRGfxTrackedStateMatches(what, sizeof what), 1) << "before the text: " << what;
+      TRGfxPrint(MissionFont(), "Vexlor", -400, 100, 1, 0, 0);
+      EXPECT_EQ(TRGfxTrackedStateMatches(what, sizeof what), 1) << "after the text: " << what;
+      Ink first = MeasureInk();
+      EXPECT_GT(first.count, 200);
+
+      // The sprite: 200 x 100 at (300, -200), window pixels 840 .. 1040 by
+      // 510 .. 610; its left half clear green, its right half blue.
+      TRGfxSetRenderMode(TR_RENDER_TEXTURE);
+      TRGfxTextureSet(picture, 0, 0);
+      TRMtx33 m = {{{200, 0, 300}, {0, 100, -200}, {0, 0, 1}}};
+      TRGfxSetTransform(&m);
+      TRGfxMeshDraw(quad, TR_DRAW_TRIANGLES);
+      EXPECT_EQ(TRGfxTrackedStateMatches(what, sizeof what), 1) << "after the sprite: " << what;
+      TestPixel blue = TestReadPixel(990, 560), clear = TestReadPixel(890, 560);
+      TestPixel beside = TestReadPixel(1045, 560), above = TestReadPixel(990, 505);
+      EXPECT_EQ((int)blue.b, 255);
+      EXPECT_EQ((int)clear.g, blend == TR_BLEND_NONE ? 255 : 0)
+          << "a clear texel with blending off is drawn, as without an alpha test";
+      EXPECT_EQ((int)beside.b + beside.g, 0);
+      EXPECT_EQ((int)above.b + above.g, 0);
+
+      Clear();
+      TRGfxSetRenderMode(mode);
+      TRGfxPrint(MissionFont(), "Vexlor", -400, 100, 1, 0, 0);
+      EXPECT_EQ(MeasureInk().frame, first.frame) << "the same text again draws the same pixels";
+      EXPECT_EQ(TRGfxTrackedStateMatches(what, sizeof what), 1) << "after the text again: " << what;
+    }
+  TRGfxSetBlendMode(TR_BLEND_ALPHA);
+  TRGfxMeshFree(quad);
+  TRGfxTextureUnload(picture);
+}
+
 TEST_F(FontText, TextureOffsetAndBlendModeOfTheCallerDoNotChangeTheGlyphs) {
   TRGfxSetRenderMode(TR_RENDER_TEXTURE);
   TRGfxPrint(MissionFont(), "Vexlor", -100, 0, 1, 0, 0);

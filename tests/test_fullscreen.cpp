@@ -1,9 +1,11 @@
 // Full-screen presentation on the 1920 by 1080 test screen: the scale
 // factors, the viewport, the design size and the cursor conversion, there and
-// back again.
+// back again, under both names of the switch.
 #include <GL/glew.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "EngineTestSupport.h"
 #include "TREngine.h"
@@ -13,13 +15,7 @@ namespace {
 // Draws a white 10 x 10 quad at a world point and presents nothing yet.
 void DrawMarker(float x, float y) {
   static TRGfxVertexList *quad = nullptr;
-  if (!quad) {
-    TRGfxTriAdd(-0.5f, -0.5f, 0xFFFFFFFF, 0, 1, 0.5f, -0.5f, 0xFFFFFFFF, 1, 1, -0.5f, 0.5f,
-                0xFFFFFFFF, 0, 0);
-    TRGfxTriAdd(0.5f, -0.5f, 0xFFFFFFFF, 1, 1, 0.5f, 0.5f, 0xFFFFFFFF, 1, 0, -0.5f, 0.5f,
-                0xFFFFFFFF, 0, 0);
-    quad = TRGfxMeshEnd();
-  }
+  if (!quad) quad = TestMakeUnitQuad();
   TRMtx33 m = {{{10, 0, x}, {0, 10, y}, {0, 0, 1}}};
   TRGfxSetTransform(&m);
   TRGfxMeshDraw(quad, TR_DRAW_TRIANGLES);
@@ -81,6 +77,36 @@ TEST(FullScreen, ScalesViewportAndCursorFollowTheScreenAndComeBack) {
   EXPECT_EQ(viewport[2], 1280);
   EXPECT_EQ(TestReadPixel(1279, 360).r, 255);
   TestEndFrame();
+}
+
+// The correctly spelt switch and the old name kept for its callers do the
+// same, and the tracker's viewport follows each switch.
+TEST(FullScreen, BothNamesOfTheSwitchSwitchAlike) {
+  ASSERT_TRUE(TestStartEngine());
+  SDL_Window *window = (SDL_Window *)TRSysGetWindowHandle();
+  const struct {
+    const char *name;
+    void (*toggle)(bool);
+  } names[] = {{"TRToggleFullScreen", TRToggleFullScreen},
+               {"TRToogleFullScreen", TRToogleFullScreen}};
+  for (const auto &n : names)
+    for (bool full : {true, false}) {
+      SCOPED_TRACE(std::string(n.name) + (full ? " on" : " off"));
+      n.toggle(full);
+      for (int i = 0; i < 20; ++i) TRSysUpdate();  // let the server apply the new size
+      EXPECT_EQ(gTRSysFullScreen, full ? 1 : 0);
+      EXPECT_FLOAT_EQ(gTRSysScaleX, full ? 1.5f : 1.0f);
+      EXPECT_FLOAT_EQ(gTRSysScaleY, full ? 1.5f : 1.0f);
+      int w = 0, h = 0;
+      SDL_GL_GetDrawableSize(window, &w, &h);
+      EXPECT_EQ(w, full ? 1920 : 1280);
+      GLint viewport[4];
+      DrawRightEdgeFrame(viewport);
+      EXPECT_EQ(viewport[2], w);
+      char what[256] = "";
+      EXPECT_EQ(TRGfxTrackedStateMatches(what, sizeof what), 1) << what;
+      TestEndFrame();
+    }
 }
 
 }  // namespace

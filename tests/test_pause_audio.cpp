@@ -6,7 +6,6 @@
 #include "LoopScript.h"
 #include "SoundTestSupport.h"
 #include "TREngine.h"
-#include "screens/OptionsScreen.h"
 #include "screens/PauseMenu.h"
 #include "shell/GameStates.h"
 

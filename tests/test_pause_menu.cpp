@@ -10,8 +10,10 @@
 #include "screens/OptionsScreen.h"
 #include "screens/PauseMenu.h"
 #include "screens/QuitConfirmation.h"
+#include "screens/ScreenStack.h"
 #include "screens/TitleScreen.h"
 #include "shell/GameStates.h"
+#include "shell/Settings.h"
 
 namespace {
 
@@ -30,11 +32,12 @@ class PauseMenu : public ::testing::Test {
   ScopedStateTable saved_;
 };
 
+// The page open over the pause menu (PAUSE_PAGE_NONE: none).
+int OpenPage() { return SnapshotPauseMenu().page; }
+
 void ExpectNothingOpen() {
-  EXPECT_FALSE(gInstructionsOpen);
-  EXPECT_FALSE(gOptionsOpen);
-  EXPECT_FALSE(gQuitConfirmOpen);
-  EXPECT_FALSE(gRestartPending);
+  EXPECT_EQ(OpenPage(), PAUSE_PAGE_NONE);
+  EXPECT_FALSE(SnapshotPauseMenu().restarting);
   EXPECT_FALSE(gOptionsLoaded);
   EXPECT_FALSE(gQuitConfirmLoaded);
   EXPECT_EQ(gOptionsRecords[0].texture, nullptr);
@@ -59,23 +62,23 @@ TEST_F(PauseMenu, EscapeOnASubScreenClosesItAndNeitherResumesNorPauses) {
   struct Case {
     const char *name;
     std::vector<unsigned> toOpen;
-    bool *open;
+    int page;
   } cases[] = {
-      {"instructions", {DOWN}, &gInstructionsOpen},
-      {"options", {DOWN, DOWN}, &gOptionsOpen},
-      {"quit", {UP}, &gQuitConfirmOpen},
+      {"instructions", {DOWN}, PAUSE_PAGE_INSTRUCTIONS},
+      {"options", {DOWN, DOWN}, PAUSE_PAGE_OPTIONS},
+      {"quit", {UP}, PAUSE_PAGE_QUIT},
   };
   for (const Case &c : cases) {
     LoopScript s;
     s.Tap(ESCAPE);
     for (unsigned key : c.toOpen) s.Tap(key);
     s.Tap(ENTER)
-        .Do("open", [&c] { EXPECT_TRUE(*c.open) << c.name; })
+        .Do("open", [&c] { EXPECT_EQ(OpenPage(), c.page) << c.name; })
         .Press(ESCAPE)
         .Wait(4)
         .Do("closed, still paused",
             [&c] {
-              EXPECT_FALSE(*c.open) << c.name;
+              EXPECT_NE(OpenPage(), c.page) << c.name;
               EXPECT_EQ(gGamePaused, 1) << c.name;
               ExpectNothingOpen();
             })
@@ -100,17 +103,17 @@ TEST_F(PauseMenu, EscapeAndEnterTogetherCloseTheSubScreenOnce) {
       {"instructions", {DOWN, ENTER}},
   };
   for (const Case &c : cases) {
-    gSoundMuted = false;
+    SetSoundOff(false);
     LoopScript s;
     s.Tap(ESCAPE);
     for (unsigned key : c.keys) s.Tap(key);
-    s.Do("something open", [&c] { EXPECT_TRUE(PauseSubScreenOpen()) << c.name; })
+    s.Do("something open", [&c] { EXPECT_NE(OpenPage(), PAUSE_PAGE_NONE) << c.name; })
         .TapTogether({ESCAPE, ENTER})
         .Wait(2)
         .Do("closed once, nothing else", [&c] {
-          EXPECT_FALSE(PauseSubScreenOpen()) << c.name;
+          EXPECT_EQ(OpenPage(), PAUSE_PAGE_NONE) << c.name;
           ExpectNothingOpen();
-          EXPECT_FALSE(gSoundMuted) << c.name;
+          EXPECT_FALSE(SnapshotSettings().soundOff) << c.name;
           EXPECT_EQ(gGamePaused, 1) << c.name;
           EXPECT_EQ(gGameStateCurr, GS_MISSION_1) << c.name;
           EXPECT_EQ(gGameStateNext, GS_MISSION_1) << c.name;
@@ -128,18 +131,18 @@ TEST_F(PauseMenu, EscapeDuringTheRestartFadeCallsTheRestartOff) {
       .Wait(20)
       .Do("fading",
           [] {
-            EXPECT_TRUE(gRestartPending);
+            EXPECT_TRUE(SnapshotPauseMenu().restarting);
             EXPECT_GT(gPauseFade.transparency, 0.2f);
             TakeStandInLog();
           })
       .Tap(DOWN)
       .Do("the menu takes no keys while it fades",
-          [] { EXPECT_EQ(gPauseSelection, PAUSE_RESTART); })
+          [] { EXPECT_EQ(SnapshotPauseMenu().selection, PAUSE_RESTART); })
       .Tap(ESCAPE)
       .Do("resumed, restart off",
           [] {
             EXPECT_EQ(gGamePaused, 0);
-            EXPECT_FALSE(gRestartPending);
+            EXPECT_FALSE(SnapshotPauseMenu().restarting);
             EXPECT_EQ(gPauseFade.transparency, 0.0f);
           })
       .Wait(70)
@@ -147,22 +150,21 @@ TEST_F(PauseMenu, EscapeDuringTheRestartFadeCallsTheRestartOff) {
       .Wait(70)
       .Do("the next pause has no restart waiting", [] {
         EXPECT_EQ(gGamePaused, 1);
-        EXPECT_FALSE(gRestartPending);
+        EXPECT_FALSE(SnapshotPauseMenu().restarting);
         EXPECT_EQ(gPauseFade.transparency, 0.0f);
         EXPECT_TRUE(TakeStandInLog().empty());
       });
   EXPECT_TRUE(s.Run(GS_MISSION_1));
 }
 
-// A mission that acts on Enter itself (as the win sequence does) asks
-// PauseMenuTookEnter first; here it leaves for the level select on Enter.
-void LeaveOnEnterUnlessThePauseMenuTookIt() {
-  if (TRInputCheckTriggered(TR_KEY_RETURN) && !PauseMenuTookEnter())
-    gGameStateNext = GS_LEVEL_SELECT;
+// A mission that acts on Enter itself (as the win sequence does) takes it
+// through the screen stack; here it leaves for the level select on Enter.
+void LeaveOnEnterTakenByTheMission() {
+  if (TakeScreenKey(TR_KEY_RETURN)) gGameStateNext = GS_LEVEL_SELECT;
 }
 
 TEST_F(PauseMenu, EnterWhilePausedActsOnTheMenuOnly) {
-  gStandIn.onDraw = LeaveOnEnterUnlessThePauseMenuTookIt;
+  gStandIn.onDraw = LeaveOnEnterTakenByTheMission;
   LoopScript s;
   s.Tap(ESCAPE)
       .Tap(DOWN)
@@ -170,7 +172,7 @@ TEST_F(PauseMenu, EnterWhilePausedActsOnTheMenuOnly) {
       .Tap(ENTER)
       .Do("the options opened and the mission stayed",
           [] {
-            EXPECT_TRUE(gOptionsOpen);
+            EXPECT_EQ(OpenPage(), PAUSE_PAGE_OPTIONS);
             EXPECT_EQ(gGameStateNext, GS_MISSION_1);
           })
       .Tap(ESCAPE)
@@ -205,7 +207,7 @@ TEST_F(PauseMenu, LeavingAPausedMissionClearsEveryPauseFlag) {
             EXPECT_EQ(gGameStateCurr, GS_LEVEL_SELECT);
             EXPECT_EQ(gGamePaused, 0);
             ExpectNothingOpen();
-            EXPECT_EQ(gPauseSelection, PAUSE_RESUME);
+            EXPECT_EQ(SnapshotPauseMenu().selection, PAUSE_RESUME);
           })
       .Tap(ENTER)
       .WaitFor(

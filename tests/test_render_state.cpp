@@ -4,7 +4,8 @@
 // offsets, texture and mesh changes, setters without a program, a camera
 // move before and after a re-bind, freed and rebuilt meshes and textures) is
 // drawn by the engine and computed by the model, and the pixels must agree;
-// then the calls a run of sprites costs.
+// then the calls a run of sprites costs. The tracker's record of the OpenGL
+// state agrees with OpenGL after the frame.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 #include <math.h>
@@ -361,7 +362,11 @@ TEST(RenderState, ManySpritesMatchTheModelOfThePipeline) {
   int sure = 0;
   EXPECT_EQ(both.CountWrong(3, &sure), 0);
   EXPECT_GT(sure, W * H / (STEP * STEP) * 9 / 10) << "the model can tell almost every probe";
+  /* After all of it the tracker's record is still what OpenGL holds. */
+  char what[256] = "";
+  EXPECT_EQ(TRGfxTrackedStateMatches(what, sizeof what), 1) << what;
   TestEndFrame();
+  EXPECT_EQ(TRGfxTrackedStateMatches(what, sizeof what), 1) << "after the frame end: " << what;
 
   TRGfxSetCamPosition(0, 0);
   TRGfxMeshFree(whole.mesh);

@@ -18,6 +18,7 @@
 #include "screens/TitleScreen.h"
 #include "shell/Audio.h"
 #include "shell/GameStates.h"
+#include "shell/Settings.h"
 
 namespace {
 
@@ -79,6 +80,11 @@ bool SightLineAt(const CapturedFrame &frame, int x, int y) {
   return false;
 }
 
+TitleSnapshot Title() { return SnapshotTitle(); }
+LevelSelectSnapshot Levels() { return SnapshotLevelSelect(); }
+PauseMenuSnapshot Pause() { return SnapshotPauseMenu(); }
+GameSettings Settings() { return SnapshotSettings(); }
+
 class ScreensFlow : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -95,14 +101,14 @@ class ScreensFlow : public ::testing::Test {
 // nothing, the instructions and credits pictures and Enter back, the level
 // select's targets, and a mission reached by Enter.
 TEST_F(ScreensFlow, KeysAloneLeadFromTheSplashThroughEveryScreenToAMission) {
-  ASSERT_FALSE(gSplashDone) << "this test must see the program's first splash";
+  ASSERT_FALSE(Title().splashDone) << "this test must see the program's first splash";
   LoopScript s;
   Span item1Selected[2], item2Selected[2];  // [0] item 1's span, [1] item 2's span
   s.Wait(30)
       .Do("logo fades in",
           [] {
-            EXPECT_FALSE(gSplashDone);
-            EXPECT_NEAR(gTitleLogo.transparency, 30 * 0.5 / 60.0, 0.02);
+            EXPECT_FALSE(Title().splashDone);
+            EXPECT_NEAR(Title().logo, 30 * 0.5 / 60.0, 0.02);
           })
       .Capture("splash",
                [](const CapturedFrame &f) {
@@ -117,15 +123,15 @@ TEST_F(ScreensFlow, KeysAloneLeadFromTheSplashThroughEveryScreenToAMission) {
                })
       .Tap(ENTER)
       .WaitFor(
-          "the logo to fade out", [] { return gSplashDone; }, 45)
+          "the logo to fade out", [] { return Title().splashDone; }, 45)
       .Do("Enter on the logo chose nothing",
           [] {
             EXPECT_EQ(gGameStateCurr, GS_SPLASH);
-            EXPECT_FALSE(gTitleChosen);
-            EXPECT_EQ(gTitleSelection, TITLE_ITEM_START);
+            EXPECT_FALSE(Title().chosen);
+            EXPECT_EQ(Title().selection, TITLE_ITEM_START);
           })
       .WaitFor(
-          "the start screen to fade in", [] { return gTitleOverlay.transparency <= 0.0f; }, 62)
+          "the start screen to fade in", [] { return Title().fade <= 0.0f; }, 62)
       .Wait(30)
       .Capture("title_start",
                [&](const CapturedFrame &f) {
@@ -141,7 +147,7 @@ TEST_F(ScreensFlow, KeysAloneLeadFromTheSplashThroughEveryScreenToAMission) {
                })
       .Do("the selected word is grown and moved right",
           [&] {
-            EXPECT_EQ(gTitleSelection, TITLE_ITEM_CREDITS);
+            EXPECT_EQ(Title().selection, TITLE_ITEM_CREDITS);
             ASSERT_GT(item1Selected[0].Width(), 0);
             ASSERT_GT(item2Selected[1].Width(), 0);
             EXPECT_GT(item2Selected[1].Width(), item1Selected[1].Width() * 1.12);
@@ -154,23 +160,24 @@ TEST_F(ScreensFlow, KeysAloneLeadFromTheSplashThroughEveryScreenToAMission) {
       .Tap(UP)
       .Tap(UP)
       .Do("Up wraps from the first item to the last",
-          [] { EXPECT_EQ(gTitleSelection, TITLE_ITEM_EXIT); })
+          [] { EXPECT_EQ(Title().selection, TITLE_ITEM_EXIT); })
       .Tap(DOWN)
       .Do("Down wraps from the last to the first",
-          [] { EXPECT_EQ(gTitleSelection, TITLE_ITEM_START); })
+          [] { EXPECT_EQ(Title().selection, TITLE_ITEM_START); })
       .Tap(ESCAPE)
       .Tap(TR_KEY_SPACE)
       .Do("Escape and Space do nothing on the title",
           [] {
             EXPECT_EQ(gGamePaused, 0);
-            EXPECT_FALSE(gTitleChosen);
+            EXPECT_FALSE(Title().chosen);
             EXPECT_EQ(gGameStateNext, GS_SPLASH);
           })
       .Tap(DOWN)
       .Tap(DOWN)
       .Tap(ENTER)
       .Tap(UP)
-      .Do("Up is ignored once chosen", [] { EXPECT_EQ(gTitleSelection, TITLE_ITEM_INSTRUCTIONS); })
+      .Do("Up is ignored once chosen",
+          [] { EXPECT_EQ(Title().selection, TITLE_ITEM_INSTRUCTIONS); })
       .WaitFor(
           "the instructions", [] { return gGameStateCurr == GS_INSTRUCTIONS; }, 62)
       .Tap(ESCAPE)
@@ -184,7 +191,7 @@ TEST_F(ScreensFlow, KeysAloneLeadFromTheSplashThroughEveryScreenToAMission) {
       .Tap(ENTER)
       .WaitFor(
           "the title again", [] { return gGameStateCurr == GS_SPLASH; }, 3)
-      .Do("the logo is not shown again", [] { EXPECT_TRUE(gSplashDone); })
+      .Do("the logo is not shown again", [] { EXPECT_TRUE(Title().splashDone); })
       .Tap(DOWN)
       .Tap(ENTER)
       .WaitFor(
@@ -204,11 +211,11 @@ TEST_F(ScreensFlow, KeysAloneLeadFromTheSplashThroughEveryScreenToAMission) {
           "the level select", [] { return gGameStateCurr == GS_LEVEL_SELECT; }, 62)
       .Do("mission 1 is preselected and the music plays",
           [] {
-            EXPECT_EQ(gLevelSelection, LEVEL_TARGET_MISSION_1);
+            EXPECT_EQ(Levels().selection, LEVEL_TARGET_MISSION_1);
             EXPECT_EQ(gMusicPlaying, 1);
           })
       .WaitFor(
-          "the map to fade in", [] { return gLevelOverlay.transparency <= 0.0f; }, 62)
+          "the map to fade in", [] { return Levels().fade <= 0.0f; }, 62)
       .Capture("level_select_mission1",
                [](const CapturedFrame &f) {
                  EXPECT_TRUE(SightLineAt(f, 290, 700)) << "no vertical sight line over mission 1";
@@ -220,10 +227,10 @@ TEST_F(ScreensFlow, KeysAloneLeadFromTheSplashThroughEveryScreenToAMission) {
       .Do("Escape does nothing on the level select",
           [] {
             EXPECT_EQ(gGamePaused, 0);
-            EXPECT_FALSE(gLevelChosen);
+            EXPECT_FALSE(Levels().chosen);
           })
       .Tap(LEFT)
-      .Do("Left reaches the back arrow", [] { EXPECT_EQ(gLevelSelection, LEVEL_TARGET_BACK); })
+      .Do("Left reaches the back arrow", [] { EXPECT_EQ(Levels().selection, LEVEL_TARGET_BACK); })
       .Wait(12)
       .Do("the back arrow nudges left",
           [] {
@@ -232,12 +239,12 @@ TEST_F(ScreensFlow, KeysAloneLeadFromTheSplashThroughEveryScreenToAMission) {
           })
       .Tap(LEFT)
       .Do("Left from the back arrow wraps to mission 3",
-          [] { EXPECT_EQ(gLevelSelection, LEVEL_TARGET_MISSION_3); })
+          [] { EXPECT_EQ(Levels().selection, LEVEL_TARGET_MISSION_3); })
       .Tap(LEFT)
       .Wait(40)
       .Capture("level_select_mission2",
                [](const CapturedFrame &f) {
-                 EXPECT_EQ(gLevelSelection, LEVEL_TARGET_MISSION_2);
+                 EXPECT_EQ(Levels().selection, LEVEL_TARGET_MISSION_2);
                  EXPECT_TRUE(SightLineAt(f, 650, 700)) << "no vertical sight line over mission 2";
                  EXPECT_FALSE(SightLineAt(f, 290, 700));
                  EXPECT_FLOAT_EQ(gLevelIcons[0].scaleX, 300.0f)
@@ -246,7 +253,7 @@ TEST_F(ScreensFlow, KeysAloneLeadFromTheSplashThroughEveryScreenToAMission) {
       .Tap(RIGHT)
       .Tap(RIGHT)
       .Do("Right from mission 3 wraps to the back arrow",
-          [] { EXPECT_EQ(gLevelSelection, LEVEL_TARGET_BACK); })
+          [] { EXPECT_EQ(Levels().selection, LEVEL_TARGET_BACK); })
       .Tap(RIGHT)
       .Tap(ENTER)
       .WaitFor(
@@ -265,8 +272,8 @@ TEST_F(ScreensFlow, PauseMenuOptionsRestartAndQuit) {
   gStandIn.cameraX = 2000.0f;
   gStandIn.cameraY = -1500.0f;
   gStandIn.drawCursor = true;
-  gVolume = 1.0f;
-  SetVolumeLevel(OPTION_VOLUME_TOP);
+  SetSoundOff(false);
+  SetVolumeLevel(SETTINGS_VOLUME_TOP);
   int restartFrames = 0;
   LoopScript s;
   s.Wait(3)
@@ -275,7 +282,7 @@ TEST_F(ScreensFlow, PauseMenuOptionsRestartAndQuit) {
       .Do("Escape held pauses once",
           [] {
             EXPECT_EQ(gGamePaused, 1);
-            EXPECT_EQ(gPauseSelection, PAUSE_RESUME);
+            EXPECT_EQ(Pause().selection, PAUSE_RESUME);
           })
       .Release(ESCAPE)
       .Wait(1)
@@ -302,7 +309,7 @@ TEST_F(ScreensFlow, PauseMenuOptionsRestartAndQuit) {
       .Tap(ENTER)
       .Capture("pause_instructions",
                [](const CapturedFrame &f) {
-                 EXPECT_TRUE(gInstructionsOpen);
+                 EXPECT_EQ(Pause().page, PAUSE_PAGE_INSTRUCTIONS);
                  // The 853 x 480 page's title, where the bare panel is dark.
                  int bright = 0;
                  for (int y = 145; y < 176; ++y)
@@ -316,9 +323,9 @@ TEST_F(ScreensFlow, PauseMenuOptionsRestartAndQuit) {
       .Tap(ENTER)
       .Do("Enter opens the options without switching the sound",
           [] {
-            EXPECT_TRUE(gOptionsOpen);
+            EXPECT_EQ(Pause().page, PAUSE_PAGE_OPTIONS);
             EXPECT_TRUE(gOptionsLoaded);
-            EXPECT_FALSE(gSoundMuted);
+            EXPECT_FALSE(Settings().soundOff);
             EXPECT_FLOAT_EQ(gVolume, 1.0f);
           })
       .Tap(DOWN)
@@ -327,20 +334,20 @@ TEST_F(ScreensFlow, PauseMenuOptionsRestartAndQuit) {
   s.Capture("options_volume2", [](const CapturedFrame &f) {
      EXPECT_EQ(LitVolumeBoxes(f), 2);
    }).Do("three levels down", [] {
-    EXPECT_EQ(gVolumeLevel, 2);
+    EXPECT_EQ(Settings().volumeLevel, 2);
     EXPECT_FLOAT_EQ(gVolume, 0.4f);
   });
   for (int i = 0; i < 3; ++i) s.Tap(LEFT);
   s.Capture("options_volume0", [](const CapturedFrame &f) {
      EXPECT_EQ(LitVolumeBoxes(f), 0);
    }).Do("the sixth Left stops at silence", [] {
-    EXPECT_EQ(gVolumeLevel, 0);
+    EXPECT_EQ(Settings().volumeLevel, 0);
     EXPECT_EQ(gVolume, 0.0f);
   });
   for (int i = 0; i < 5; ++i) s.Tap(RIGHT);
   s.Do("five Right presses are full volume again",
        [] {
-         EXPECT_EQ(gVolumeLevel, 5);
+         EXPECT_EQ(Settings().volumeLevel, 5);
          EXPECT_EQ(gVolume, 1.0f);
        })
       .Tap(LEFT)
@@ -349,7 +356,7 @@ TEST_F(ScreensFlow, PauseMenuOptionsRestartAndQuit) {
       .Tap(ENTER)
       .Do("sound off",
           [] {
-            EXPECT_TRUE(gSoundMuted);
+            EXPECT_TRUE(Settings().soundOff);
             EXPECT_EQ(gVolume, 0.0f);
           })
       .Tap(DOWN)
@@ -357,7 +364,7 @@ TEST_F(ScreensFlow, PauseMenuOptionsRestartAndQuit) {
       .Tap(LEFT)
       .Do("the volume does not move while the sound is off",
           [] {
-            EXPECT_EQ(gVolumeLevel, 3);
+            EXPECT_EQ(Settings().volumeLevel, 3);
             EXPECT_EQ(gVolume, 0.0f);
           })
       .Tap(UP)
@@ -365,9 +372,9 @@ TEST_F(ScreensFlow, PauseMenuOptionsRestartAndQuit) {
       .Capture("options_sound_on", [](const CapturedFrame &f) { EXPECT_EQ(LitVolumeBoxes(f), 5); })
       .Do("sound on is full volume, and the bar says so",
           [] {
-            EXPECT_FALSE(gSoundMuted);
+            EXPECT_FALSE(Settings().soundOff);
             EXPECT_EQ(gVolume, 1.0f);
-            EXPECT_EQ(gVolumeLevel, 5);
+            EXPECT_EQ(Settings().volumeLevel, 5);
           })
       .Tap(DOWN)
       .Tap(DOWN)
@@ -376,7 +383,7 @@ TEST_F(ScreensFlow, PauseMenuOptionsRestartAndQuit) {
       .Wait(5)
       .Capture("options_full_screen",
                [](const CapturedFrame &f) {
-                 EXPECT_TRUE(gFullScreen);
+                 EXPECT_TRUE(Settings().fullScreen);
                  ASSERT_EQ(f.width, 1920);
                  ASSERT_EQ(f.height, 1080);
                  // The mission's 1280 x 720 picture covers the whole screen ...
@@ -399,7 +406,7 @@ TEST_F(ScreensFlow, PauseMenuOptionsRestartAndQuit) {
       .Wait(3)
       .Capture("options_windowed",
                [](const CapturedFrame &f) {
-                 EXPECT_FALSE(gFullScreen);
+                 EXPECT_FALSE(Settings().fullScreen);
                  EXPECT_EQ(f.width, 1280);
                  EXPECT_EQ(f.height, 720);
                  EXPECT_FLOAT_EQ(gTRSysScaleX, 1.0f);
@@ -407,7 +414,7 @@ TEST_F(ScreensFlow, PauseMenuOptionsRestartAndQuit) {
       .Tap(ESCAPE)
       .Do("Escape closes the options and keeps the game paused",
           [] {
-            EXPECT_FALSE(gOptionsOpen);
+            EXPECT_EQ(Pause().page, PAUSE_PAGE_NONE);
             EXPECT_FALSE(gOptionsLoaded);
             EXPECT_EQ(gOptionsRecords[0].texture, nullptr);
             EXPECT_EQ(gGamePaused, 1);
@@ -418,7 +425,7 @@ TEST_F(ScreensFlow, PauseMenuOptionsRestartAndQuit) {
       .Do("paused again on the first entry",
           [] {
             EXPECT_EQ(gGamePaused, 1);
-            EXPECT_EQ(gPauseSelection, PAUSE_RESUME);
+            EXPECT_EQ(Pause().selection, PAUSE_RESUME);
             TakeStandInLog();
           })
       .Tap(UP)
@@ -435,7 +442,7 @@ TEST_F(ScreensFlow, PauseMenuOptionsRestartAndQuit) {
             EXPECT_LE(restartFrames, 62);
             EXPECT_EQ(TakeStandInLog(), (std::vector<std::string>{"unload", "load", "init"}));
             EXPECT_EQ(gGamePaused, 0);
-            EXPECT_FALSE(gRestartPending);
+            EXPECT_FALSE(Pause().restarting);
             EXPECT_EQ(gPauseFade.transparency, 0.0f);
           })
       .Tap(ESCAPE)
@@ -443,9 +450,9 @@ TEST_F(ScreensFlow, PauseMenuOptionsRestartAndQuit) {
       .Tap(ENTER)
       .Do("the quit question opens on no",
           [] {
-            EXPECT_EQ(gPauseSelection, PAUSE_QUIT);
-            EXPECT_TRUE(gQuitConfirmOpen);
-            EXPECT_EQ(gQuitChoice, QUIT_CHOICE_NO);
+            EXPECT_EQ(Pause().selection, PAUSE_QUIT);
+            EXPECT_EQ(Pause().page, PAUSE_PAGE_QUIT);
+            EXPECT_EQ(Pause().quitChoice, QUIT_CHOICE_NO);
           })
       .Wait(20)
       .Capture("quit_confirmation",
@@ -458,7 +465,7 @@ TEST_F(ScreensFlow, PauseMenuOptionsRestartAndQuit) {
       .Tap(ENTER)
       .Do("no closes it",
           [] {
-            EXPECT_FALSE(gQuitConfirmOpen);
+            EXPECT_EQ(Pause().page, PAUSE_PAGE_NONE);
             EXPECT_FALSE(gQuitConfirmLoaded);
             EXPECT_EQ(gGamePaused, 1);
           })
@@ -470,8 +477,8 @@ TEST_F(ScreensFlow, PauseMenuOptionsRestartAndQuit) {
       .Do("yes left the mission for the level select", [] {
         EXPECT_EQ(TakeStandInLog(), (std::vector<std::string>{"free", "unload"}));
         EXPECT_EQ(gGamePaused, 0);
-        EXPECT_FALSE(gQuitConfirmOpen);
-        EXPECT_FALSE(gLevelChosen);
+        EXPECT_FALSE(ScreenIsOpen(&gQuitScreen));
+        EXPECT_FALSE(Levels().chosen);
       });
   EXPECT_TRUE(s.Run(GS_MISSION_1));
 }

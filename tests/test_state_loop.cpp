@@ -8,6 +8,7 @@
 
 #include "EngineTestSupport.h"
 #include "TREngine.h"
+#include "screens/StillScreens.h"
 #include "shell/GameStates.h"
 
 namespace {

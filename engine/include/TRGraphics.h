@@ -9,7 +9,8 @@
  * Needs:  TRSystem (window, scale factors), TRMath2D (TRMtx33), GLEW, SDL2,
  *         SDL2_image (picture decoding).
  * Sections: render core, meshes, batches, transforms and camera, textures,
- *           loading ahead, capture, frames not shown, live objects.
+ *           loading ahead, capture, frames not shown, live objects, the
+ *           tracked state.
  ******************************************************************************/
 #ifndef TR_GRAPHICS_H
 #define TR_GRAPHICS_H
@@ -29,12 +30,18 @@ struct Shader {
   static void Destroy();
 };
 
-/* The visible world rectangle around the camera. */
-extern float gTRWinMinX, gTRWinMaxX, gTRWinMinY, gTRWinMaxY;
+/* The visible world rectangle around the camera (views of the camera's
+   record: read them as variables). */
+extern float &gTRWinMinX, &gTRWinMaxX, &gTRWinMinY, &gTRWinMaxY;
 
+/* Starts the renderer (width x height: the design size) and stops it; the
+   stop may be called again, and then does nothing. */
 int TRGfxInit(int width, int height);
-void TRGfxReset(void);
 void TRGfxExit(void);
+/* Empties the pending vertex list. */
+void TRGfxReset(void);
+/* A frame's start (clear, normal viewport) and end (open batch drawn,
+   program unbound, capture, buffer swap). */
 void TRGfxStart(void);
 void TRGfxEnd(void);
 void TRGfxSetBackgroundColor(float r, float g, float b);
@@ -72,6 +79,8 @@ typedef struct TRGfxVertexList {
 extern TRGfxVertex gTRGfxVertexPending[TR_GFX_VERTEX_MAX];
 extern unsigned int gTRGfxVertexPendingCount;
 
+/* Does nothing (the pending list is always open). Part of the engine's
+   interface, kept for callers. */
 void TRGfxMeshStart(void);
 /* clang-format off */
 void TRGfxTriAdd(float x0, float y0, unsigned int c0, float u0, float v0,
@@ -82,6 +91,8 @@ void TRGfxVertexAdd(float x, float y, unsigned int c, float u, float v);
 TRGfxVertexList *TRGfxMeshEnd(void);
 void TRGfxMeshDraw(TRGfxVertexList *mesh, unsigned int drawMode);
 void TRGfxMeshFree(TRGfxVertexList *mesh);
+/* Gives a record made by the caller three buffer names of 0 (it draws
+   nothing). Part of the engine's interface, kept for callers. */
 void TRGfxTriListInitialize(TRGfxVertexList *list);
 
 /* ---- batches ----------------------------------------------------------------
@@ -98,7 +109,7 @@ void TRGfxTriListInitialize(TRGfxVertexList *list);
  * TRGfxBatchAdd draws its copy at once: the reference for comparing
  * pictures. A batch allocates nothing: copies go into a buffer made once,
  * which is drawn whenever it fills. */
-extern int gTRGfxBatchDisabled;
+extern int gTRGfxBatchDisabled; /* also turns off the meshes' cut to a picture's content */
 
 /* Each render mode has a second, shorter program for the usual case of a
  * white tint and a blend colour of weight 0, which gives the same pixels
@@ -114,9 +125,13 @@ void TRGfxBatchEnd(void);
 /* ---- transforms and camera ------------------------------------------------ */
 void TRGfxSetPosition(float x, float y);
 void TRGfxSetTransform(const TRMtx33 *m);
+/* A row-major 4x4 world matrix. Part of the engine's interface, kept for
+   callers. */
 void TRGfxSetTransform3D(const float m[16]);
 void TRGfxSetCamPosition(float x, float y);
 void TRGfxGetCamPosition(float *x, float *y);
+/* The visible rectangle's sides, as gTRWinMinX .. gTRWinMaxY hold them. Part
+   of the engine's interface, kept for callers. */
 float TRGfxGetWinMinX(void);
 float TRGfxGetWinMaxX(void);
 float TRGfxGetWinMinY(void);
@@ -146,8 +161,12 @@ TRGfxTexture *TRGfxTextureLoad(const char *path);
 void TRGfxTextureSet(TRGfxTexture *texture, float offsetU, float offsetV);
 void TRGfxTextureUnload(TRGfxTexture *texture);
 TRGfxTexture *TRGfxTextureLoadFromMemory(const unsigned char *pixels, int width, int height);
+/* Says it is not supported by this renderer and writes nothing. Part of the
+   engine's interface, kept for callers. */
 void TRGfxSaveTextureToFile(TRGfxTexture *texture, const char *path);
 void TRGfxSetTextureMode(int mode);
+/* Gives a record made by the caller a texture name of 0 (no texture). Part
+   of the engine's interface, kept for callers. */
 void TRGfxTextureInitialize(TRGfxTexture *texture);
 
 /* Whether every texel of a texture the engine made from pixels (a loaded
@@ -205,5 +224,15 @@ int TRGfxFrameIsDrawn(void);
  * TRGfxMeshEnd and not freed (three GPU buffers each). */
 int TRGfxTextureCountLive(void);
 int TRGfxMeshCountLive(void);
+
+/* ---- the tracked state --------------------------------------------------------
+ * The renderer remembers the OpenGL state it set (program, uniform values
+ * each program holds, blending, texture, array buffer, vertex arrays,
+ * viewport, alpha and scissor tests) so as to leave out what is set
+ * already. TRGfxTrackedStateMatches reads all of it back from OpenGL and
+ * returns 1 when the two agree; otherwise 0, with the first difference in
+ * words in what (whatSize bytes, may be null). For tests: it waits for the
+ * GPU. */
+int TRGfxTrackedStateMatches(char *what, int whatSize);
 
 #endif

@@ -31,6 +31,8 @@ extern int gTRInputCursorX, gTRInputCursorY; /* client pixels */
 extern int gTRInputCursorDeltaX, gTRInputCursorDeltaY;
 
 /* ---- operations ----------------------------------------------------------- */
+/* TRInputInit (returns 1) and TRInputExit do nothing: the input needs no
+   start or stop. Both are part of the engine's interface, kept for callers. */
 int TRInputInit(void);
 void TRInputReset(void);
 void TRInputUpdate(void);

@@ -37,13 +37,15 @@ typedef struct TRSysMessage {
 typedef long (*TRSysWindowProc)(const TRSysMessage *message);
 
 /* Presentation state, read by the renderer and by code that converts cursor
-   positions: 1.0 in a window, screen size / design size in full screen. */
-extern float gTRSysScaleX;
-extern float gTRSysScaleY;
-extern unsigned char gTRSysFullScreen;
+   positions: 1.0 in a window, screen size / design size in full screen.
+   These names are views of the system's window record (the variables are
+   read and written as before). */
+extern float &gTRSysScaleX;
+extern float &gTRSysScaleY;
+extern unsigned char &gTRSysFullScreen;
 
 /* 1 while the window is the active window, 0 otherwise. */
-extern int gTRSysAppActive;
+extern int &gTRSysAppActive;
 
 /* ---- start and stop ------------------------------------------------------- */
 
@@ -55,7 +57,10 @@ void TRSysReset(void);
 void TRSysUpdate(void);
 void TRSysExit(void);
 
-/* ---- per-frame bundles ---------------------------------------------------- */
+/* ---- per-frame bundles ----------------------------------------------------
+ * The frame clock's and the renderer's frame start, and the frame end with
+ * the message pump. Part of the engine's interface, kept for callers (the
+ * game's loop calls the parts itself). */
 void TRSysFrameStart(void);
 void TRSysFrameEnd(void);
 
@@ -63,8 +68,15 @@ void TRSysFrameEnd(void);
 void *TRSysGetWindowHandle(void);
 void TRSysSetWindowTitle(const char *title);
 int TRSysDoesWindowExist(void);
+/* The design client size given to TRSysInit (world units of one screen). */
 int TRGetWindowWidth(void);
 int TRGetWindowHeight(void);
+
+/* Windowed (the design size, centred) or full screen (a borderless window
+   covering the screen, the scale factors screen size / design size). */
+void TRToggleFullScreen(bool fullScreen);
+/* The same under its old, misspelt name: part of the engine's interface,
+   kept for the callers that use it. */
 void TRToogleFullScreen(bool fullScreen);
 
 /* Installs the icon file (a 32 by 32 .ico, or any picture the decoder reads)

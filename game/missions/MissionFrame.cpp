@@ -29,7 +29,7 @@
 #include "missions/Hud.h"
 #include "missions/Objectives.h"
 #include "missions/ShotResolution.h"
-#include "screens/PauseMenu.h"
+#include "screens/ScreenStack.h"
 #include "shell/Cursor.h"
 #include "shell/GameClock.h"
 #include "shell/ResourcePaths.h"
@@ -413,8 +413,7 @@ void MissionDraw(int n) {
      this frame's Enter. Otherwise the HUD. */
   if (mission->won) {
     DrawWinSequence(player);
-    if (!PauseMenuTookEnter() && TRInputCheckTriggered(TR_KEY_RETURN))
-      gGameStateNext = GS_LEVEL_SELECT;
+    if (TakeScreenKey(TR_KEY_RETURN)) gGameStateNext = GS_LEVEL_SELECT;
   } else {
     DrawHud(player, mission->number);
   }

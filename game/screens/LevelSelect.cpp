@@ -2,25 +2,25 @@
  * LevelSelect.cpp - Vexlor: the world map: choosing a mission or going back
  * to the title.
  *
- * Owns:   gLevelSelection, gLevelChosen, the level select's pictures and
- *         objects, the nudge position, the music and the select sound.
- * Needs:  MenuPictures, Audio, PauseMenu, GameStates, GameClock, TRInput,
- *         TRGraphics.
- * Sections: globals, table, load, free and unload, init, update, draw.
+ * Owns:   the level select's record, its selection and choice, its pictures
+ *         and objects, the nudge position, the music and the select sound.
+ * Needs:  ScreenStack, MenuPictures, Audio, GameStates, GameClock, TRInput
+ *         (key codes), TRGraphics.
+ * Sections: globals, table, load, free and unload, init, update, draw,
+ *           snapshot, the record.
  ******************************************************************************/
 #include "screens/LevelSelect.h"
 
 #include "TREngine.h"
 #include "screens/MenuPictures.h"
-#include "screens/PauseMenu.h"
 #include "shell/Audio.h"
 #include "shell/GameClock.h"
 #include "shell/GameStates.h"
 #include "shell/ResourcePaths.h"
 
 /* ---- globals -------------------------------------------------------------- */
-int gLevelSelection = LEVEL_TARGET_MISSION_1;
-bool gLevelChosen = false;
+static int sSelection = LEVEL_TARGET_MISSION_1;
+static bool sChosen = false;
 
 GameObject gLevelBackground = {};
 GameObject gLevelOverlay = {};
@@ -91,24 +91,24 @@ static const float LEVEL_ARROW_BACK_U = 0.5f;
 
 /* The eight pictures, the level-select music (looping, at gVolume) and the
    select sound. GS_LEVEL_SELECT's load. */
-void LevelSelectLoad(void) {
+static void LevelSelectLoad(void) {
   LoadMenuPictures(sLevelRecords, LEVEL_PICTURES, LEVEL_PICTURE_COUNT);
   StartMusic(&sLevelMusic, RES_AUDIO "LevelSel.ogg");
   CreateSound(&sSelectSound, RES_AUDIO "select.ogg");
 }
 
 /* Stops and releases the music. GS_LEVEL_SELECT's free. */
-void LevelSelectFree(void) { StopMusic(&sLevelMusic); }
+static void LevelSelectFree(void) { StopMusic(&sLevelMusic); }
 
 /* Releases the pictures. GS_LEVEL_SELECT's unload. */
-void LevelSelectUnload(void) { FreeMenuPictures(sLevelRecords, LEVEL_PICTURE_COUNT); }
+static void LevelSelectUnload(void) { FreeMenuPictures(sLevelRecords, LEVEL_PICTURE_COUNT); }
 
 /* ---- init ----------------------------------------------------------------- */
 
 /* Objects at their starting values, mission 1 selected, the camera at the
    origin. GS_LEVEL_SELECT's init. The choice is cleared too: a level select
    left in the middle of its fade must not come back already choosing. */
-void LevelSelectInit(void) {
+static void LevelSelectInit(void) {
   SetUpMenuObject(&gLevelBackground, &sLevelRecords[LEVEL_PICTURE_MAP], 0, 0, LEVEL_SCREEN_WIDTH,
                   LEVEL_SCREEN_HEIGHT, 0, 0);
   SetUpMenuObject(&gLevelOverlay, &sLevelRecords[LEVEL_PICTURE_BLACK], 0, 0, LEVEL_SCREEN_WIDTH,
@@ -122,8 +122,8 @@ void LevelSelectInit(void) {
                   0);
   SetUpMenuObject(&gLevelDescription, &sLevelRecords[LEVEL_PICTURE_DESCRIPTION], -350, 0, 254,
                   84.666664f, 0, 0);
-  gLevelSelection = LEVEL_TARGET_MISSION_1;
-  gLevelChosen = false;
+  sSelection = LEVEL_TARGET_MISSION_1;
+  sChosen = false;
   gLevelNudgeX = gLevelBackArrow.x;
   gLevelNudgeY = gLevelBackArrow.y;
   TRGfxSetCamPosition(0, 0); /* the world window becomes +-640 by +-360 */
@@ -137,7 +137,7 @@ void LevelSelectInit(void) {
 static void PulseIcons(void) {
   for (int i = 0; i < 3; ++i) {
     GameObject *icon = &gLevelIcons[i];
-    if (gLevelSelection == LEVEL_TARGET_MISSION_1 + i) {
+    if (sSelection == LEVEL_TARGET_MISSION_1 + i) {
       if (icon->scaleX < LEVEL_ICON_PULSE_MAX && icon->timer == 0.0) {
         icon->scaleX += 1.0f;
         icon->scaleY += 1.0f;
@@ -163,7 +163,7 @@ static void PulseIcons(void) {
 static void NudgeBackArrow(float dt) {
   const float dx = gLevelNudgeX - gLevelBackArrow.x;
   const float dy = gLevelNudgeY - gLevelBackArrow.y;
-  if (gLevelSelection == LEVEL_TARGET_BACK && dx * dx + dy * dy < LEVEL_NUDGE_REACH_SQUARED) {
+  if (sSelection == LEVEL_TARGET_BACK && dx * dx + dy * dy < LEVEL_NUDGE_REACH_SQUARED) {
     gLevelNudgeX -= LEVEL_NUDGE_SPEED * dt;
   } else {
     gLevelNudgeX = gLevelBackArrow.x;
@@ -171,40 +171,37 @@ static void NudgeBackArrow(float dt) {
   }
 }
 
-/* One frame of the map. GS_LEVEL_SELECT's update. Enter and Space count only
-   while gMenuEnterArmed is clear (the options screen and the quit
-   confirmation arm it, so the press that sent the game here does not also
-   choose); it is cleared at the end of every frame. */
-void LevelSelectUpdate(void) {
+/* One frame of the map. GS_LEVEL_SELECT's update. Enter and Space do not
+   choose in a frame after the pause menu's options page or quit question
+   was open (TakeCarriedPress), so the press that sent the game here does
+   not also choose. */
+static void LevelSelectUpdate(void) {
   const float dt = (float)GameFrameTime();
 
-  if (!gLevelChosen) {
-    if (TRInputCheckTriggered(TR_KEY_LEFT)) {
+  if (!sChosen) {
+    if (ScreenKeyTriggered(TR_KEY_LEFT)) {
       PlayMenuMove(sSelectSound);
-      gLevelSelection =
-          WrapSelection(gLevelSelection, -1, LEVEL_TARGET_BACK, LEVEL_TARGET_MISSION_3);
-    } else if (TRInputCheckTriggered(TR_KEY_RIGHT)) {
+      sSelection = WrapSelection(sSelection, -1, LEVEL_TARGET_BACK, LEVEL_TARGET_MISSION_3);
+    } else if (ScreenKeyTriggered(TR_KEY_RIGHT)) {
       PlayMenuMove(sSelectSound);
-      gLevelSelection =
-          WrapSelection(gLevelSelection, +1, LEVEL_TARGET_BACK, LEVEL_TARGET_MISSION_3);
+      sSelection = WrapSelection(sSelection, +1, LEVEL_TARGET_BACK, LEVEL_TARGET_MISSION_3);
     }
   }
-  if ((TRInputCheckTriggered(TR_KEY_RETURN) || TRInputCheckTriggered(TR_KEY_SPACE)) &&
-      !gMenuEnterArmed)
-    gLevelChosen = true;
-  if (gLevelChosen) {
+  const bool carried = TakeCarriedPress();
+  if (!carried && (TakeScreenKey(TR_KEY_RETURN) || TakeScreenKey(TR_KEY_SPACE))) sChosen = true;
+  if (sChosen) {
     gLevelOverlay.transparency += dt;
     if (gLevelOverlay.transparency >= 1.0f) {
-      gLevelChosen = false;
-      gGameStateNext = LEVEL_TARGETS[gLevelSelection].next;
+      sChosen = false;
+      gGameStateNext = LEVEL_TARGETS[sSelection].next;
     }
   }
 
-  gLevelSightVertical.x = LEVEL_TARGETS[gLevelSelection].sightX;
-  gLevelSightHorizontal.y = LEVEL_TARGETS[gLevelSelection].sightY;
+  gLevelSightVertical.x = LEVEL_TARGETS[sSelection].sightX;
+  gLevelSightHorizontal.y = LEVEL_TARGETS[sSelection].sightY;
   PulseIcons();
 
-  if (gLevelOverlay.transparency > 0.0f && !gLevelChosen) {
+  if (gLevelOverlay.transparency > 0.0f && !sChosen) {
     gLevelOverlay.transparency -= dt;
     if (gLevelOverlay.transparency < 0.0f) gLevelOverlay.transparency = 0.0f;
   }
@@ -216,8 +213,6 @@ void LevelSelectUpdate(void) {
   for (int i = 0; i < 3; ++i) BuildObjectTransform(&gLevelIcons[i]);
   BuildObjectTransform(&gLevelSightVertical);
   BuildObjectTransform(&gLevelSightHorizontal);
-
-  gMenuEnterArmed = false;
 }
 
 /* ---- draw ----------------------------------------------------------------- */
@@ -225,7 +220,7 @@ void LevelSelectUpdate(void) {
 /* Map, sight lines, the arrow's back frame in place and its front frame at
    the nudge, the icons, the selected mission's description below-left of its
    icon, and the overlay. GS_LEVEL_SELECT's draw. */
-void LevelSelectDraw(void) {
+static void LevelSelectDraw(void) {
   DrawGameObject(&gLevelBackground);
   DrawGameObject(&gLevelSightVertical);
   DrawGameObject(&gLevelSightHorizontal);
@@ -239,11 +234,31 @@ void LevelSelectDraw(void) {
 
   for (int i = 0; i < 3; ++i) DrawGameObject(&gLevelIcons[i]);
 
-  if (gLevelSelection >= LEVEL_TARGET_MISSION_1 && gLevelSelection <= LEVEL_TARGET_MISSION_3) {
-    const GameObject *icon = &gLevelIcons[gLevelSelection - LEVEL_TARGET_MISSION_1];
-    gLevelDescription.texOffsetV = LEVEL_TARGETS[gLevelSelection].descriptionV;
+  if (sSelection >= LEVEL_TARGET_MISSION_1 && sSelection <= LEVEL_TARGET_MISSION_3) {
+    const GameObject *icon = &gLevelIcons[sSelection - LEVEL_TARGET_MISSION_1];
+    gLevelDescription.texOffsetV = LEVEL_TARGETS[sSelection].descriptionV;
     BuildObjectTransformAt(&gLevelDescription, icon->x - 40.0f, icon->y - 80.0f);
     DrawGameObject(&gLevelDescription);
   }
   DrawGameObject(&gLevelOverlay);
 }
+
+/* ---- snapshot ------------------------------------------------------------- */
+LevelSelectSnapshot SnapshotLevelSelect(void) {
+  return LevelSelectSnapshot{sSelection, sChosen, gLevelOverlay.transparency};
+}
+
+/* ---- the record ----------------------------------------------------------- */
+// clang-format off
+const Screen gLevelSelectScreen = {
+    "level select",
+    LevelSelectLoad,   /* load */
+    LevelSelectInit,   /* init */
+    LevelSelectUpdate, /* update */
+    LevelSelectDraw,   /* draw */
+    nullptr,           /* late */
+    LevelSelectFree,   /* free */
+    LevelSelectUnload, /* close */
+    false,             /* answersEnter */
+};
+// clang-format on

@@ -3,11 +3,13 @@
  * with the back arrow and the three mission icons, the sight lines over the
  * selected one, its pulse and description, and its own music
  *
- * Owns:   the level select's pictures and objects, its selection and choice,
- *         the back arrow's nudge, its music and select sound.
- * Needs:  MenuPictures, Audio (music protocol, PlayMenuMove), PauseMenu
- *         (gMenuEnterArmed), GameStates, GameClock, TRInput, TRGraphics.
- * Sections: targets, globals, callbacks.
+ * Owns:   the level select's screen record (the GS_LEVEL_SELECT row), its
+ *         pictures and objects, its selection and choice, the back arrow's
+ *         nudge, its music and select sound.
+ * Needs:  ScreenStack (the record, the keys, the carried press),
+ *         MenuPictures, Audio (music protocol, PlayMenuMove), GameStates,
+ *         GameClock, TRGraphics.
+ * Sections: targets, the screen, globals, snapshot.
  *
  * World coordinates on this screen are window pixels from its centre: the
  * camera sits at the origin.
@@ -15,6 +17,7 @@
 #ifndef VEXLOR_LEVEL_SELECT_H
 #define VEXLOR_LEVEL_SELECT_H
 
+#include "screens/ScreenStack.h"
 #include "shell/GameObject.h"
 
 /* ---- targets (left to right) ---------------------------------------------- */
@@ -26,10 +29,15 @@ enum {
   LEVEL_TARGET_COUNT = 4
 };
 
-/* ---- globals -------------------------------------------------------------- */
-extern int gLevelSelection; /* 1..4, mission 1 (2) at every entry          */
-extern bool gLevelChosen;   /* Enter or Space was pressed: the fade runs   */
+/* ---- the screen ----------------------------------------------------------- */
 
+/* Left and Right move between the targets with the select sound; Enter or
+   Space chooses (not in a frame told TakeCarriedPress: the press may be
+   the one that answered the pause menu's options page or quit question and
+   sent the game here); the fade to black, then the chosen target's state. */
+extern const Screen gLevelSelectScreen;
+
+/* ---- globals -------------------------------------------------------------- */
 extern GameObject gLevelBackground;
 extern GameObject gLevelOverlay;
 extern GameObject gLevelBackArrow;
@@ -39,12 +47,14 @@ extern GameObject gLevelSightHorizontal;
 extern GameObject gLevelDescription;
 extern float gLevelNudgeX, gLevelNudgeY; /* where the arrow's front frame is */
 
-/* ---- callbacks (the GS_LEVEL_SELECT row) ---------------------------------- */
-void LevelSelectLoad(void);
-void LevelSelectInit(void);
-void LevelSelectUpdate(void);
-void LevelSelectDraw(void);
-void LevelSelectFree(void);
-void LevelSelectUnload(void);
+/* ---- snapshot ------------------------------------------------------------- */
+struct LevelSelectSnapshot {
+  int selection; /* LEVEL_TARGET_*, mission 1 at every entry           */
+  bool chosen;   /* Enter or Space was pressed: the fade runs          */
+  float fade;    /* the black overlay's transparency                   */
+};
+
+/* What the level select shows. Read by the trace, the soak and the tests. */
+LevelSelectSnapshot SnapshotLevelSelect(void);
 
 #endif

@@ -1,31 +1,28 @@
 /*******************************************************************************
- * OptionsScreen.cpp - Vexlor: the options screen: sound switch, volume bar,
+ * OptionsScreen.cpp - Vexlor: the options page: sound switch, volume bar,
  * display switch and back.
  *
- * Owns:   gOptionsSelection, gSoundMuted, gFullScreen, gVolumeLevel,
- *         gOptionsLoaded, gOptionsInitialised, the options pictures and
- *         objects.
- * Needs:  MenuPictures, PauseMenu, Audio, TRSystem, TRInput.
- * Sections: globals, table, loading and release, volume, the frame.
+ * Owns:   the page's record, its selection, gOptionsLoaded,
+ *         gOptionsInitialised, its pictures and objects.
+ * Needs:  ScreenStack, MenuPictures, Settings, TRInput (key codes).
+ * Sections: globals, table, opening and closing, volume bar, the frame,
+ *           snapshot, the record.
  ******************************************************************************/
 #include "screens/OptionsScreen.h"
 
 #include "TREngine.h"
 #include "screens/MenuPictures.h"
-#include "screens/PauseMenu.h"
-#include "shell/Audio.h"
 #include "shell/ResourcePaths.h"
+#include "shell/Settings.h"
 
 /* ---- globals -------------------------------------------------------------- */
-int gOptionsSelection = OPTION_SOUND;
-bool gSoundMuted = false;
-bool gFullScreen = false;
-int gVolumeLevel = OPTION_VOLUME_TOP;
 bool gOptionsLoaded = false;
 bool gOptionsInitialised = false;
 
 Archetype gOptionsRecords[OPTIONS_PICTURE_COUNT] = {};
 GameObject gOptionsObjects[OPTIONS_OBJECT_COUNT] = {};
+
+static int sSelection = OPTION_SOUND;
 
 /* ---- table ---------------------------------------------------------------- */
 static const MenuPicture OPTIONS_PICTURES[OPTIONS_PICTURE_COUNT] = {
@@ -60,63 +57,68 @@ static const MenuEntryLimits OPTIONS_ENTRY_LIMITS = {300.0f, 360.0f, 50.0f, 60.0
 
 /* As in the pause menu, the entries grow and shrink in place and never slide. */
 
-/* ---- loading and release -------------------------------------------------- */
+/* ---- volume bar ----------------------------------------------------------- */
 
-/* Loads the pictures. Called when the screen opens. */
-void LoadOptionsScreen(void) {
+/* The band of the level: the sixth band is the top level, each level below
+   one band higher up the picture. */
+float VolumeBarOffsetV(int level) { return 0.83f - (float)(SETTINGS_VOLUME_TOP - level) / 6.0f; }
+
+/* The bar at the level the settings hold. */
+static void ShowVolumeLevel(void) {
+  gOptionsObjects[OPTIONS_OBJECT_VOLUME_BAR].texOffsetV =
+      VolumeBarOffsetV(SnapshotSettings().volumeLevel);
+}
+
+/* ---- opening and closing -------------------------------------------------- */
+
+/* The pictures. The record's load, each time the page opens. */
+static void LoadOptionsPage(void) {
   LoadMenuPictures(gOptionsRecords, OPTIONS_PICTURES, OPTIONS_PICTURE_COUNT);
   gOptionsLoaded = true;
 }
 
-/* Sets the objects up; the bar shows the current level. Called the first
-   time the screen opens. */
-void InitOptionsScreen(void) {
+/* The objects from their table, the first time the page opens only: the
+   highlight's sizes then carry over from one opening to the next. The
+   record's init. */
+static void InitOptionsPage(void) {
+  if (gOptionsInitialised) return;
   for (int i = 0; i < OPTIONS_OBJECT_COUNT; ++i) {
     const OptionsObjectSource *source = &OPTIONS_OBJECTS[i];
     SetUpMenuObject(&gOptionsObjects[i], &gOptionsRecords[source->record], source->x, source->y,
                     source->width, source->height, 0, source->offsetV);
   }
-  gOptionsObjects[OPTIONS_OBJECT_VOLUME_BAR].texOffsetV = VolumeBarOffsetV(gVolumeLevel);
+  ShowVolumeLevel();
   gOptionsInitialised = true;
 }
 
-/* Releases the pictures. Called by CloseOptionsScreen. */
-void FreeOptionsScreen(void) { FreeMenuPictures(gOptionsRecords, OPTIONS_PICTURE_COUNT); }
-
-/* Closes the screen. Called by Escape, back, and the pause menu's release. */
-void CloseOptionsScreen(void) {
-  gOptionsOpen = false;
-  gOptionsSelection = OPTION_SOUND;
+/* The selection back on the first entry, the pictures released (once,
+   however often it is called). The record's close. */
+static void CloseOptionsPage(void) {
+  sSelection = OPTION_SOUND;
   if (!gOptionsLoaded) return;
   gOptionsLoaded = false;
-  FreeOptionsScreen();
-}
-
-/* ---- volume --------------------------------------------------------------- */
-
-/* The band of the level: the sixth band is the top level, each level below
-   one band higher up the picture. */
-float VolumeBarOffsetV(int level) { return 0.83f - (float)(OPTION_VOLUME_TOP - level) / 6.0f; }
-
-/* The volume from the level, applied at once. */
-void SetVolumeLevel(int level) {
-  if (level < 0) level = 0;
-  if (level > OPTION_VOLUME_TOP) level = OPTION_VOLUME_TOP;
-  gVolumeLevel = level;
-  gVolume = (float)level / (float)OPTION_VOLUME_TOP;
-  ApplyVolume();
-  gOptionsObjects[OPTIONS_OBJECT_VOLUME_BAR].texOffsetV = VolumeBarOffsetV(level);
+  FreeMenuPictures(gOptionsRecords, OPTIONS_PICTURE_COUNT);
 }
 
 /* ---- the frame ------------------------------------------------------------ */
 
 /* One frame of the highlight. */
-void AnimateOptionsEntries(void) {
+static void AnimateOptionsEntries(void) {
   for (int i = 0; i < OPTIONS_OBJECT_COUNT; ++i) {
     if (OPTIONS_OBJECT_ENTRY[i] < 0) continue;
-    AnimateMenuEntry(&gOptionsObjects[i], OPTIONS_OBJECT_ENTRY[i] == gOptionsSelection,
+    AnimateMenuEntry(&gOptionsObjects[i], OPTIONS_OBJECT_ENTRY[i] == sSelection,
                      &OPTIONS_ENTRY_LIMITS);
   }
+}
+
+/* Up and Down, the bar at the level, the highlight. The record's update. */
+static void UpdateOptionsPage(void) {
+  if (ScreenKeyTriggered(TR_KEY_UP))
+    sSelection = WrapSelection(sSelection, -1, OPTION_SOUND, OPTION_BACK);
+  else if (ScreenKeyTriggered(TR_KEY_DOWN))
+    sSelection = WrapSelection(sSelection, +1, OPTION_SOUND, OPTION_BACK);
+  ShowVolumeLevel();
+  AnimateOptionsEntries();
 }
 
 /* Places and draws one object. */
@@ -126,74 +128,68 @@ static void DrawOptionsObject(int index) {
 }
 
 /* Background, the sound word that matches the switch, the volume label and
-   bar, the display word that matches the switch, back. */
-static void DrawOptionsScreen(void) {
+   bar, the display word that matches the switch, back. The record's draw. */
+static void DrawOptionsPage(void) {
+  const GameSettings settings = SnapshotSettings();
   DrawOptionsObject(OPTIONS_OBJECT_BACKGROUND);
-  DrawOptionsObject(gSoundMuted ? OPTIONS_OBJECT_SOUND_OFF : OPTIONS_OBJECT_SOUND_ON);
+  DrawOptionsObject(settings.soundOff ? OPTIONS_OBJECT_SOUND_OFF : OPTIONS_OBJECT_SOUND_ON);
   DrawOptionsObject(OPTIONS_OBJECT_VOLUME_LABEL);
   DrawOptionsObject(OPTIONS_OBJECT_VOLUME_BAR);
-  DrawOptionsObject(gFullScreen ? OPTIONS_OBJECT_FULL_SCREEN : OPTIONS_OBJECT_WINDOWED);
+  DrawOptionsObject(settings.fullScreen ? OPTIONS_OBJECT_FULL_SCREEN : OPTIONS_OBJECT_WINDOWED);
   DrawOptionsObject(OPTIONS_OBJECT_BACK);
 }
 
-/* Sound off: silence now and for what starts later. Sound on: full volume,
-   and the bar back at its top level so that it shows what is heard. */
+/* Sound off: silence now and for what starts later. Sound on: the bar back
+   at its top level and full volume, so that the bar shows what is heard. */
 static void SwitchSound(void) {
-  if (!gSoundMuted) {
-    gVolume = 0.0f;
-    ApplyVolume();
-    gSoundMuted = true;
+  if (!SnapshotSettings().soundOff) {
+    SetSoundOff(true);
   } else {
-    SetVolumeLevel(OPTION_VOLUME_TOP);
-    gSoundMuted = false;
+    SetVolumeLevel(SETTINGS_VOLUME_TOP);
+    SetSoundOff(false);
   }
 }
 
-/* Window or whole screen. */
-static void SwitchDisplay(void) {
-  gFullScreen = !gFullScreen;
-  TRToogleFullScreen(gFullScreen);
-}
+static int VolumeLevel(void) { return SnapshotSettings().volumeLevel; }
 
-/* One frame of the open screen. Called by UpdatePauseMenu. Escape and back
-   close the screen at once and end its frame there, so a same-frame Enter
-   cannot close it a second time or switch anything after it has closed. */
-void RunOptionsScreen(void) {
-  if (!gOptionsLoaded) LoadOptionsScreen();
-  if (!gOptionsInitialised) InitOptionsScreen();
-
-  if (TRInputCheckTriggered(TR_KEY_UP))
-    gOptionsSelection = WrapSelection(gOptionsSelection, -1, OPTION_SOUND, OPTION_BACK);
-  else if (TRInputCheckTriggered(TR_KEY_DOWN))
-    gOptionsSelection = WrapSelection(gOptionsSelection, +1, OPTION_SOUND, OPTION_BACK);
-
-  AnimateOptionsEntries();
-  DrawOptionsScreen();
-
-  if (TRInputCheckTriggered(TR_KEY_ESCAPE)) {
-    CloseOptionsScreen();
-    gMenuEnterArmed = true;
+/* Escape and back close the page at once and end its frame there, so a
+   same-frame Enter cannot close it a second time or switch anything after
+   it has closed. The frame's picture shows the page as it stood before these
+   keys. The record's late step. */
+static void AnswerOptionsKeys(void) {
+  if (TakeScreenKey(TR_KEY_ESCAPE)) {
+    CloseScreen(&gOptionsScreen);
     return;
   }
-
-  if (TRInputCheckTriggered(TR_KEY_RETURN) && gMenuEnterArmed) {
-    NotePauseMenuTookEnter();
-    switch (gOptionsSelection) {
+  if (TakeScreenKey(TR_KEY_RETURN)) {
+    switch (sSelection) {
       case OPTION_SOUND: SwitchSound(); break;
-      case OPTION_DISPLAY: SwitchDisplay(); break;
-      case OPTION_BACK:
-        CloseOptionsScreen();
-        gMenuEnterArmed = true;
-        return;
+      case OPTION_DISPLAY: SetFullScreen(!SnapshotSettings().fullScreen); break;
+      case OPTION_BACK: CloseScreen(&gOptionsScreen); return;
       default: /* the volume entry changes with Left and Right only */ break;
     }
   }
-
-  if (gOptionsSelection == OPTION_VOLUME && !gSoundMuted) {
-    if (TRInputCheckTriggered(TR_KEY_LEFT) && gVolumeLevel > 0) SetVolumeLevel(gVolumeLevel - 1);
-    if (TRInputCheckTriggered(TR_KEY_RIGHT) && gVolumeLevel < OPTION_VOLUME_TOP)
-      SetVolumeLevel(gVolumeLevel + 1);
+  if (sSelection == OPTION_VOLUME && !SnapshotSettings().soundOff) {
+    if (ScreenKeyTriggered(TR_KEY_LEFT) && VolumeLevel() > 0) SetVolumeLevel(VolumeLevel() - 1);
+    if (ScreenKeyTriggered(TR_KEY_RIGHT) && VolumeLevel() < SETTINGS_VOLUME_TOP)
+      SetVolumeLevel(VolumeLevel() + 1);
   }
-
-  gMenuEnterArmed = true;
 }
+
+/* ---- snapshot ------------------------------------------------------------- */
+OptionsSnapshot SnapshotOptions(void) { return OptionsSnapshot{sSelection}; }
+
+/* ---- the record ----------------------------------------------------------- */
+// clang-format off
+const Screen gOptionsScreen = {
+    "options page",
+    LoadOptionsPage,   /* load */
+    InitOptionsPage,   /* init */
+    UpdateOptionsPage, /* update */
+    DrawOptionsPage,   /* draw */
+    AnswerOptionsKeys, /* late */
+    nullptr,           /* free */
+    CloseOptionsPage,  /* close */
+    true,              /* answersEnter */
+};
+// clang-format on

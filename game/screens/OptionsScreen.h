@@ -1,22 +1,21 @@
 /*******************************************************************************
- * OptionsScreen.h - Vexlor: the options screen of the pause menu: sound on
- * and off, the volume in six levels, window or full screen, back
+ * OptionsScreen.h - Vexlor: the options page of the pause menu: sound on and
+ * off, the volume in six levels, window or full screen, back
  *
- * Owns:   the options pictures and objects, gOptionsSelection, gSoundMuted,
- *         gFullScreen, gVolumeLevel, gOptionsLoaded, gOptionsInitialised.
- * Needs:  MenuPictures, PauseMenu (gOptionsOpen, gMenuEnterArmed), Audio
- *         (gVolume, ApplyVolume), TRSystem (TRToogleFullScreen), TRInput.
- * Sections: entries, globals, pictures, the screen, volume.
+ * Owns:   the options page's screen record, its pictures and objects, its
+ *         selection, gOptionsLoaded, gOptionsInitialised.
+ * Needs:  ScreenStack (the record, the keys), MenuPictures, Settings (what
+ *         the switches and the bar show and change).
+ * Sections: entries, the page, globals, pictures, snapshot, volume bar.
  *
- * The pictures are loaded when the screen opens and released when it closes;
- * the sizes, the switches and the volume level are set up the first time it
- * opens and keep their state for the rest of the program. The volume is held
- * as a whole level 0..5 and gVolume is always level / 5 while the sound is on,
- * so the bar shows exactly what is heard.
+ * The pictures are loaded when the page opens and released when it closes;
+ * the sizes are set up the first time it opens and keep their state for the
+ * rest of the program. Every opening starts on the sound entry.
  ******************************************************************************/
 #ifndef VEXLOR_OPTIONS_SCREEN_H
 #define VEXLOR_OPTIONS_SCREEN_H
 
+#include "screens/ScreenStack.h"
 #include "shell/GameObject.h"
 
 /* ---- entries (top to bottom) ---------------------------------------------- */
@@ -28,13 +27,16 @@ enum {
   OPTION_ENTRY_COUNT = 4
 };
 
-#define OPTION_VOLUME_TOP 5 /* the highest volume level (gVolume 1.0) */
+/* ---- the page ------------------------------------------------------------- */
+
+/* Opened by the pause menu's options entry. Each frame: Up and Down move the
+   selection, the highlight grows, the page is drawn; then Escape or back
+   closes it (the frame's Enter acts no more), Enter switches the sound or
+   the display, Left and Right move the volume while it is selected and the
+   sound is on. It answers Enter (answersEnter). */
+extern const Screen gOptionsScreen;
 
 /* ---- globals -------------------------------------------------------------- */
-extern int gOptionsSelection;    /* 0..3                                     */
-extern bool gSoundMuted;         /* sound off: gVolume is 0                  */
-extern bool gFullScreen;         /* the game covers the whole screen         */
-extern int gVolumeLevel;         /* 0..5, 5 at start; the bar's level        */
 extern bool gOptionsLoaded;      /* the pictures are loaded                  */
 extern bool gOptionsInitialised; /* the objects were set up (once)           */
 
@@ -62,38 +64,18 @@ enum {
 };
 extern GameObject gOptionsObjects[OPTIONS_OBJECT_COUNT];
 
-/* ---- the screen ----------------------------------------------------------- */
+/* ---- snapshot ------------------------------------------------------------- */
+struct OptionsSnapshot {
+  int selection; /* OPTION_*: OPTION_SOUND while the page is closed */
+};
 
-/* One frame of the open options screen: loads and sets it up when needed,
-   moves the selection, animates, draws, then acts on Escape, Enter, Left and
-   Right. Called by UpdatePauseMenu while gOptionsOpen is set. */
-void RunOptionsScreen(void);
+/* What the page shows (the settings it shows: SnapshotSettings). Read by the
+   pause menu's snapshot. */
+OptionsSnapshot SnapshotOptions(void);
 
-/* Loads the three pictures and sets gOptionsLoaded. */
-void LoadOptionsScreen(void);
-
-/* Sets the objects up from their table and sets gOptionsInitialised. */
-void InitOptionsScreen(void);
-
-/* One frame of the entry highlight; the volume bar does not move. */
-void AnimateOptionsEntries(void);
-
-/* Releases the three pictures. */
-void FreeOptionsScreen(void);
-
-/* Closes the screen: gOptionsOpen clear, the selection back on the first
-   entry, the pictures released (once, however often it is called). Called
-   by Escape, the back entry and the pause menu's release. */
-void CloseOptionsScreen(void);
-
-/* ---- volume --------------------------------------------------------------- */
+/* ---- volume bar ----------------------------------------------------------- */
 
 /* The bar's texture offset v for a level 0..5. */
 float VolumeBarOffsetV(int level);
-
-/* Sets the level (clamped to 0..5), gVolume = level / 5, applies it to the
-   playing channels and moves the bar. Called by Left, Right and the sound
-   switch. */
-void SetVolumeLevel(int level);
 
 #endif

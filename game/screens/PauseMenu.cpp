@@ -1,14 +1,14 @@
 /*******************************************************************************
  * PauseMenu.cpp - Vexlor: the pause menu: five entries, the instructions
- * page, the restart fade, and the hand-over to the options screen and the
- * quit confirmation.
+ * page, the restart fade, and the options page and the quit question opened
+ * over it.
  *
- * Owns:   gPauseSelection, the sub-screen flags, gRestartPending,
- *         gMenuEnterArmed, the four pause pictures and their objects.
- * Needs:  MenuPictures, OptionsScreen, QuitConfirmation, GameStates, Audio,
- *         GameClock, TRInput.
- * Sections: globals, table, loading and release, pausing and resuming,
- *           Enter, the frame.
+ * Owns:   the menu's and the instructions page's records, the selection, the
+ *         restart fade, the four pause pictures and their objects.
+ * Needs:  ScreenStack, MenuPictures, OptionsScreen, QuitConfirmation,
+ *         GameStates, Audio, GameClock, TRInput (key codes).
+ * Sections: globals, table, loading and release, pausing and resuming, the
+ *           menu's frame, the instructions page, snapshot, the records.
  ******************************************************************************/
 #include "screens/PauseMenu.h"
 
@@ -22,21 +22,15 @@
 #include "shell/ResourcePaths.h"
 
 /* ---- globals -------------------------------------------------------------- */
-int gPauseSelection = PAUSE_RESUME;
-bool gInstructionsOpen = false;
-bool gOptionsOpen = false;
-bool gQuitConfirmOpen = false;
-bool gRestartPending = false;
-bool gMenuEnterArmed = false;
-
 Archetype gPauseRecords[PAUSE_PICTURE_COUNT] = {};
 GameObject gPausePanel = {};
 GameObject gPauseEntries[PAUSE_ENTRY_COUNT] = {};
 GameObject gPauseInstructionsPage = {};
 GameObject gPauseFade = {};
 
-/* The menu acted on Enter in this frame (cleared as each frame starts). */
-static bool sEnterTaken = false;
+static int sSelection = PAUSE_RESUME;
+static bool sRestartPending = false; /* the restart fade runs              */
+static bool sRestartedNow = false;   /* the restart happened in this frame */
 
 /* ---- table ---------------------------------------------------------------- */
 static const MenuPicture PAUSE_PICTURES[PAUSE_PICTURE_COUNT] = {
@@ -72,74 +66,62 @@ void InitPauseMenu(void) {
   gPauseFade.transparency = 0.0f;
 }
 
-/* Closes what is open, clears the pause and releases the pictures. The state
-   loop's leaving step: whichever way a mission is left (its win, the quit
-   confirmation, a closed window), the next state starts unpaused with no
-   sub-screen and no restart waiting. */
+/* Closes what is open and releases the pictures. The state loop's leaving
+   step: whichever way a mission is left (its win, the quit question, a
+   closed window), the next state starts unpaused with no page and no
+   restart waiting. The pause ends first, so that closing the menu does not
+   let go of the music the state's free has already stopped. */
 void FreePauseMenu(void) {
-  CloseOptionsScreen();
-  CloseQuitConfirmation();
   gGamePaused = 0;
-  gInstructionsOpen = false;
-  gRestartPending = false;
-  gPauseSelection = PAUSE_RESUME;
-  gPauseFade.transparency = 0.0f;
-  sEnterTaken = false;
+  CloseAllScreens();
+  sSelection = PAUSE_RESUME;
   FreeMenuPictures(gPauseRecords, PAUSE_PICTURE_COUNT);
 }
 
 /* ---- pausing and resuming ------------------------------------------------- */
 
-/* Whether a sub-screen owns the keys. Read by the Escape step and the menu. */
-bool PauseSubScreenOpen(void) { return gInstructionsOpen || gOptionsOpen || gQuitConfirmOpen; }
-
-/* Pauses. Called by the Escape step in a mission. */
-void PauseMission(void) {
+/* The pause: the selection on the first entry, the music halted. The menu's
+   load, when the Escape step opens it. */
+static void OpenPauseMenu(void) {
   gGamePaused = 1;
-  gPauseSelection = PAUSE_RESUME;
+  sSelection = PAUSE_RESUME;
   PauseChannel(gMusicChannel);
 }
 
-/* Resumes. Called by the Escape step, the resume entry and the quit
-   confirmation's yes. Resuming calls off a restart whose fade was running:
-   left pending, it would carry on at the next pause. */
-void ResumeMission(void) {
+/* A pause still on ends: the music goes on where it stopped. Called by the
+   resume entry and by the menu's closing. */
+static void EndPause(void) {
+  if (!gGamePaused) return;
   ResumeChannel(gMusicChannel);
   gGamePaused = 0;
-  gRestartPending = false;
+}
+
+/* The game runs again. The menu's close, however it closes: a restart whose
+   fade was running is called off (left pending, it would carry on at the
+   next pause). */
+static void ClosePauseMenu(void) {
+  EndPause();
+  sRestartPending = false;
   gPauseFade.transparency = 0.0f;
 }
 
-/* ---- Enter ---------------------------------------------------------------- */
+/* Called by the Escape step in a mission. */
+void PauseMission(void) { OpenScreen(&gPauseMenuScreen); }
 
-/* Whether this frame's Enter belongs to the pause menu. Asked by the mission
-   draw before it acts on Enter itself. */
-bool PauseMenuTookEnter(void) { return gGamePaused || sEnterTaken; }
+/* Called by the Escape step on the bare menu. */
+void ResumeMission(void) { CloseScreen(&gPauseMenuScreen); }
 
-/* Remembers it for the rest of the frame. Called wherever the menu acts on
-   Enter. */
-void NotePauseMenuTookEnter(void) { sEnterTaken = true; }
+/* ---- the menu's frame ----------------------------------------------------- */
 
-/* A new frame: no Enter taken yet. Called by the Escape step. */
-void StartPauseFrame(void) { sEnterTaken = false; }
-
-/* ---- the frame ------------------------------------------------------------ */
-
-/* Acts on the entry chosen with Enter. */
+/* Acts on the entry chosen with Enter: a page opens over the menu and runs
+   in this frame too. */
 static void ChoosePauseEntry(void) {
-  NotePauseMenuTookEnter();
-  switch (gPauseSelection) {
-    case PAUSE_RESUME: ResumeMission(); break;
-    case PAUSE_INSTRUCTIONS: gInstructionsOpen = true; break;
-    case PAUSE_OPTIONS:
-      gOptionsOpen = true;
-      gMenuEnterArmed = false; /* the same press must not act on the options */
-      break;
-    case PAUSE_RESTART: gRestartPending = true; break;
-    case PAUSE_QUIT:
-      gQuitConfirmOpen = true;
-      gMenuEnterArmed = false;
-      break;
+  switch (sSelection) {
+    case PAUSE_RESUME: EndPause(); break;
+    case PAUSE_INSTRUCTIONS: OpenScreen(&gPauseInstructionsScreen); break;
+    case PAUSE_OPTIONS: OpenScreen(&gOptionsScreen); break;
+    case PAUSE_RESTART: sRestartPending = true; break;
+    case PAUSE_QUIT: OpenScreen(&gQuitScreen); break;
     default: break;
   }
 }
@@ -147,10 +129,43 @@ static void ChoosePauseEntry(void) {
 /* One frame of the highlight of the five entries. */
 static void AnimatePauseEntries(void) {
   for (int i = 0; i < PAUSE_ENTRY_COUNT; ++i)
-    AnimateMenuEntry(&gPauseEntries[i], i == gPauseSelection, &PAUSE_ENTRY_LIMITS);
+    AnimateMenuEntry(&gPauseEntries[i], i == sSelection, &PAUSE_ENTRY_LIMITS);
 }
 
-/* The panel, the entries while still paused, the fade, the page. */
+/* The running fade: once it is opaque, the mission restarts from its files,
+   unpaused. Returns true in the frame the restart happened. */
+static bool RunRestartFade(void) {
+  if (!sRestartPending) return false;
+  gPauseFade.transparency += (float)GameFrameTime();
+  if (gPauseFade.transparency < 1.0f) return false;
+  gGamePaused = 0;
+  sRestartPending = false;
+  StateUnload();
+  StateLoad();
+  StateInit();
+  return true;
+}
+
+/* The keys, the highlight and the restart fade. The menu's update. While
+   the restart fade runs the menu takes no keys (Escape still resumes, which
+   calls the restart off); while a page is open over it the keys are the
+   page's. The frame of the restart is drawn black (the fade opaque over the
+   freshly started mission's first position). */
+static void UpdatePauseMenu(void) {
+  const bool takesKeys = !sRestartPending;
+  if (takesKeys) {
+    if (ScreenKeyTriggered(TR_KEY_UP))
+      sSelection = WrapSelection(sSelection, -1, PAUSE_RESUME, PAUSE_QUIT);
+    else if (ScreenKeyTriggered(TR_KEY_DOWN))
+      sSelection = WrapSelection(sSelection, +1, PAUSE_RESUME, PAUSE_QUIT);
+  }
+  AnimatePauseEntries();
+  if (takesKeys && TakeScreenKey(TR_KEY_RETURN)) ChoosePauseEntry();
+  sRestartedNow = RunRestartFade();
+  if (sRestartedNow) gPauseFade.transparency = 1.0f;
+}
+
+/* The panel, the entries while still paused, the fade. The menu's draw. */
 static void DrawPauseMenu(void) {
   PlaceAtCamera(&gPausePanel);
   DrawGameObject(&gPausePanel);
@@ -162,53 +177,79 @@ static void DrawPauseMenu(void) {
   }
   PlaceAtCamera(&gPauseFade);
   DrawGameObject(&gPauseFade);
-  if (gInstructionsOpen) {
-    PlaceAtCamera(&gPauseInstructionsPage);
-    DrawGameObject(&gPauseInstructionsPage);
-  }
 }
 
-/* The running fade: once it is opaque, the mission restarts from its files,
-   unpaused. Returns true in the frame the restart happened. */
-static bool RunRestartFade(void) {
-  if (!gRestartPending) return false;
-  gPauseFade.transparency += (float)GameFrameTime();
-  if (gPauseFade.transparency < 1.0f) return false;
-  gGamePaused = 0;
-  gRestartPending = false;
-  StateUnload();
-  StateLoad();
-  StateInit();
-  return true;
+/* After the picture: the fade clears after the restart's black frame, and a
+   menu whose game runs again (resumed by its entry, or restarted) closes.
+   The menu's late step. */
+static void FinishPauseMenuFrame(void) {
+  if (sRestartedNow) gPauseFade.transparency = 0.0f;
+  sRestartedNow = false;
+  if (!gGamePaused) CloseScreen(&gPauseMenuScreen);
 }
 
-/* One paused frame. Run by the state loop after StateDraw while gGamePaused
-   is set. What the menu's keys do is decided on the screens as they stood
-   when the frame began: the Escape that closes the instructions page does not
-   let the same frame's Enter act on the menu beneath it. While the restart
-   fade runs the menu takes no keys (Escape still resumes, which calls the
-   restart off). */
-void UpdatePauseMenu(void) {
-  const bool menuTakesKeys = !PauseSubScreenOpen() && !gRestartPending;
+/* ---- the instructions page ------------------------------------------------ */
 
-  if (menuTakesKeys) {
-    if (TRInputCheckTriggered(TR_KEY_UP))
-      gPauseSelection = WrapSelection(gPauseSelection, -1, PAUSE_RESUME, PAUSE_QUIT);
-    else if (TRInputCheckTriggered(TR_KEY_DOWN))
-      gPauseSelection = WrapSelection(gPauseSelection, +1, PAUSE_RESUME, PAUSE_QUIT);
-  }
-  AnimatePauseEntries();
-
-  if (TRInputCheckTriggered(TR_KEY_ESCAPE)) gInstructionsOpen = false;
-  if (menuTakesKeys && TRInputCheckTriggered(TR_KEY_RETURN)) ChoosePauseEntry();
-
-  /* The frame of the restart is drawn black (the fade opaque over the
-     freshly started mission's first position); the fade clears after it. */
-  const bool restarted = RunRestartFade();
-  if (restarted) gPauseFade.transparency = 1.0f;
-  DrawPauseMenu();
-  if (restarted) gPauseFade.transparency = 0.0f;
-
-  if (gOptionsOpen) RunOptionsScreen();
-  if (gQuitConfirmOpen) RunQuitConfirmation();
+/* Escape closes the page before it is drawn. The page's update. */
+static void UpdatePauseInstructions(void) {
+  if (TakeScreenKey(TR_KEY_ESCAPE)) CloseScreen(&gPauseInstructionsScreen);
 }
+
+/* The page's draw. */
+static void DrawPauseInstructions(void) {
+  PlaceAtCamera(&gPauseInstructionsPage);
+  DrawGameObject(&gPauseInstructionsPage);
+}
+
+/* ---- snapshot ------------------------------------------------------------- */
+
+/* The page open just over the menu. */
+static int OpenPage(void) {
+  const Screen *page = ScreenOver(&gPauseMenuScreen);
+  if (page == &gPauseInstructionsScreen) return PAUSE_PAGE_INSTRUCTIONS;
+  if (page == &gOptionsScreen) return PAUSE_PAGE_OPTIONS;
+  if (page == &gQuitScreen) return PAUSE_PAGE_QUIT;
+  return PAUSE_PAGE_NONE;
+}
+
+/* Called by the trace and the soak after each frame. */
+PauseMenuSnapshot SnapshotPauseMenu(void) {
+  PauseMenuSnapshot snapshot;
+  snapshot.open = ScreenIsOpen(&gPauseMenuScreen);
+  snapshot.selection = sSelection;
+  snapshot.page = OpenPage();
+  snapshot.optionsSelection = SnapshotOptions().selection;
+  snapshot.quitChoice = SnapshotQuit().choice;
+  snapshot.restarting = sRestartPending;
+  snapshot.fade = gPauseFade.transparency;
+  return snapshot;
+}
+
+/* ---- the records ---------------------------------------------------------- */
+// clang-format off
+const Screen gPauseMenuScreen = {
+    "pause menu",
+    OpenPauseMenu,        /* load */
+    nullptr,              /* init */
+    UpdatePauseMenu,      /* update */
+    DrawPauseMenu,        /* draw */
+    FinishPauseMenuFrame, /* late */
+    nullptr,              /* free */
+    ClosePauseMenu,       /* close */
+    false,                /* answersEnter */
+};
+// clang-format on
+
+// clang-format off
+const Screen gPauseInstructionsScreen = {
+    "pause instructions page",
+    nullptr,                   /* load */
+    nullptr,                   /* init */
+    UpdatePauseInstructions,   /* update */
+    DrawPauseInstructions,     /* draw */
+    nullptr,                   /* late */
+    nullptr,                   /* free */
+    nullptr,                   /* close */
+    false,                     /* answersEnter */
+};
+// clang-format on

@@ -2,25 +2,26 @@
  * PauseMenu.h - Vexlor: the pause menu drawn over a paused mission, with its
  * instructions page and its restart fade
  *
- * Owns:   the pause menu's pictures and objects, gPauseSelection, the
- *         sub-screen flags gInstructionsOpen, gOptionsOpen, gQuitConfirmOpen,
- *         gRestartPending, gMenuEnterArmed, and what the missions ask about
- *         Enter while paused.
- * Needs:  MenuPictures, GameStates (gGamePaused, the running state's
- *         callbacks), Audio (the music channel), OptionsScreen,
- *         QuitConfirmation, GameClock.
- * Sections: entries, globals, pictures, state loop steps, pausing and
- *           resuming, Enter.
+ * Owns:   the pause menu's screen record (open while the game is paused),
+ *         its instructions page's record, the menu's pictures and objects,
+ *         its selection and the restart fade.
+ * Needs:  ScreenStack, MenuPictures, GameStates (gGamePaused, the running
+ *         state's callbacks), Audio (the music channel), OptionsScreen and
+ *         QuitConfirmation (the pages its entries open), GameClock.
+ * Sections: entries, pages, pictures, state loop steps, pausing and
+ *           resuming, snapshot.
  *
- * The state loop loads the menu with every state, initialises it with every
- * state, runs UpdatePauseMenu after the state's draw in every paused frame,
- * and releases it when the state is left (none of that on GS_RESTART, which
- * only initialises it again). Leaving a state also closes whatever the menu
- * had open and clears every pause flag, so no state starts paused.
+ * Pausing opens the menu over the mission and resuming closes it: the game is
+ * paused exactly while the menu is open. The state loop loads the menu's
+ * pictures with every state, initialises them with every state, and releases
+ * them when the state is left (none of that on GS_RESTART, which only
+ * initialises them again); leaving a state also closes the menu and whatever
+ * it had open, so no state starts paused.
  ******************************************************************************/
 #ifndef VEXLOR_PAUSE_MENU_H
 #define VEXLOR_PAUSE_MENU_H
 
+#include "screens/ScreenStack.h"
 #include "shell/GameObject.h"
 
 /* ---- entries (top to bottom) ---------------------------------------------- */
@@ -33,16 +34,20 @@ enum {
   PAUSE_ENTRY_COUNT = 5
 };
 
-/* ---- globals -------------------------------------------------------------- */
-extern int gPauseSelection;    /* the entry under the highlight, 0..4      */
-extern bool gInstructionsOpen; /* the instructions page is shown           */
-extern bool gOptionsOpen;      /* the options screen is shown              */
-extern bool gQuitConfirmOpen;  /* the quit confirmation is shown           */
-extern bool gRestartPending;   /* the restart fade runs                    */
-/* Set at the end of every options and confirmation frame; an Enter reaches
-   those screens (and the level select) only while it is set as they expect,
-   so the press that opened a screen does not act on it too. */
-extern bool gMenuEnterArmed;
+/* ---- pages (what an entry opens over the menu) ---------------------------- */
+enum { PAUSE_PAGE_NONE = 0, PAUSE_PAGE_INSTRUCTIONS, PAUSE_PAGE_OPTIONS, PAUSE_PAGE_QUIT };
+
+/* The menu: each frame Up and Down move the selection (not while the restart
+   fade runs or a page is open over it), the highlight grows, Enter acts on
+   the entry, the restart fade runs, and the menu is drawn. Resuming by its
+   entry lets the mission run at once but the frame still shows the panel
+   (without its entries); the menu closes after that picture, as it does
+   after the restart's black frame. */
+extern const Screen gPauseMenuScreen;
+
+/* The instructions page: Escape closes it (and it is not drawn in that
+   frame). Its picture is one of the menu's. */
+extern const Screen gPauseInstructionsScreen;
 
 /* ---- pictures (the records live from a state's entry to its exit) --------- */
 enum {
@@ -68,46 +73,37 @@ void LoadPauseMenu(void);
    on a restart too. */
 void InitPauseMenu(void);
 
-/* One paused frame: the menu's keys and animation, the restart fade, then
-   the menu drawn over the state's picture, then the open sub-screen. Run by
-   the loop after StateDraw while gGamePaused is set. */
-void UpdatePauseMenu(void);
-
-/* Closes the options screen and the quit confirmation if they are open,
-   clears every pause flag (paused, sub-screens, restart, selection) and
-   releases the four pictures. The loop's leaving step before StateUnload. */
+/* Ends the pause without letting the state's music go on (the state's free
+   has stopped it), closes the menu and every page (their pictures
+   released), puts the selection back on the first entry and releases the
+   four pictures. The loop's leaving step before StateUnload. */
 void FreePauseMenu(void);
 
 /* ---- pausing and resuming ------------------------------------------------- */
 
-/* True while the instructions page, the options screen or the quit
-   confirmation is open: then Escape belongs to that screen. */
-bool PauseSubScreenOpen(void);
-
-/* Pauses the running mission: gGamePaused set, the selection on the first
-   entry, the music halted where it is. Called by the Escape step. */
+/* Pauses the running mission: opens the menu, which sets gGamePaused, puts
+   the selection on the first entry and halts the music where it is. Called
+   by the Escape step. */
 void PauseMission(void);
 
-/* Lets the mission run again: the music goes on where it stopped, gGamePaused
-   is cleared, and a restart fade that was running is called off. Called by
-   the Escape step, the resume entry and the quit confirmation's yes. */
+/* Lets the mission run again: closes the menu and whatever is open over it;
+   the music goes on where it stopped, gGamePaused is cleared, and a restart
+   fade that was running is called off. Called by the Escape step. */
 void ResumeMission(void);
 
-/* ---- Enter ------------------------------------------------------------------
- * The mission draws before the pause menu runs, so a mission that acts on
- * Enter itself (the win sequence's way back to the level select) must leave
- * it alone while this answers true: the press belongs to the pause menu. */
+/* ---- snapshot ------------------------------------------------------------- */
+struct PauseMenuSnapshot {
+  bool open;            /* the menu shows (the game is paused)              */
+  int selection;        /* PAUSE_*: the entry under the highlight           */
+  int page;             /* PAUSE_PAGE_*: the page open over the menu         */
+  int optionsSelection; /* OPTION_* of the options page                      */
+  int quitChoice;       /* QUIT_CHOICE_* of the quit question                */
+  bool restarting;      /* the restart fade runs                             */
+  float fade;           /* its transparency                                  */
+};
 
-/* True while the game is paused (the menu takes this frame's Enter) or when
-   the menu or one of its sub-screens already acted on Enter in this frame. */
-bool PauseMenuTookEnter(void);
-
-/* Notes that the menu acted on this frame's Enter. Called by the menu, the
-   options screen and the quit confirmation. */
-void NotePauseMenuTookEnter(void);
-
-/* Forgets the Enter of the frame before. Called by the Escape step at the
-   start of every frame. */
-void StartPauseFrame(void);
+/* What the menu and its pages show. Read by the trace, the soak and the
+   tests. */
+PauseMenuSnapshot SnapshotPauseMenu(void);
 
 #endif

@@ -1,27 +1,28 @@
 /*******************************************************************************
  * QuitConfirmation.cpp - Vexlor: the quit entry's yes / no question.
  *
- * Owns:   gQuitChoice, gQuitConfirmLoaded, gQuitConfirmInitialised, the
- *         confirmation's pictures and objects.
- * Needs:  MenuPictures, PauseMenu, GameStates, TRInput.
- * Sections: globals, table, loading and release, the frame.
+ * Owns:   the question's record, its choice, gQuitConfirmLoaded,
+ *         gQuitConfirmInitialised, its pictures and objects.
+ * Needs:  ScreenStack, MenuPictures, GameStates, TRInput (key codes).
+ * Sections: globals, table, opening and closing, the frame, snapshot, the
+ *           record.
  ******************************************************************************/
 #include "screens/QuitConfirmation.h"
 
 #include "TREngine.h"
 #include "screens/MenuPictures.h"
-#include "screens/PauseMenu.h"
 #include "shell/GameStates.h"
 #include "shell/ResourcePaths.h"
 
 /* ---- globals -------------------------------------------------------------- */
-int gQuitChoice = QUIT_CHOICE_NO;
 bool gQuitConfirmLoaded = false;
 bool gQuitConfirmInitialised = false;
 
 Archetype gQuitRecords[QUIT_PICTURE_COUNT] = {};
 GameObject gQuitBackground = {};
 GameObject gQuitWords[2] = {};
+
+static int sChoice = QUIT_CHOICE_NO;
 
 /* ---- table ---------------------------------------------------------------- */
 static const MenuPicture QUIT_PICTURES[QUIT_PICTURE_COUNT] = {
@@ -33,17 +34,17 @@ static const MenuEntryLimits QUIT_CHOICE_LIMITS = {100.0f, 120.00001f, 50.0f, 60
 
 /* The words grow and shrink in place and never slide, as in the pause menu. */
 
-/* ---- loading and release -------------------------------------------------- */
+/* ---- opening and closing -------------------------------------------------- */
 
-/* Loads the pictures. Called when the question opens. */
-void LoadQuitConfirmation(void) {
+/* The pictures. The record's load, each time the question opens. */
+static void LoadQuitQuestion(void) {
   LoadMenuPictures(gQuitRecords, QUIT_PICTURES, QUIT_PICTURE_COUNT);
   gQuitConfirmLoaded = true;
 }
 
-/* The background and both words at their smallest. Called when the question
-   opens. */
-void InitQuitConfirmation(void) {
+/* The background and both words at their smallest. The record's init, each
+   time the question opens. */
+static void InitQuitQuestion(void) {
   SetUpMenuObject(&gQuitBackground, &gQuitRecords[QUIT_PICTURE_BACKGROUND], MENU_PAGE_X, 0,
                   MENU_PAGE_WIDTH, MENU_PAGE_HEIGHT, 0, 0);
   SetUpMenuObject(&gQuitWords[QUIT_CHOICE_YES], &gQuitRecords[QUIT_PICTURE_WORDS], -150, -100, 100,
@@ -53,30 +54,33 @@ void InitQuitConfirmation(void) {
   gQuitConfirmInitialised = true;
 }
 
-/* Releases the pictures. Called by CloseQuitConfirmation. */
-void FreeQuitConfirmation(void) { FreeMenuPictures(gQuitRecords, QUIT_PICTURE_COUNT); }
-
-/* Closes the question. Called by Escape, yes, no and the pause menu's
-   release. */
-void CloseQuitConfirmation(void) {
-  gQuitConfirmOpen = false;
-  gQuitChoice = QUIT_CHOICE_NO;
+/* The choice back on no, the pictures released (once, however often it is
+   called). The record's close. */
+static void CloseQuitQuestion(void) {
+  sChoice = QUIT_CHOICE_NO;
   gQuitConfirmInitialised = false;
   if (!gQuitConfirmLoaded) return;
   gQuitConfirmLoaded = false;
-  FreeQuitConfirmation();
+  FreeMenuPictures(gQuitRecords, QUIT_PICTURE_COUNT);
 }
 
 /* ---- the frame ------------------------------------------------------------ */
 
 /* One frame of the highlight. */
-void AnimateQuitChoices(void) {
+static void AnimateQuitChoices(void) {
   for (int choice = QUIT_CHOICE_YES; choice <= QUIT_CHOICE_NO; ++choice)
-    AnimateMenuEntry(&gQuitWords[choice], choice == gQuitChoice, &QUIT_CHOICE_LIMITS);
+    AnimateMenuEntry(&gQuitWords[choice], choice == sChoice, &QUIT_CHOICE_LIMITS);
 }
 
-/* The background and both words. */
-static void DrawQuitConfirmation(void) {
+/* Left or Right switches the choice; the highlight. The record's update. */
+static void UpdateQuitQuestion(void) {
+  if (ScreenKeyTriggered(TR_KEY_LEFT) || ScreenKeyTriggered(TR_KEY_RIGHT))
+    sChoice = sChoice == QUIT_CHOICE_YES ? QUIT_CHOICE_NO : QUIT_CHOICE_YES;
+  AnimateQuitChoices();
+}
+
+/* The background and both words. The record's draw. */
+static void DrawQuitQuestion(void) {
   PlaceAtCamera(&gQuitBackground);
   DrawGameObject(&gQuitBackground);
   for (int choice = QUIT_CHOICE_YES; choice <= QUIT_CHOICE_NO; ++choice) {
@@ -85,36 +89,38 @@ static void DrawQuitConfirmation(void) {
   }
 }
 
-/* One frame of the open question. Called by UpdatePauseMenu. Escape closes it
-   and ends its frame there, so a same-frame Enter neither closes it again nor
-   answers it. Yes unpauses, lets the music go on and asks for the level
-   select, which the state loop enters at the end of the frame. */
-void RunQuitConfirmation(void) {
-  if (!gQuitConfirmLoaded) LoadQuitConfirmation();
-  if (!gQuitConfirmInitialised) InitQuitConfirmation();
-
-  if (TRInputCheckTriggered(TR_KEY_LEFT) || TRInputCheckTriggered(TR_KEY_RIGHT))
-    gQuitChoice = gQuitChoice == QUIT_CHOICE_YES ? QUIT_CHOICE_NO : QUIT_CHOICE_YES;
-
-  AnimateQuitChoices();
-  DrawQuitConfirmation();
-
-  if (TRInputCheckTriggered(TR_KEY_ESCAPE)) {
-    CloseQuitConfirmation();
-    gMenuEnterArmed = true;
+/* Escape closes the question and ends its frame there, so a same-frame Enter
+   neither closes it again nor answers it. Yes closes every screen over the
+   mission and asks for the level select; no closes the question. The
+   record's late step. */
+static void AnswerQuitKeys(void) {
+  if (TakeScreenKey(TR_KEY_ESCAPE)) {
+    CloseScreen(&gQuitScreen);
     return;
   }
-
-  if (TRInputCheckTriggered(TR_KEY_RETURN) && gMenuEnterArmed) {
-    NotePauseMenuTookEnter();
-    if (gQuitChoice == QUIT_CHOICE_YES) {
-      ResumeMission();
-      CloseQuitConfirmation();
-      gGameStateNext = GS_LEVEL_SELECT;
-    } else {
-      CloseQuitConfirmation();
-    }
+  if (!TakeScreenKey(TR_KEY_RETURN)) return;
+  if (sChoice == QUIT_CHOICE_YES) {
+    CloseAllScreens();
+    gGameStateNext = GS_LEVEL_SELECT;
+  } else {
+    CloseScreen(&gQuitScreen);
   }
-
-  gMenuEnterArmed = true;
 }
+
+/* ---- snapshot ------------------------------------------------------------- */
+QuitSnapshot SnapshotQuit(void) { return QuitSnapshot{sChoice}; }
+
+/* ---- the record ----------------------------------------------------------- */
+// clang-format off
+const Screen gQuitScreen = {
+    "quit question",
+    LoadQuitQuestion,   /* load */
+    InitQuitQuestion,   /* init */
+    UpdateQuitQuestion, /* update */
+    DrawQuitQuestion,   /* draw */
+    AnswerQuitKeys,     /* late */
+    nullptr,            /* free */
+    CloseQuitQuestion,  /* close */
+    true,               /* answersEnter */
+};
+// clang-format on

@@ -2,11 +2,11 @@
  * QuitConfirmation.h - Vexlor: the yes / no question of the pause menu's quit
  * entry; yes leaves the mission for the level select
  *
- * Owns:   the confirmation's pictures and objects, gQuitChoice,
+ * Owns:   the question's screen record, its pictures and objects, its choice,
  *         gQuitConfirmLoaded, gQuitConfirmInitialised.
- * Needs:  MenuPictures, PauseMenu (gQuitConfirmOpen, gMenuEnterArmed,
- *         ResumeMission), GameStates (gGameStateNext), TRInput.
- * Sections: choices, globals, pictures, the screen.
+ * Needs:  ScreenStack (the record, the keys, closing back to the state),
+ *         MenuPictures, GameStates (gGameStateNext).
+ * Sections: choices, the question, globals, pictures, snapshot.
  *
  * The pictures are loaded when the question opens and released when it
  * closes; every opening starts on "no" with both words at their smallest.
@@ -14,13 +14,23 @@
 #ifndef VEXLOR_QUIT_CONFIRMATION_H
 #define VEXLOR_QUIT_CONFIRMATION_H
 
+#include "screens/ScreenStack.h"
 #include "shell/GameObject.h"
 
 /* ---- choices -------------------------------------------------------------- */
 enum { QUIT_CHOICE_YES = 0, QUIT_CHOICE_NO = 1 };
 
+/* ---- the question --------------------------------------------------------- */
+
+/* Opened by the pause menu's quit entry. Each frame: Left or Right switches
+   the choice, the highlight grows, the question is drawn; then Escape closes
+   it (the frame's Enter acts no more) and Enter answers: no closes it, yes
+   closes every screen over the mission (the pause menu's closing lets it run
+   again) and asks for the level select, which the state loop enters at the
+   end of the frame. It answers Enter (answersEnter). */
+extern const Screen gQuitScreen;
+
 /* ---- globals -------------------------------------------------------------- */
-extern int gQuitChoice;              /* QUIT_CHOICE_NO at start           */
 extern bool gQuitConfirmLoaded;      /* the pictures are loaded           */
 extern bool gQuitConfirmInitialised; /* the objects are set up            */
 
@@ -30,28 +40,12 @@ extern Archetype gQuitRecords[QUIT_PICTURE_COUNT];
 extern GameObject gQuitBackground;
 extern GameObject gQuitWords[2]; /* indexed by choice: yes, no        */
 
-/* ---- the screen ----------------------------------------------------------- */
+/* ---- snapshot ------------------------------------------------------------- */
+struct QuitSnapshot {
+  int choice; /* QUIT_CHOICE_*: QUIT_CHOICE_NO while the question is closed */
+};
 
-/* One frame of the open confirmation: loads and sets it up when needed,
-   switches the choice with Left or Right, animates, draws, then acts on
-   Escape and Enter. Called by UpdatePauseMenu while gQuitConfirmOpen is set. */
-void RunQuitConfirmation(void);
-
-/* Loads the two pictures and sets gQuitConfirmLoaded. */
-void LoadQuitConfirmation(void);
-
-/* Sets the objects up from their table and sets gQuitConfirmInitialised. */
-void InitQuitConfirmation(void);
-
-/* One frame of the highlight of yes and no. */
-void AnimateQuitChoices(void);
-
-/* Releases the two pictures. */
-void FreeQuitConfirmation(void);
-
-/* Closes the question: gQuitConfirmOpen clear, the choice back on no, the
-   pictures released (once, however often it is called). Called by Escape,
-   yes, no and the pause menu's release. */
-void CloseQuitConfirmation(void);
+/* What the question shows. Read by the pause menu's snapshot. */
+QuitSnapshot SnapshotQuit(void);
 
 #endif

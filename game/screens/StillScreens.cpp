@@ -2,14 +2,16 @@
  * StillScreens.cpp - Vexlor: the instructions and credits screens, each one
  * full-window picture drawn the same way.
  *
- * Owns:   gInstructionsRecord, gInstructionsPicture, gCreditsRecord,
- *         gCreditsPicture.
- * Needs:  GameObject, ResourcePaths, TRGraphics.
- * Sections: globals, one still screen, instructions, credits.
+ * Owns:   the two records, gInstructionsRecord, gInstructionsPicture,
+ *         gCreditsRecord, gCreditsPicture.
+ * Needs:  ScreenStack, GameObject, GameStates, ResourcePaths, TRGraphics,
+ *         TRInput (key codes).
+ * Sections: globals, one still screen, instructions, credits, the records.
  ******************************************************************************/
 #include "screens/StillScreens.h"
 
 #include "TREngine.h"
+#include "shell/GameStates.h"
 #include "shell/ResourcePaths.h"
 
 /* ---- globals -------------------------------------------------------------- */
@@ -34,20 +36,56 @@ static void InitStillScreen(Archetype *record, GameObject *picture) {
   TRGfxSetCamPosition(0, 0);
 }
 
+/* The update of both screens. */
+void UpdateStillScreen(void) {
+  if (TakeScreenKey(TR_KEY_RETURN)) gGameStateNext = GS_SPLASH;
+}
+
 /* ---- instructions --------------------------------------------------------- */
 
 /* GS_INSTRUCTIONS's load, init, draw and unload. */
-void InstructionsLoad(void) {
+static void InstructionsLoad(void) {
   LoadStillScreen(&gInstructionsRecord, &gInstructionsPicture, RES_IMG "InstMain.jpg");
 }
-void InstructionsInit(void) { InitStillScreen(&gInstructionsRecord, &gInstructionsPicture); }
-void InstructionsDraw(void) { DrawGameObject(&gInstructionsPicture); }
-void InstructionsUnload(void) { FreeArchetype(&gInstructionsRecord); }
+static void InstructionsInit(void) { InitStillScreen(&gInstructionsRecord, &gInstructionsPicture); }
+static void InstructionsDraw(void) { DrawGameObject(&gInstructionsPicture); }
+static void InstructionsUnload(void) { FreeArchetype(&gInstructionsRecord); }
 
 /* ---- credits -------------------------------------------------------------- */
 
 /* GS_CREDITS's load, init, draw and unload. */
-void CreditsLoad(void) { LoadStillScreen(&gCreditsRecord, &gCreditsPicture, RES_IMG "Credit.jpg"); }
-void CreditsInit(void) { InitStillScreen(&gCreditsRecord, &gCreditsPicture); }
-void CreditsDraw(void) { DrawGameObject(&gCreditsPicture); }
-void CreditsUnload(void) { FreeArchetype(&gCreditsRecord); }
+static void CreditsLoad(void) {
+  LoadStillScreen(&gCreditsRecord, &gCreditsPicture, RES_IMG "Credit.jpg");
+}
+static void CreditsInit(void) { InitStillScreen(&gCreditsRecord, &gCreditsPicture); }
+static void CreditsDraw(void) { DrawGameObject(&gCreditsPicture); }
+static void CreditsUnload(void) { FreeArchetype(&gCreditsRecord); }
+
+/* ---- the records ---------------------------------------------------------- */
+// clang-format off
+const Screen gInstructionsScreen = {
+    "instructions",
+    InstructionsLoad,   /* load */
+    InstructionsInit,   /* init */
+    UpdateStillScreen,  /* update */
+    InstructionsDraw,   /* draw */
+    nullptr,            /* late */
+    DoNothing,          /* free */
+    InstructionsUnload, /* close */
+    false,              /* answersEnter */
+};
+// clang-format on
+
+// clang-format off
+const Screen gCreditsScreen = {
+    "credits",
+    CreditsLoad,       /* load */
+    CreditsInit,       /* init */
+    UpdateStillScreen, /* update */
+    CreditsDraw,       /* draw */
+    nullptr,           /* late */
+    DoNothing,         /* free */
+    CreditsUnload,     /* close */
+    false,             /* answersEnter */
+};
+// clang-format on

@@ -3,10 +3,12 @@
  * four-word menu with its grow-and-slide highlight, and the fade to black
  * before the chosen state.
  *
- * Owns:   gSplashDone, gTitleSelection, gTitleChosen, the title's pictures,
- *         objects and select sound.
- * Needs:  MenuPictures, Audio, GameStates, GameClock, TRInput, TRGraphics.
- * Sections: globals, table, load and unload, init, update, draw.
+ * Owns:   the title's record, gSplashDone, its selection and choice, its
+ *         pictures, objects and select sound.
+ * Needs:  ScreenStack, MenuPictures, Audio, GameStates, GameClock, TRInput
+ *         (key codes), TRGraphics.
+ * Sections: globals, table, load and unload, init, update, draw, snapshot,
+ *           the record.
  ******************************************************************************/
 #include "screens/TitleScreen.h"
 
@@ -19,8 +21,8 @@
 
 /* ---- globals -------------------------------------------------------------- */
 bool gSplashDone = false;
-int gTitleSelection = TITLE_ITEM_START;
-bool gTitleChosen = false;
+static int sSelection = TITLE_ITEM_START;
+static bool sChosen = false;
 
 GameObject gTitleLogo = {};
 GameObject gTitlePicture = {};
@@ -71,20 +73,20 @@ static const float SPLASH_FADE_RATE = 0.5f;
 /* ---- load and unload ------------------------------------------------------ */
 
 /* The four pictures and the select sound. GS_SPLASH's load. */
-void TitleLoad(void) {
+static void TitleLoad(void) {
   LoadMenuPictures(sTitleRecords, TITLE_PICTURES, TITLE_PICTURE_COUNT);
   CreateSound(&sSelectSound, RES_AUDIO "select.ogg");
 }
 
 /* Releases the pictures (the select sound stays, and is given up when the
    next load makes it again). GS_SPLASH's unload. */
-void TitleUnload(void) { FreeMenuPictures(sTitleRecords, TITLE_PICTURE_COUNT); }
+static void TitleUnload(void) { FreeMenuPictures(sTitleRecords, TITLE_PICTURE_COUNT); }
 
 /* ---- init ----------------------------------------------------------------- */
 
 /* Objects at their starting values, item 1 selected, the camera at the
    origin. The splash-done flag keeps its value. GS_SPLASH's init. */
-void TitleInit(void) {
+static void TitleInit(void) {
   SetUpMenuObject(&gTitleLogo, &sTitleRecords[TITLE_PICTURE_LOGO], 0, 0, TITLE_LOGO_SIZE,
                   TITLE_LOGO_SIZE, 0, 0);
   gTitleLogo.transparency = 0.0f;
@@ -96,8 +98,8 @@ void TitleInit(void) {
                     -60.0f - 70.0f * (float)i, 200, 50, 0, 0.25f * (float)i);
   SetUpMenuObject(&gTitleOverlay, &sTitleRecords[TITLE_PICTURE_BLACK], 0, 0, TITLE_SCREEN_WIDTH,
                   TITLE_SCREEN_HEIGHT, 0, 0);
-  gTitleSelection = TITLE_ITEM_START;
-  gTitleChosen = false;
+  sSelection = TITLE_ITEM_START;
+  sChosen = false;
   TRGfxSetCamPosition(0, 0); /* the world window becomes +-640 by +-360 */
 }
 
@@ -107,7 +109,7 @@ void TitleInit(void) {
    fade-out at once. Once it has faded out the splash is done for good. */
 static void UpdateSplash(void) {
   const float dt = (float)GameFrameTime();
-  if (TRInputCheckTriggered(TR_KEY_RETURN) || TRInputCheckTriggered(TR_KEY_SPACE))
+  if (TakeScreenKey(TR_KEY_RETURN) || TakeScreenKey(TR_KEY_SPACE))
     gTitleLogo.timer = SPLASH_SKIP_TO;
   BuildObjectTransform(&gTitleLogo);
   if (gTitleLogo.transparency < 1.0f && gTitleLogo.timer < SPLASH_FADE_IN_UNTIL)
@@ -126,7 +128,7 @@ static void UpdateSplash(void) {
 static void AnimateTitleItems(void) {
   for (int i = 0; i < TITLE_ITEM_COUNT; ++i) {
     GameObject *item = &gTitleItems[i];
-    const bool selected = i + 1 == gTitleSelection;
+    const bool selected = i + 1 == sSelection;
     AnimateMenuEntry(item, selected, &TITLE_ITEM_LIMITS);
     if (selected) {
       if (item->x < TITLE_ITEM_SELECTED_X) item->x += TITLE_ITEM_SLIDE;
@@ -141,17 +143,17 @@ static void AnimateTitleItems(void) {
    state once the overlay is opaque. */
 static void UpdateStartScreen(void) {
   const float dt = (float)GameFrameTime();
-  if (gTitleOverlay.transparency > 0.0f && !gTitleChosen) {
+  if (gTitleOverlay.transparency > 0.0f && !sChosen) {
     gTitleOverlay.transparency -= dt;
     if (gTitleOverlay.transparency < 0.0f) gTitleOverlay.transparency = 0.0f;
   }
-  if (!gTitleChosen) {
-    if (TRInputCheckTriggered(TR_KEY_UP)) {
+  if (!sChosen) {
+    if (ScreenKeyTriggered(TR_KEY_UP)) {
       PlayMenuMove(sSelectSound);
-      gTitleSelection = WrapSelection(gTitleSelection, -1, TITLE_ITEM_START, TITLE_ITEM_EXIT);
-    } else if (TRInputCheckTriggered(TR_KEY_DOWN)) {
+      sSelection = WrapSelection(sSelection, -1, TITLE_ITEM_START, TITLE_ITEM_EXIT);
+    } else if (ScreenKeyTriggered(TR_KEY_DOWN)) {
       PlayMenuMove(sSelectSound);
-      gTitleSelection = WrapSelection(gTitleSelection, +1, TITLE_ITEM_START, TITLE_ITEM_EXIT);
+      sSelection = WrapSelection(sSelection, +1, TITLE_ITEM_START, TITLE_ITEM_EXIT);
     }
   }
   AnimateTitleItems();
@@ -160,12 +162,12 @@ static void UpdateStartScreen(void) {
   for (int i = 0; i < TITLE_ITEM_COUNT; ++i) BuildObjectTransform(&gTitleItems[i]);
   BuildObjectTransform(&gTitleOverlay);
 
-  if (TRInputCheckTriggered(TR_KEY_RETURN) && !gTitleChosen) gTitleChosen = true;
-  if (gTitleChosen) {
+  if (!sChosen && TakeScreenKey(TR_KEY_RETURN)) sChosen = true;
+  if (sChosen) {
     gTitleOverlay.transparency += dt;
     if (gTitleOverlay.transparency >= 1.0f) {
-      const bool known = gTitleSelection >= TITLE_ITEM_START && gTitleSelection <= TITLE_ITEM_EXIT;
-      gGameStateNext = TITLE_ITEM_STATE[known ? gTitleSelection : 0];
+      const bool known = sSelection >= TITLE_ITEM_START && sSelection <= TITLE_ITEM_EXIT;
+      gGameStateNext = TITLE_ITEM_STATE[known ? sSelection : 0];
     }
   }
 }
@@ -173,7 +175,7 @@ static void UpdateStartScreen(void) {
 /* The logo until it has faded out, then the start screen. GS_SPLASH's
    update. (The start screen is not updated in the frames of the logo, so a
    key that shortens the logo chooses nothing.) */
-void TitleUpdate(void) {
+static void TitleUpdate(void) {
   if (!gSplashDone) UpdateSplash();
   else UpdateStartScreen();
 }
@@ -182,7 +184,7 @@ void TitleUpdate(void) {
 
 /* The logo alone, or the start picture, the four words and the overlay.
    GS_SPLASH's draw. */
-void TitleDraw(void) {
+static void TitleDraw(void) {
   if (!gSplashDone) {
     DrawGameObject(&gTitleLogo);
     return;
@@ -191,3 +193,24 @@ void TitleDraw(void) {
   for (int i = 0; i < TITLE_ITEM_COUNT; ++i) DrawGameObject(&gTitleItems[i]);
   DrawGameObject(&gTitleOverlay);
 }
+
+/* ---- snapshot ------------------------------------------------------------- */
+TitleSnapshot SnapshotTitle(void) {
+  return TitleSnapshot{gSplashDone, sSelection, sChosen, gTitleOverlay.transparency,
+                       gTitleLogo.transparency};
+}
+
+/* ---- the record ----------------------------------------------------------- */
+// clang-format off
+const Screen gTitleScreen = {
+    "title",
+    TitleLoad,   /* load */
+    TitleInit,   /* init */
+    TitleUpdate, /* update */
+    TitleDraw,   /* draw */
+    nullptr,     /* late */
+    DoNothing,   /* free */
+    TitleUnload, /* close */
+    false,       /* answersEnter */
+};
+// clang-format on

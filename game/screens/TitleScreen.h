@@ -2,11 +2,12 @@
  * TitleScreen.h - Vexlor: the title state (GS_SPLASH): the maker's logo once
  * per program run, then the start screen with its menu of four words
  *
- * Owns:   the title's pictures and objects, the splash-done flag, the menu's
- *         selection and choice, the select sound.
- * Needs:  MenuPictures, Audio (PlayMenuMove), GameStates, GameClock, TRInput,
- *         TRGraphics (camera).
- * Sections: menu items, globals, callbacks.
+ * Owns:   the title's screen record (the GS_SPLASH row), its pictures and
+ *         objects, the splash-done flag, the menu's selection and choice,
+ *         the select sound.
+ * Needs:  ScreenStack (the record, the keys), MenuPictures, Audio
+ *         (PlayMenuMove), GameStates, GameClock, TRGraphics (camera).
+ * Sections: menu items, the screen, globals, snapshot.
  *
  * World coordinates on this screen are window pixels from its centre: the
  * camera sits at the origin.
@@ -14,6 +15,7 @@
 #ifndef VEXLOR_TITLE_SCREEN_H
 #define VEXLOR_TITLE_SCREEN_H
 
+#include "screens/ScreenStack.h"
 #include "shell/GameObject.h"
 
 /* ---- menu items (top to bottom) ------------------------------------------- */
@@ -25,21 +27,33 @@ enum {
   TITLE_ITEM_COUNT = 4
 };
 
+/* ---- the screen ----------------------------------------------------------- */
+
+/* The logo until it has faded out (Enter or Space cuts it short), then the
+   start screen: its fade-in, Up and Down with the select sound, Enter, the
+   fade to black and the chosen item's state. Its free step is DoNothing. */
+extern const Screen gTitleScreen;
+
 /* ---- globals -------------------------------------------------------------- */
-extern bool gSplashDone;    /* the logo has been shown (once a run)       */
-extern int gTitleSelection; /* 1..4, 1 at every entry                      */
-extern bool gTitleChosen;   /* Enter was pressed: the fade to black runs   */
+/* The logo has been shown (once a run). Tests that start on the title set
+   it to begin past the logo. */
+extern bool gSplashDone;
 
 extern GameObject gTitleLogo;
 extern GameObject gTitlePicture;
 extern GameObject gTitleItems[TITLE_ITEM_COUNT]; /* item k at index k - 1 */
 extern GameObject gTitleOverlay;
 
-/* ---- callbacks (the GS_SPLASH row; its free step is DoNothing) ------------ */
-void TitleLoad(void);
-void TitleInit(void);
-void TitleUpdate(void);
-void TitleDraw(void);
-void TitleUnload(void);
+/* ---- snapshot ------------------------------------------------------------- */
+struct TitleSnapshot {
+  bool splashDone; /* the logo has been shown                          */
+  int selection;   /* TITLE_ITEM_*, 1 at every entry                   */
+  bool chosen;     /* Enter was pressed: the fade to black runs         */
+  float fade;      /* the black overlay's transparency                  */
+  float logo;      /* the logo's transparency                           */
+};
+
+/* What the title shows. Read by the trace, the soak and the tests. */
+TitleSnapshot SnapshotTitle(void);
 
 #endif

@@ -176,10 +176,16 @@ void PauseChannel(SoundChannel channel) { SetChannelPaused(channel, true); }
 void ResumeChannel(SoundChannel channel) { SetChannelPaused(channel, false); }
 
 /* Gives the four handles' channels the current gVolume (music, effect, death,
-   item). Called by the options screen whenever it changes gVolume. */
+   item). Called by SetVolume whenever gVolume changes. */
 void ApplyVolume(void) {
   SetChannelVolume(gMusicChannel, gVolume);
   SetChannelVolume(gEffectChannel, gVolume);
   SetChannelVolume(gDeathChannel, gVolume);
   SetChannelVolume(gItemChannel, gVolume);
+}
+
+/* The one place the game sets gVolume. Called by the settings. */
+void SetVolume(float volume) {
+  gVolume = volume;
+  ApplyVolume();
 }

@@ -97,8 +97,12 @@ void PauseChannel(SoundChannel channel);
 void ResumeChannel(SoundChannel channel);
 
 /* Applies gVolume at once to gMusicChannel, gEffectChannel, gDeathChannel and
-   gItemChannel, in that order. Called by the options screen. A single handle
-   takes a volume with SetChannelVolume (SoundLayer.h). */
+   gItemChannel, in that order. Called by SetVolume. A single handle takes a
+   volume with SetChannelVolume (SoundLayer.h). */
 void ApplyVolume(void);
+
+/* Sets gVolume (what every sound started from now on plays at) and applies
+   it at once with ApplyVolume. Called by the settings (Settings.h). */
+void SetVolume(float volume);
 
 #endif

@@ -81,7 +81,7 @@ static void RunFrame(void) {
   RunStep(gStateLoopSteps.escape);
   StateUpdate();
   StateDraw();
-  if (gGamePaused) RunStep(gStateLoopSteps.pauseMenu);
+  RunStep(gStateLoopSteps.screens);
   TRGfxEnd();
   TRFrameRateControllerEnd();
   TRSysUpdate();

@@ -42,7 +42,8 @@ extern StateCallback StateDraw;
 extern StateCallback StateFree;
 extern StateCallback StateUnload;
 
-/* The game-wide pause: 1 while a mission is paused. */
+/* The game-wide pause: 1 while a mission is paused (the pause menu is open
+   over it; the pause menu sets and clears it). */
 extern unsigned char gGamePaused;
 
 /* What the program returns when the loop ends: 0 normally, 1 when the game
@@ -81,17 +82,14 @@ extern StateCallbacks gStateTable[GS_STATE_TABLE_SIZE];
 /* The callback of a screen with nothing to do in that place. */
 void DoNothing(void);
 
-/* The update shared by the instructions and credits screens: Enter goes back
-   to the title. */
-void UpdateStillScreen(void);
-
 /* ---- shared steps ---------------------------------------------------------------------- */
 
 /* What the loop runs around every state and in every frame besides the
    state's own callbacks. The four places of a state's entry, initialisation
    and exit each run up to STATE_LOOP_PLACE_STEPS steps in order (null ones
    are skipped); the three frame places run one step each (null: none).
-   PauseSteps.cpp fills them with the pause menu's and the cursor's steps. */
+   PauseSteps.cpp fills them with the pause menu's, the cursor's and the
+   screen stack's steps. */
 #define STATE_LOOP_PLACE_STEPS 4
 
 struct StateLoopPlace {
@@ -109,7 +107,7 @@ struct StateLoopSteps {
   StateCallback
       escape; /* each frame after the input update, before StateUpdate                   */
   StateCallback
-      pauseMenu; /* each frame after StateDraw while gGamePaused is set                     */
+      screens; /* each frame after StateDraw: the screens open over the state            */
   StateCallback
       frameDone; /* each frame after the window messages (scripted runs)                    */
 };

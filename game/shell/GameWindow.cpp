@@ -3,12 +3,13 @@
  * opens it
  *
  * Owns:   the window's start-up settings.
- * Needs:  TREngine.
+ * Needs:  TREngine, Settings (full screen or a window).
  * Sections: opening.
  ******************************************************************************/
 #include "shell/GameWindow.h"
 
 #include "TREngine.h"
+#include "shell/Settings.h"
 
 /* ---- opening -------------------------------------------------------------- */
 
@@ -17,7 +18,7 @@ bool OpenGameWindow(const char *title) {
   TRGfxSetBackgroundColor(0.0f, 0.0f, 0.0f);
   TRSysSetWindowTitle(title);
   TRSysSetWindowIcon("icon1.ico");
-  TRToogleFullScreen(0);
+  TRToogleFullScreen(SnapshotSettings().fullScreen);
   TRInputShowCursor(0);
   TRSysReset();
   return true;

@@ -3,7 +3,7 @@
  *
  * Owns:   the opening of the 1280x720 window with its OpenGL renderer and the
  *         settings the game starts with.
- * Needs:  TREngine (system, graphics, input).
+ * Needs:  TREngine (system, graphics, input), Settings (full screen).
  * Sections: opening.
  *
  * The game, its benchmark and its soak tool open the same window, so that
@@ -15,7 +15,9 @@
 /* ---- opening -------------------------------------------------------------- */
 
 /* Opens the 1280x720 window at 60 frames a second with a black background,
-   the given title and the game's icon, windowed, the system cursor hidden
+   the given title and the game's icon, windowed or in full screen as the
+   settings say (windowed unless StartWithSettings said otherwise), the
+   system cursor hidden
    (the game draws its own) and the frame clock started. False when no window
    with an OpenGL renderer could be made; the caller says so and ends.
    Called by the entry point, the benchmark and the soak tool. */

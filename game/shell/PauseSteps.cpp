@@ -3,13 +3,14 @@
  * Escape step.
  *
  * Owns:   gStateLoopSteps.
- * Needs:  GameStates, PauseMenu, Cursor, TRInput.
+ * Needs:  GameStates, PauseMenu, ScreenStack, Cursor, TRInput.
  * Sections: the places, the Escape step.
  ******************************************************************************/
 #include "shell/PauseSteps.h"
 
 #include "TREngine.h"
 #include "screens/PauseMenu.h"
+#include "screens/ScreenStack.h"
 #include "shell/Cursor.h"
 #include "shell/GameStates.h"
 
@@ -17,14 +18,16 @@
 
 /* The pause menu is loaded with every state before the cursor, initialised
    with every state, and released before the state's unload; the cursor goes
-   after it. A restart (GS_RESTART) runs only the initialising place. */
+   after it. A restart (GS_RESTART) runs only the initialising place. The
+   screens open over the state (the pause menu and its pages) run after the
+   state's draw. */
 StateLoopSteps gStateLoopSteps = {
     {{LoadPauseMenu, LoadGameCursor}}, /* enter       */
     {{InitPauseMenu}},                 /* initialise  */
     {{FreePauseMenu}},                 /* leaveBefore */
     {{FreeGameCursor}},                /* leaveAfter  */
     HandleEscapeKey,                   /* escape      */
-    UpdatePauseMenu,                   /* pauseMenu   */
+    RunScreens,                        /* screens     */
     nullptr,                           /* frameDone   */
 };
 
@@ -36,13 +39,13 @@ static bool InMission(void) {
          gGameStateCurr == GS_MISSION_3;
 }
 
-/* Pause or resume on Escape. Run by the state loop each frame. */
+/* Pause or resume on Escape. Run by the state loop each frame, as the state
+   (level 0 of the screen stack). */
 void HandleEscapeKey(void) {
-  StartPauseFrame();
   if (!TRInputCheckTriggered(TR_KEY_ESCAPE)) return;
   if (gGamePaused) {
-    if (!PauseSubScreenOpen()) ResumeMission();
-  } else if (InMission()) {
+    if (TopScreen() == &gPauseMenuScreen) ResumeMission();
+  } else if (InMission() && TakeScreenKey(TR_KEY_ESCAPE)) {
     PauseMission();
   }
 }

@@ -1,10 +1,11 @@
 /*******************************************************************************
  * PauseSteps.h - Vexlor: the steps the state loop runs around every state and
- * in every frame: the pause menu's and the cursor's, and the Escape key
+ * in every frame: the pause menu's, the cursor's and the screen stack's, and
+ * the Escape key
  *
  * Owns:   gStateLoopSteps (what fills the loop's places), the Escape step.
  * Needs:  GameStates (the places, gGamePaused, gGameStateCurr), PauseMenu,
- *         Cursor, TRInput.
+ *         ScreenStack, Cursor, TRInput.
  * Sections: the Escape step.
  *
  * The places, in their order:
@@ -12,19 +13,20 @@
  *   initialising        the pause menu's initialisation
  *   leaving, before     the pause menu's release
  *   leaving, after      the cursor's release
- *   each frame          the Escape step (after the input update), the pause
- *                       menu (after the draw, while paused)
+ *   each frame          the Escape step (after the input update), the
+ *                       screens open over the state (after the draw)
  ******************************************************************************/
 #ifndef VEXLOR_PAUSE_STEPS_H
 #define VEXLOR_PAUSE_STEPS_H
 
 /* ---- the Escape step ------------------------------------------------------ */
 
-/* Escape pressed this frame: resumes a paused mission when no sub-screen of
-   the pause menu is open (an open one handles Escape itself); pauses a
-   running mission; does nothing on any other screen. A held Escape counts
-   once. It also starts the pause menu's frame (no Enter taken yet). Run by
-   the state loop after the input update, before StateUpdate. */
+/* Escape pressed this frame: resumes a paused mission when the bare pause
+   menu is on top (a page open over it handles Escape itself); pauses a
+   running mission, taking the press (so a page opened in the same frame
+   keeps it from closing); does nothing on any other screen. A held Escape
+   counts once. Run by the state loop after the input update, before
+   StateUpdate. */
 void HandleEscapeKey(void);
 
 #endif

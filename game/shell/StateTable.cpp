@@ -1,13 +1,11 @@
 /*******************************************************************************
  * StateTable.cpp - which callbacks run for which state
  *
- * Owns:   gStateTable, the empty callback and the update shared by the still
- *         screens (instructions, credits).
- * Needs:  GameStates.h, TREngine (input), the screens' callbacks (title,
- *         level select, instructions and credits), Mission (the missions'
- *         callbacks).
+ * Owns:   gStateTable, the empty callback.
+ * Needs:  GameStates.h, the screens' records (title, level select,
+ *         instructions and credits: their rows are built from them), Mission
+ *         (the missions' callbacks).
  ******************************************************************************/
-#include "TREngine.h"
 #include "missions/Mission.h"
 #include "screens/LevelSelect.h"
 #include "screens/StillScreens.h"
@@ -16,10 +14,12 @@
 
 void DoNothing(void) {}
 
-/* Enter (pressed this frame, not the frame before) returns to the title;
-   nothing else happens. The instructions and credits screens' update. */
-void UpdateStillScreen(void) {
-  if (TRInputCheckTriggered(TR_KEY_RETURN)) gGameStateNext = GS_SPLASH;
+/* A screen's row: its load, init, update, draw, free, and its close as the
+   unload. (The screens' records are constant, made before any code runs, so
+   the table can be built from them while globals are initialised.) */
+static StateCallbacks RowOf(const Screen &screen) {
+  return StateCallbacks{screen.load, screen.init, screen.update,
+                        screen.draw, screen.free, screen.close};
 }
 
 #define PSEUDO_STATE \
@@ -31,18 +31,15 @@ void UpdateStillScreen(void) {
   }
 
 StateCallbacks gStateTable[GS_STATE_TABLE_SIZE] = {
-    {LevelSelectLoad, LevelSelectInit, LevelSelectUpdate, LevelSelectDraw, LevelSelectFree,
-     LevelSelectUnload}, /* GS_LEVEL_SELECT */
-    {InstructionsLoad, InstructionsInit, UpdateStillScreen, InstructionsDraw, DoNothing,
-     InstructionsUnload}, /* GS_INSTRUCTIONS */
-    {CreditsLoad, CreditsInit, UpdateStillScreen, CreditsDraw, DoNothing,
-     CreditsUnload},                                                        /* GS_CREDITS */
-    MISSION_STATE(1),                                                       /* GS_MISSION_1 */
-    MISSION_STATE(2),                                                       /* GS_MISSION_2 */
-    MISSION_STATE(3),                                                       /* GS_MISSION_3 */
-    PSEUDO_STATE,                                                           /* GS_RESTART      */
-    PSEUDO_STATE,                                                           /* GS_QUIT         */
-    PSEUDO_STATE,                                                           /* 8, not assigned */
-    PSEUDO_STATE,                                                           /* 9, not assigned */
-    {TitleLoad, TitleInit, TitleUpdate, TitleDraw, DoNothing, TitleUnload}, /* GS_SPLASH */
+    RowOf(gLevelSelectScreen),  /* GS_LEVEL_SELECT */
+    RowOf(gInstructionsScreen), /* GS_INSTRUCTIONS */
+    RowOf(gCreditsScreen),      /* GS_CREDITS      */
+    MISSION_STATE(1),           /* GS_MISSION_1    */
+    MISSION_STATE(2),           /* GS_MISSION_2    */
+    MISSION_STATE(3),           /* GS_MISSION_3    */
+    PSEUDO_STATE,               /* GS_RESTART      */
+    PSEUDO_STATE,               /* GS_QUIT         */
+    PSEUDO_STATE,               /* 8, not assigned */
+    PSEUDO_STATE,               /* 9, not assigned */
+    RowOf(gTitleScreen),        /* GS_SPLASH       */
 };

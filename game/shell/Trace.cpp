@@ -4,10 +4,10 @@
  * Owns:   the trace file.
  * Needs:  Trace.h, GameStates (the running state, the pause flag), Mission
  *         (MissionOfState, the player, the guards, the mission's state),
- *         Shot (mode names), Enemy (state names), PauseMenu, OptionsScreen,
- *         QuitConfirmation (the pause menu's screens), TitleScreen,
- *         LevelSelect (the menus), Audio (the volume), TREngine (camera,
- *         presentation scale), SDL (the real clock).
+ *         Shot (mode names), Enemy (state names), the snapshots of the
+ *         pause menu, the title, the level select and the settings, Audio
+ *         (the volume heard), TREngine (camera, presentation scale), SDL
+ *         (the real clock).
  * Sections: the trace file, values, one frame, the parts of a frame.
  ******************************************************************************/
 #include "shell/Trace.h"
@@ -18,11 +18,11 @@
 
 #include "TREngine.h"
 #include "screens/LevelSelect.h"
-#include "screens/OptionsScreen.h"
 #include "screens/PauseMenu.h"
 #include "screens/QuitConfirmation.h"
 #include "screens/TitleScreen.h"
 #include "shell/Audio.h"
+#include "shell/Settings.h"
 
 /* ---- the trace file ---------------------------------------------------------- */
 static FILE *sTraceFile = nullptr;
@@ -206,25 +206,27 @@ void WriteTraceCamera(FILE *file) {
 
 /* What the pause menu shows. */
 void WriteTracePause(FILE *file) {
-  const char *open = "none";
-  if (gInstructionsOpen) open = "instructions";
-  if (gOptionsOpen) open = "options";
-  if (gQuitConfirmOpen) open = "quit";
-  fprintf(file, ",\"pause\":{\"selection\":%d,\"open\":\"%s\"", gPauseSelection, open);
-  if (gOptionsOpen)
-    fprintf(file, ",\"options\":{\"selection\":%d,\"volume\":%d}", gOptionsSelection, gVolumeLevel);
+  static const char *const PAGE_WORDS[] = {"none", "instructions", "options", "quit"};
+  const PauseMenuSnapshot pause = SnapshotPauseMenu();
+  const bool known = pause.page >= PAUSE_PAGE_NONE && pause.page <= PAUSE_PAGE_QUIT;
+  fprintf(file, ",\"pause\":{\"selection\":%d,\"open\":\"%s\"", pause.selection,
+          PAGE_WORDS[known ? pause.page : PAUSE_PAGE_NONE]);
+  if (pause.page == PAUSE_PAGE_OPTIONS)
+    fprintf(file, ",\"options\":{\"selection\":%d,\"volume\":%d}", pause.optionsSelection,
+            SnapshotSettings().volumeLevel);
   fputc('}', file);
 }
 
 /* The rest of what the pause menu shows, beside "pause" (whose fields stay
    as they are): the restart fade and the quit question's choice. */
 void WriteTracePauseMenu(FILE *file) {
+  const PauseMenuSnapshot pause = SnapshotPauseMenu();
   fputs(",\"pauseMenu\":{", file);
-  WriteBool(file, "restarting", gRestartPending);
+  WriteBool(file, "restarting", pause.restarting);
   fputc(',', file);
-  WriteFloat(file, "fade", gPauseFade.transparency);
-  if (gQuitConfirmOpen)
-    fprintf(file, ",\"quitChoice\":\"%s\"", gQuitChoice == QUIT_CHOICE_YES ? "yes" : "no");
+  WriteFloat(file, "fade", pause.fade);
+  if (pause.page == PAUSE_PAGE_QUIT)
+    fprintf(file, ",\"quitChoice\":\"%s\"", pause.quitChoice == QUIT_CHOICE_YES ? "yes" : "no");
   fputc('}', file);
 }
 
@@ -236,11 +238,12 @@ void WriteTraceSettings(FILE *file) {
   fputc(',', file);
   WriteFloat(file, "realTime", (float)((double)SDL_GetTicks64() / 1000.0));
   fputs(",\"settings\":{", file);
+  const GameSettings settings = SnapshotSettings();
   WriteFloat(file, "volume", gVolume);
-  fprintf(file, ",\"volumeLevel\":%d,", gVolumeLevel);
-  WriteBool(file, "soundOff", gSoundMuted);
+  fprintf(file, ",\"volumeLevel\":%d,", settings.volumeLevel);
+  WriteBool(file, "soundOff", settings.soundOff);
   fputc(',', file);
-  WriteBool(file, "fullScreen", gFullScreen);
+  WriteBool(file, "fullScreen", settings.fullScreen);
   fputc(',', file);
   WriteFloat(file, "scaleX", gTRSysScaleX);
   fputc(',', file);
@@ -251,22 +254,24 @@ void WriteTraceSettings(FILE *file) {
 /* The title: the logo or the menu, the selected item, the fade to black and
    the logo's own fade. */
 void WriteTraceTitle(FILE *file) {
+  const TitleSnapshot title = SnapshotTitle();
   fputs(",\"title\":{", file);
-  WriteBool(file, "splashDone", gSplashDone);
-  fprintf(file, ",\"selection\":%d,", gTitleSelection);
-  WriteBool(file, "chosen", gTitleChosen);
+  WriteBool(file, "splashDone", title.splashDone);
+  fprintf(file, ",\"selection\":%d,", title.selection);
+  WriteBool(file, "chosen", title.chosen);
   fputc(',', file);
-  WriteFloat(file, "fade", gTitleOverlay.transparency);
+  WriteFloat(file, "fade", title.fade);
   fputc(',', file);
-  WriteFloat(file, "logo", gTitleLogo.transparency);
+  WriteFloat(file, "logo", title.logo);
   fputc('}', file);
 }
 
 /* The level select: the selected target and the fade to black. */
 void WriteTraceLevelSelect(FILE *file) {
-  fprintf(file, ",\"levelSelect\":{\"selection\":%d,", gLevelSelection);
-  WriteBool(file, "chosen", gLevelChosen);
+  const LevelSelectSnapshot levelSelect = SnapshotLevelSelect();
+  fprintf(file, ",\"levelSelect\":{\"selection\":%d,", levelSelect.selection);
+  WriteBool(file, "chosen", levelSelect.chosen);
   fputc(',', file);
-  WriteFloat(file, "fade", gLevelOverlay.transparency);
+  WriteFloat(file, "fade", levelSelect.fade);
   fputc('}', file);
 }

@@ -7,10 +7,10 @@
  *         in a mission the player, the guards, the explosion, the mission's
  *         own state, the camera and, while paused, the pause menu.
  * Needs:  GameStates (state ids), Mission (the running mission's data),
- *         Enemy (state names), PauseMenu, OptionsScreen, QuitConfirmation
- *         (what the pause menu shows), TitleScreen, LevelSelect (the
- *         menus), Audio (the volume), TREngine (camera, presentation
- *         scale), SDL (the real clock).
+ *         Enemy (state names), the screens' snapshots (PauseMenu: the pause
+ *         menu and its pages; TitleScreen, LevelSelect: the menus), Settings
+ *         (its snapshot), Audio (the volume heard), TREngine (camera,
+ *         presentation scale), SDL (the real clock).
  * Sections: the trace file, one frame, the parts of a frame.
  *
  * A line looks like

@@ -5,8 +5,8 @@
  * Needs:  TREngine, SDL2 (drawable size), SDL2_image, OpenGL.
  *
  * Sections: the engine window (and its graphics shut down at program end),
- *           fixture textures, pixel read-back and comparisons, picture
- *           comparison, scripted input.
+ *           the unit quad, fixture textures, pixel read-back and
+ *           comparisons, picture comparison, scripted input.
  ******************************************************************************/
 #include "EngineTestSupport.h"
 
@@ -71,6 +71,14 @@ void TestBeginCleanFrame(int blendMode) {
     TRGfxSetBlendColor(0, 0, 0, 0);
     TRGfxSetPosition(0, 0);
   }
+}
+
+TRGfxVertexList *TestMakeUnitQuad() {
+  TRGfxTriAdd(-0.5f, -0.5f, 0xFFFFFFFF, 0, 1, 0.5f, -0.5f, 0xFFFFFFFF, 1, 1, -0.5f, 0.5f,
+              0xFFFFFFFF, 0, 0);
+  TRGfxTriAdd(0.5f, -0.5f, 0xFFFFFFFF, 1, 1, 0.5f, 0.5f, 0xFFFFFFFF, 1, 0, -0.5f, 0.5f, 0xFFFFFFFF,
+              0, 0);
+  return TRGfxMeshEnd();
 }
 
 /* ---- fixture textures ----------------------------------------------------- */

@@ -35,6 +35,11 @@ void TestEndFrame();
    (0, 0, 0, 0) and the identity world matrix. */
 void TestBeginCleanFrame(int blendMode);
 
+/* A mesh of the unit square centred at the origin, two triangles in white,
+   its texture coordinates covering the picture once with v = 0 at the top.
+   The caller frees it (TRGfxMeshFree). */
+TRGfxVertexList *TestMakeUnitQuad();
+
 /* ---- fixture textures ----------------------------------------------------- */
 
 /* An opaque colour, 0..255 a channel. */

@@ -3,7 +3,7 @@
  * sounds, the disk-driver capture and its measuring, the pause-and-resume
  * check and the stand-in's music fixture.
  *
- * Needs:  SoundTestSupport.h, Audio, SDL (waiting), sox, OptionsScreen,
+ * Needs:  SoundTestSupport.h, Audio, SDL (waiting), sox, Settings,
  *         EngineTestSupport, LoopScript, GoogleTest.
  ******************************************************************************/
 #include "SoundTestSupport.h"
@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include "EngineTestSupport.h"
-#include "screens/OptionsScreen.h"
+#include "shell/Settings.h"
 
 /* ---- the sound system in a test program ----------------------------------- */
 
@@ -191,12 +191,12 @@ void StandInMusicTest::SetUp() {
   gStateTable[GS_MISSION_1] = StandInMissionRow();
   gStandIn = StandInMission();
   gStandIn.frameDelayMs = 15;
-  gSoundMuted = false;
-  SetVolumeLevel(OPTION_VOLUME_TOP);
+  SetSoundOff(false);
+  SetVolumeLevel(SETTINGS_VOLUME_TOP);
 }
 
 void StandInMusicTest::TearDown() {
-  gSoundMuted = false;
-  SetVolumeLevel(OPTION_VOLUME_TOP);
+  SetSoundOff(false);
+  SetVolumeLevel(SETTINGS_VOLUME_TOP);
   CloseAudio();
 }

@@ -8,7 +8,7 @@
  * Needs:  Audio (InitAudio, CloseAudio, gSoundSystem), sox on the PATH, SDL's
  *         disk audio driver (it writes the mixed output, in real time, as raw
  *         16-bit samples to the file named by SDL_DISKAUDIOFILE), LoopScript
- *         (the stand-in mission), OptionsScreen (sound on, full volume),
+ *         (the stand-in mission), Settings (sound on, full volume),
  *         EngineTestSupport (the engine window), GoogleTest.
  * Sections: the sound system in a test program (its start, the sounds it
  *           holds), fixture sounds, capture session, measuring, pause and

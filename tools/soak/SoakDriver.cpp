@@ -6,7 +6,8 @@
  *         failure flag and report, the entry counts of the title and the
  *         level select, the watchdog.
  * Needs:  SoakDriver.h, SoakScreens, SoakCounts, the game (GameStates,
- *         ResourceFolder, ScriptedRun, Mission, TitleScreen, PauseMenu),
+ *         ResourceFolder, ScriptedRun, Mission, the snapshots of TitleScreen
+ *         and PauseMenu, ScreenStack),
  *         TREngine, OpenGL, the sanitizers' death callback when built with
  *         them.
  * Sections: state, start, the frame, the run, failures.
@@ -28,6 +29,7 @@
 #include "TREngine.h"
 #include "missions/Mission.h"
 #include "screens/PauseMenu.h"
+#include "screens/ScreenStack.h"
 #include "screens/TitleScreen.h"
 #include "shell/GameStates.h"
 #include "shell/GameWindow.h"
@@ -134,11 +136,12 @@ static void CheckFrame(void) {
   if (!IsGameState(gGameStateCurr)) SoakFail("the running state is %d", (int)gGameStateCurr);
   if (gGamePaused && !MissionOfState(gGameStateCurr))
     SoakFail("the game is paused outside a mission");
-  if ((PauseSubScreenOpen() || gRestartPending) && !gGamePaused)
+  const PauseMenuSnapshot pause = SnapshotPauseMenu();
+  if ((pause.open || pause.page != PAUSE_PAGE_NONE || pause.restarting) && !gGamePaused)
     SoakFail(
-        "a screen of the pause menu is open (instructions %d, options %d, quit %d, restart %d) "
-        "while the game is not paused",
-        gInstructionsOpen, gOptionsOpen, gQuitConfirmOpen, gRestartPending);
+        "a screen of the pause menu is open (%s on top, restart %d) while the game is not paused",
+        TopScreen() ? TopScreen()->name : "nothing", pause.restarting);
+  if (gGamePaused && !pause.open) SoakFail("the game is paused with no pause menu open");
   CheckMissionPositions();
   CheckEntryCounts();
 }
@@ -221,8 +224,9 @@ static void ReportSanitizer(void) {
 /* The loop ended because the title's exit entry was chosen, as a player ends
    the game. */
 static bool TitleExitTaken(void) {
-  return gGameStateCurr == GS_QUIT && gGameStatePrev == GS_SPLASH && gTitleChosen &&
-         gTitleSelection == TITLE_ITEM_EXIT && gGameExitStatus == 0 && TRSysDoesWindowExist();
+  const TitleSnapshot title = SnapshotTitle();
+  return gGameStateCurr == GS_QUIT && gGameStatePrev == GS_SPLASH && title.chosen &&
+         title.selection == TITLE_ITEM_EXIT && gGameExitStatus == 0 && TRSysDoesWindowExist();
 }
 
 bool RunSoakLoop(const SoakPolicy *policy) {

@@ -15,9 +15,9 @@
  * Every frame, after it has been presented, the driver checks:
  *   - the OpenGL error queue is empty (the renderer's own check at the end of
  *     the frame halts the program on any error it finds first);
- *   - the running state is one of the game's seven and the pause flags hang
- *     together (paused only in a mission; a sub-screen or the restart fade
- *     only while paused);
+ *   - the running state is one of the game's seven and the pause hangs
+ *     together (paused only in a mission and exactly while the pause menu
+ *     is open; a page of it or the restart fade only while paused);
  *   - in a mission, the player, the camera and every guard are at finite
  *     positions;
  *   - each time the title or the level select is entered, the live textures,

@@ -4,7 +4,8 @@
  *
  * Owns:   the screen names, the table of ways out and their weights, the
  *         search for a route between screens.
- * Needs:  SoakScreens.h, the game's state and menu globals, TRInput.
+ * Needs:  SoakScreens.h, the running state, the screens' snapshots (title,
+ *         level select, pause menu), TRInput.
  * Sections: screens, ways out, routes, the guided key.
  ******************************************************************************/
 #include "SoakScreens.h"
@@ -20,19 +21,23 @@
 /* ---- screens ---------------------------------------------------------------- */
 int CurrentSoakScreen(void) {
   switch (gGameStateCurr) {
-    case GS_SPLASH: return gSplashDone ? SOAK_SCREEN_TITLE : SOAK_SCREEN_SPLASH;
+    case GS_SPLASH: return SnapshotTitle().splashDone ? SOAK_SCREEN_TITLE : SOAK_SCREEN_SPLASH;
     case GS_LEVEL_SELECT: return SOAK_SCREEN_LEVEL_SELECT;
     case GS_INSTRUCTIONS: return SOAK_SCREEN_INSTRUCTIONS;
     case GS_CREDITS: return SOAK_SCREEN_CREDITS;
     case GS_MISSION_1:
     case GS_MISSION_2:
-    case GS_MISSION_3:
+    case GS_MISSION_3: {
       if (!gGamePaused) return SOAK_SCREEN_MISSION_1 + (gGameStateCurr - GS_MISSION_1);
-      if (gRestartPending) return SOAK_SCREEN_RESTART_FADE;
-      if (gQuitConfirmOpen) return SOAK_SCREEN_QUIT_CONFIRM;
-      if (gOptionsOpen) return SOAK_SCREEN_OPTIONS;
-      if (gInstructionsOpen) return SOAK_SCREEN_PAUSE_INSTRUCTIONS;
-      return SOAK_SCREEN_PAUSE;
+      const PauseMenuSnapshot pause = SnapshotPauseMenu();
+      if (pause.restarting) return SOAK_SCREEN_RESTART_FADE;
+      switch (pause.page) {
+        case PAUSE_PAGE_QUIT: return SOAK_SCREEN_QUIT_CONFIRM;
+        case PAUSE_PAGE_OPTIONS: return SOAK_SCREEN_OPTIONS;
+        case PAUSE_PAGE_INSTRUCTIONS: return SOAK_SCREEN_PAUSE_INSTRUCTIONS;
+        default: return SOAK_SCREEN_PAUSE;
+      }
+    }
     default: return SOAK_SCREEN_NONE;
   }
 }
@@ -221,17 +226,19 @@ unsigned int SoakGuidedKey(int screen, int way) {
     case SOAK_SCREEN_CREDITS: return TR_KEY_RETURN;
     case SOAK_SCREEN_TITLE: {
       const int item = TITLE_ITEM_START + way;
-      if (gTitleChosen) return 0;
-      if (gTitleSelection != item)
-        return ArrowToward(gTitleSelection, item, TITLE_ITEM_START, TITLE_ITEM_EXIT, TR_KEY_DOWN,
+      const TitleSnapshot title = SnapshotTitle();
+      if (title.chosen) return 0;
+      if (title.selection != item)
+        return ArrowToward(title.selection, item, TITLE_ITEM_START, TITLE_ITEM_EXIT, TR_KEY_DOWN,
                            TR_KEY_UP);
       return TR_KEY_RETURN;
     }
     case SOAK_SCREEN_LEVEL_SELECT: {
       const int target = LEVEL_TARGET_BACK + way;
-      if (gLevelChosen) return 0;
-      if (gLevelSelection != target)
-        return ArrowToward(gLevelSelection, target, LEVEL_TARGET_BACK, LEVEL_TARGET_MISSION_3,
+      const LevelSelectSnapshot levelSelect = SnapshotLevelSelect();
+      if (levelSelect.chosen) return 0;
+      if (levelSelect.selection != target)
+        return ArrowToward(levelSelect.selection, target, LEVEL_TARGET_BACK, LEVEL_TARGET_MISSION_3,
                            TR_KEY_RIGHT, TR_KEY_LEFT);
       return TR_KEY_RETURN;
     }
@@ -239,20 +246,24 @@ unsigned int SoakGuidedKey(int screen, int way) {
     case SOAK_SCREEN_MISSION_2:
     case SOAK_SCREEN_MISSION_3:
     case SOAK_SCREEN_PAUSE_INSTRUCTIONS: return TR_KEY_ESCAPE;
-    case SOAK_SCREEN_PAUSE:
-      if (gPauseSelection != way)
-        return ArrowToward(gPauseSelection, way, PAUSE_RESUME, PAUSE_QUIT, TR_KEY_DOWN, TR_KEY_UP);
+    case SOAK_SCREEN_PAUSE: {
+      const int selection = SnapshotPauseMenu().selection;
+      if (selection != way)
+        return ArrowToward(selection, way, PAUSE_RESUME, PAUSE_QUIT, TR_KEY_DOWN, TR_KEY_UP);
       return TR_KEY_RETURN;
-    case SOAK_SCREEN_OPTIONS:
+    }
+    case SOAK_SCREEN_OPTIONS: {
       if (way == 0) return TR_KEY_ESCAPE;
-      if (gOptionsSelection != OPTION_BACK)
-        return ArrowToward(gOptionsSelection, OPTION_BACK, OPTION_SOUND, OPTION_BACK, TR_KEY_DOWN,
+      const int selection = SnapshotPauseMenu().optionsSelection;
+      if (selection != OPTION_BACK)
+        return ArrowToward(selection, OPTION_BACK, OPTION_SOUND, OPTION_BACK, TR_KEY_DOWN,
                            TR_KEY_UP);
       return TR_KEY_RETURN;
+    }
     case SOAK_SCREEN_QUIT_CONFIRM: {
       if (way == 1) return TR_KEY_ESCAPE;
       const int choice = way == 0 ? QUIT_CHOICE_YES : QUIT_CHOICE_NO;
-      return gQuitChoice != choice ? TR_KEY_LEFT : TR_KEY_RETURN;
+      return SnapshotPauseMenu().quitChoice != choice ? TR_KEY_LEFT : TR_KEY_RETURN;
     }
     case SOAK_SCREEN_RESTART_FADE: return way == 1 ? TR_KEY_ESCAPE : 0;
     default: return 0;

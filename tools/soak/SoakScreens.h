@@ -5,9 +5,10 @@
  * Owns:   the screen ids, their names and classes, the ways out of each
  *         screen with their weights, the routes between screens, the guided
  *         key.
- * Needs:  GameStates, TitleScreen, LevelSelect, PauseMenu, OptionsScreen,
- *         QuitConfirmation (the globals that tell the screens apart and where
- *         their highlight is), TRInput (key codes).
+ * Needs:  GameStates (the running state, the pause flag), the snapshots of
+ *         TitleScreen, LevelSelect and PauseMenu (what tells the screens
+ *         apart and where their highlight is), OptionsScreen and
+ *         QuitConfirmation (their entries), TRInput (key codes).
  * Sections: screens, ways out, routes, the guided key.
  *
  * A screen is finer than a game state: the title shows its splash logo or
@@ -37,8 +38,8 @@ enum {
   SOAK_SCREEN_NONE = -1 /* a state the game never shows (a fault) */
 };
 
-/* The screen the game shows now, from the running state and the pause
-   menu's flags; SOAK_SCREEN_NONE for anything else. */
+/* The screen the game shows now, from the running state and the snapshots
+   of the title and the pause menu; SOAK_SCREEN_NONE for anything else. */
 int CurrentSoakScreen(void);
 
 /* A short name ("mission 2", "options", ...), or "none". */

@@ -2,12 +2,12 @@
  * TRGfxBatch.cpp - Tavrel Engine: many copies of one mesh in one draw call
  *
  * Owns:   the batch in progress (its mesh, draw mode and the last copy's
- *         transform), the vertex buffers the copies are written into (made
- *         once, TR_GFX_BATCH_VERTEX_MAX vertices), and the reference switch
- *         gTRGfxBatchDisabled.
- * Needs:  TRGraphics (render mode, meshes, TRGfxSetTransform), TRGfxInternal
- *         (the mesh's CPU vertices, locations, the world matrix, vertex
- *         arrays), GLEW.
+ *         transform) and the vertex buffers the copies are written into (made
+ *         once, TR_GFX_BATCH_VERTEX_MAX vertices).
+ * Needs:  TRGraphics (render mode, TRGfxSetTransform), the meshes (drawing,
+ *         their CPU vertices, the reference switch gTRGfxBatchDisabled),
+ *         TRGfxInternal (the render core's world matrix and vertex arrays),
+ *         GLEW.
  * Sections: module state, writing copies, drawing, the interface.
  *
  * Each copy's vertices are transformed on the CPU into world space (the 2D
@@ -24,8 +24,6 @@
 
 /* ---- module state ---------------------------------------------------------------- */
 #define TR_GFX_BATCH_VERTEX_MAX 24576
-
-int gTRGfxBatchDisabled = 0;
 
 typedef struct TRGfxBatchState {
   int open;     /* between TRGfxBatchBegin and TRGfxBatchEnd        */
@@ -65,44 +63,22 @@ static void WriteCopy(const TRMtx33 *m) {
 
 /* ---- drawing --------------------------------------------------------------------- */
 
-/* The world matrix of TRGfxSetTransform for a 2D transform, row by row. */
-static void WorldOf(const TRMtx33 *m, float world[16]) {
-  /* clang-format off */
-  const float w[16] = {m->m[0][0], m->m[0][1], 0, m->m[0][2],
-                       m->m[1][0], m->m[1][1], 0, m->m[1][2],
-                       0, 0, 1, 0,
-                       0, 0, 0, 1};
-  /* clang-format on */
-  memcpy(world, w, sizeof w);
-}
-
 /* Draws the copies written so far with the identity world matrix and
    empties the buffer; the world matrix is then the last copy's, as after
    drawing them one by one. */
 static void DrawWritten(void) {
   static const GLenum primitives[4] = {GL_POINTS, GL_LINES, GL_LINE_STRIP, GL_TRIANGLES};
   static const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  static const TRGfxVertexSource source = {nullptr, sPositions, sColours, sCoordinates};
   if (sBatch.vertices == 0 || Shader::renderMode == TR_RENDER_NONE) {
     sBatch.vertices = 0;
     return;
   }
-  bool colour = Shader::renderMode == TR_RENDER_COLOR;
-  GLint position = TRGfxAttributeLocation(TR_GFX_A_POSITION);
-  GLint second = TRGfxAttributeLocation(colour ? TR_GFX_A_COLOR : TR_GFX_A_TEXTURE_COORDINATE);
-  unsigned int arrays = 0;
-  if (position >= 0) arrays |= 1u << position;
-  if (second >= 0) arrays |= 1u << second;
   TRGfxStoreWorld(identity);
-  TRGfxFlushWorld();
-  TRGfxUseVertexArrays(arrays);
-  TRGfxVertexArrayFromMemory(position, sPositions, 3);
-  if (colour) TRGfxVertexArrayFromMemory(second, sColours, 4);
-  else TRGfxVertexArrayFromMemory(second, sCoordinates, 2);
-  TRGfxDrawArrays(primitives[sBatch.drawMode], (GLsizei)sBatch.vertices);
+  if (TRGfxSetUpVertexArrays(&source))
+    TRGfxDrawArrays(primitives[sBatch.drawMode], (GLsizei)sBatch.vertices);
   sBatch.vertices = 0;
-  float world[16];
-  WorldOf(&sBatch.last, world);
-  TRGfxStoreWorld(world);
+  TRGfxSetTransform(&sBatch.last);
 }
 
 /* ---- the interface --------------------------------------------------------------- */
@@ -147,6 +123,8 @@ void TRGfxBatchEnd(void) {
   sBatch.open = 0;
 }
 
+/* See TRGfxInternal.h: the mesh layer's release hook, and the renderer's
+   shutdown with null. */
 void TRGfxBatchForget(const TRGfxVertexList *mesh) {
   if (sBatch.open && (!mesh || sBatch.mesh == mesh)) memset(&sBatch, 0, sizeof sBatch);
 }

@@ -1,10 +1,15 @@
 /*******************************************************************************
  * TRGfxCapture.cpp - Tavrel Engine: saving the frame being drawn as a PNG
  *
- * Owns:   the count of frames that could not be written.
+ * Owns:   the capture asked for the coming frame (its path), the count of
+ *         frames that could not be written.
  * Needs:  SDL2 (drawable size, a stream over a C file), SDL2_image (PNG
  *         writing), GLEW, TRSystem.
- * Used by tests and scripted runs to look at what the game shows.
+ * Sections: the request, writing the frame.
+ *
+ * Used by tests and scripted runs to look at what the game shows. The frame
+ * start asks whether a capture is pending (such a frame is always drawn) and
+ * the frame end writes it just before the buffer swap (TRGfxRenderer).
  ******************************************************************************/
 #include <SDL.h>
 #include <SDL_image.h>
@@ -16,6 +21,28 @@
 #include "graphics/TRGfxInternal.h"
 #include "system/TRSysInternal.h"
 
+/* ---- the request ------------------------------------------------------------------ */
+static char sCapturePath[512] = {0};
+
+/* Asks for the next frame to be written to path (null: nothing asked). */
+void TRGfxCaptureNextFrame(const char *path) {
+  if (!path) {
+    sCapturePath[0] = 0;
+    return;
+  }
+  snprintf(sCapturePath, sizeof sCapturePath, "%s", path);
+}
+
+int TRGfxCapturePending(void) { return sCapturePath[0] != 0; }
+
+void TRGfxCaptureTakeFrame(void) {
+  if (!sCapturePath[0]) return;
+  TRGfxSaveFrameToFile(sCapturePath);
+  sCapturePath[0] = 0;
+}
+
+/* ---- writing the frame -------------------------------------------------------------- */
+
 /* Frames TRGfxSaveFrameToFile could not write since the program started. */
 static long sFailedSaves = 0;
 
@@ -24,7 +51,7 @@ long TRGfxCaptureCountFailed(void) { return sFailedSaves; }
 /* Writes the picture as a PNG file; 1 when every byte reached the file. The
    picture library does not look at what its writes return, so the file is
    a C stream whose error flag and close say whether the disk took it all
-   (a full disk, /dev/full). Called by TRGfxSaveFrameToFile. */
+   (a full disk, /dev/full). Called by SaveFrame. */
 static int WritePictureFile(SDL_Surface *surface, const char *path) {
   FILE *file = fopen(path, "wb");
   if (!file) return 0;

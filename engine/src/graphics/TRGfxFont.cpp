@@ -6,9 +6,10 @@
  *         TRGfxPrint with its vertex storage for up to TR_FONT_TEXT_MAX
  *         glyph quads.
  * Needs:  TRGraphics (active program, render mode, blend colour, world
- *         matrix), TRGfxInternal (uniform and attribute locations, the view
- *         upload, camera, error check), TRSystem (design size, scale
- *         factors), TRGfxFontFace (which file to open), FreeType, OpenGL.
+ *         matrix), TRGfxInternal (the render core's uniforms, state tracker,
+ *         vertex arrays, view upload and error check; the camera; the
+ *         textures' facts), TRSystem (scale factors), TRGfxFontFace (which
+ *         file to open), FreeType, OpenGL.
  * Sections: module state, font table, rasterising, atlas, creation and
  *           release, live fonts, text.
  *
@@ -228,8 +229,7 @@ static bool TRFontBuildAtlas(FT_Face face, bool embolden, TRGfxFontRecord *recor
 
   /* Linear filtering keeps glyphs smooth when full screen scales them; the
      padding keeps neighbours from bleeding in. The caller's binding stays. */
-  GLint previous = 0;
-  glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+  const GLuint previous = TRGfxBoundTexture();
   glGenTextures(1, &record->atlas);
   TRGfxTextureForgetFacts(record->atlas);
   TRGfxBindTexture(record->atlas);
@@ -240,7 +240,7 @@ static bool TRFontBuildAtlas(FT_Face face, bool embolden, TRGfxFontRecord *recor
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlasWidth, atlasHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                pixels);
-  TRGfxBindTexture((GLuint)previous);
+  TRGfxBindTexture(previous);
   free(pixels);
   return true;
 }
@@ -333,7 +333,7 @@ void TRGfxDestroyFont(int font) {
 }
 
 /* Frees every font, whoever owns it: their textures belong to the context
-   that is about to go. Called by TRGfxExit. */
+   that is about to go. Called by TRGfxExit, while the context lives. */
 void TRGfxFontReleaseAll(void) {
   for (TRGfxFontRecord &record : sFonts) {
     if (record.owners > 0 && record.atlas) {
@@ -369,13 +369,13 @@ int TRGfxFontCountLive(int *owners) {
 /* ---- text ------------------------------------------------------------------------ */
 
 /* The texture program's colour state that text drawing borrows, and the
-   OpenGL state it touches, kept to be put back afterwards. */
+   OpenGL state it touches (as the render core's tracker has it), kept to be
+   put back afterwards. */
 typedef struct TRFontSavedState {
   GLfloat tint[4], transparency, blend[4], world[16]; /* texture program, colour callers only */
   GLfloat offset[2];
-  GLint texture, alphaFunc;
-  GLfloat alphaRef;
-  GLboolean alphaTest;
+  GLuint texture;
+  TRGfxAlphaTest alphaTest;
 } TRFontSavedState;
 
 /* Copies what a uniform of the active program holds into values. */
@@ -417,14 +417,10 @@ static int TRFontBuildQuads(const TRGfxFontRecord *font, const char *text, int x
 /* Draws the glyph quads with the font's atlas through the texture program.
    The vertex arrays come from memory and are switched off again after. */
 static void TRFontDrawQuads(const TRGfxFontRecord *font, int vertices) {
-  GLint position = TRGfxAttributeLocation(TR_GFX_A_POSITION);
-  GLint coord = TRGfxAttributeLocation(TR_GFX_A_TEXTURE_COORDINATE);
-  if (position < 0 || coord < 0 || vertices == 0) return;
+  static const TRGfxVertexSource source = {nullptr, sQuadPositions, nullptr, sQuadCoords};
+  if (vertices == 0) return;
   TRGfxBindTexture(font->atlas);
-  TRGfxFlushWorld();
-  TRGfxUseVertexArrays((1u << position) | (1u << coord));
-  TRGfxVertexArrayFromMemory(position, sQuadPositions, 3);
-  TRGfxVertexArrayFromMemory(coord, sQuadCoords, 2);
+  if (!TRGfxSetUpVertexArrays(&source)) return;
   TRGfxDrawArrays(GL_TRIANGLES, vertices);
   TRGfxUseVertexArrays(0);
 }
@@ -439,8 +435,9 @@ void TRGfxPrint(int font, const char *text, int x, int y, float r, float g, floa
   /* Visibility of the start point: up to one window left of or below the
      visible area (the tail can still reach into view), but inside it on the
      right and at the top. */
-  int w = TRGetWindowWidth(), h = TRGetWindowHeight();
-  float cx = gTRGfxCamX, cy = gTRGfxCamY;
+  const TRGfxCamera *camera = TRGfxCameraGet();
+  int w = camera->width, h = camera->height;
+  float cx = camera->x, cy = camera->y;
   int minX = (int)(cx - (float)(w / 2) + 1.0f) - w, maxX = (int)(cx + (float)(w / 2) - 1.0f);
   int minY = (int)(cy - (float)(h / 2) + 1.0f) - h, maxY = (int)(cy + (float)(h / 2) - 1.0f);
   if (x < minX || x > maxX || y < minY || y > maxY) return;
@@ -469,20 +466,18 @@ void TRGfxPrint(int font, const char *text, int x, int y, float r, float g, floa
   static const GLfloat noOffset[2] = {0.0f, 0.0f};
   TRFontGetUniform(TR_GFX_U_TEXTURE_OFFSET, saved.offset, 2);
   TRGfxSetUniform(TR_GFX_U_TEXTURE_OFFSET, noOffset);
-  glGetIntegerv(GL_TEXTURE_BINDING_2D, &saved.texture);
+  saved.texture = TRGfxBoundTexture();
   /* Only covered pixels are drawn, whatever the blend mode (with blending
      off a glyph would otherwise show as a box). */
-  saved.alphaTest = glIsEnabled(GL_ALPHA_TEST);
-  glGetIntegerv(GL_ALPHA_TEST_FUNC, &saved.alphaFunc);
-  glGetFloatv(GL_ALPHA_TEST_REF, &saved.alphaRef);
-  glEnable(GL_ALPHA_TEST);
-  glAlphaFunc(GL_GREATER, 0.0f);
+  static const TRGfxAlphaTest coveredOnly = {1, GL_GREATER, 0.0f};
+  saved.alphaTest = TRGfxGetAlphaTest();
+  TRGfxSetAlphaTest(&coveredOnly);
 
   /* Tripled viewport centred on the window, view scaled by a third: still
      one world unit per design pixel, the camera at the window's centre. */
   float sx = gTRSysScaleX, sy = gTRSysScaleY;
-  glViewport((GLint)(-(float)w * sx), (GLint)(-(float)h * sy), (GLsizei)(3.0f * (float)w * sx),
-             (GLsizei)(3.0f * (float)h * sy));
+  TRGfxSetViewport((GLint)(-(float)w * sx), (GLint)(-(float)h * sy),
+                   (GLsizei)(3.0f * (float)w * sx), (GLsizei)(3.0f * (float)h * sy));
   TRGfxSetPosition(0.0f, 0.0f);
   TRGfxUploadView(sx * TR_FONT_VIEW_THIRD, sy * TR_FONT_VIEW_THIRD);
   TRGfxSetBlendColor(r, g, b, 1.0f);
@@ -490,12 +485,11 @@ void TRGfxPrint(int font, const char *text, int x, int y, float r, float g, floa
   TRFontDrawQuads(record, TRFontBuildQuads(record, text, x, y));
 
   TRGfxSetBlendColor(0.0f, 0.0f, 0.0f, 0.0f);
-  glViewport(0, 0, (GLsizei)((float)w * sx), (GLsizei)((float)h * sy));
+  TRGfxSetNormalViewport();
   TRGfxUploadView(sx, sy);
 
-  if (saved.alphaTest == GL_FALSE) glDisable(GL_ALPHA_TEST);
-  glAlphaFunc((GLenum)saved.alphaFunc, saved.alphaRef);
-  TRGfxBindTexture((GLuint)saved.texture);
+  TRGfxSetAlphaTest(&saved.alphaTest);
+  TRGfxBindTexture(saved.texture);
   TRGfxSetUniform(TR_GFX_U_TEXTURE_OFFSET, saved.offset);
 
   if (callerMode == TR_RENDER_COLOR) {

@@ -8,7 +8,7 @@
  * Needs:  SDL2 (threads: SDL frees what it keeps per thread, such as the
  *         text of its last error, when one of its own threads ends),
  *         pthreads (the lock), sched (the processors the process may run on),
- *         TRGfxTexture (decoding, through TRGfxInternal), TRGfxFontFace
+ *         TRGfxPicture (decoding, through TRGfxInternal), TRGfxFontFace
  *         (finding a face's file).
  * Sections: jobs, workers, starting, taking, the end, counts.
  *
@@ -79,7 +79,7 @@ static long sPicturesTaken = 0, sPicturesDropped = 0;
 /* Does a job (outside the lock). */
 static void RunJob(TRAheadJob *job) {
   if (job->kind == TR_AHEAD_PICTURE) {
-    TRGfxTextureDecodeFile(job->path, &job->picture);
+    TRGfxPictureDecodeFile(job->path, &job->picture);
   } else {
     TRGfxFontFaceFindReserved(job->faceEntry); /* kept for the run */
   }
@@ -261,7 +261,7 @@ void TRGfxLoadAheadEnd(void) {
   for (int i = 0; i < sJobCount; ++i) {
     TRAheadJob *job = &sJobs[i];
     if (job->state == TR_AHEAD_DONE && job->kind == TR_AHEAD_PICTURE) {
-      TRGfxTextureFreeDecoded(&job->picture);
+      TRGfxPictureFree(&job->picture);
       sPicturesDropped += 1;
     }
     job->state = TR_AHEAD_TAKEN;

@@ -6,10 +6,12 @@
  *         coordinates, a CPU copy of the same vertices that batches
  *         transform, and how the coordinates follow the positions) from their
  *         build to their release, mesh drawing and its cut to a picture's
- *         content.
- * Needs:  TRGraphics (active program, error check, the reference switch),
- *         TRGfxInternal (locations, uniform values, the world matrix, vertex
- *         arrays, blending, the bound texture and its facts, the viewport),
+ *         content, the reference switch gTRGfxBatchDisabled (which turns off
+ *         that cut and the batches above), and the hook told of a mesh being
+ *         freed.
+ * Needs:  TRGfxInternal: the render core (active program, error check,
+ *         uniform values, the world matrix, vertex arrays, blending, the
+ *         bound texture, the viewport, the scissor) and the textures' facts;
  *         GLEW.
  * Sections: pending list, building, drawing, releasing, live meshes.
  ******************************************************************************/
@@ -28,6 +30,10 @@
 TRGfxVertex gTRGfxVertexPending[TR_GFX_VERTEX_MAX];
 unsigned int gTRGfxVertexPendingCount = 0;
 
+/* The draws as the reference pictures have them: no cut to content here, no
+   batching (TRGfxBatch reads it too). */
+int gTRGfxBatchDisabled = 0;
+
 /* Appends one vertex. A vertex that would not fit in the list is dropped, so
    an over-long build yields a mesh of the first 24576 vertices instead of
    writing past the list. */
@@ -42,8 +48,11 @@ static void AppendVertex(float x, float y, unsigned int c, float u, float v) {
   vertex->v = v;
 }
 
+/* Does nothing: the pending list is always open for vertices. Part of the
+   engine's interface, kept for callers. */
 void TRGfxMeshStart(void) {}
 
+/* Empties the pending list. */
 void TRGfxReset(void) { gTRGfxVertexPendingCount = 0; }
 
 /* Appends a triangle; a triangle that does not fit whole is dropped whole. */
@@ -64,13 +73,6 @@ void TRGfxVertexAdd(float x, float y, unsigned int c, float u, float v) {
 
 /* ---- building ----------------------------------------------------------------------- */
 
-/* A mesh record as TRGfxMeshEnd makes it: the record handed out comes
-   first, so the two share one address; then the CPU copy of its vertices.
-   Every such record is on one list, which tells them from records made
-   elsewhere (TRGfxTriListInitialize). The list's links are kept disguised
-   (TR_GFX_MESH_LINK_KEY mixed in), so that they do not count as references:
-   the sanitizer build's leak checker still reports a mesh whose owner never
-   freed it. */
 /* How a mesh's texture coordinates follow its positions when one affine map
    gives them all, as on every sprite quad: u = a x + b y + c, v = d x + e y +
    f, with the ranges of u and v the mesh covers. */
@@ -81,6 +83,13 @@ typedef struct TRGfxMeshUVMap {
   float xMin, xMax, yMin, yMax; /* the positions' box */
 } TRGfxMeshUVMap;
 
+/* A mesh record as TRGfxMeshEnd makes it: the record handed out comes
+   first, so the two share one address; then the CPU copy of its vertices.
+   Every such record is on one list, which tells them from records made
+   elsewhere (TRGfxTriListInitialize). The list's links are kept disguised
+   (TR_GFX_MESH_LINK_KEY mixed in), so that they do not count as references:
+   the sanitizer build's leak checker still reports a mesh whose owner never
+   freed it. */
 typedef struct TRGfxMeshStore {
   TRGfxVertexList list;
   uintptr_t next;  /* the next store, disguised */
@@ -220,6 +229,8 @@ int TRGfxMeshGetVertices(const TRGfxVertexList *mesh, TRGfxMeshVertices *out) {
   return 1;
 }
 
+/* Gives a record made elsewhere its three buffer names, all 0 (it draws
+   nothing). Part of the engine's interface, kept for callers. */
 void TRGfxTriListInitialize(TRGfxVertexList *list) {
   if (!list) return;
   list->bufferNames = (unsigned int *)calloc(3, sizeof(unsigned int));
@@ -347,8 +358,7 @@ static int TrimToContent(const TRGfxVertexList *mesh) {
   const float wholeArea = fmaxf(wx1 - wx0, 0.0f) * fmaxf(wy1 - wy0, 0.0f);
   if ((x1 - x0) * (y1 - y0) >= TR_GFX_TRIM_WORTH * wholeArea) return TR_GFX_TRIM_NONE;
 
-  glEnable(GL_SCISSOR_TEST);
-  glScissor((GLint)x0, (GLint)y0, (GLsizei)(x1 - x0), (GLsizei)(y1 - y0));
+  TRGfxSetScissor(1, (GLint)x0, (GLint)y0, (GLsizei)(x1 - x0), (GLsizei)(y1 - y0));
   return TR_GFX_TRIM_SCISSOR;
 }
 
@@ -361,30 +371,29 @@ void TRGfxMeshDraw(TRGfxVertexList *mesh, unsigned int drawMode) {
     printf("Mesh Draw Mode %u is invalid!\n", drawMode);
     return;
   }
-  if (!mesh || !mesh->bufferNames || Shader::renderMode == TR_RENDER_NONE) return;
-
-  bool colour = Shader::renderMode == TR_RENDER_COLOR;
-  GLint position = TRGfxAttributeLocation(TR_GFX_A_POSITION);
-  GLint second = TRGfxAttributeLocation(colour ? TR_GFX_A_COLOR : TR_GFX_A_TEXTURE_COORDINATE);
-  unsigned int arrays = 0;
-  if (position >= 0) arrays |= 1u << position;
-  if (second >= 0) arrays |= 1u << second;
-  TRGfxFlushWorld();
-  TRGfxUseVertexArrays(arrays);
-  TRGfxVertexArrayFromBuffer(position, mesh->bufferNames[0], 3);
-  if (colour) TRGfxVertexArrayFromBuffer(second, mesh->bufferNames[1], 4);
-  else TRGfxVertexArrayFromBuffer(second, mesh->bufferNames[2], 2);
-  if (!mesh->vertexCount) return;
+  if (!mesh || !mesh->bufferNames) return;
+  const TRGfxVertexSource source = {mesh->bufferNames, nullptr, nullptr, nullptr};
+  if (!TRGfxSetUpVertexArrays(&source) || !mesh->vertexCount) return;
   const int trim = drawMode == TR_DRAW_TRIANGLES ? TrimToContent(mesh) : TR_GFX_TRIM_NONE;
   if (trim == TR_GFX_TRIM_NOTHING_SHOWS) return;
   TRGfxDrawArrays(primitives[drawMode], (GLsizei)mesh->vertexCount);
-  if (trim == TR_GFX_TRIM_SCISSOR) glDisable(GL_SCISSOR_TEST);
+  if (trim == TR_GFX_TRIM_SCISSOR) TRGfxSetScissor(0, 0, 0, 0, 0);
 }
 
 /* ---- releasing ---------------------------------------------------------------------------- */
+
+/* Told of every mesh about to be freed (the batches register, TRGfxInit). */
+static void (*sReleaseWatcher)(const TRGfxVertexList *mesh) = nullptr;
+
+void TRGfxMeshWatchRelease(void (*watcher)(const TRGfxVertexList *mesh)) {
+  sReleaseWatcher = watcher;
+}
+
+/* Frees a mesh: its GPU buffers, its CPU copy and the record; the watcher
+   hears of it first. */
 void TRGfxMeshFree(TRGfxVertexList *mesh) {
   if (!mesh) return;
-  TRGfxBatchForget(mesh);
+  if (sReleaseWatcher) sReleaseWatcher(mesh);
   sFoundMesh = nullptr;
   sFoundStore = nullptr;
   if (mesh->bufferNames) {

@@ -4,8 +4,8 @@
  * Owns:   the shape writers (point, triangle, quad, box, sphere) that put
  *         positions and colours into fixed slots of the pending vertex list,
  *         the line drawn at once, the coordinate axes, and TRGfxColInterp.
- * Needs:  TRGraphics (pending vertex list, render mode), TRGfxInternal
- *         (attribute locations of the active program), OpenGL.
+ * Needs:  TRGraphics (the meshes' pending vertex list, render mode),
+ *         TRGfxInternal (the render core's vertex arrays and draw), OpenGL.
  * Sections: slot writing, shapes, sphere, line and axes, colours.
  *
  * The shape writers fill slots from 0 on and leave the list's count, and the
@@ -85,7 +85,8 @@ void TRGfxBox(float x, float y, float z, float sx, float sy, float sz, unsigned 
   TRPrimSlot(7, xm, ym, zm, c1);
 }
 
-/* Does nothing; kept for the interface. */
+/* Does nothing (the engine draws no cones). Part of the engine's interface,
+   kept for callers. */
 void TRGfxCone(void) {}
 
 /* ---- sphere ---------------------------------------------------------------------- */
@@ -128,15 +129,9 @@ void TRGfxLine(float x0, float y0, float z0, float r0, float g0, float b0, float
                float x1, float y1, float z1, float r1, float g1, float b1, float a1) {
   const GLfloat positions[6] = {x0, y0, z0, x1, y1, z1};
   const GLfloat colors[8] = {r0, g0, b0, a0, r1, g1, b1, a1};
-  GLint position = TRGfxAttributeLocation(TR_GFX_A_POSITION);
-  GLint color = TRGfxAttributeLocation(TR_GFX_A_COLOR);
-  if (Shader::renderMode == TR_RENDER_COLOR && position >= 0 && color >= 0) {
-    TRGfxFlushWorld();
-    TRGfxUseVertexArrays((1u << position) | (1u << color));
-    TRGfxVertexArrayFromMemory(position, positions, 3);
-    TRGfxVertexArrayFromMemory(color, colors, 4);
+  const TRGfxVertexSource source = {nullptr, positions, colors, nullptr};
+  if (Shader::renderMode == TR_RENDER_COLOR && TRGfxSetUpVertexArrays(&source))
     TRGfxDrawArrays(GL_LINES, 2);
-  }
   TRGfxUseVertexArrays(0);
   TRGfxBindArrayBuffer(0);
 }

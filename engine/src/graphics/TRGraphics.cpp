@@ -1,21 +1,25 @@
 /*******************************************************************************
- * TRGraphics.cpp - Tavrel Engine: render context, GPU programs, render state
+ * TRGraphics.cpp - Tavrel Engine: the render core, the bottom graphics layer
  *
- * Owns:   the OpenGL context on the engine's window, the design size, the two
- *         GPU programs (colour and texture) and the active render mode, the
- *         per-program colour state (tint, transparency, blend colour), the
- *         blend mode, projection and view, frame start and end (and whether a
- *         frame draws), the renderer error check and the halt report; per
- *         program its locations, the values its uniforms hold and its stored
- *         world matrix; each mode's plain twin program and the choice between
- *         the two at every draw; the bindings the engine made (program,
- *         blend, texture, array buffer, vertex arrays).
- * Needs:  GLEW, SDL2 (context, buffer swap), SDL2_image (picture decoding is
- *         started here), TRSystem (window, scale factors).
+ * Owns:   the OpenGL context on the engine's window, the two GPU programs
+ *         (colour and texture) and the active render mode, the per-program
+ *         colour state (tint, transparency, blend colour), the blend mode,
+ *         projection and view, the frame's clear, end and buffer swap (and
+ *         whether a frame draws), the renderer error check and the halt
+ *         report; per program its locations, the values its uniforms hold
+ *         and its stored world matrix; each mode's plain twin program and the
+ *         choice between the two at every draw; the state tracker, the record
+ *         of the OpenGL state the engine set (program, blend, texture, array
+ *         buffer, vertex arrays, viewport, alpha test, scissor), and the one
+ *         vertex array set-up every draw uses.
+ * Needs:  GLEW, SDL2 (context, buffer swap), TRSystem (window, scale
+ *         factors), TRGfxCamera (position and design size, for the view and
+ *         the projection). Nothing of the graphics layers above it: they call
+ *         down into it (see TRGfxInternal.h).
  * Sections: module state, shader sources, error reports, program locations
- *           and uniform values, the world matrix, bindings and vertex arrays,
- *           start-up and shutdown, frames, render mode and state, projection
- *           and view.
+ *           and uniform values, the world matrix, the state tracker, vertex
+ *           arrays, start-up and shutdown, frames, render mode and state,
+ *           projection and view, the tracker against OpenGL.
  *
  * A sprite's draw is a handful of calls: locations are looked up once when a
  * program is linked, the setters' values reach the program that draws at its
@@ -25,7 +29,6 @@
 #include "TRGraphics.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <dlfcn.h>
 #include <link.h>
 #include <math.h>
@@ -41,22 +44,14 @@
 unsigned int Shader::programs[3] = {0, 0, 0};
 int Shader::renderMode = TR_RENDER_NONE;
 
-float gTRWinMinX = 0.0f, gTRWinMaxX = 0.0f, gTRWinMinY = 0.0f, gTRWinMaxY = 0.0f;
-float gTRGfxCamX = 0.0f, gTRGfxCamY = 0.0f;
-
-static int sWidth = 0, sHeight = 0; /* the design client size */
 static SDL_GLContext sContext = nullptr;
-static bool sImageStarted = false;
-static char sCapturePath[512] = {0};
-/* Drawing asked for (TRGfxSetDrawing) and whether the running frame draws. */
+/* Drawing asked for (TRGfxSetDrawing) and whether the running frame draws
+   (every draw call, clear and swap asks it). */
 static int sDrawingOn = 1;
-int gTRGfxFrameDrawn = 1;
+static int sFrameDrawn = 1;
 
 /* Where error reports say the check is. */
 static const char *TR_GFX_FILE = "..\\..\\src\\TRGraphics";
-
-int TRGetWindowWidth(void) { return sWidth; }
-int TRGetWindowHeight(void) { return sHeight; }
 
 /* ---- shader sources (GLSL 1.10, no version line) ---------------------------------- */
 static const char *TR_VERTEX_SOURCES[3] = {
@@ -248,11 +243,6 @@ static void LearnProgram(TRGfxProgramState *state, GLuint program) {
   }
 }
 
-GLint TRGfxAttributeLocation(int attribute) {
-  if (Shader::renderMode == TR_RENDER_NONE) return -1;
-  return sPrograms[Shader::renderMode].attributes[attribute];
-}
-
 /* Sends one uniform's values to the bound program (whose state this is), if
    they differ from what it holds. */
 static void UploadUniform(TRGfxProgramState *state, int uniform, const float *values) {
@@ -297,7 +287,7 @@ static int PlainProgramFits(int mode) {
 
 void TRGfxDrawArrays(GLenum primitive, GLsizei count) {
   const int mode = Shader::renderMode;
-  if (!gTRGfxFrameDrawn || count <= 0 || mode == TR_RENDER_NONE) return;
+  if (!sFrameDrawn || count <= 0 || mode == TR_RENDER_NONE) return;
   const bool plain = PlainProgramFits(mode);
   TRGfxProgramState *state = plain ? &sPlainStates[mode] : &sPrograms[mode];
   BindProgram(plain ? sPlainPrograms[mode] : Shader::programs[mode]);
@@ -351,10 +341,10 @@ int TRGfxGetWorldMatrix(int mode, float rowMajor[16]) {
   return 1;
 }
 
-/* ---- bindings and vertex arrays ---------------------------------------------------------- */
+/* ---- the state tracker ------------------------------------------------------------------ */
 
-/* What the render core bound. -1 (or TR_GFX_UNKNOWN) where it does not know,
-   so that the next request binds for certain. */
+/* What the render core set. -1 (or TR_GFX_UNKNOWN) where it does not know,
+   so that the next request sets it for certain. */
 #define TR_GFX_UNKNOWN 0xFFFFFFFFu
 #define TR_GFX_ARRAYS_MAX 16 /* the locations tracked (OpenGL 2.0 offers at least 16) */
 
@@ -363,84 +353,159 @@ typedef struct TRGfxArraySource {
   GLint components;
 } TRGfxArraySource;
 
-static int sBlendOn = -1;
-static GLenum sBlendSource = 0, sBlendDestination = 0;
-static int sTextureUnitKnown = 0;
-static GLuint sBoundTexture = TR_GFX_UNKNOWN;
-static GLuint sArrayBuffer = TR_GFX_UNKNOWN;
-static unsigned int sEnabledArrays = 0;
-static TRGfxArraySource sArraySources[TR_GFX_ARRAYS_MAX];
+typedef struct TRGfxTracker {
+  int blendOn; /* -1: not known */
+  GLenum blendSource, blendDestination;
+  int textureUnitKnown;
+  GLuint boundTexture;
+  GLuint arrayBuffer;
+  unsigned int enabledArrays;
+  TRGfxArraySource arraySources[TR_GFX_ARRAYS_MAX];
+  int viewportKnown;
+  GLint viewport[4];
+  TRGfxAlphaTest alphaTest;
+  int scissorOn;
+  GLint scissor[4];
+} TRGfxTracker;
+
+static TRGfxTracker sTracked;
 static GLint sMaxTextureSize = 0;
 
-/* A fresh context: nothing known yet, no vertex array enabled. */
+/* A fresh context: nothing bound, no vertex array enabled, the alpha and
+   scissor tests off at OpenGL's defaults, the rest not known yet. */
 static void ForgetAllBindings(void) {
-  sBlendOn = -1;
-  sBlendSource = sBlendDestination = 0;
-  sTextureUnitKnown = 0;
-  sBoundTexture = TR_GFX_UNKNOWN;
-  sArrayBuffer = TR_GFX_UNKNOWN;
+  memset(&sTracked, 0, sizeof sTracked);
+  sTracked.blendOn = -1;
+  sTracked.boundTexture = TR_GFX_UNKNOWN;
+  sTracked.arrayBuffer = TR_GFX_UNKNOWN;
   for (GLuint i = 0; i < TR_GFX_ARRAYS_MAX; ++i) {
     glDisableVertexAttribArray(i);
-    sArraySources[i].buffer = TR_GFX_UNKNOWN;
-    sArraySources[i].components = 0;
+    sTracked.arraySources[i].buffer = TR_GFX_UNKNOWN;
   }
-  sEnabledArrays = 0;
+  sTracked.alphaTest.func = GL_ALWAYS;
 }
 
 void TRGfxBindTexture(GLuint name) {
-  if (!sTextureUnitKnown) {
+  if (!sTracked.textureUnitKnown) {
     glActiveTexture(GL_TEXTURE0);
-    sTextureUnitKnown = 1;
+    sTracked.textureUnitKnown = 1;
   }
-  if (sBoundTexture == name) return;
+  if (sTracked.boundTexture == name) return;
   glBindTexture(GL_TEXTURE_2D, name);
-  sBoundTexture = name;
+  sTracked.boundTexture = name;
 }
 
 void TRGfxForgetTexture(GLuint name) {
   /* Deleting the bound texture leaves the binding at 0. */
-  if (sBoundTexture == name) sBoundTexture = 0;
+  if (sTracked.boundTexture == name) sTracked.boundTexture = 0;
 }
 
 void TRGfxBindArrayBuffer(GLuint name) {
-  if (sArrayBuffer == name) return;
+  if (sTracked.arrayBuffer == name) return;
   glBindBuffer(GL_ARRAY_BUFFER, name);
-  sArrayBuffer = name;
+  sTracked.arrayBuffer = name;
 }
 
-GLuint TRGfxBoundTexture(void) { return sBoundTexture == TR_GFX_UNKNOWN ? 0 : sBoundTexture; }
+GLuint TRGfxBoundTexture(void) {
+  return sTracked.boundTexture == TR_GFX_UNKNOWN ? 0 : sTracked.boundTexture;
+}
+
+/* Blending on or off and its factors; each only when it changes. */
+static void SetBlend(int on, GLenum source, GLenum destination) {
+  if (sTracked.blendOn != on) {
+    if (on) glEnable(GL_BLEND);
+    else glDisable(GL_BLEND);
+    sTracked.blendOn = on;
+  }
+  if (on && (sTracked.blendSource != source || sTracked.blendDestination != destination)) {
+    glBlendFunc(source, destination);
+    sTracked.blendSource = source;
+    sTracked.blendDestination = destination;
+  }
+}
 
 int TRGfxBlendKeepsUntouched(void) {
-  return sBlendOn == 1 && sBlendSource == GL_SRC_ALPHA &&
-         (sBlendDestination == GL_ONE_MINUS_SRC_ALPHA || sBlendDestination == GL_ONE);
+  return sTracked.blendOn == 1 && sTracked.blendSource == GL_SRC_ALPHA &&
+         (sTracked.blendDestination == GL_ONE_MINUS_SRC_ALPHA ||
+          sTracked.blendDestination == GL_ONE);
+}
+
+void TRGfxSetViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
+  const GLint box[4] = {x, y, width, height};
+  if (sTracked.viewportKnown && memcmp(sTracked.viewport, box, sizeof box) == 0) return;
+  glViewport(x, y, width, height);
+  memcpy(sTracked.viewport, box, sizeof box);
+  sTracked.viewportKnown = 1;
 }
 
 void TRGfxGetViewportSize(int *width, int *height) {
-  *width = (int)(sWidth * gTRSysScaleX);
-  *height = (int)(sHeight * gTRSysScaleY);
+  const TRGfxCamera *camera = TRGfxCameraGet();
+  *width = (int)(camera->width * gTRSysScaleX);
+  *height = (int)(camera->height * gTRSysScaleY);
+}
+
+/* Set at every frame start, at every program bind and after the text's
+   viewport of its own. */
+void TRGfxSetNormalViewport(void) {
+  int width = 0, height = 0;
+  TRGfxGetViewportSize(&width, &height);
+  TRGfxSetViewport(0, 0, (GLsizei)width, (GLsizei)height);
+}
+
+/* The alpha test on or off and its function; each only when it changes. */
+void TRGfxSetAlphaTest(const TRGfxAlphaTest *test) {
+  TRGfxAlphaTest *held = &sTracked.alphaTest;
+  if (held->on != test->on) {
+    if (test->on) glEnable(GL_ALPHA_TEST);
+    else glDisable(GL_ALPHA_TEST);
+    held->on = test->on;
+  }
+  if (held->func != test->func || held->ref != test->ref) {
+    glAlphaFunc(test->func, test->ref);
+    held->func = test->func;
+    held->ref = test->ref;
+  }
+}
+
+TRGfxAlphaTest TRGfxGetAlphaTest(void) { return sTracked.alphaTest; }
+
+/* The scissor test on with its box, or off (the box is then left as it was). */
+void TRGfxSetScissor(int on, GLint x, GLint y, GLsizei width, GLsizei height) {
+  if (sTracked.scissorOn != on) {
+    if (on) glEnable(GL_SCISSOR_TEST);
+    else glDisable(GL_SCISSOR_TEST);
+    sTracked.scissorOn = on;
+  }
+  if (!on) return;
+  glScissor(x, y, width, height);
+  const GLint box[4] = {x, y, width, height};
+  memcpy(sTracked.scissor, box, sizeof box);
 }
 
 void TRGfxForgetBuffers(const GLuint *names, int count) {
   for (int n = 0; n < count; ++n) {
-    if (sArrayBuffer == names[n]) sArrayBuffer = 0; /* a deleted binding reverts to 0 */
-    for (TRGfxArraySource &source : sArraySources)
+    if (sTracked.arrayBuffer == names[n])
+      sTracked.arrayBuffer = 0; /* a deleted binding reverts to 0 */
+    for (TRGfxArraySource &source : sTracked.arraySources)
       if (source.buffer == names[n]) source.buffer = TR_GFX_UNKNOWN;
   }
 }
 
 void TRGfxUseVertexArrays(unsigned int locationMask) {
-  unsigned int change = sEnabledArrays ^ locationMask;
+  unsigned int change = sTracked.enabledArrays ^ locationMask;
   for (GLuint i = 0; change; ++i, change >>= 1) {
     if (!(change & 1u)) continue;
     if (locationMask & (1u << i)) glEnableVertexAttribArray(i);
     else glDisableVertexAttribArray(i);
   }
-  sEnabledArrays = locationMask;
+  sTracked.enabledArrays = locationMask;
 }
 
-void TRGfxVertexArrayFromBuffer(GLint location, GLuint buffer, GLint components) {
+/* Feeds a location from a buffer (float components, tightly packed). Skipped
+   when the location is fed from that buffer already. */
+static void VertexArrayFromBuffer(GLint location, GLuint buffer, GLint components) {
   if (location < 0 || location >= TR_GFX_ARRAYS_MAX) return;
-  TRGfxArraySource *source = &sArraySources[location];
+  TRGfxArraySource *source = &sTracked.arraySources[location];
   if (source->buffer == buffer && source->components == components) return;
   TRGfxBindArrayBuffer(buffer);
   glVertexAttribPointer((GLuint)location, components, GL_FLOAT, GL_FALSE, 0, nullptr);
@@ -448,14 +513,40 @@ void TRGfxVertexArrayFromBuffer(GLint location, GLuint buffer, GLint components)
   source->components = components;
 }
 
-void TRGfxVertexArrayFromMemory(GLint location, const float *data, GLint components) {
+/* Feeds a location from client memory (floats, tightly packed). */
+static void VertexArrayFromMemory(GLint location, const float *data, GLint components) {
   if (location < 0 || location >= TR_GFX_ARRAYS_MAX) return;
   TRGfxBindArrayBuffer(0);
   glVertexAttribPointer((GLuint)location, components, GL_FLOAT, GL_FALSE, 0, data);
-  sArraySources[location].buffer = TR_GFX_UNKNOWN;
+  sTracked.arraySources[location].buffer = TR_GFX_UNKNOWN;
 }
 
 int TRGfxMaxTextureSize(void) { return sMaxTextureSize; }
+
+/* ---- vertex arrays ------------------------------------------------------------------------- */
+
+/* See TRGfxInternal.h. Positions go to the first array, the colours or the
+   texture coordinates to the second. */
+int TRGfxSetUpVertexArrays(const TRGfxVertexSource *source) {
+  const int mode = Shader::renderMode;
+  if (mode == TR_RENDER_NONE) return 0;
+  const bool colour = mode == TR_RENDER_COLOR;
+  const GLint position = sPrograms[mode].attributes[TR_GFX_A_POSITION];
+  const GLint second =
+      sPrograms[mode].attributes[colour ? TR_GFX_A_COLOR : TR_GFX_A_TEXTURE_COORDINATE];
+  if (position < 0 || second < 0) return 0;
+  const GLint components = colour ? 4 : 2;
+  TRGfxFlushWorld();
+  TRGfxUseVertexArrays((1u << position) | (1u << second));
+  if (source->buffers) {
+    VertexArrayFromBuffer(position, source->buffers[0], 3);
+    VertexArrayFromBuffer(second, source->buffers[colour ? 1 : 2], components);
+  } else {
+    VertexArrayFromMemory(position, source->positions, 3);
+    VertexArrayFromMemory(second, colour ? source->colours : source->coordinates, components);
+  }
+  return 1;
+}
 
 /* ---- start-up and shutdown --------------------------------------------------------------- */
 
@@ -488,12 +579,10 @@ static GLuint CompileStage(GLenum stage, const char *source, const char *name) {
   return shader;
 }
 
-/* Builds and links one GPU program; see the header. Positions go to
-   attribute 0: some compatibility drivers draw nothing unless attribute 0 is
-   fed. */
 /* Compiles both stages and links them, the attributes bound first: at the
    given locations (one per attribute, -1 for none), or without them
-   aPosition at 0. A program that does not link halts with its log. */
+   aPosition at 0 (some compatibility drivers draw nothing unless attribute 0
+   is fed). A program that does not link halts with its log. */
 static GLuint CompileAndLink(const char *vertexSource, const char *fragmentSource, const char *name,
                              const GLint *locations) {
   GLuint program = glCreateProgram();
@@ -515,6 +604,7 @@ static GLuint CompileAndLink(const char *vertexSource, const char *fragmentSourc
   return program;
 }
 
+/* Builds and links one GPU program; see the header. */
 unsigned int TRGfxBuildProgram(const char *vertexSource, const char *fragmentSource,
                                const char *name) {
   return CompileAndLink(vertexSource, fragmentSource, name ? name : "program", nullptr);
@@ -531,7 +621,7 @@ static GLuint BuildPlainProgram(int mode, const char *name) {
 }
 
 /* Keeps the OpenGL driver loaded until the program ends; called once by
-   TRGfxInit when the context exists, through dl_iterate_phdr for every
+   TRGfxCoreInit when the context exists, through dl_iterate_phdr for every
    loaded module. Mesa's driver (".../dri/swrast_dri.so" and its kin) is
    loaded with the context and unloaded with the display when the window
    closes; the allocations it keeps for itself then belong to no module, and
@@ -547,15 +637,9 @@ static int PinDriverModule(struct dl_phdr_info *module, size_t, void *) {
   return 0; /* every module */
 }
 
-/* Creates the context and both GPU programs; called by TRSysInit. Returns 0
-   without a window or a context; halts without OpenGL 2.0 and when a
-   program cannot be built. */
-int TRGfxInit(int width, int height) {
-  sWidth = width;
-  sHeight = height;
-  printf("Graphics: OpenGL\n");
-  fflush(stdout);
-
+/* Creates the context and both GPU programs; see TRGfxInternal.h. Called by
+   TRGfxInit. */
+int TRGfxCoreInit(void) {
   SDL_Window *window = TRSysWindow();
   if (!window) return 0;
   sContext = SDL_GL_CreateContext(window);
@@ -571,11 +655,8 @@ int TRGfxInit(int width, int height) {
   glGetError(); /* GLEW's own probing may leave an error behind */
   if (!GLEW_VERSION_2_0) TRGfxHalt(__LINE__, "TRGfxInit", "Mesg: OpenGL 2.0 is not supported!!");
 
-  sImageStarted = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & (IMG_INIT_PNG | IMG_INIT_JPG)) != 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &sMaxTextureSize);
   ForgetAllBindings();
-
-  TRGfxSetCamPosition(0.0f, 0.0f);
 
   static const char *programNames[3] = {"", "colour program", "texture program"};
   for (int mode = TR_RENDER_COLOR; mode <= TR_RENDER_TEXTURE; ++mode) {
@@ -595,7 +676,6 @@ int TRGfxInit(int width, int height) {
   return 1;
 }
 
-/* Deletes every program with its shaders; part of the engine's shutdown. */
 /* Deletes a program with its shaders (while the context lives) and clears
    the name. */
 static void DeleteProgram(GLuint *name) {
@@ -610,6 +690,7 @@ static void DeleteProgram(GLuint *name) {
   TRGfxCheckError(__LINE__, "Shader::Destroy");
 }
 
+/* Deletes every program with its shaders; part of the engine's shutdown. */
 void Shader::Destroy() {
   for (int slot = 0; slot < 3; ++slot) {
     DeleteProgram(&Shader::programs[slot]);
@@ -619,30 +700,25 @@ void Shader::Destroy() {
   Shader::renderMode = TR_RENDER_NONE;
 }
 
-void TRGfxExit(void) {
-  TRGfxLoadAheadEnd(); /* no worker decodes on past the image library */
-  TRGfxBatchForget(nullptr);
-  TRGfxTextureForgetFacts(0); /* the names go with the context */
-  if (sContext) TRGfxFontReleaseAll();
+/* The programs, then the context; the last step of TRGfxExit. */
+void TRGfxCoreExit(void) {
   Shader::Destroy();
   if (sContext) {
     SDL_GL_DeleteContext(sContext);
     sContext = nullptr;
   }
-  if (sImageStarted) {
-    IMG_Quit();
-    sImageStarted = false;
-  }
 }
+
+int TRGfxCoreHasContext(void) { return sContext ? 1 : 0; }
 
 /* ---- frames --------------------------------------------------------------------------------- */
 
-/* Clears the frame and sets the normal viewport; the game's frame loop does
-   this at every frame start. */
-void TRGfxStart(void) {
-  gTRGfxFrameDrawn = sDrawingOn || sCapturePath[0] != 0;
-  if (gTRGfxFrameDrawn) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glViewport(0, 0, (GLsizei)(sWidth * gTRSysScaleX), (GLsizei)(sHeight * gTRSysScaleY));
+/* Clears the frame and sets the normal viewport; TRGfxStart, at every frame
+   start. */
+void TRGfxCoreBeginFrame(int mustDraw) {
+  sFrameDrawn = sDrawingOn || mustDraw;
+  if (sFrameDrawn) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  TRGfxSetNormalViewport();
 }
 
 /* Unbinds the program (after the world matrix stored for it has reached it). */
@@ -652,29 +728,28 @@ static void UnbindProgram(void) {
   Shader::renderMode = TR_RENDER_NONE;
 }
 
-/* Ends the frame: error check, unbind the program, swap. A batch still open
-   is drawn first.
+/* Error check, unbind the program, error check; TRGfxEnd, once the batches
+   are drawn. */
+void TRGfxCoreEndFrame(void) {
+  TRGfxCheckError(__LINE__, "TRGfxEnd");
+  UnbindProgram();
+  TRGfxCheckError(__LINE__, "TRGfxEnd");
+}
+
+/* The buffer swap, when the frame was drawn; TRGfxEnd's last step.
    There is no wait for the GPU before the swap: the swap itself hands the
    frame's drawing to the GPU in order, and everything that reads pixels
    back (the capture, the tests) waits for them by itself. Waiting here
    would only keep the CPU from preparing the next frame while the GPU draws
    this one. */
-void TRGfxEnd(void) {
-  TRGfxBatchEnd();
-  TRGfxCheckError(__LINE__, "TRGfxEnd");
-  UnbindProgram();
-  TRGfxCheckError(__LINE__, "TRGfxEnd");
-  if (sCapturePath[0]) {
-    TRGfxSaveFrameToFile(sCapturePath);
-    sCapturePath[0] = 0;
-  }
+void TRGfxCorePresent(void) {
   SDL_Window *window = TRSysWindow();
-  if (window && gTRGfxFrameDrawn) SDL_GL_SwapWindow(window);
+  if (window && sFrameDrawn) SDL_GL_SwapWindow(window);
 }
 
 /* Presents one cleared frame right after the window changed size: the driver
    sizes its buffers anew at a buffer swap, so what is drawn afterwards is at
-   the new size. Called by TRToogleFullScreen. */
+   the new size. Called by TRToggleFullScreen. */
 void TRGfxRefreshDrawable(void) {
   SDL_Window *window = TRSysWindow();
   if (!sContext || !window) return;
@@ -683,21 +758,13 @@ void TRGfxRefreshDrawable(void) {
   /* The rest of the frame is drawn at the new size: a clear back buffer, the
      new viewport, and a program bound afresh (which uploads the new scale). */
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glViewport(0, 0, (GLsizei)(sWidth * gTRSysScaleX), (GLsizei)(sHeight * gTRSysScaleY));
+  TRGfxSetNormalViewport();
   TRGfxSetRenderMode(TR_RENDER_NONE);
-}
-
-void TRGfxCaptureNextFrame(const char *path) {
-  if (!path) {
-    sCapturePath[0] = 0;
-    return;
-  }
-  snprintf(sCapturePath, sizeof sCapturePath, "%s", path);
 }
 
 void TRGfxSetDrawing(int enabled) { sDrawingOn = enabled ? 1 : 0; }
 
-int TRGfxFrameIsDrawn(void) { return gTRGfxFrameDrawn; }
+int TRGfxFrameIsDrawn(void) { return sFrameDrawn; }
 
 void TRGfxSetBackgroundColor(float r, float g, float b) { glClearColor(r, g, b, 1.0f); }
 
@@ -716,20 +783,6 @@ void TRGfxSetRenderMode(int mode) {
   BindProgram(Shader::programs[mode]);
   Shader::renderMode = mode;
   SetProjectionAndViewMatrices();
-}
-
-/* Blending on or off and its factors; each only when it changes. */
-static void SetBlend(int on, GLenum source, GLenum destination) {
-  if (sBlendOn != on) {
-    if (on) glEnable(GL_BLEND);
-    else glDisable(GL_BLEND);
-    sBlendOn = on;
-  }
-  if (on && (sBlendSource != source || sBlendDestination != destination)) {
-    glBlendFunc(source, destination);
-    sBlendSource = source;
-    sBlendDestination = destination;
-  }
 }
 
 void TRGfxSetBlendMode(int mode) {
@@ -765,8 +818,9 @@ static float FloatFromBits(unsigned int bits) {
 void TRGfxUploadView(float scaleX, float scaleY) {
   /* scale(sx, sy, 1) x translation(-camera x, -camera y, -60): the look-at
      view from (cx, cy, 60) toward (cx, cy, 0) with y up, then the scale. */
-  const float view[16] = {scaleX, 0.0f,   0.0f, -gTRGfxCamX * scaleX,
-                          0.0f,   scaleY, 0.0f, -gTRGfxCamY * scaleY,
+  const TRGfxCamera *camera = TRGfxCameraGet();
+  const float view[16] = {scaleX, 0.0f,   0.0f, -camera->x * scaleX,
+                          0.0f,   scaleY, 0.0f, -camera->y * scaleY,
                           0.0f,   0.0f,   1.0f, -60.0f,
                           0.0f,   0.0f,   0.0f, 1.0f};
   TRGfxSetUniform(TR_GFX_U_VIEW, view);
@@ -775,8 +829,8 @@ void TRGfxUploadView(float scaleX, float scaleY) {
 /* Computes and uploads projection, viewport and view for the active program;
    called by TRGfxSetRenderMode whenever it binds a program. */
 void SetProjectionAndViewMatrices(void) {
-  int w = (int)(sWidth * gTRSysScaleX);
-  int h = (int)(sHeight * gTRSysScaleY);
+  int w = 0, h = 0;
+  TRGfxGetViewportSize(&w, &h);
   float projection[16] = {0};
   projection[0] = 2.0f / (float)w;
   projection[5] = 2.0f / (float)h;
@@ -784,8 +838,116 @@ void SetProjectionAndViewMatrices(void) {
   projection[11] = FloatFromBits(0xBF80419Au); /* -1001/999 */
   projection[15] = 1.0f;
   TRGfxSetUniform(TR_GFX_U_PROJECTION, projection);
-  glViewport(0, 0, w, h);
+  TRGfxSetNormalViewport();
   TRGfxCheckError(__LINE__, "SetProjectionAndViewMatrices");
   TRGfxUploadView(gTRSysScaleX, gTRSysScaleY);
   TRGfxCheckError(__LINE__, "SetProjectionAndViewMatrices");
+}
+
+/* ---- the tracker against OpenGL -------------------------------------------------------------- */
+
+/* Says what differs (printf-style) into the caller's text and returns 0. */
+static int Differs(char *what, int whatSize, const char *format, long tracked, long actual) {
+  if (what && whatSize > 0) {
+    char item[160];
+    snprintf(item, sizeof item, format, tracked);
+    snprintf(what, (size_t)whatSize, "%s (OpenGL has %ld)", item, actual);
+  }
+  return 0;
+}
+
+/* Whether the uniforms a program holds, as far as the core uploaded them,
+   are OpenGL's (matrices come back column by column). */
+static int UniformsMatch(const TRGfxProgramState *state, GLuint program, char *what, int whatSize) {
+  for (int u = 0; u < TR_GFX_U_COUNT; ++u) {
+    const int size = TR_GFX_UNIFORM_SIZES[u];
+    if (state->uniforms[u] < 0 || size == 0) continue;
+    float actual[16];
+    glGetUniformfv(program, state->uniforms[u], actual);
+    for (int i = 0; i < size; ++i) {
+      const int held = size == 16 ? (i % 4) * 4 + i / 4 : i;
+      if (memcmp(&actual[i], &state->held[u][held], sizeof(float)) == 0) continue;
+      if (what && whatSize > 0)
+        snprintf(what, (size_t)whatSize, "%s of program %u holds %g (OpenGL has %g)",
+                 TR_GFX_UNIFORM_NAMES[u], program, state->held[u][held], actual[i]);
+      return 0;
+    }
+  }
+  return 1;
+}
+
+/* See TRGraphics.h: every item the tracker knows, read back from OpenGL. */
+int TRGfxTrackedStateMatches(char *what, int whatSize) {
+  if (what && whatSize > 0) what[0] = 0;
+  if (!sContext) return 1;
+  GLint v = 0, box[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_CURRENT_PROGRAM, &v);
+  if ((GLuint)v != sBoundProgram)
+    return Differs(what, whatSize, "program %ld bound", (long)sBoundProgram, v);
+  for (int mode = TR_RENDER_COLOR; mode <= TR_RENDER_TEXTURE; ++mode)
+    if (!UniformsMatch(&sPrograms[mode], Shader::programs[mode], what, whatSize) ||
+        !UniformsMatch(&sPlainStates[mode], sPlainPrograms[mode], what, whatSize))
+      return 0;
+  const TRGfxTracker *t = &sTracked;
+  if (t->blendOn >= 0 && t->blendOn != (glIsEnabled(GL_BLEND) ? 1 : 0))
+    return Differs(what, whatSize, "blending %ld", t->blendOn, !t->blendOn);
+  if (t->blendSource) {
+    glGetIntegerv(GL_BLEND_SRC_RGB, &v);
+    if ((GLenum)v != t->blendSource)
+      return Differs(what, whatSize, "blend source 0x%lx", (long)t->blendSource, v);
+    glGetIntegerv(GL_BLEND_DST_RGB, &v);
+    if ((GLenum)v != t->blendDestination)
+      return Differs(what, whatSize, "blend destination 0x%lx", (long)t->blendDestination, v);
+  }
+  if (t->textureUnitKnown) {
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &v);
+    if (v != GL_TEXTURE0) return Differs(what, whatSize, "texture unit 0x%lx", GL_TEXTURE0, v);
+  }
+  if (t->boundTexture != TR_GFX_UNKNOWN) {
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &v);
+    if ((GLuint)v != t->boundTexture)
+      return Differs(what, whatSize, "texture %ld bound", (long)t->boundTexture, v);
+  }
+  if (t->arrayBuffer != TR_GFX_UNKNOWN) {
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &v);
+    if ((GLuint)v != t->arrayBuffer)
+      return Differs(what, whatSize, "array buffer %ld bound", (long)t->arrayBuffer, v);
+  }
+  if (t->viewportKnown) {
+    glGetIntegerv(GL_VIEWPORT, box);
+    for (int i = 0; i < 4; ++i)
+      if (box[i] != t->viewport[i])
+        return Differs(what, whatSize, "viewport value %ld", t->viewport[i], box[i]);
+  }
+  if (t->alphaTest.on != (glIsEnabled(GL_ALPHA_TEST) ? 1 : 0))
+    return Differs(what, whatSize, "alpha test %ld", t->alphaTest.on, !t->alphaTest.on);
+  GLfloat ref = 0.0f;
+  glGetIntegerv(GL_ALPHA_TEST_FUNC, &v);
+  glGetFloatv(GL_ALPHA_TEST_REF, &ref);
+  if ((GLenum)v != t->alphaTest.func || ref != t->alphaTest.ref)
+    return Differs(what, whatSize, "alpha function 0x%lx", (long)t->alphaTest.func, v);
+  if (t->scissorOn != (glIsEnabled(GL_SCISSOR_TEST) ? 1 : 0))
+    return Differs(what, whatSize, "scissor test %ld", t->scissorOn, !t->scissorOn);
+  if (t->scissorOn) {
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    for (int i = 0; i < 4; ++i)
+      if (box[i] != t->scissor[i])
+        return Differs(what, whatSize, "scissor value %ld", t->scissor[i], box[i]);
+  }
+  GLint arrays = 0;
+  glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &arrays);
+  for (GLint i = 0; i < arrays && i < TR_GFX_ARRAYS_MAX; ++i) {
+    glGetVertexAttribiv((GLuint)i, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &v);
+    const long on = (t->enabledArrays >> i) & 1u;
+    if (on != (v ? 1 : 0)) return Differs(what, whatSize, "vertex array enabled: %ld", on, v);
+    const TRGfxArraySource *source = &t->arraySources[i];
+    if (source->buffer == TR_GFX_UNKNOWN) continue;
+    glGetVertexAttribiv((GLuint)i, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &v);
+    if ((GLuint)v != source->buffer)
+      return Differs(what, whatSize, "vertex array buffer %ld", (long)source->buffer, v);
+    glGetVertexAttribiv((GLuint)i, GL_VERTEX_ATTRIB_ARRAY_SIZE, &v);
+    if (v != source->components)
+      return Differs(what, whatSize, "vertex array components %ld", source->components, v);
+  }
+  return 1;
 }

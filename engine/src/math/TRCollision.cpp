@@ -24,9 +24,10 @@ static const float TR_COLLISION_EPSILON = 1e-5f;
 
 /* ---- distances ---------------------------------------------------------------- */
 
-/* |P - C| - r: negative inside the circle. */
+/* |P - C| - r: negative inside the circle. A point is the circle of radius 0
+   (|P - C| - 0 - r is |P - C| - r, bit for bit). */
 float TRCalcDistPointToCircle(const TRVec2 *pPos, const TRVec2 *pCtr, float radius) {
-  return TRVec2Distance(pPos, pCtr) - radius;
+  return TRCalcDistCircleToCircle(pPos, 0.0f, pCtr, radius);
 }
 
 /* Signed distance from P to the rectangle centred at R: outside, the distance
@@ -114,12 +115,19 @@ float TRStaticPointToStaticLineSegment(const TRVec2 *pPos, const TRLineSegment *
 
 /* ---- overlap tests ------------------------------------------------------------ */
 
-/* 1 when P lies in the circle or on its edge. */
+/* 1 when P lies in the circle or on its edge: the circle test with a radius
+   of 0 for the point (0 + r is r, bit for bit). */
 int TRTestPointToCircle(const TRVec2 *pPos, const TRVec2 *pCtr, float radius) {
-  return (TRVec2Distance(pPos, pCtr) <= radius) ? 1 : 0;
+  return TRTestCircleToCircle(pPos, 0.0f, pCtr, radius);
 }
 
-/* 1 when P lies in the rectangle or on its border. */
+/* 1 when P lies in the rectangle or on its border. This is not the circle
+   test with a radius of 0: that one asks for a circle reaching strictly in
+   (a point on the border would not count), and it goes through the distance
+   to the rectangle, whose square loses a point a hair outside a tiny
+   rectangle (1e-30 from it squares to 0) and which takes a coordinate that
+   is not a number for one inside. The point test compares each axis, and
+   the rectangle test below is this test on the summed rectangle. */
 int TRTestPointToRect(const TRVec2 *pPos, const TRVec2 *pRect, float sizeX, float sizeY) {
   return (std::fabs(pPos->x - pRect->x) <= sizeX * 0.5f &&
           std::fabs(pPos->y - pRect->y) <= sizeY * 0.5f)
@@ -139,13 +147,11 @@ int TRTestCircleToRect(const TRVec2 *pCtr0, float radius, const TRVec2 *pRect, f
   return (radius > TRCalcDistPointToRect(pCtr0, pRect, sizeX, sizeY)) ? 1 : 0;
 }
 
-/* 1 when the rectangles overlap or touch. */
+/* 1 when the rectangles overlap or touch: B's centre lies in the rectangle
+   of the summed sizes around A's, or on its border. */
 int TRTestRectToRect(const TRVec2 *pRect0, float sizeX0, float sizeY0, const TRVec2 *pRect1,
                      float sizeX1, float sizeY1) {
-  return (std::fabs(pRect1->x - pRect0->x) <= (sizeX0 + sizeX1) * 0.5f &&
-          std::fabs(pRect1->y - pRect0->y) <= (sizeY0 + sizeY1) * 0.5f)
-             ? 1
-             : 0;
+  return TRTestPointToRect(pRect1, pRect0, sizeX0 + sizeX1, sizeY0 + sizeY1);
 }
 
 /* ---- swept tests against segments ------------------------------------------- */

@@ -26,6 +26,7 @@ static TRInputSource sSource = nullptr;
 static void *sSourceUser = nullptr;
 
 /* ---- operations ------------------------------------------------------------------ */
+/* Nothing to start or stop; part of the engine's interface, kept for callers. */
 int TRInputInit(void) { return 1; }
 void TRInputExit(void) {}
 

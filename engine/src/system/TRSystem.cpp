@@ -1,10 +1,13 @@
 /*******************************************************************************
  * TRSystem.cpp - Tavrel Engine: system start-up, the window and its messages
  *
- * Owns:   the SDL window that stands for the engine's one window, the
- *         window-exists flag, gTRSysAppActive, the presentation (windowed or a
- *         borderless window covering the screen) with its two scale factors,
- *         the message pump and the engine's own window procedure.
+ * Owns:   the window record: the SDL window that stands for the engine's one
+ *         window, the window-exists flag, the design size, whether the
+ *         application is active, the presentation (windowed or a borderless
+ *         window covering the screen) with its two scale factors, and the
+ *         game's window procedure; the public globals gTRSysScaleX,
+ *         gTRSysScaleY, gTRSysFullScreen and gTRSysAppActive are views of
+ *         it. Also the message pump and the engine's own window procedure.
  * Needs:  SDL2 (video, events), SDL2_image (the window icon), TRGraphics
  *         (TRGfxInit, TRGfxExit), TRFrameRateController, TRInput.
  * Sections: module state, start and stop, per-frame bundles, messages,
@@ -29,26 +32,38 @@
 #include "system/TRSysInternal.h"
 
 /* ---- module state ---------------------------------------------------------- */
-float gTRSysScaleX = 1.0f;
-float gTRSysScaleY = 1.0f;
-unsigned char gTRSysFullScreen = 0;
-int gTRSysAppActive = 0;
 
-static TRSysInstance sInstance = nullptr;
-static SDL_Window *sWindow = nullptr;
-static int sWindowExists = 0;
-static TRSysWindowProc sWindowProc = nullptr;
-static int sDesignWidth = 0, sDesignHeight = 0; /* as given to TRSysInit */
-static bool sVideoStarted = false;
+/* Everything the system knows about its window, in one record. */
+typedef struct TRSysWindowState {
+  SDL_Window *window;
+  int exists;                    /* 0 once closed (the SDL window may live on) */
+  int designWidth, designHeight; /* the client size given to TRSysInit        */
+  float scaleX, scaleY;          /* presentation: screen size / design size   */
+  unsigned char fullScreen;
+  int appActive;
+  TRSysWindowProc proc; /* the game's window procedure, or null            */
+  bool videoStarted;
+} TRSysWindowState;
+
+static TRSysWindowState sWin = {nullptr, 0, 0, 0, 1.0f, 1.0f, 0, 0, nullptr, false};
+
+/* The public views of the record (TRSystem.h). */
+float &gTRSysScaleX = sWin.scaleX;
+float &gTRSysScaleY = sWin.scaleY;
+unsigned char &gTRSysFullScreen = sWin.fullScreen;
+int &gTRSysAppActive = sWin.appActive;
 
 static const char *TR_SYS_FIRST_TITLE = "Tavrel Engine";
 
-SDL_Window *TRSysWindow(void) { return sWindow; }
+SDL_Window *TRSysWindow(void) { return sWin.window; }
+
+int TRGetWindowWidth(void) { return sWin.designWidth; }
+int TRGetWindowHeight(void) { return sWin.designHeight; }
 
 /* The size of the screen the window is on (the primary one before the window
    exists). */
 static void GetScreenBounds(SDL_Rect *bounds) {
-  int display = sWindow ? SDL_GetWindowDisplayIndex(sWindow) : 0;
+  int display = sWin.window ? SDL_GetWindowDisplayIndex(sWin.window) : 0;
   if (display < 0) display = 0;
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(display, &mode) == 0) {
@@ -57,8 +72,8 @@ static void GetScreenBounds(SDL_Rect *bounds) {
     bounds->h = mode.h;
   } else {
     bounds->x = bounds->y = 0;
-    bounds->w = sDesignWidth;
-    bounds->h = sDesignHeight;
+    bounds->w = sWin.designWidth;
+    bounds->h = sWin.designHeight;
   }
 }
 
@@ -66,15 +81,15 @@ static void GetScreenBounds(SDL_Rect *bounds) {
 static void GetCentredPosition(int *x, int *y) {
   SDL_Rect screen;
   GetScreenBounds(&screen);
-  *x = screen.x + screen.w / 2 - sDesignWidth / 2;
-  *y = screen.y + screen.h / 2 - sDesignHeight / 2;
+  *x = screen.x + screen.w / 2 - sWin.designWidth / 2;
+  *y = screen.y + screen.h / 2 - sWin.designHeight / 2;
 }
 
 /* Hands a message to the game's window procedure, or to the engine's own when
    there is none or the game's declined it (returned non-zero). */
 static void DispatchMessage(unsigned int type, int param) {
   TRSysMessage message = {type, param};
-  if (sWindowProc && sWindowProc(&message) == 0) return;
+  if (sWin.proc && sWin.proc(&message) == 0) return;
   TRSysDefaultWindowProc(&message);
 }
 
@@ -83,15 +98,15 @@ static void DispatchMessage(unsigned int type, int param) {
 /* Starts the engine; called once by the game's entry point. */
 int TRSysInit(TRSysInstance instance, int showCommand, int width, int height, int createConsole,
               unsigned int frameRate, TRSysWindowProc windowProcedure) {
-  sInstance = instance;
+  (void)instance;      /* nothing on this platform needs the program instance */
   (void)createConsole; /* standard output already goes wherever the program was started from */
 
   printf("Tavrel Engine version: %2.2f\n\n", TR_ENGINE_VERSION);
   fflush(stdout);
 
-  sWindowProc = windowProcedure;
-  sDesignWidth = width;
-  sDesignHeight = height;
+  sWin.proc = windowProcedure;
+  sWin.designWidth = width;
+  sWin.designHeight = height;
 
   /* X11, so that the context is a GLX one (see the header block); SDL's
      other drivers (off-screen, frame buffer) would give EGL contexts. */
@@ -100,7 +115,7 @@ int TRSysInit(TRSysInstance instance, int showCommand, int width, int height, in
     fprintf(stderr, "Tavrel Engine: no display to open a window on (%s)\n", SDL_GetError());
     return 0;
   }
-  sVideoStarted = true;
+  sWin.videoStarted = true;
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -116,13 +131,13 @@ int TRSysInit(TRSysInstance instance, int showCommand, int width, int height, in
   int x, y;
   GetCentredPosition(&x, &y);
   Uint32 flags = SDL_WINDOW_OPENGL | (showCommand == 0 ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-  sWindow = SDL_CreateWindow(TR_SYS_FIRST_TITLE, x, y, width, height, flags);
-  if (!sWindow) {
+  sWin.window = SDL_CreateWindow(TR_SYS_FIRST_TITLE, x, y, width, height, flags);
+  if (!sWin.window) {
     fprintf(stderr, "Tavrel Engine: cannot create the window (%s)\n", SDL_GetError());
     return 0;
   }
-  sWindowExists = 1;
-  TRSysWatchWindow(sWindow);
+  sWin.exists = 1;
+  TRSysWatchWindow(sWin.window);
   DispatchMessage(TR_MSG_CREATE, 0);
 
   if (!TRGfxInit(width, height)) return 0;
@@ -140,19 +155,20 @@ void TRSysReset(void) {
 /* Shuts the engine down: the GPU programs, the context, then the window. */
 void TRSysExit(void) {
   TRGfxExit();
-  if (sWindow) {
-    TRSysDestroyWindow(sWindow);
-    sWindow = nullptr;
+  if (sWin.window) {
+    TRSysDestroyWindow(sWin.window);
+    sWin.window = nullptr;
   }
-  sWindowExists = 0;
-  if (sVideoStarted) {
+  sWin.exists = 0;
+  if (sWin.videoStarted) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
-    sVideoStarted = false;
+    sWin.videoStarted = false;
   }
-  sInstance = nullptr;
 }
 
-/* ---- per-frame bundles ---------------------------------------------------------- */
+/* ---- per-frame bundles ----------------------------------------------------------
+ * Part of the engine's interface, kept for callers; the game's loop calls the
+ * parts itself. */
 void TRSysFrameStart(void) {
   TRFrameRateControllerStart();
   TRGfxStart();
@@ -175,11 +191,11 @@ void TRSysUpdate(void) {
       TRSysWindowDestroyedOutside(&event); /* noted; reported below */
     } else if (event.type == SDL_QUIT) {
       /* also the end of a program signal; after a close it adds nothing */
-      if (sWindowExists) DispatchMessage(TR_MSG_DESTROY, 0);
+      if (sWin.exists) DispatchMessage(TR_MSG_DESTROY, 0);
     } else if (event.type == SDL_WINDOWEVENT) {
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-          if (sWindowExists) DispatchMessage(TR_MSG_DESTROY, 0);
+          if (sWin.exists) DispatchMessage(TR_MSG_DESTROY, 0);
           break;
         case SDL_WINDOWEVENT_MOVED: DispatchMessage(TR_MSG_MOVE, 0); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: DispatchMessage(TR_MSG_ACTIVATE, 1); break;
@@ -191,7 +207,7 @@ void TRSysUpdate(void) {
       DispatchMessage(TR_MSG_OTHER, 0);
     }
   }
-  if (sWindowExists && TRSysWindowDestroyedOutside(nullptr)) DispatchMessage(TR_MSG_DESTROY, 0);
+  if (sWin.exists && TRSysWindowDestroyedOutside(nullptr)) DispatchMessage(TR_MSG_DESTROY, 0);
 }
 
 /* The engine's window procedure. A closed window is hidden rather than
@@ -200,10 +216,10 @@ void TRSysUpdate(void) {
 long TRSysDefaultWindowProc(const TRSysMessage *message) {
   switch (message->type) {
     case TR_MSG_DESTROY:
-      if (sWindowExists && sWindow) SDL_HideWindow(sWindow);
-      sWindowExists = 0;
+      if (sWin.exists && sWin.window) SDL_HideWindow(sWin.window);
+      sWin.exists = 0;
       return 0;
-    case TR_MSG_ACTIVATE: gTRSysAppActive = (message->param & 0xFFFF) != 0 ? 1 : 0; return 0;
+    case TR_MSG_ACTIVATE: sWin.appActive = (message->param & 0xFFFF) != 0 ? 1 : 0; return 0;
     case TR_MSG_CREATE:
     case TR_MSG_MOVE:
     case TR_MSG_PAINT: /* the renderer draws every frame; nothing to repaint here */
@@ -212,19 +228,19 @@ long TRSysDefaultWindowProc(const TRSysMessage *message) {
 }
 
 /* ---- window and presentation --------------------------------------------------------- */
-void *TRSysGetWindowHandle(void) { return sWindow; }
+void *TRSysGetWindowHandle(void) { return sWin.window; }
 
 void TRSysSetWindowTitle(const char *title) {
-  if (sWindow && title) SDL_SetWindowTitle(sWindow, title);
+  if (sWin.window && title) SDL_SetWindowTitle(sWin.window, title);
 }
 
-int TRSysDoesWindowExist(void) { return sWindowExists; }
+int TRSysDoesWindowExist(void) { return sWin.exists; }
 
 int TRSysSetWindowIcon(const char *path) {
-  if (!sWindow || !path) return 0;
+  if (!sWin.window || !path) return 0;
   SDL_Surface *icon = IMG_Load(path);
   if (!icon) return 0;
-  SDL_SetWindowIcon(sWindow, icon);
+  SDL_SetWindowIcon(sWin.window, icon);
   SDL_FreeSurface(icon);
   return 1;
 }
@@ -232,29 +248,32 @@ int TRSysSetWindowIcon(const char *path) {
 /* Switches between a window of the design size centred on the screen and a
    borderless window covering the whole screen (the display mode never
    changes). Called by the entry point and the options screen. */
-void TRToogleFullScreen(bool fullScreen) {
-  gTRSysFullScreen = fullScreen ? 1 : 0;
-  if (!sWindow || sDesignWidth <= 0 || sDesignHeight <= 0) return;
+void TRToggleFullScreen(bool fullScreen) {
+  sWin.fullScreen = fullScreen ? 1 : 0;
+  if (!sWin.window || sWin.designWidth <= 0 || sWin.designHeight <= 0) return;
   SDL_Rect screen;
   GetScreenBounds(&screen);
   if (fullScreen) {
-    gTRSysScaleX = (float)screen.w / (float)sDesignWidth;
-    gTRSysScaleY = (float)screen.h / (float)sDesignHeight;
-    SDL_SetWindowBordered(sWindow, SDL_FALSE);
-    SDL_SetWindowAlwaysOnTop(sWindow, SDL_TRUE);
-    SDL_SetWindowSize(sWindow, screen.w, screen.h);
-    SDL_SetWindowPosition(sWindow, screen.x, screen.y);
+    sWin.scaleX = (float)screen.w / (float)sWin.designWidth;
+    sWin.scaleY = (float)screen.h / (float)sWin.designHeight;
+    SDL_SetWindowBordered(sWin.window, SDL_FALSE);
+    SDL_SetWindowAlwaysOnTop(sWin.window, SDL_TRUE);
+    SDL_SetWindowSize(sWin.window, screen.w, screen.h);
+    SDL_SetWindowPosition(sWin.window, screen.x, screen.y);
   } else {
     int x, y;
-    gTRSysScaleX = 1.0f;
-    gTRSysScaleY = 1.0f;
+    sWin.scaleX = 1.0f;
+    sWin.scaleY = 1.0f;
     GetCentredPosition(&x, &y);
-    SDL_SetWindowBordered(sWindow, SDL_TRUE);
-    SDL_SetWindowSize(sWindow, sDesignWidth, sDesignHeight);
-    SDL_SetWindowPosition(sWindow, x, y);
+    SDL_SetWindowBordered(sWin.window, SDL_TRUE);
+    SDL_SetWindowSize(sWin.window, sWin.designWidth, sWin.designHeight);
+    SDL_SetWindowPosition(sWin.window, x, y);
     /* the window keeps the topmost placement an earlier switch gave it */
   }
-  if (sWindowExists) SDL_ShowWindow(sWindow);
+  if (sWin.exists) SDL_ShowWindow(sWin.window);
   SDL_PumpEvents();
   TRGfxRefreshDrawable();
 }
+
+/* The name the engine's callers have always used, misspelt; kept for them. */
+void TRToogleFullScreen(bool fullScreen) { TRToggleFullScreen(fullScreen); }
