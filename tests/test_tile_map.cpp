@@ -1,7 +1,8 @@
 /*******************************************************************************
  * test_tile_map.cpp - the map file reader (codes, file order, short and
  * broken files, refused sizes, a missing file), and drawing only the walls
- * and ground squares that can show: the picture must stay the same.
+ * and ground squares that can show: the picture must stay the same, and the
+ * ground must lie under maps of any size up to 1000 cells a side.
  ******************************************************************************/
 #include <gtest/gtest.h>
 
@@ -134,6 +135,16 @@ TEST(TileMapLoad, CodesShortFilesAndNonNumbers) {
        "cell after it are floor\n"},
       {"signs and leading zeros as a stream reads them", "3 1  +1 -1 001", {B, F, B}, ""},
       {"tabs and carriage returns are white space", "2\t1\r\n1\r\n1\r\n", {B, B}, ""},
+      {"text after the last cell is told, by its line, and ignored",
+       "2 1\n1 1\n\n  7 8 9\n",
+       {B, B},
+       "Vexlor: fixture.txt: line 4: \"7\" and what follows come after the last cell code; they are "
+       "ignored\n"},
+      {"a word after the last cell is quoted as written",
+       "1 1 1 end\n",
+       {B},
+       "Vexlor: fixture.txt: line 1: \"end\" and what follows come after the last cell code; they "
+       "are ignored\n"},
   };
   for (const RowCase &c : cases) {
     Loaded m;
@@ -180,14 +191,18 @@ TEST(TileMapLoad, RefusedSizesEndTheGameAndCreateNothing) {
     const char *said;
   };
   const Refusal cases[] = {
-      {"", "width is not a number"},
-      {"abc 3", "width is not a number"},
+      {"", "width is missing (the file ends before it)"},
+      {" \n ", "width is missing (the file ends before it)"},
+      {"abc 3", "width \"abc\" is not a number"},
+      {"- 3", "width \"-\" is not a number"},
       {"0 3 1 1 1", "width 0 is not between 1 and 1000"},
       {"-2 3", "width -2 is not between 1 and 1000"},
       {"1001 1", "width 1001 is not between 1 and 1000"},
-      {"99999999999 1", "width 2147483647 is not between 1 and 1000"},
-      {"3", "height is not a number"},
-      {"3 x", "height is not a number"},
+      {"99999999999 1", "width 99999999999 is not between 1 and 1000"},
+      {"100000000000000000000000000 1",
+       "width 100000000000000000000000000 is not between 1 and 1000"},
+      {"3", "height is missing (the file ends before it)"},
+      {"3 x", "height \"x\" is not a number"},
       {"3 0", "height 0 is not between 1 and 1000"},
       {"3 1001", "height 1001 is not between 1 and 1000"},
   };
@@ -262,6 +277,51 @@ TEST(TileMapLoad, FilesMissingOrUnreadableAreRefusedAndAReadableOneGivesTheSound
   EXPECT_NE(gPickUpSound, nullptr) << "PickupItem.ogg";
   unlink(good.c_str());
   rmdir(dir.c_str());
+}
+
+/* What LoadTileMap made of a file. */
+void LoadFile(Loaded *out, const std::string &path) {
+  ResetQuit();
+  testing::internal::CaptureStderr();
+  out->built = LoadTileMap(path.c_str(), gFakeTable, &out->map, &out->walls, &out->wallCount,
+                           &out->items, &out->itemCount);
+  out->message = testing::internal::GetCapturedStderr();
+}
+
+TEST(TileMapLoad, AByteOrderMarkBeforeTheWidthIsSkipped) {
+  const std::string dir = TempDir();
+  ASSERT_FALSE(dir.empty());
+  const std::string path = dir + "/marked.txt";
+  FILE *file = fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  fputs(
+      "\xEF\xBB\xBF"
+      "3 1\n1 2 1\n",
+      file);
+  fclose(file);
+  Loaded m;
+  LoadFile(&m, path);
+  EXPECT_TRUE(m.built) << m.message;
+  EXPECT_EQ(m.message, "");
+  EXPECT_EQ(m.map.width, 3);
+  EXPECT_EQ(m.wallCount, 2);
+  unlink(path.c_str());
+  rmdir(dir.c_str());
+  ResetQuit();
+}
+
+TEST(TileMapLoad, AMapFileThatNeverEndsIsRefusedAtItsLimit) {
+  if (access("/dev/zero", R_OK) != 0) GTEST_SKIP() << "no /dev/zero";
+  Loaded m;
+  LoadFile(&m, "/dev/zero");
+  EXPECT_FALSE(m.built);
+  EXPECT_EQ(m.map.rows, nullptr);
+  EXPECT_EQ(gGameStateNext, GS_QUIT);
+  EXPECT_EQ(gGameExitStatus, 1);
+  EXPECT_EQ(m.message,
+            "Vexlor: /dev/zero: the map file is larger than 16 MB (16777216 bytes), the most a map "
+            "file may hold\n");
+  ResetQuit();
 }
 
 TEST(TileMapLoad, FreeingEmptiesEverythingAndIsSafeTwice) {
@@ -353,27 +413,52 @@ TEST(TileMapDraw, SkippingWallsThatCannotShowKeepsThePicture) {
   }
 }
 
+/* The ground drawn by DrawBackground against every square of its lattice
+   drawn one by one, for maps of several sizes: the same picture, and ground
+   (not black) under the camera. The smallest ground, [-2750, 7250), serves
+   every map up to 90 cells a side; a larger map has ground up to 2750 past
+   its far edge (a 300 x 300 map: squares up to the one centred on 17500). */
 TEST(TileMapDraw, SkippingGroundSquaresThatCannotShowKeepsThePicture) {
   ASSERT_TRUE(TestStartEngine());
   GameObject ground;
   Archetype record = {0, nullptr, nullptr};
   CreateBackground(&ground, &record);
   ASSERT_NE(record.texture, nullptr) << "BG2.jpg";
-  /* Inside the tiled area, across a square boundary, and at its very edge. */
-  const float cameras[][2] = {
-      {0.0f, 0.0f}, {2249.0f, -1234.5f}, {7000.0f, 7000.0f}, {-2750.0f, 100.0f}};
-  for (const auto &cam : cameras) {
+  const struct {
+    int width, height; /* the map's cells; 0: no map */
+    float lastCentreX, lastCentreY;
+    float cameraX, cameraY;
+    bool covered; /* the whole screen lies on the ground */
+  } cases[] = {
+      /* inside the tiled area, across a square boundary, at its very edge */
+      {0, 0, 7000, 7000, 0.0f, 0.0f, true},
+      {0, 0, 7000, 7000, 2249.0f, -1234.5f, true},
+      {0, 0, 7000, 7000, 7000.0f, 7000.0f, false},
+      {0, 0, 7000, 7000, -2750.0f, 100.0f, false},
+      {48, 32, 7000, 7000, 2400.0f, 1600.0f, true}, /* a shipped map's far corner */
+      /* a 300 x 300 map: far from the origin, at its far corner, across
+         where the smallest ground ends */
+      {300, 300, 17500, 17500, 14000.0f, 14000.0f, true},
+      {300, 300, 17500, 17500, 14975.0f, 14975.0f, true},
+      {300, 300, 17500, 17500, 7250.0f, 100.0f, true},
+      {300, 40, 17500, 7000, 12000.0f, 1975.0f, true}, /* wide and low */
+      {1000, 1000, 52500, 52500, 49975.0f, 25000.0f, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height << ", camera (" << c.cameraX
+                                      << ", " << c.cameraY << ")");
+    const TileMap map = {nullptr, c.width, c.height};
     std::vector<unsigned char> culled, all;
     for (int pass = 0; pass < 2; ++pass) {
       TestBeginCleanFrame(TR_BLEND_ALPHA);
       TRGfxSetRenderMode(TR_RENDER_NONE);
-      TRGfxSetCamPosition(cam[0], cam[1]);
+      TRGfxSetCamPosition(c.cameraX, c.cameraY);
       if (pass == 0) {
-        DrawBackground(&ground);
+        DrawBackground(&ground, c.width > 0 ? &map : nullptr);
         culled = Frame();
       } else {
-        for (float y = -2500.0f; y <= 7000.0f; y += 500.0f)
-          for (float x = -2500.0f; x <= 7000.0f; x += 500.0f) {
+        for (float y = -2500.0f; y <= c.lastCentreY; y += 500.0f)
+          for (float x = -2500.0f; x <= c.lastCentreX; x += 500.0f) {
             TRMtx33Scale(&ground.transform, 500.0f, 500.0f);
             TRMtx33TransApply(&ground.transform, &ground.transform, x, y);
             DrawGameObject(&ground);
@@ -382,8 +467,11 @@ TEST(TileMapDraw, SkippingGroundSquaresThatCannotShowKeepsThePicture) {
       }
       TestEndFrame();
     }
-    EXPECT_GT(LitPixels(all), 100000) << "camera (" << cam[0] << ", " << cam[1] << ")";
-    EXPECT_EQ(Differences(culled, all), 0) << "camera (" << cam[0] << ", " << cam[1] << ")";
+    EXPECT_GT(LitPixels(all), 100000);
+    if (c.covered) {
+      EXPECT_GT(LitPixels(culled), 1280 * 720 * 9 / 10) << "ground all over the screen";
+    }
+    EXPECT_EQ(Differences(culled, all), 0);
   }
   FreeArchetype(&record);
 }

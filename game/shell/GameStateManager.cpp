@@ -49,12 +49,16 @@ void QuitOnBrokenData(const char *path, const char *problem) {
     gBrokenDataHandler(path, problem);
     return;
   }
-  char message[1024];
+  char message[8192];
   snprintf(message, sizeof message, "Vexlor: %s: %s\n", path ? path : "(no file)",
            problem ? problem : "cannot be used");
   ReportFailure(message);
+  QuitWithStatus(1);
+}
+
+void QuitWithStatus(int status) {
   gGameStateNext = GS_QUIT;
-  gGameExitStatus = 1;
+  if (gGameExitStatus == 0) gGameExitStatus = status;
 }
 
 /* ---- installing a state ---------------------------------------------------------- */

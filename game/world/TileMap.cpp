@@ -5,11 +5,13 @@
  *         the map file; the grid, wall and item arrays it allocates.
  * Needs:  TileMap.h, Items (the Item record), GameObject (set-up, drawing),
  *         Audio (CreateSound), FileText (the file read whole), GameStates
- *         (QuitOnBrokenData), ResourcePaths, TRGraphics.
+ *         (QuitOnBrokenData), ResourcePaths, TRGraphics (the visible world
+ *         rectangle, for the ground).
  * Sections: item sounds, the number reader, loading, release, walls, ground.
  ******************************************************************************/
 #include "world/TileMap.h"
 
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -35,6 +37,7 @@ struct NumberReader {
   const char *text;
   size_t length;
   size_t at;
+  size_t wordAt; /* where the last read's number began, white space skipped */
   bool failed;
   bool ended;    /* the failed read found the end of the text       */
   bool tooLarge; /* the failed read found digits too many for an int */
@@ -50,6 +53,7 @@ static int ReadNumber(NumberReader *reader) {
   if (reader->failed) return 0;
   size_t at = reader->at;
   while (at < reader->length && IsStreamSpace(reader->text[at])) ++at;
+  reader->wordAt = at;
   bool negative = false;
   if (at < reader->length && (reader->text[at] == '+' || reader->text[at] == '-')) {
     negative = reader->text[at] == '-';
@@ -96,14 +100,26 @@ static int TileTypeOfCode(int code) {
   }
 }
 
-/* Checks a side read from the file; false (after the refusal) when it
-   cannot make a map. */
-static bool CheckMapSide(const char *name, const char *side, int value, bool failed) {
-  char problem[160];
-  if (failed && (value == 0)) {
-    snprintf(problem, sizeof problem, "the map %s is not a number", side);
-  } else if (failed || value <= 0 || value > TILE_MAP_MAX_SIDE) {
-    snprintf(problem, sizeof problem, "the map %s %d is not between 1 and %d", side, value,
+/* The word of the text from at to the next white space, as a message
+   quotes it. */
+static void QuoteWordAt(const NumberReader &reader, size_t at, char *quoted, size_t size) {
+  size_t end = at;
+  while (end < reader.length && !IsStreamSpace(reader.text[end])) ++end;
+  QuoteFileTextWord(reader.text + at, end - at, quoted, size);
+}
+
+/* Checks a side just read from the file; false (after the refusal) when it
+   cannot make a map. The message quotes the file's own text. */
+static bool CheckMapSide(const char *name, const char *side, int value,
+                         const NumberReader &reader) {
+  char problem[160], quoted[48];
+  QuoteWordAt(reader, reader.wordAt, quoted, sizeof quoted);
+  if (reader.failed && reader.ended) {
+    snprintf(problem, sizeof problem, "the map %s is missing (the file ends before it)", side);
+  } else if (reader.failed && !reader.tooLarge) {
+    snprintf(problem, sizeof problem, "the map %s \"%s\" is not a number", side, quoted);
+  } else if (reader.failed || value <= 0 || value > TILE_MAP_MAX_SIDE) {
+    snprintf(problem, sizeof problem, "the map %s %s is not between 1 and %d", side, quoted,
              TILE_MAP_MAX_SIDE);
   } else {
     return true;
@@ -137,6 +153,22 @@ static void ReportUnreadCells(const char *name, const NumberReader &reader, int 
       reader.tooLarge ? "too large a number" : "not a number", after, after == 1 ? "" : "s");
 }
 
+/* The map's cells are all read; anything after them is not, and the player
+   is told where it begins (one line, then the game plays on). Not printed
+   for the map checker, which reports such a file itself. */
+static void ReportTextAfterCells(const char *name, const NumberReader &reader) {
+  if (gBrokenDataHandler) return;
+  size_t at = reader.at;
+  while (at < reader.length && IsStreamSpace(reader.text[at])) ++at;
+  if (at >= reader.length) return;
+  char quoted[48];
+  QuoteWordAt(reader, at, quoted, sizeof quoted);
+  fprintf(stderr,
+          "Vexlor: %s: line %d: \"%s\" and what follows come after the last cell code; they are "
+          "ignored\n",
+          name, FileTextLineOf(reader.text, at), quoted);
+}
+
 /* Frees rows 0 .. count - 1 and the rows array. */
 static void FreeRows(Tile **rows, int count) {
   if (rows == nullptr) return;
@@ -149,12 +181,11 @@ static void FreeRows(Tile **rows, int count) {
 bool LoadTileMapFromText(const char *name, const char *text, size_t length, Archetype *table,
                          TileMap *map, GameObject **walls, int *wallCount, Item **items,
                          int *itemCount) {
-  NumberReader reader = {text, text ? length : 0, 0, false, false, false};
+  NumberReader reader = {text, text ? length : 0, 0, 0, false, false, false};
   const int width = ReadNumber(&reader);
-  const bool widthFailed = reader.failed;
-  if (!CheckMapSide(name, "width", width, widthFailed)) return false;
+  if (!CheckMapSide(name, "width", width, reader)) return false;
   const int height = ReadNumber(&reader);
-  if (!CheckMapSide(name, "height", height, reader.failed)) return false;
+  if (!CheckMapSide(name, "height", height, reader)) return false;
 
   Tile **rows = static_cast<Tile **>(calloc((size_t)height, sizeof(Tile *)));
   bool allocated = rows != nullptr;
@@ -188,6 +219,7 @@ bool LoadTileMapFromText(const char *name, const char *text, size_t length, Arch
   }
 
   if (firstUnread >= 0) ReportUnreadCells(name, reader, firstUnread, width, height);
+  else ReportTextAfterCells(name, reader);
 
   GameObject *wallArray =
       walls0 > 0 ? static_cast<GameObject *>(calloc((size_t)walls0, sizeof(GameObject))) : nullptr;
@@ -239,8 +271,14 @@ bool LoadTileMapFromText(const char *name, const char *text, size_t length, Arch
 bool LoadTileMap(const char *path, Archetype *table, TileMap *map, GameObject **walls,
                  int *wallCount, Item **items, int *itemCount) {
   FileText file;
-  if (!ReadFileText(path, FILE_TEXT_ANY_SIZE, &file)) {
-    QuitOnBrokenData(path, "the map file cannot be read");
+  if (!ReadFileText(path, FILE_TEXT_MAP_LARGEST, &file)) {
+    char problem[160], limit[64];
+    DescribeFileTextLimit(FILE_TEXT_MAP_LARGEST, limit, sizeof limit);
+    if (file.problem == FILE_TEXT_TOO_LARGE)
+      snprintf(problem, sizeof problem,
+               "the map file is larger than %s, the most a map file may hold", limit);
+    else snprintf(problem, sizeof problem, "the map file cannot be read");
+    QuitOnBrokenData(path, problem);
     return false;
   }
   const bool built = LoadTileMapFromText(path, file.text, file.length, table, map, walls, wallCount,
@@ -299,8 +337,11 @@ void DrawWalls(const GameObject *walls, int count) {
 
 /* ---- ground ---------------------------------------------------------------------- */
 static const float GROUND_SQUARE = 500.0f;
-static const float GROUND_FIRST = -2500.0f;
-static const float GROUND_LAST = 7000.0f;
+static const float GROUND_FIRST = -2500.0f; /* centre of the first square on each axis */
+/* The ground reaches this far past the map's far edges, as far as it
+   reaches before its near edges (GROUND_FIRST less half a square). */
+static const float GROUND_REACH = 2750.0f;
+static const int GROUND_LEAST_SQUARES = 20; /* a side, whatever the map: [-2750, 7250) */
 
 /* Loads the ground picture on a full quad. Called by the mission load. */
 void CreateBackground(GameObject *background, Archetype *record) {
@@ -309,12 +350,39 @@ void CreateBackground(GameObject *background, Archetype *record) {
   SetUpGameObject(background, record, GROUND_SQUARE, GROUND_SQUARE);
 }
 
-/* Tiles the ground over the whole play area, rows from the bottom, squares
-   from the left. Of the 400 squares only the handful around the camera can
-   touch the screen; the others are skipped (same picture, less work), and
-   those drawn share one draw call (without blending, the ground picture
-   being opaque). Called first in the mission draw. */
-void DrawBackground(const GameObject *background) {
+/* The squares of the ground on an axis whose map side is `cells` long: at
+   least 20, and enough to reach GROUND_REACH past the map's far edge. */
+static int GroundSquares(int cells) {
+  const float far = (float)cells * TILE_SIZE + GROUND_REACH;
+  int squares = GROUND_LEAST_SQUARES;
+  while (GROUND_FIRST - GROUND_SQUARE / 2.0f + (float)squares * GROUND_SQUARE < far) ++squares;
+  return squares;
+}
+
+/* The squares of one axis that may touch the visible span [low, high], as a
+   first and a last index among count squares (first > last: none). One
+   square of slack each side: SpriteMayShow makes the exact choice. */
+static void GroundSpan(float low, float high, int count, int *first, int *last) {
+  float from = floorf((low - GROUND_FIRST) / GROUND_SQUARE) - 1.0f;
+  float to = ceilf((high - GROUND_FIRST) / GROUND_SQUARE) + 1.0f;
+  if (!(from > 0.0f)) from = 0.0f; /* also a span that is not a number */
+  if (!(to < (float)(count - 1))) to = (float)(count - 1);
+  *first = (int)from;
+  *last = (int)to;
+}
+
+/* Tiles the ground over the whole map and around it, rows from the bottom,
+   squares from the left. Only the squares around the camera can touch the
+   screen: the others are not looked at (the span) or skipped (same picture,
+   less work), and those drawn share one draw call (without blending, the
+   ground picture being opaque). Called first in the mission draw. */
+void DrawBackground(const GameObject *background, const TileMap *map) {
+  const int columns = GroundSquares(map ? map->width : 0);
+  const int rows = GroundSquares(map ? map->height : 0);
+  int firstColumn, lastColumn, firstRow, lastRow;
+  GroundSpan(gTRWinMinX, gTRWinMaxX, columns, &firstColumn, &lastColumn);
+  GroundSpan(gTRWinMinY, gTRWinMaxY, rows, &firstRow, &lastRow);
+
   SpriteBatch batch = {};
   GameObject square = *background;
   square.texOffsetU = 0.0f;
@@ -322,8 +390,10 @@ void DrawBackground(const GameObject *background) {
   square.transparency = 1.0f;
   square.scaleX = GROUND_SQUARE;
   square.scaleY = GROUND_SQUARE;
-  for (float y = GROUND_FIRST; y <= GROUND_LAST; y += GROUND_SQUARE) {
-    for (float x = GROUND_FIRST; x <= GROUND_LAST; x += GROUND_SQUARE) {
+  for (int row = firstRow; row <= lastRow; ++row) {
+    const float y = GROUND_FIRST + (float)row * GROUND_SQUARE;
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+      const float x = GROUND_FIRST + (float)column * GROUND_SQUARE;
       TRMtx33Scale(&square.transform, GROUND_SQUARE, GROUND_SQUARE);
       TRMtx33TransApply(&square.transform, &square.transform, x, y);
       if (!SpriteMayShow(&square.transform)) continue;
