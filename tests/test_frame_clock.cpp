@@ -1,10 +1,13 @@
-// The frame clock on the real counter: the cap's busy wait, no upper clamp,
-// the rate-0 case, and TRGetTime; then the deterministic stepping tests use.
+// The frame clock on the real counter: the cap's wait (asleep but for its
+// last moment: the thread's processor time over a second of empty frames,
+// and every frame still at its time), no upper clamp, the rate-0 case, and
+// TRGetTime; then the deterministic stepping tests use.
 // A busy machine may take the processor away in the middle of a measured
 // frame, which only ever makes it longer: lower bounds hold for every
 // attempt, upper bounds for the best of a few.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include <algorithm>
 
@@ -52,6 +55,38 @@ TEST(FrameClock, ShortFramesAreStretchedLongOnesAreNotClamped) {
   }
   EXPECT_LT(closest, 0.12);
   EXPECT_EQ(TRFrameRateControllerGetFrameCount(), 8u);
+}
+
+// The processor time this thread has used, in seconds.
+double ThreadSeconds() {
+  struct timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
+}
+
+TEST(FrameClock, TheCapsWaitSleepsAndStillEndsEachFrameOnTime) {
+  TRFrameRateControllerSetFixedStep(0);
+  TRFrameRateControllerInit(60);
+  /* A second of frames with a millisecond of work each: a wait that spun
+     would take the whole second of processor time. The best of a few
+     attempts counts (another program may keep this one waiting). */
+  double leastShare = 1e9;
+  for (int attempt = 0; attempt < 3 && leastShare > 0.3; ++attempt) {
+    const double cpuBefore = ThreadSeconds(), wallBefore = TRGetTime(nullptr);
+    int late = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+      TRFrameRateControllerStart();
+      Work(0.001);
+      TRFrameRateControllerEnd();
+      const double took = TRFrameRateControllerGetFrameTime();
+      EXPECT_GE(took, 1.0 / 60.0) << "a frame ended before its time";
+      if (took > 1.0 / 60.0 + 0.002) ++late;
+    }
+    const double wall = TRGetTime(nullptr) - wallBefore;
+    leastShare = std::min(leastShare, (ThreadSeconds() - cpuBefore) / wall);
+    EXPECT_LT(late, 6) << "frames more than 2 ms late, attempt " << attempt;
+  }
+  EXPECT_LT(leastShare, 0.3) << "the wait kept the processor busy";
 }
 
 TEST(FrameClock, RateZeroMeansNoWait) {
