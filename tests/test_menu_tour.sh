@@ -5,7 +5,8 @@
 # instructions page, options (volume down to 0 and up again, sound off and
 # on, full screen on and off with a shot aimed in full screen), resume,
 # restart and the quit question back to the level select, and at last the
-# title's exit entry, which ends the game with status 0. Escape changes
+# options page over the title and the title's exit entry, which ends the
+# game with status 0. Escape changes
 # nothing on the screens that are not missions, pauses a mission once when
 # held, and neither resumes nor pauses on the pause menu's sub-screens.
 # The trace's states, the menus' values and captured frames are checked,
@@ -324,7 +325,25 @@ press ENTER
 press RIGHT
 wait 12
 mark titleLast
+# the options page over the title: Up twice to its item (past the exit),
+# Enter opens it, a volume step down and up, Escape returns to the title
+# as it was; then Down to the exit
 press UP
+press UP
+mark titleOptionsOpened
+press ENTER
+wait 1
+capture OUT/title_options.png
+wait 1
+press DOWN
+mark titleOptionsVolume
+press LEFT
+press RIGHT
+mark titleOptionsEscape
+press ESCAPE
+wait 1
+mark titleOptionsClosed
+press DOWN
 mark exitChosen
 press ENTER
 press DOWN
@@ -410,9 +429,10 @@ expect(same_pixels(picture(out + "/title1.png"), picture(out + "/title1_escape.p
 expect(at("titleSpace", 1)["title"] == at("titleSpace", -1)["title"], "Space on the title does nothing")
 
 def word_box(image, item):
-    """The white pixels of title item 1..4 (its row on the screen)."""
-    y = 420 + 70 * (item - 1)
-    return bbox(image, is_white, (20, y - 40, 420, y + 40))
+    """The white pixels of title item 1..5 (its row on the screen, as tall as
+    a grown word)."""
+    y = 420 + 60 * (item - 1)
+    return bbox(image, is_white, (20, y - 30, 420, y + 30))
 
 first, second = picture(out + "/title1.png"), picture(out + "/title2.png")
 for item, grown, rest in ((1, first, second), (2, second, first)):
@@ -498,6 +518,7 @@ def page_pixels(capture, picture_name, box):
 
 for capture, picture_name, box in (("m1_instructions.png", "InstOption.png", (0, 0, 853, 480)),
                                    ("options_level5.png", "OptionScreen.png", (420, 270, 670, 305)),
+                                   ("title_options.png", "OptionScreen.png", (420, 270, 670, 305)),
                                    ("m1_quit.png", "ReturnMainScreen.png", (100, 40, 753, 300))):
     wrong = page_pixels(capture, picture_name, box)
     expect(wrong == 0, "%s: %d pixels of %s differ from the picture drawn pixel for pixel (strokes broken)"
@@ -631,8 +652,24 @@ expect(all(f["levelSelect"]["selection"] == 1 for f in t[m["backChosen"]:] if f[
        "Right is ignored once the back arrow is chosen")
 expect(at("titleLast", -1)["title"]["splashDone"] and at("titleLast", -1)["title"]["selection"] == 1,
        "the title comes back without its logo, on its first item")
+# ---- the options page over the title
+o = at("titleOptionsOpened")
+expect(o["state"] == "GS_SPLASH" and o["title"]["selection"] == 4 and not o["title"]["chosen"]
+       and o["title"].get("options") == {"selection": 0, "volume": 5},
+       "Enter on the title's options item opens the options page over the title: %s" % o["title"])
+expect(at("titleOptionsOpened", -1)["title"]["selection"] == 4 and "options" not in at("titleOptionsOpened", -1)["title"],
+       "Up twice from the first item selects the options item, the page not yet open")
+expect(at("titleOptionsVolume", -1)["settings"]["volumeLevel"] == 5
+       and runs([f["settings"]["volumeLevel"] for f in frames("titleOptionsVolume", "titleOptionsEscape")]) == [4, 5]
+       and all(f["title"]["options"]["selection"] == 1 for f in frames("titleOptionsVolume", "titleOptionsEscape")),
+       "the volume steps on the title's options page: %s" % [f["settings"]["volumeLevel"] for f in frames("titleOptionsVolume", "titleOptionsEscape")])
+c = at("titleOptionsClosed", -1)
+expect("options" not in at("titleOptionsEscape")["title"] and "options" not in c["title"] and c["title"]["selection"] == 4
+       and not c["title"]["chosen"] and c["state"] == "GS_SPLASH",
+       "Escape on the options page returns to the title, its options item still selected: %s" % c["title"])
+
 last = t[-1]
-expect(last["state"] == "GS_SPLASH" and last["title"]["selection"] == 4 and last["title"]["chosen"] and last["title"]["fade"] >= 1
+expect(last["state"] == "GS_SPLASH" and last["title"]["selection"] == 5 and last["title"]["chosen"] and last["title"]["fade"] >= 1
        and len(t) < m["planEnd"], "the game ends on the title's exit entry, by itself: %s" % last.get("title"))
 EOF
 

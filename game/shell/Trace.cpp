@@ -18,6 +18,7 @@
 
 #include "TREngine.h"
 #include "screens/LevelSelect.h"
+#include "screens/OptionsScreen.h"
 #include "screens/PauseMenu.h"
 #include "screens/QuitConfirmation.h"
 #include "screens/TitleScreen.h"
@@ -271,6 +272,9 @@ void WriteTraceTitle(FILE *file) {
   WriteFloat(file, "fade", title.fade);
   fputc(',', file);
   WriteFloat(file, "logo", title.logo);
+  if (title.optionsOpen)
+    fprintf(file, ",\"options\":{\"selection\":%d,\"volume\":%d}", SnapshotOptions().selection,
+            SnapshotSettings().volumeLevel);
   fputc('}', file);
 }
 

@@ -104,8 +104,9 @@ void WriteTraceSettings(FILE *file);
    frame after the settings. */
 void WriteTraceWindow(FILE *file);
 
-/* ,"title":{splashDone, selection (1..4), chosen, fade (the black overlay),
-   logo (the logo's transparency)}: on the title. */
+/* ,"title":{splashDone, selection (1..5), chosen, fade (the black overlay),
+   logo (the logo's transparency), and while the options page is open over
+   the title options{selection, volume (level 0..5)}}: on the title. */
 void WriteTraceTitle(FILE *file);
 
 /* ,"levelSelect":{selection (1..4), chosen, fade}: on the level select. */

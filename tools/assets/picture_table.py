@@ -77,10 +77,10 @@ PICTURES = [
     # ---- title -------------------------------------------------------------------------
     dict(file="MorvaneLogo.png", size=(640, 640), frames_u=1, frames_v=1, drawn=(640, 640), family="logo",
          notes="the makers' logo, faded in and out on black"),
-    dict(file="StartWord.png", size=(400, 400), frames_u=1, frames_v=4, drawn=(200, 50), family="start_words",
-         notes="the four title menu words: START, CREDITS, INSTRUCTIONS, EXIT (grow to 240x60)"),
+    dict(file="StartWord.png", size=(400, 500), frames_u=1, frames_v=5, drawn=(200, 50), family="start_words",
+         notes="the five title menu words: START, CREDITS, INSTRUCTIONS, OPTIONS, EXIT (grow to 240x60)"),
     dict(file="StartScreen.jpg", size=(1280, 720), frames_u=1, frames_v=1, drawn=(1285, 725), family="start_screen",
-         notes="title picture; the menu words sit on its left at x -490, y -60 to -270"),
+         notes="title picture; the menu words sit on its left at x -490, y -60 to -300"),
     # ---- level select -------------------------------------------------------------------
     dict(file="worldmapBG.jpg", size=(1280, 720), frames_u=1, frames_v=1, drawn=(1281, 721), family="world_map",
          notes="world map; mission icons at (-240, 100), (120, -10), (380, 70), back arrow at (-540, 300)"),
