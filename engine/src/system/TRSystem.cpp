@@ -3,8 +3,8 @@
  *
  * Owns:   the window record: the SDL window that stands for the engine's one
  *         window, the window-exists flag, the design size, the title, whether
- *         the application is active, has the focus or is minimised (and how
- *         often it went to the background), the presentation (windowed or
+ *         the application is active or minimised (and how often the window
+ *         went to the background), the presentation (windowed or
  *         the desktop's full screen), the client size with the picture's
  *         letterboxed box and its two scale factors, the size to come back
  *         to from full screen, and the game's window procedure; the public
@@ -63,33 +63,18 @@ typedef struct TRSysWindowState {
   int clientWidth, clientHeight;     /* the drawable, in pixels                 */
   TRSysPictureBox picture;           /* where the design area is drawn in it    */
   int windowedWidth, windowedHeight; /* the size to come back to from full screen */
-  int minimised, focused;
+  int minimised;
   unsigned int backgroundCount; /* focus losses and minimisations       */
   int awaitingManager;          /* our full-screen request is not answered yet */
   Uint64 requestedAt;           /* when it was made (SDL ticks)         */
 } TRSysWindowState;
 
-static TRSysWindowState sWin = {nullptr,
-                                0,
-                                0,
-                                0,
-                                1.0f,
-                                1.0f,
-                                0,
-                                0,
-                                nullptr,
-                                false,
-                                "Tavrel Engine",
-                                0,
-                                0,
-                                {0, 0, 0, 0, 1.0f, 1.0f},
-                                0,
-                                0,
-                                0,
-                                0,
-                                0,
-                                0,
-                                0};
+/* clang-format off */
+static TRSysWindowState sWin = {
+    nullptr, 0, 0, 0, 1.0f, 1.0f, 0, 0, nullptr, false, "Tavrel Engine",
+    0, 0, {0, 0, 0, 0, 1.0f, 1.0f}, 0, 0, /* client, picture, windowed size */
+    0, 0, 0, 0};                          /* minimised, background, manager */
+/* clang-format on */
 
 /* The public views of the record (TRSystem.h). */
 float &gTRSysScaleX = sWin.scaleX;
@@ -297,12 +282,10 @@ int TRSysInit(TRSysInstance instance, int showCommand, int width, int height, in
   sWin.windowedHeight = openH;
   sWin.exists = 1;
   sWin.minimised = 0;
-  sWin.focused = 0;
   TRSysWatchWindow(sWin.window);
   if (sWin.fullScreen) RequestFullScreen(1);
   if (showCommand != 0) SDL_ShowWindow(sWin.window);
   if (sWin.fullScreen) WaitForClientSize(1);
-  TRSysWatchWindow(sWin.window);
   UpdatePresentation();
   DispatchMessage(TR_MSG_CREATE, 0);
 
@@ -375,12 +358,8 @@ static int HandleWindowEvent(const SDL_WindowEvent *event) {
       if (sWin.exists) DispatchMessage(TR_MSG_DESTROY, 0);
       return 0;
     case SDL_WINDOWEVENT_MOVED: DispatchMessage(TR_MSG_MOVE, 0); return 0;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-      sWin.focused = 1;
-      DispatchMessage(TR_MSG_ACTIVATE, 1);
-      return 0;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: DispatchMessage(TR_MSG_ACTIVATE, 1); return 0;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      sWin.focused = 0;
       sWin.backgroundCount += 1;
       DispatchMessage(TR_MSG_ACTIVATE, 0);
       return 0;
