@@ -1,5 +1,5 @@
 // The frame clock on the real counter: the cap's wait (asleep but for its
-// last moment: the thread's processor time over a second of empty frames,
+// last moments: the thread's processor time over a second of light frames,
 // and every frame still at its time), no upper clamp, the rate-0 case, and
 // TRGetTime; then the deterministic stepping tests use.
 // A busy machine may take the processor away in the middle of a measured
@@ -69,11 +69,12 @@ TEST(FrameClock, TheCapsWaitSleepsAndStillEndsEachFrameOnTime) {
   TRFrameRateControllerSetFixedStep(0);
   TRFrameRateControllerInit(60);
   /* A second of frames with a millisecond of work each: a wait that spun
-     would take the whole second of processor time. No frame ends early; how
+     would take the whole second of processor time (the part it does spin,
+     1 to 4 ms of each frame, takes at most a third). No frame ends early; how
      late one ends is the scheduler's to say on a busy machine, so the best
      of a few attempts counts, by its middle frame. */
   double leastShare = 1e9, bestMiddle = 1e9;
-  for (int attempt = 0; attempt < 5 && (leastShare > 0.3 || bestMiddle > 1.0 / 60.0 + 0.002);
+  for (int attempt = 0; attempt < 5 && (leastShare > 0.5 || bestMiddle > 1.0 / 60.0 + 0.002);
        ++attempt) {
     const double cpuBefore = ThreadSeconds(), wallBefore = TRGetTime(nullptr);
     std::vector<double> took;
@@ -89,7 +90,7 @@ TEST(FrameClock, TheCapsWaitSleepsAndStillEndsEachFrameOnTime) {
     std::nth_element(took.begin(), took.begin() + 30, took.end());
     bestMiddle = std::min(bestMiddle, took[30]);
   }
-  EXPECT_LT(leastShare, 0.3) << "the wait kept the processor busy";
+  EXPECT_LT(leastShare, 0.5) << "the wait kept the processor busy";
   EXPECT_LT(bestMiddle, 1.0 / 60.0 + 0.002) << "the frames end late";
 }
 
