@@ -4,7 +4,8 @@
  * the in-place restart (nothing left behind, the music from its start),
  * objective cells beyond a mission's sites (floor), mission 3 seen at its
  * start (a restart a second, the picture between),
- * the player's point-blank shot beside a wall,
+ * the player's point-blank shot beside a wall, the player's shot cutting
+ * across a wall's corner (ended there; a piercing one passes),
  * E at a site only while the player can act, a draw that changes nothing,
  * the player's clocks from mission to mission, the music when a mission is
  * left through the state loop, and the safety of every step on a refused
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <limits.h>
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string>
@@ -677,6 +679,84 @@ TEST(MissionFrame, APointBlankShotKillsTheGuardBeforeTheWallStopsIt) {
     }
     EXPECT_EQ(guard.state, ENEMY_DEAD);
     EXPECT_FALSE(m->player.shot.active);
+    TestReleaseAllKeys();
+    MissionFree();
+    MissionUnload(1);
+  }
+  TestSetCursor(900, 360);
+  FreeGameCursor();
+}
+
+/* Mission 1 in an open room with a single wall cell (column 7, row 5: x 350
+   to 400, y 250 to 300) and one guard, the target. The player's shot moves
+   16.7 units a frame; fired at 45 degrees from where the player is put, its
+   third move starts 3 units beside the cell and 8 short of the corner, so it
+   cuts across the corner: in through one face, out through the other, with
+   neither end in the wall. The guard stands on its line beyond the corner,
+   clear of the way before it. A normal shot ends where it enters the cell;
+   a piercing one passes it and kills the guard. */
+const char CORNER_ROOM[] =
+    "16 11\n"
+    "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n"
+    "1 0 0 0 0 0 0 0 0 0 0 0 0 0 8 1\n"
+    "1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1\n"
+    "1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1\n"
+    "1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1\n"
+    "1 0 0 0 0 0 0 1 0 0 0 0 0 0 0 1\n" /* row 5 */
+    "1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1\n"
+    "1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1\n"
+    "1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1\n"
+    "1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 1\n"
+    "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n";
+const char CORNER_GUARD_DATA[] = "125 475  175 475\n";
+
+TEST(MissionFrame, APlayersShotEndsAtTheWallCornerItCutsAcross) {
+  Start();
+  const float s = 1000.0f / 60.0f * sqrtf(0.5f); /* the shot's step on each axis */
+  const struct {
+    const char *what;
+    float dx, dy;
+    int mode;
+    bool guardDies;
+  } cases[] = {
+      {"up and right, across the top-left corner", 1, 1, SHOT_NORMAL, false},
+      {"up and left, across the top-right corner", -1, 1, SHOT_NORMAL, false},
+      {"down and right, across the bottom-left corner", 1, -1, SHOT_NORMAL, false},
+      {"down and left, across the bottom-right corner", -1, -1, SHOT_NORMAL, false},
+      {"a piercing shot up and right passes the corner", 1, 1, SHOT_PIERCING, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    RunFolder folder(CORNER_ROOM);
+    WriteFile(folder.root + "/Vexlor/resources/dump/EnemyCounterData.txt", ONE_GUARD_COUNTER);
+    WriteFile(folder.root + "/Vexlor/resources/dump/EnemyData.txt", CORNER_GUARD_DATA);
+    MissionLoad(1);
+    MissionInit(1);
+    Mission *m = &gMissions[0];
+    ASSERT_EQ(m->enemyCount, 1);
+    Enemy &guard = m->enemies[0];
+    const float kx = 375 - 25 * c.dx, ky = 275 + 25 * c.dy; /* the corner */
+    const float sx = kx - 3 * c.dx, sy = ky - 8 * c.dy;     /* where the third move starts */
+    m->player.object.x = sx - 2 * s * c.dx;
+    m->player.object.y = sy - 2 * s * c.dy;
+    m->player.shot.mode = c.mode;
+    TestSetCursor(640 + (int)(300 * c.dx), 360 - (int)(300 * c.dy));
+    TestSetKey(TR_KEY_RBUTTON, true); /* aiming: the player stands */
+    int spentIn = 0;
+    for (int frame = 1; frame <= 14; ++frame) {
+      guard.object.x = sx + 6 * s * c.dx;
+      guard.object.y = sy + 6 * s * c.dy;
+      TestSetKey(TR_KEY_LBUTTON, frame == 3);
+      Frame(1);
+      if (frame == 3) {
+        EXPECT_EQ(m->player.ammo, 7) << "fired";
+      }
+      if (frame > 3 && !spentIn && !m->player.shot.active) spentIn = frame;
+    }
+    EXPECT_EQ(guard.state == ENEMY_DEAD, c.guardDies);
+    if (!c.guardDies) {
+      EXPECT_EQ(spentIn, 5) << "fired in frame 3, the wall takes it in its third move";
+    }
     TestReleaseAllKeys();
     MissionFree();
     MissionUnload(1);

@@ -49,7 +49,8 @@ void EnemyReturn(Enemy *enemy);
 void TurnTowardTile(Enemy *enemy, const Tile *tile);
 
 /* Moves the guard's shot by its step (MoveShot: the way it went this frame
-   is kept for the hit test) and rebuilds its transform. */
+   is kept for the hit test), ends the move at the first wall that way
+   enters (StopShotAtWall) and rebuilds its transform. */
 void UpdateEnemyBullet(Enemy *enemy);
 
 /* ---- the chase of a fallen player ----------------------------------------- */

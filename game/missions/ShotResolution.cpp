@@ -88,10 +88,11 @@ void ResolvePlayerShot(Mission *mission) {
   }
   if (!shot->active) return;
 
-  /* A cell outside the map counts as no building here: the map test that
-     follows parks a shot that left the map. */
+  /* A wall ended the move (the shot stands just short of it); a cell
+     outside the map counts as no building here: the map test that follows
+     parks a shot that left the map. */
   const Tile *cell = TileAt(&mission->map, CellOf(x), CellOf(y));
-  if (explosive && cell != nullptr && cell->type == TILE_BUILDING) {
+  if (explosive && (shot->wallMet || (cell != nullptr && cell->type == TILE_BUILDING))) {
     DetonateShotBlast(mission, x, y);
     ParkShot(shot);
   }

@@ -14,7 +14,7 @@
  * before it is checked against the map. A shot of any mode that touches a
  * living guard on its way through the frame kills that guard (with the
  * death sound) and is spent; an explosive shot also blows up there, and
- * blows up on the first building it enters. A blast kills every
+ * blows up just short of the first building it enters. A blast kills every
  * guard in the square around it, silently, whatever the guard was doing.
  ******************************************************************************/
 #ifndef VEXLOR_SHOT_RESOLUTION_H
@@ -53,7 +53,8 @@ void DetonateShotBlast(Mission *mission, float x, float y);
    way it went this frame (from where its move began to where it ended) is
    killed with the death sound (an explosive shot also blows up where the
    shot is) and the shot is spent, so no later guard is hit; otherwise an
-   explosive shot in a building cell blows up there and is spent. Called by
+   explosive shot whose move a wall ended blows up where it stands, just
+   short of the wall (or, in a building cell, there), and is spent. Called by
    the mission update after the guards and before UpdateShotAgainstMap, so
    a guard at point-blank range beside a wall is hit before the wall stops
    the shot. */

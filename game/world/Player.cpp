@@ -3,7 +3,8 @@
  * camera
  *
  * Owns:   gFootstepSound, gShotSound, gReloadSound.
- * Needs:  Player.h, MapCollision (the square, the aiming line), Audio
+ * Needs:  Player.h, MapCollision (the square, the aiming line, the shot's
+ *         wall), Audio
  *         (sounds), GameClock (the capped frame time), GameObject (the
  *         rotation from a facing, drawing), ScreenSize (the screen centre),
  *         TREngine (input, camera, time, TRMtx33), ResourcePaths.
@@ -253,11 +254,14 @@ static void AimAndFire(Player *player, AimLine *aimLine, float dt) {
 }
 
 /* The shot in flight moves by its step (MoveShot keeps the way it went,
-   which the hit test on the guards takes whole); its transform follows. */
+   which the hit test on the guards takes whole) and stops at the first wall
+   that way enters (StopShotAtWall); its transform follows. */
 static void FlyShot(Player *player) {
   Bullet *shot = &player->shot;
   if (!shot->active) return;
   MoveShot(shot);
+  const TileMap map = PlayerMap(player);
+  StopShotAtWall(shot, &map);
   TRMtx33 scale;
   TRMtx33Scale(&scale, SHOT_SIZE, SHOT_SIZE);
   TRMtx33Concat(&shot->object.transform, &scale, &shot->rotation);
