@@ -5,7 +5,8 @@
  * objective cells beyond a mission's sites (floor), mission 3 seen at its
  * start (a restart a second, the picture between),
  * the player's point-blank shot beside a wall, the player's shot cutting
- * across a wall's corner (ended there; a piercing one passes),
+ * across a wall's corner (ended there; a piercing one passes), an
+ * explosive shot's blast shielded by a wall,
  * E at a site only while the player can act, a draw that changes nothing,
  * the player's clocks from mission to mission, the music when a mission is
  * left through the state loop, and the safety of every step on a refused
@@ -762,6 +763,80 @@ TEST(MissionFrame, APlayersShotEndsAtTheWallCornerItCutsAcross) {
     MissionUnload(1);
   }
   TestSetCursor(900, 360);
+  FreeGameCursor();
+}
+
+/* Mission 1 with a wall across the room (column 8: x 400 to 450) and three
+   guards, put where they stand every frame: one on the line of fire 89
+   units beyond the wall, one on the near side off the line, and the target
+   beyond the wall, off the line. The player fires right along y 225 at the
+   wall. A normal shot ends at it; a piercing one passes it and kills the
+   guard on the line; an explosive one blows up just short of it, and its
+   blast, whose square holds all three, reaches only the guard no building
+   stands between. */
+const char WALL_ROOM[] =
+    "14 9\n"
+    "1 1 1 1 1 1 1 1 1 1 1 1 1 1\n"
+    "1 0 0 0 0 0 0 0 1 0 0 0 8 1\n"
+    "1 0 0 0 0 0 0 0 1 0 0 0 0 1\n"
+    "1 0 0 0 0 0 0 0 1 0 0 0 0 1\n"
+    "1 0 0 0 0 0 0 0 1 0 0 0 0 1\n"
+    "1 0 0 0 0 0 0 0 1 0 0 0 0 1\n"
+    "1 0 0 0 0 0 0 0 1 0 0 0 0 1\n"
+    "1 2 0 0 0 0 0 0 1 0 0 0 0 1\n"
+    "1 1 1 1 1 1 1 1 1 1 1 1 1 1\n";
+const char THREE_GUARDS_COUNTER[] = "3\n2\n2\n2\n";
+const char THREE_GUARDS_DATA[] = "539 225  539 235\n300 320  300 330\n480 120  480 130\n";
+
+TEST(MissionFrame, AnExplosiveShotsBlastReachesOnlyWhatNoWallHides) {
+  Start();
+  const float spots[3][2] = {{539, 225}, {300, 320}, {480, 120}};
+  const struct {
+    const char *what;
+    int mode;
+    bool dead[3];
+  } cases[] = {
+      {"a normal shot", SHOT_NORMAL, {false, false, false}},
+      {"a piercing shot", SHOT_PIERCING, {true, false, false}},
+      {"an explosive shot", SHOT_EXPLOSIVE, {false, true, false}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    RunFolder folder(WALL_ROOM);
+    WriteFile(folder.root + "/Vexlor/resources/dump/EnemyCounterData.txt", THREE_GUARDS_COUNTER);
+    WriteFile(folder.root + "/Vexlor/resources/dump/EnemyData.txt", THREE_GUARDS_DATA);
+    MissionLoad(1);
+    MissionInit(1);
+    Mission *m = &gMissions[0];
+    ASSERT_EQ(m->enemyCount, 3);
+    m->player.object.x = 175;
+    m->player.object.y = 225;
+    m->player.shot.mode = c.mode;
+    TestSetCursor(900, 360); /* straight right */
+    TestSetKey(TR_KEY_RBUTTON, true);
+    bool blew = false;
+    for (int frame = 1; frame <= 40; ++frame) {
+      for (int i = 0; i < 3; ++i) {
+        m->enemies[i].object.x = spots[i][0];
+        m->enemies[i].object.y = spots[i][1];
+      }
+      TestSetKey(TR_KEY_LBUTTON, frame == 3);
+      Frame(1);
+      if (!blew && m->explosionActive) {
+        blew = true;
+        EXPECT_GE(gExplosionEffect.x, 396.0f) << "just short of the wall";
+        EXPECT_LT(gExplosionEffect.x, 400.0f) << "just short of the wall";
+        EXPECT_FLOAT_EQ(gExplosionEffect.y, 225.0f);
+      }
+    }
+    EXPECT_EQ(blew, c.mode == SHOT_EXPLOSIVE);
+    EXPECT_FALSE(m->player.shot.active);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(m->enemies[i].state == ENEMY_DEAD, c.dead[i]) << "guard " << i;
+    TestReleaseAllKeys();
+    MissionFree();
+    MissionUnload(1);
+  }
   FreeGameCursor();
 }
 
