@@ -4,7 +4,8 @@
  * Covers: a two-point patrol (exact axis-aligned legs, turning at both ends
  *         for ever); a sprinting player heard from behind and chased; a guard
  *         that loses the player chasing, searching, walking home and
- *         patrolling; two guards alerted in one frame sharing the counter;
+ *         patrolling; a chasing guard's re-plan deadline standing still
+ *         while paused; two guards alerted in one frame sharing the counter;
  *         shots on their cooldowns costing 15 health, down to a fallen player
  *         the guard gives up on; shots at point-blank range beside a wall
  *         that hit; a shot cutting across a wall's corner ended there; a stun of 2.5 s that resumes the state; the
@@ -12,7 +13,8 @@
  *         cleared when a fallen player ends an alert; a player standing on
  *         the guard.
  * Needs:  EnemyBehaviour, Vision, PathSearch, Enemy, GridFixture, the
- *         engine's fixed frame step (1/60 s, GameFrameTime), GoogleTest.
+ *         engine's fixed frame step (1/60 s, GameFrameTime), the game clock
+ *         (stepped each frame as the mission frame steps it), GoogleTest.
  *         No window.
  ******************************************************************************/
 #include <gtest/gtest.h>
@@ -25,6 +27,7 @@
 #include "enemies/EnemyBehaviour.h"
 #include "enemies/PathSearch.h"
 #include "enemies/Vision.h"
+#include "shell/GameClock.h"
 
 namespace {
 
@@ -110,10 +113,19 @@ class GuardsTest : public ::testing::Test {
 
   Enemy &Guard(int i) { return guardArray[i]; }
 
-  /* One frame of the mission's guard loop, then the frame clock. */
+  /* One frame of the mission's guard loop, then the frame clock; game time
+     steps first, as the mission frame steps it. */
   void Frame() {
+    StepGameClock(false);
     for (int i = 0; i < count; ++i) UpdateEnemy(&guardArray[i]);
     SettleSharedAlert(&alert, guardArray, count);
+    TRFrameRateControllerEnd();
+  }
+
+  /* A frame of a paused mission: the frame clock runs on, game time and the
+     guards stand. */
+  void PausedFrame() {
+    StepGameClock(true);
     TRFrameRateControllerEnd();
   }
 
@@ -266,6 +278,37 @@ TEST_F(GuardsTest, TwoGuardsAlertedInOneFrameShareTheCounter) {
     }
     EXPECT_EQ(leave, c.leaveFrames);
   }
+}
+
+/* A chasing guard walks toward a player in the open far beyond its sight,
+   planning its way anew every 2 s. Played twice, straight through and with
+   600 frames paused (the frame clock running on, the guards standing, as a
+   paused mission leaves them) after its 60th frame: its plans come at the
+   same frames of play. */
+TEST_F(GuardsTest, AChasingGuardsReplanDeadlineStandsStillWhilePaused) {
+  auto plans = [&](int pausedFrames) {
+    FreeEnemies(&guardArray, &count);
+    AddGuards({{125, 125, 175, 125}});
+    Enemy &g = Guard(0);
+    MovePlayer(1125, 125); /* 1000 units along the bottom of the room */
+    EnterEnemyState(&g, ENEMY_CHASE);
+    std::vector<int> planned;
+    double deadline = alert.replanTime;
+    for (int f = 1; f <= 250 && g.state == ENEMY_CHASE; ++f) {
+      Frame();
+      if (alert.replanTime != deadline) planned.push_back(f);
+      deadline = alert.replanTime;
+      if (f == 60)
+        for (int i = 0; i < pausedFrames; ++i) PausedFrame();
+    }
+    EXPECT_FALSE(g.bullet.active) << "the player stayed out of its sight";
+    return planned;
+  };
+  const std::vector<int> straight = plans(0);
+  /* planned at once; then, 2 s on, the deadline is past at the end of the
+     frame after it, and the next frame plans */
+  EXPECT_EQ(straight, (std::vector<int>{1, 123, 245}));
+  EXPECT_EQ(plans(600), straight);
 }
 
 /* ---- shots ----------------------------------------------------------------------- */

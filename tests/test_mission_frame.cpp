@@ -6,7 +6,9 @@
  * start (a restart a second, the picture between),
  * the player's point-blank shot beside a wall, the player's shot cutting
  * across a wall's corner (ended there; a piercing one passes), an
- * explosive shot's blast shielded by a wall,
+ * explosive shot's blast shielded by a wall, a pause that stands every
+ * clock of a mission still (reload, regeneration, walk, explosion, the way
+ * back after a fall, mission 2's countdown),
  * E at a site only while the player can act, a draw that changes nothing,
  * the player's clocks from mission to mission, the music when a mission is
  * left through the state loop, and the safety of every step on a refused
@@ -837,6 +839,107 @@ TEST(MissionFrame, AnExplosiveShotsBlastReachesOnlyWhatNoWallHides) {
     MissionFree();
     MissionUnload(1);
   }
+  FreeGameCursor();
+}
+
+/* A pause stands every clock of a mission still. Each run below is played
+   twice with the same keys at the same frames of play: straight through,
+   and with 600 frames paused after its 70th. Frame of play for frame of
+   play, both runs must show the same: the reload and the regeneration, the
+   walk's pictures, the explosion's burst, the fallen player's way back and
+   mission 2's countdown go on from where the pause found them. */
+struct PausedRun {
+  const char *what;
+  int mission;
+  const char *map1, *map2;
+  void (*setUp)(Mission *m);
+  void (*keys)(int frame); /* before each frame of play */
+  int frames;
+};
+
+/* What the timed parts of the mission show after a frame of play. */
+std::string TimedState(const Mission *m) {
+  const Player &p = m->player;
+  char text[400];
+  snprintf(text, sizeof text,
+           "player (%.4f, %.4f) picture %.2f alpha %.4f health %d ammo %d reloading %d | "
+           "burst %d %.6f picture %.4f | bars %.4f phase %d | escape %.6f",
+           p.object.x, p.object.y, p.object.texOffsetU, p.object.transparency, p.health, p.ammo,
+           p.shotCooldown, m->explosionActive, m->explosionTime, gExplosionEffect.texOffsetU,
+           gEndBarOffset, gEndPhase, m->escapeTimer);
+  return text;
+}
+
+std::vector<std::string> PlayWithPause(const PausedRun &run, int pausedFrames) {
+  std::vector<std::string> seen;
+  RunFolder folder(run.map1, run.map2);
+  MissionLoad(run.mission);
+  MissionInit(run.mission);
+  Mission *m = &gMissions[run.mission - 1];
+  m->fade.transparency = 0.0f; /* the opening fade (which runs on while paused) done */
+  m->fadeInDone = 1;
+  m->player.clocks = PlayerClocks{};
+  gExplosionEffect.texOffsetU = 0.0f;
+  gNextExplosionFrameTime = 0.0;
+  run.setUp(m);
+  for (int frame = 1; frame <= run.frames; ++frame) {
+    run.keys(frame);
+    Frame(run.mission);
+    seen.push_back(TimedState(m));
+    if (frame == 70 && pausedFrames > 0) {
+      gGamePaused = 1;
+      for (int i = 0; i < pausedFrames; ++i) Frame(run.mission);
+      gGamePaused = 0;
+    }
+  }
+  TestReleaseAllKeys();
+  MissionFree();
+  MissionUnload(run.mission);
+  return seen;
+}
+
+TEST(MissionFrame, APauseStandsEveryClockStill) {
+  Start();
+  const PausedRun runs[] = {
+      {"walking, an explosive shot at the wall, its reload and burst, the regeneration", 1,
+       WALL_ROOM, nullptr,
+       [](Mission *m) {
+         m->player.object.x = 175;
+         m->player.object.y = 225;
+         m->player.shot.mode = SHOT_EXPLOSIVE;
+         m->player.health = 40;
+       },
+       [](int f) {
+         TestSetCursor(900, 360);
+         TestSetKey('D', f <= 10);
+         TestSetKey(TR_KEY_RBUTTON, f >= 11 && f < 20);
+         TestSetKey(TR_KEY_LBUTTON, f == 13);
+         TestSetKey('W', f >= 21);
+       },
+       480},
+      {"carried back after a fall", 1, CORRIDOR, nullptr,
+       [](Mission *m) {
+         m->player.object.x = 400;
+         m->player.health = 0;
+       },
+       [](int) {}, 400},
+      {"mission 2's countdown", 2, nullptr, CORRIDOR_SITES,
+       [](Mission *m) { m->objectiveCount = MISSION_SITE_COUNT; }, [](int) {}, 200},
+  };
+  for (const PausedRun &run : runs) {
+    SCOPED_TRACE(run.what);
+    const std::vector<std::string> straight = PlayWithPause(run, 0);
+    const std::vector<std::string> paused = PlayWithPause(run, 600);
+    ASSERT_EQ(paused.size(), straight.size());
+    for (size_t f = 0; f < straight.size(); ++f) {
+      if (paused[f] != straight[f]) {
+        ADD_FAILURE() << "frame of play " << f + 1 << ": after the pause " << paused[f]
+                      << "\n straight through " << straight[f];
+        break;
+      }
+    }
+  }
+  TestSetCursor(900, 360);
   FreeGameCursor();
 }
 

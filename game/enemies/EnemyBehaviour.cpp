@@ -10,7 +10,7 @@
  *         sight line, moving boxes), PathSearch, MapCollision (a shot's
  *         way ended at a wall), Player, GameObject (the
  *         transform from a facing, drawing), Audio (the gunshot), GameClock
- *         (dt), TREngine (TRGetTime).
+ *         (dt, game time for the re-plan deadline).
  * Sections: small vector helpers, per-frame update, the states, the walk
  *           home, helpers, the chase of a fallen player, the shared alert,
  *           drawing.
@@ -301,7 +301,7 @@ static void PlanChasePath(Enemy *enemy) {
   FindPath(enemy->map, enemy->lastSeenCol, enemy->lastSeenRow, column, row, &enemy->path);
   if (enemy->path.count > 1) enemy->pathCursor = 1;
   enemy->pathPlanned = true;
-  enemy->alert->replanTime = TRGetTime(nullptr) + ENEMY_REPLAN_INTERVAL;
+  enemy->alert->replanTime = GameTime() + ENEMY_REPLAN_INTERVAL;
 }
 
 /* Shoots a player in view on the cooldown; otherwise follows a path to where
@@ -358,7 +358,7 @@ void EnemyChase(Enemy *enemy) {
     EnterEnemyState(enemy, ENEMY_SEARCH);
     return;
   }
-  if (TRGetTime(nullptr) > enemy->alert->replanTime) enemy->pathPlanned = false;
+  if (GameTimePassed(enemy->alert->replanTime)) enemy->pathPlanned = false;
 }
 
 /* ---- the walk home -------------------------------------------------------- */

@@ -7,7 +7,7 @@
  *         a player who fell later in the frame, the shared alert's reset and
  *         end, and drawing a guard.
  * Needs:  Enemy (EnterEnemyState, GuardAlert), Vision, PathSearch, Player,
- *         GameObject, Audio, GameClock, TREngine (time).
+ *         GameObject, Audio, GameClock (the frame time, game time).
  * Sections: constants, per-frame update, helpers, the chase of a fallen
  *           player, the shared alert, drawing.
  ******************************************************************************/

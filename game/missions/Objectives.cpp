@@ -5,7 +5,7 @@
  * Owns:   nothing of its own: it works on the Mission record it is handed.
  * Needs:  GameObject (LoadArchetype, FreeArchetype, SetUpGameObject,
  *         BuildObjectTransformAt, DrawGameObject), TileMap (TileAt), Audio
- *         (PlayEffect), GameClock (GameFrameTime), TREngine
+ *         (PlayEffect), GameClock (GameFrameTime, GameStepTime), TREngine
  *         (TRGfxCreateFont, TRGfxDestroyFont, TRGfxPrint, TRInput, render
  *         state).
  * Sections: load and release (with the objective cells kept), objective
@@ -160,7 +160,7 @@ static bool EscapeRuns(const Mission *mission) {
 /* The countdown and the blast. Called by mission 2's end-of-frame steps. */
 bool UpdateEscapePhase(Mission *mission, Sound *blastSound) {
   if (!EscapeRuns(mission)) return false;
-  const double dt = GameFrameTime();
+  const double dt = GameStepTime(); /* 0 while paused: the bombs wait too */
   Player &player = mission->player;
 
   /* Thirty seconds of frame times added up leave a remainder of the order

@@ -93,12 +93,13 @@ void DrawObjectiveSites(const Mission *mission);
 
 /* ---- escape (mission 2) --------------------------------------------------- */
 
-/* Once the three bombs are planted: counts the escape time down (not once
-   won), keeps the player detected and writes "Escape!  -  <seconds left>"
+/* Once the three bombs are planted: counts the escape time down by the
+   game's step of the frame (GameStepTime: not while paused) and not once
+   won, keeps the player detected and writes "Escape!  -  <seconds left>"
    into the mission's text. At 0 the bombs go off: the camera shakes, the
    player freezes, blastSound plays once (it is the mission frame's
    "explosionBullet.ogg", played on the effect channel) and the screen fades
-   to black; on the frame the fade is full the timer and count are reset and
+   to black (by the game's step too); on the frame the fade is full the timer and count are reset and
    true is returned: the caller then restarts the mission in place. Returns
    false otherwise. Called by the mission's end-of-frame steps after the
    explosion effect, also while paused. */
