@@ -388,8 +388,8 @@ TEST(MissionFrame, EAtASiteCountsOnlyWhileThePlayerCanAct) {
   MissionLoad(2);
   MissionInit(2);
   Mission *m = &gMissions[1];
-  /* (200, 75) is in reach of the sites at the corners (200, 100) and
-     (250, 100), not of the one at (300, 100). */
+  /* (200, 75) is in reach of the sites on the cells' centres (225, 125)
+     and (275, 125), not of the one at (325, 125). */
   auto pressUseAt200 = [&](const char *when) {
     m->player.object.x = 200.0f;
     m->player.object.y = 75.0f;
@@ -563,8 +563,8 @@ TEST(MissionFrame, ObjectiveCellsBeyondTheSitesAreFloor) {
       EXPECT_EQ(TileAt(&m->map, c, 3)->type, kept ? TILE_OBJECTIVE : TILE_FLOOR) << "column " << c;
     if (kept) {
       for (int i = 0; i < 3; ++i) {
-        EXPECT_FLOAT_EQ(m->sites[i].x, 100.0f + 50.0f * i) << "site " << i;
-        EXPECT_FLOAT_EQ(m->sites[i].y, 150.0f) << "site " << i;
+        EXPECT_FLOAT_EQ(m->sites[i].x, 125.0f + 50.0f * i) << "site " << i;
+        EXPECT_FLOAT_EQ(m->sites[i].y, 175.0f) << "site " << i;
       }
     }
     TestSetKey('D', true);

@@ -76,8 +76,8 @@ bool LoadObjectiveSites(Mission *mission, const TileMap *map) {
     if (tile == nullptr) break;
     if (tile->type != TILE_OBJECTIVE) continue;
     GameObject &site = mission->sites[placed++];
-    site.x = TILE_SIZE * static_cast<float>(tile->column);
-    site.y = TILE_SIZE * static_cast<float>(tile->row);
+    site.x = tile->centreX;
+    site.y = tile->centreY;
     site.scaleX = SITE_SIZE;
     site.scaleY = SITE_SIZE;
     site.texOffsetU = 0.0f;
