@@ -1,7 +1,8 @@
 /*******************************************************************************
  * test_end_sequences.cpp - the exit marker and the win test, the alert
  * overlay's pulse, the use prompt, and the death and win sequences with their
- * letterbox bars, on the screen where the screen is the result.
+ * letterbox bars (each frame shown as it stood before its step), on the
+ * screen where the screen is the result.
  *
  * The frame clock steps a fixed 1/60 s. Pictures are replaced by fixtures
  * after loading, so a pixel tells which picture shows there.
@@ -94,7 +95,8 @@ TEST_F(EndSequencesTest, ExitMarkerStandsOnTheLastExitCell) {
   PutCameraOn(far);
   BeginFrameOnCamera();
   unsigned char won = 0;
-  DrawExitMarker(&far, &won);
+  CheckExitReached(&far, &won);
+  DrawExitMarker();
   EXPECT_TRUE(PixelIs(640, 360, MARKER));
   EXPECT_TRUE(PixelIs(640 - 24, 360 - 24, MARKER));
   EXPECT_TRUE(PixelIs(640 + 24, 360 + 24, MARKER));
@@ -137,9 +139,7 @@ TEST_F(EndSequencesTest, WinNeedsTheObjectiveALivingPlayerAndTheExit) {
     player.objectiveDone = c.objectiveDone;
     player.health = c.health;
     unsigned char won = 0;
-    BeginFrameOnCamera();
-    DrawExitMarker(&player, &won);
-    TestEndFrame();
+    CheckExitReached(&player, &won);
     EXPECT_EQ(won != 0, c.wins);
   }
 }
@@ -158,8 +158,8 @@ TEST_F(EndSequencesTest, FallenPlayerCarriedPastTheExitDoesNotWin) {
   unsigned char won = 0;
   bool passed = false;
   for (int frame = 0; frame < 1000 && player.health <= 0; ++frame) {
-    DrawExitMarker(&player, &won); /* logic only: no frame is shown */
-    DrawDeathSequence(&player);
+    CheckExitReached(&player, &won);
+    UpdateDeathSequence(&player);
     if (std::fabs(player.object.x - 175.0f) < 20.0f) passed = true;
   }
   EXPECT_TRUE(passed) << "the carry went past the exit";
@@ -247,8 +247,11 @@ TEST_F(EndSequencesTest, UsePromptShowsAboveThePlayerWhenAsked) {
   for (bool asked : {true, false}) {
     SCOPED_TRACE(asked ? "asked" : "not asked");
     player.showUsePrompt = asked;
+    PlaceUsePrompt(&player);
+    EXPECT_EQ(player.showUsePrompt, 0) << "the request holds for one frame";
+    EXPECT_EQ(gUsePromptShows, asked);
     BeginFrameOnCamera();
-    DrawUsePrompt(&player);
+    DrawUsePrompt();
     /* 35 x 35 centred 25 above the player, at 0.7 over black. */
     const Rgb seen = asked ? Rgb{179, 90, 0} : BACKGROUND;
     EXPECT_TRUE(PixelIs(640, 360 - 25, seen, 3));
@@ -280,8 +283,11 @@ TEST_F(EndSequencesTest, DeathSequenceCarriesThePlayerHomeAndRevivesHim) {
     /* A frame is shown (and read back) when the bars are first fully in;
        the other frames run the sequence's logic only. */
     const bool look = phase == END_PHASE_CARRY && !sawBarsIn;
-    if (look) BeginFrameOnCamera();
-    DrawDeathSequence(&player);
+    UpdateDeathSequence(&player);
+    if (look) {
+      BeginFrameOnCamera();
+      DrawDeathSequence();
+    }
 
     /* Phases only go forward until the revival. */
     if (player.health <= 0) {
@@ -333,11 +339,37 @@ TEST_F(EndSequencesTest, DeathSequenceCarriesThePlayerHomeAndRevivesHim) {
 
   /* The bars are out of the screen again. */
   PutCameraOn(player);
+  PlaceLetterboxBars(&player);
   BeginFrameOnCamera();
-  DrawLetterboxBars(&player);
+  DrawLetterboxBars();
   EXPECT_TRUE(PixelIs(640, 0, BACKGROUND));
   EXPECT_TRUE(PixelIs(640, 719, BACKGROUND));
   TestEndFrame();
+}
+
+/* The steps take the frame's picture before they move on: what a frame
+   shows of a sequence is where it stood as the frame began. */
+TEST_F(EndSequencesTest, EachFrameShowsTheSequenceAsItStoodBeforeItsStep) {
+  Player player = MakePlayer(300.0f, -200.0f);
+  player.spawnX = 75.0f;
+  player.spawnY = 75.0f;
+  player.health = 0;
+  gEndBarOffset = -50.0f;
+  UpdateDeathSequence(&player);
+  EXPECT_LT(gEndBarOffset, -50.0f) << "the bars moved on";
+  EXPECT_FLOAT_EQ(gEndBarTop.m[1][2], -200.0f + END_BAR_DISTANCE - 50.0f);
+  EXPECT_FLOAT_EQ(gEndBarBottom.m[1][2], -200.0f - END_BAR_DISTANCE + 50.0f);
+  EXPECT_FLOAT_EQ(gEndBarTop.m[0][2], 300.0f);
+
+  InitEndOverlays();
+  gEndBarOffset = END_BAR_OFFSET_IN;
+  gWinPicture.scaleX = 100.0f;
+  gWinPicture.transparency = 0.5f;
+  UpdateWinSequence(&player);
+  EXPECT_GT(gWinPicture.scaleX, 100.0f) << "the picture grew";
+  EXPECT_GT(gWinPicture.transparency, 0.5f);
+  EXPECT_FLOAT_EQ(gWinPictureShown.transform.m[0][0], 100.0f);
+  EXPECT_FLOAT_EQ(gWinPictureShown.transparency, 0.5f);
 }
 
 /* ---- win sequence --------------------------------------------------------- */
@@ -347,7 +379,7 @@ TEST_F(EndSequencesTest, WinPictureGrowsToFullSizeOneSecondAfterTheBars) {
   PutCameraOn(player);
   /* Frames of logic only; the last one is shown and read back. */
   auto frames = [&](int count) {
-    for (int i = 0; i < count; ++i) DrawWinSequence(&player);
+    for (int i = 0; i < count; ++i) UpdateWinSequence(&player);
   };
 
   /* Bars slide in for 100 frames (100 units at 60 a second); the picture
@@ -369,8 +401,9 @@ TEST_F(EndSequencesTest, WinPictureGrowsToFullSizeOneSecondAfterTheBars) {
   EXPECT_EQ(gWinPicture.transparency, 1.0f);
   frames(60);
   EXPECT_EQ(gEndPhase, END_PHASE_CARRY);
+  UpdateWinSequence(&player);
   BeginFrameOnCamera();
-  DrawWinSequence(&player);
+  DrawWinSequence();
   /* On the screen: the picture's own 500 x 260 at the centre, bars above
      and below. */
   EXPECT_TRUE(PixelIs(640, 360, WIN));

@@ -88,7 +88,8 @@ class GuardsTest : public ::testing::Test {
   }
 
   /* Loads guards from their routes (each a list of x y) as the mission does:
-     read, paths reserved, set up, map stored. */
+     read, paths reserved, the shared alert cleared, set up, map and alert
+     stored. */
   void AddGuards(const std::vector<std::vector<float>> &routes) {
     std::string counter = std::to_string(routes.size()), data;
     for (const auto &route : routes) {
@@ -98,9 +99,11 @@ class GuardsTest : public ::testing::Test {
     ASSERT_TRUE(LoadEnemiesFromText(&guardArray, nullptr, &count, "counter", counter.data(),
                                     counter.size(), "data", data.data(), data.size()));
     ReserveEnemyPaths(guardArray, count, map.width * map.height);
+    ResetGuardAlert(&alert);
     for (int i = 0; i < count; ++i) {
       InitEnemy(&guardArray[i], &player);
       guardArray[i].map = &map;
+      guardArray[i].alert = &alert;
     }
   }
 
@@ -109,7 +112,7 @@ class GuardsTest : public ::testing::Test {
   /* One frame of the mission's guard loop, then the frame clock. */
   void Frame() {
     for (int i = 0; i < count; ++i) UpdateEnemy(&guardArray[i]);
-    SettleSharedAlert(guardArray, count);
+    SettleSharedAlert(&alert, guardArray, count);
     TRFrameRateControllerEnd();
   }
 
@@ -129,6 +132,7 @@ class GuardsTest : public ::testing::Test {
 
   TileMap map;
   Player player;
+  GuardAlert alert = {};
   Enemy *guardArray = nullptr;
   int count = 0;
 };
@@ -151,8 +155,8 @@ TEST_F(GuardsTest, ATwoPointPatrolWalksExactLegsAndTurnsAtBothEndsForEver) {
       Frame();
       ++frame;
       if (g.patrolForward != 1) break;
-      ASSERT_EQ(g.object.stepX, fx) << "frame " << frame;
-      ASSERT_EQ(g.object.stepY, fy) << "frame " << frame;
+      ASSERT_EQ(g.facingX, fx) << "frame " << frame;
+      ASSERT_EQ(g.facingY, fy) << "frame " << frame;
       ASSERT_EQ(g.object.x, x + fx);
       ASSERT_EQ(g.object.y, y + fy);
     }
@@ -166,7 +170,7 @@ TEST_F(GuardsTest, ATwoPointPatrolWalksExactLegsAndTurnsAtBothEndsForEver) {
       Frame();
       ASSERT_EQ(g.state, ENEMY_PATROL);
       ASSERT_LT(std::fabs(fx * (g.object.y - r.ay) + fy * (g.object.x - r.ax)), 60.0f);
-      ASSERT_NEAR(std::hypot(g.object.stepX, g.object.stepY), 1.0f, 1e-5f);
+      ASSERT_NEAR(std::hypot(g.facingX, g.facingY), 1.0f, 1e-5f);
       if (g.patrolForward != forward) {
         forward = g.patrolForward;
         ++turns;
@@ -199,7 +203,7 @@ TEST_F(GuardsTest, ASprintingPlayerBehindIsHeardAndChased) {
   EXPECT_EQ(player.detected, 1);
   for (int f = 0; f < 60; ++f) Frame();
   const float dx = 175 - g.object.x, dy = 300 - g.object.y, d = std::hypot(dx, dy);
-  EXPECT_GT(g.object.stepX * dx / d + g.object.stepY * dy / d, 0.99f);
+  EXPECT_GT(g.facingX * dx / d + g.facingY * dy / d, 0.99f);
 }
 
 TEST_F(GuardsTest, AGuardThatLosesThePlayerSearchesReturnsAndPatrols) {
@@ -283,7 +287,7 @@ TEST_F(GuardsTest, ShotsComeOnTheCooldownAndCost15HealthUntilThePlayerFalls) {
     player.health = HEALTH_MAX;
     player.shaking = 0;
     MovePlayer(475, 275);
-    g.state = ENEMY_CHASE;
+    EnterEnemyState(&g, ENEMY_CHASE);
 
     std::vector<int> fired;
     std::vector<int> healths = {player.health};
@@ -305,11 +309,15 @@ TEST_F(GuardsTest, ShotsComeOnTheCooldownAndCost15HealthUntilThePlayerFalls) {
       EXPECT_GE(fired[i] - fired[i - 1], c.minGap);
       EXPECT_LE(fired[i] - fired[i - 1], c.maxGap);
     }
-    /* a fallen player: the shot is dropped and the guard goes home */
+    /* a fallen player: the shot is dropped and the guard goes home, the
+       alert over for it and its way home planned at once (the walk is due:
+       its timer past 5 s) */
     Frame();
     EXPECT_FALSE(g.bullet.active);
     EXPECT_EQ(g.state, ENEMY_RETURN);
     EXPECT_EQ(g.alertLatch, 0);
+    EXPECT_FALSE(g.pathHomeWanted);
+    EXPECT_GT(g.stateTimer, 5.0);
   }
 }
 
@@ -325,10 +333,10 @@ TEST_F(GuardsTest, AStunnedGuardStands2Point5SecondsAndResumesItsState) {
     player.health = HEALTH_MAX;
     player.hitFlash = 0;
     MovePlayer(475, 275); /* in plain view all along */
-    /* what a flashbang does */
-    g.state = ENEMY_STUNNED;
-    g.previousState = before;
-    g.stateTimer = 0;
+    /* what a flashbang does to a guard in that state */
+    EnterEnemyState(&g, before);
+    EnterEnemyState(&g, ENEMY_STUNNED);
+    ASSERT_EQ(g.previousState, before);
     const float x = g.object.x, y = g.object.y;
     int frames = 0;
     ASSERT_TRUE(RunUntil(
@@ -358,23 +366,23 @@ TEST_F(GuardsTest, TheSharedAlertClearsWhenNoAlertedGuardIsLeft) {
   Enemy &a = Guard(0);
   Enemy &b = Guard(1);
   /* b looks away, so only a notices the player */
-  b.object.stepX = -1;
+  b.facingX = -1;
   MovePlayer(475, 275);
   for (int f = 0; f < 8; ++f) Frame();
   ASSERT_EQ(a.state, ENEMY_ALERTED);
   ASSERT_EQ(b.state, ENEMY_PATROL);
-  EXPECT_EQ(gEnemyAlertCount, 8);
-  EXPECT_EQ(gEnemyAlertSeen, 1);
+  EXPECT_EQ(alert.count, 8);
+  EXPECT_EQ(alert.seen, 1);
 
-  a.state = ENEMY_DEAD; /* shot mid-alert */
+  EnterEnemyState(&a, ENEMY_DEAD); /* shot mid-alert */
   Frame();
-  EXPECT_EQ(gEnemyAlertCount, 0);
-  EXPECT_EQ(gEnemyAlertSeen, 0);
+  EXPECT_EQ(alert.count, 0);
+  EXPECT_EQ(alert.seen, 0);
 
   /* b's alert later runs its full 20 counts and, not having seen the
      player, searches */
   MovePlayer(HIDDEN_X, HIDDEN_Y);
-  b.object.stepX = 1;
+  b.facingX = 1;
   player.noiseRadius = 2000; /* heard through the walls */
   Frame();
   ASSERT_EQ(b.state, ENEMY_ALERTED);
@@ -391,12 +399,10 @@ TEST_F(GuardsTest, AStunMidAlertEndsTheAlertAndTheGuardStartsAFreshOne) {
   MovePlayer(475, 275);
   for (int f = 0; f < 12; ++f) Frame();
   ASSERT_EQ(g.state, ENEMY_ALERTED);
-  g.previousState = g.state; /* the flashbang */
-  g.state = ENEMY_STUNNED;
-  g.stateTimer = 0;
+  EnterEnemyState(&g, ENEMY_STUNNED); /* the flashbang */
   Frame();
-  EXPECT_EQ(gEnemyAlertCount, 0);
-  EXPECT_EQ(gEnemyAlertSeen, 0);
+  EXPECT_EQ(alert.count, 0);
+  EXPECT_EQ(alert.seen, 0);
   ASSERT_TRUE(RunUntil([&] { return g.state != ENEMY_STUNNED; }, 200));
   ASSERT_EQ(g.state, ENEMY_ALERTED);
   int frames = 0;
@@ -424,19 +430,19 @@ TEST_F(GuardsTest, AFallenPlayerEndsTheAlertAndTheGuardCanNoticeAgain) {
 TEST_F(GuardsTest, APlayerStandingOnTheGuardLeavesItsFacingAlone) {
   AddGuards({{275, 275, 775, 275}});
   Enemy &g = Guard(0);
-  g.state = ENEMY_CHASE;
+  EnterEnemyState(&g, ENEMY_CHASE);
   MovePlayer(g.object.x, g.object.y);
   Frame();
-  EXPECT_EQ(g.object.stepX, 1.0f);
-  EXPECT_EQ(g.object.stepY, 0.0f);
+  EXPECT_EQ(g.facingX, 1.0f);
+  EXPECT_EQ(g.facingY, 0.0f);
   ASSERT_TRUE(g.bullet.active || player.health < HEALTH_MAX);
   for (int f = 0; f < 120; ++f) {
     Frame();
-    ASSERT_TRUE(std::isfinite(g.object.stepX) && std::isfinite(g.object.stepY));
+    ASSERT_TRUE(std::isfinite(g.facingX) && std::isfinite(g.facingY));
     ASSERT_TRUE(std::isfinite(g.bullet.object.x) && std::isfinite(g.bullet.object.y));
   }
-  EXPECT_EQ(g.object.stepX, 1.0f);
-  EXPECT_EQ(g.object.stepY, 0.0f);
+  EXPECT_EQ(g.facingX, 1.0f);
+  EXPECT_EQ(g.facingY, 0.0f);
 }
 
 }  // namespace

@@ -5,14 +5,15 @@
  * Covers: the cone's strips brighten the floor ahead of the guard up to a
  *         wall and not behind it nor outside the fan; the body on top in the
  *         ordinary guard's half of the picture; no cone for a stunned or dead
- *         guard; the shot while it flies; a guard still chasing a fallen
- *         player turns home as it is drawn.
+ *         guard; the shot while it flies; drawing leaves the guard as it
+ *         was.
  * Needs:  EnemyBehaviour, Vision, Enemy, GridFixture, EngineTestSupport
  *         (window, read-back pixels; the camera at the origin, so the world
  *         point (x, y) is the window pixel (640 + x, 360 - y)), GoogleTest.
  ******************************************************************************/
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "EngineTestSupport.h"
@@ -58,6 +59,7 @@ class EnemyDrawingTest : public ::testing::Test {
     Enemy &g = guards[0];
     InitEnemy(&g, &player);
     g.map = &map;
+    g.alert = &alert;
     g.object.archetype = &body;
     g.cone.object.archetype = &cone;
     g.bullet.object.archetype = &shot;
@@ -87,6 +89,7 @@ class EnemyDrawingTest : public ::testing::Test {
   Archetype body, cone, shot;
   TileMap map;
   Player player;
+  GuardAlert alert = {};
   Enemy *guards = nullptr;
   int count = 0;
 };
@@ -137,16 +140,24 @@ TEST_F(EnemyDrawingTest, TheShotIsDrawnWhileItFlies) {
   EXPECT_TRUE(Dark(p[0]));
 }
 
-TEST_F(EnemyDrawingTest, AGuardChasingAFallenPlayerTurnsHome) {
+/* Drawing reads the guard and changes nothing of it, whatever its state,
+   also a guard chasing a fallen player (the mission's end-of-frame steps
+   send that one home). */
+TEST_F(EnemyDrawingTest, DrawingLeavesTheGuardAsItWas) {
   Enemy &g = guards[0];
-  g.state = ENEMY_CHASE;
-  g.stateTimer = 0.7;
-  DrawAndRead({});
-  EXPECT_EQ(g.state, ENEMY_CHASE); /* the player stands */
-  player.health = 0;
-  DrawAndRead({});
-  EXPECT_EQ(g.state, ENEMY_RETURN);
-  EXPECT_EQ(g.stateTimer, 0.0);
+  g.bullet.active = true;
+  for (EnemyState state : {ENEMY_PATROL, ENEMY_CHASE, ENEMY_STUNNED, ENEMY_DEAD}) {
+    for (int health : {HEALTH_MAX, 0}) {
+      SCOPED_TRACE(::testing::Message() << "state " << state << ", health " << health);
+      g.state = state;
+      g.stateTimer = 0.7;
+      player.health = health;
+      unsigned char before[sizeof(Enemy)];
+      memcpy(before, &g, sizeof g);
+      DrawAndRead({{125, 175}});
+      EXPECT_EQ(memcmp(before, &g, sizeof g), 0);
+    }
+  }
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
  *         message on standard output, a line naming the file and the guard
  *         on standard error, GS_QUIT with exit status 1, no guards kept); a
  *         counter file of "0"; a good pair of files gives routes, facings
- *         and archetypes; InitEnemy's values; FreeEnemies.
- * Needs:  Enemy, GameStates, GoogleTest, temporary files. No window.
+ *         and archetypes; InitEnemy's values and the shared alert's reset;
+ *         FreeEnemies.
+ * Needs:  Enemy, EnemyBehaviour (ResetGuardAlert), GameStates, GoogleTest,
+ *         temporary files. No window.
  ******************************************************************************/
 #include <gtest/gtest.h>
 
@@ -18,6 +20,7 @@
 #include <unistd.h>
 
 #include "enemies/Enemy.h"
+#include "enemies/EnemyBehaviour.h"
 #include "shell/GameStates.h"
 
 namespace {
@@ -165,8 +168,8 @@ TEST(EnemyFiles, GoodFilesGiveRoutesFacingsAndArchetypes) {
   EXPECT_EQ(a.bullet.object.archetype, &table[ARCH_BULLET]);
   EXPECT_EQ(a.startX, 100.0f);
   EXPECT_EQ(a.startY, 200.0f);
-  EXPECT_EQ(a.object.stepX, 1.0f);
-  EXPECT_EQ(a.object.stepY, 0.0f);
+  EXPECT_EQ(a.facingX, 1.0f);
+  EXPECT_EQ(a.facingY, 0.0f);
   const float expectX[] = {100, 400, 400}, expectY[] = {200, 200, -250};
   const PatrolNode *node = a.patrolNode;
   ASSERT_NE(node, nullptr);
@@ -187,8 +190,8 @@ TEST(EnemyFiles, GoodFilesGiveRoutesFacingsAndArchetypes) {
   const Enemy &b = r.enemies[1];
   EXPECT_EQ(b.startX, 75.5f);
   EXPECT_EQ(b.startY, 80.0f);
-  EXPECT_EQ(b.object.stepX, 0.0f);
-  EXPECT_EQ(b.object.stepY, 1.0f);
+  EXPECT_EQ(b.facingX, 0.0f);
+  EXPECT_EQ(b.facingY, 1.0f);
   EXPECT_EQ(b.path.count, 0);
   EXPECT_EQ(b.path.tiles, nullptr);
 
@@ -232,7 +235,7 @@ TEST(EnemyFiles, CoordinatesAreReadWhateverTheirLength) {
 TEST(EnemyFiles, TheFacingIsAUnitVectorHoweverFarApartTheFirstPoints) {
   struct FacingCase {
     const char *data;
-    float stepX, stepY;
+    float facingX, facingY;
   };
   const FacingCase cases[] = {
       {"0 0 1e20 0", 1.0f, 0.0f},     /* the square overflows a float    */
@@ -246,8 +249,8 @@ TEST(EnemyFiles, TheFacingIsAUnitVectorHoweverFarApartTheFirstPoints) {
     Enemy *enemies = nullptr;
     int count = 0;
     ASSERT_TRUE(LoadOneGuard("1\n2\n", c.data, &enemies, &count));
-    EXPECT_NEAR(enemies[0].object.stepX, c.stepX, 1e-6);
-    EXPECT_NEAR(enemies[0].object.stepY, c.stepY, 1e-6);
+    EXPECT_NEAR(enemies[0].facingX, c.facingX, 1e-6);
+    EXPECT_NEAR(enemies[0].facingY, c.facingY, 1e-6);
     FreeEnemies(&enemies, &count);
   }
 }
@@ -264,15 +267,13 @@ TEST(EnemyFiles, SetUpPutsTheGuardAtItsStartWithItsDefaults) {
   EXPECT_EQ(enemies[0].path.capacity, 40);
   EXPECT_EQ(enemies[0].path.count, 0);
 
-  gEnemyAlertCount = 7.0f;
-  gEnemyAlertSeen = 1;
-  gEnemyReplanTime = 99.0;
   Player player = {};
   Enemy &e = enemies[0];
   e.patrolForward = 0;
   e.alertLatch = 1;
   e.playerKnown = 1;
-  e.pathFlag = 1;
+  e.pathPlanned = true;
+  e.pathHomeWanted = true;
   e.isTarget = 1;
   e.stateTimer = 3.0;
   InitEnemy(&e, &player);
@@ -286,7 +287,8 @@ TEST(EnemyFiles, SetUpPutsTheGuardAtItsStartWithItsDefaults) {
   EXPECT_EQ(e.object.transparency, 1.0f);
   EXPECT_EQ(e.stateTimer, 0.0);
   EXPECT_EQ(e.patrolForward, 1);
-  EXPECT_EQ(e.pathFlag, 0);
+  EXPECT_FALSE(e.pathPlanned);
+  EXPECT_FALSE(e.pathHomeWanted);
   EXPECT_EQ(e.alertLatch, 0);
   EXPECT_EQ(e.playerKnown, 0);
   EXPECT_EQ(e.isTarget, 0);
@@ -307,9 +309,13 @@ TEST(EnemyFiles, SetUpPutsTheGuardAtItsStartWithItsDefaults) {
   EXPECT_EQ(e.bullet.mode, SHOT_NORMAL);
   EXPECT_EQ(e.bullet.pierceState, 1);
   EXPECT_EQ(e.bullet.shotTimer, 0.0f);
-  EXPECT_EQ(gEnemyAlertCount, 0.0f);
-  EXPECT_EQ(gEnemyAlertSeen, 0);
-  EXPECT_EQ(gEnemyReplanTime, 0.0);
+
+  /* the alert the guards share starts afresh with every run */
+  GuardAlert alert = {7.0f, 1, 99.0};
+  ResetGuardAlert(&alert);
+  EXPECT_EQ(alert.count, 0.0f);
+  EXPECT_EQ(alert.seen, 0);
+  EXPECT_EQ(alert.replanTime, 0.0);
 
   /* released from any node of the route: each node once (the sanitizer
      build would catch a double free or a leak) */

@@ -618,9 +618,9 @@ TEST_F(FontText, FullScreenScalesTextWithThePicture) {
   Ink windowed = MeasureInk();
   TestEndFrame();
 
-  TRToogleFullScreen(true);
+  TRToggleFullScreen(true);
   if (gTRSysScaleX == 1.0f) {
-    TRToogleFullScreen(false);
+    TRToggleFullScreen(false);
     TestBeginFrame();
     GTEST_SKIP() << "no full-screen presentation here";
   }
@@ -633,7 +633,7 @@ TEST_F(FontText, FullScreenScalesTextWithThePicture) {
   std::vector<int> viewport = Viewport();
   float sx = gTRSysScaleX, sy = gTRSysScaleY;
   TestEndFrame();
-  TRToogleFullScreen(false);
+  TRToggleFullScreen(false);
   TestBeginFrame();
 
   double scale = (double)(full.maxY - full.minY + 1) / (windowed.maxY - windowed.minY + 1);

@@ -39,7 +39,7 @@ TEST(FullScreen, ScalesViewportAndCursorFollowTheScreenAndComeBack) {
   SDL_Window *window = (SDL_Window *)TRSysGetWindowHandle();
   TRGfxSetCamPosition(0, 0);
 
-  TRToogleFullScreen(true);
+  TRToggleFullScreen(true);
   for (int i = 0; i < 20; ++i) TRSysUpdate();  // let the server apply the new size
   EXPECT_FLOAT_EQ(gTRSysScaleX, 1.5f);
   EXPECT_FLOAT_EQ(gTRSysScaleY, 1.5f);
@@ -66,7 +66,7 @@ TEST(FullScreen, ScalesViewportAndCursorFollowTheScreenAndComeBack) {
   EXPECT_EQ(x, 640);
   EXPECT_EQ(y, 360);
 
-  TRToogleFullScreen(false);
+  TRToggleFullScreen(false);
   for (int i = 0; i < 20; ++i) TRSysUpdate();
   EXPECT_EQ(gTRSysScaleX, 1.0f);
   EXPECT_EQ(gTRSysScaleY, 1.0f);

@@ -6,11 +6,11 @@
  *         box used up even when full); a throw at a wall that stops there and
  *         burns out; a flashbang that stuns every living guard in its circle
  *         for 2.5 s once per blast (and not a dead one, nor one outside); a
- *         second throw that never takes a used item; the items' drawing and
- *         the explosion effect on read-back pixels.
- * Needs:  Items, Enemy, EnemyBehaviour, GridFixture, EngineTestSupport (the
- *         landed item draws its blast circle; scripted keys), Audio,
- *         GoogleTest.
+ *         second throw that never takes a used item; the blast circle shown
+ *         from landing until the item goes out; the items' drawing and the
+ *         explosion effect on read-back pixels.
+ * Needs:  Items, Enemy, EnemyBehaviour, GridFixture, EngineTestSupport
+ *         (window, read-back pixels, scripted keys), Audio, GoogleTest.
  ******************************************************************************/
 #include <gtest/gtest.h>
 
@@ -115,8 +115,7 @@ class ItemsTest : public ::testing::Test {
 
   /* The item loop alone. */
   void UpdateItems(std::vector<Item> &items, Enemy *enemies, int enemyCount) {
-    for (int i = 0; i < static_cast<int>(items.size()); ++i)
-      UpdateItem(items.data(), &player, enemies, enemyCount, &i);
+    for (Item &item : items) UpdateItem(&item, &player, enemies, enemyCount);
   }
 
   /* Picks up the item under the player with E. */
@@ -251,6 +250,54 @@ TEST_F(ItemsTest, AThrowAtAWallStopsThereLandsAndBurnsOut) {
   EXPECT_NEAR(frames / 60.0, 3.0 + 125 / 8.0 / 60.0, 0.1);
 }
 
+/* The landed throwable shows the bomb guide's circle over it (drawn by the
+   mission draw from what the item's update left), from its landing until it
+   has gone out, and never in flight. */
+TEST_F(ItemsTest, ALandedThrowableShowsItsBlastCircleUntilItGoesOut) {
+  const unsigned char blue[] = {0, 0, 255, 255};
+  Archetype circle = {ARCH_BOMB_GUIDE, BuildQuadMesh(1.0f), TRGfxTextureLoadFromMemory(blue, 1, 1)};
+  guide.archetype = &circle;
+  std::vector<Item> items = {MakeItem(ITEM_THROWABLE, player.object.x, player.object.y)};
+  PickUp(items);
+  Throw(items, 125, 275); /* straight up, over open floor */
+  Item &item = items[0];
+  int frames = 0;
+  while (item.fuseTimer == 0 && frames < 100) {
+    ASSERT_EQ(item.blastCircleShows, 0) << "in flight, frame " << frames;
+    Frame(items);
+    ++frames;
+  }
+  ASSERT_GT(item.fuseTimer, 0) << "never landed";
+  EXPECT_EQ(item.blastCircleShows, 1);
+
+  /* 250 x 250 on the landing point; the camera is at the origin, so the
+     world point (x, y) is the window pixel (640 + x, 360 - y) */
+  const auto drawnAt = [&](float x, float y) {
+    TestBeginCleanFrame(TR_BLEND_ALPHA);
+    DrawBlastCircles(items.data(), 1, &guide);
+    TestPixel p = TestReadPixel(640 + (int)x, 360 - (int)y);
+    TestEndFrame();
+    return p;
+  };
+  TestPixel centre = drawnAt(item.targetX, item.targetY);
+  TestPixel inside = drawnAt(item.targetX + 120, item.targetY);
+  TestPixel outside = drawnAt(item.targetX + 130, item.targetY);
+  EXPECT_GT(centre.b, 200);
+  EXPECT_GT(inside.b, 200);
+  EXPECT_LT(outside.b, 20);
+
+  while (item.flying && frames < 600) {
+    EXPECT_EQ(item.blastCircleShows, 1) << "frame " << frames;
+    Frame(items);
+    ++frames;
+  }
+  Frame(items); /* the first frame after it went out */
+  EXPECT_EQ(item.blastCircleShows, 0);
+  EXPECT_LT(drawnAt(item.targetX, item.targetY).b, 20);
+  guide.archetype = nullptr;
+  FreeArchetype(&circle);
+}
+
 TEST_F(ItemsTest, AThrowCloserThanTenUnitsLandsAtOnce) {
   std::vector<Item> items = {MakeItem(ITEM_THROWABLE, player.object.x, player.object.y)};
   PickUp(items);
@@ -259,20 +306,22 @@ TEST_F(ItemsTest, AThrowCloserThanTenUnitsLandsAtOnce) {
   EXPECT_GT(items[0].fuseTimer, 0); /* landed in the throw's own frame */
 }
 
-/* Guards standing at the given points, set up as the mission does, the
-   first in state CHASE so the stun has something to save. */
+/* Guards standing at the given points on patrol, set up as the mission
+   does, sharing the alert. */
 std::vector<Enemy> GuardsAt(const std::vector<std::pair<float, float>> &points, Player *player,
-                            TileMap *map) {
+                            TileMap *map, GuardAlert *alert) {
   std::vector<Enemy> guards(points.size());
+  ResetGuardAlert(alert);
   for (size_t i = 0; i < points.size(); ++i) {
     Enemy &g = guards[i];
     g = Enemy{};
     float route[4] = {points[i].first, points[i].second, points[i].first + 1, points[i].second};
     BuildPatrolRoute(&g, 2, route);
-    g.state = ENEMY_PATROL;
+    EnterEnemyState(&g, ENEMY_PATROL);
     InitEnemy(&g, player);
     g.map = map;
-    g.object.stepX = -1; /* looking away from the player */
+    g.alert = alert;
+    g.facingX = -1; /* looking away from the player */
   }
   return guards;
 }
@@ -294,11 +343,13 @@ TEST_F(ItemsTest, AFlashbangStunsEveryLivingGuardInItsCircleOncePerBlast) {
   ReservePathSearch(map.width * map.height);
   /* the landing point (425, 325); inside the circle of 125: guards 0 to 3,
      of which 2 is dead; outside: guard 4; guard 5 steps in mid-blast */
-  std::vector<Enemy> guards = GuardsAt(
-      {{425, 325}, {500, 360}, {380, 260}, {440, 400}, {225, 200}, {575, 125}}, &player, &map);
+  GuardAlert alert;
+  std::vector<Enemy> guards =
+      GuardsAt({{425, 325}, {500, 360}, {380, 260}, {440, 400}, {225, 200}, {575, 125}}, &player,
+               &map, &alert);
   const int n = static_cast<int>(guards.size());
-  guards[1].state = ENEMY_CHASE;
-  guards[2].state = ENEMY_DEAD;
+  EnterEnemyState(&guards[1], ENEMY_CHASE); /* so the stun has something to save */
+  EnterEnemyState(&guards[2], ENEMY_DEAD);
   for (Enemy &g : guards) ReserveEnemyPaths(&g, 1, map.width * map.height);
   player.object.x = 125;
   player.object.y = 325;
@@ -429,7 +480,8 @@ TEST_F(ItemsTest, TheExplosionShowsForOneSecondSteppingAFrameEvery0Point2Seconds
   bool lit = false;
   while (active && frames < 200) {
     TestBeginCleanFrame(TR_BLEND_NONE);
-    DrawExplosionEffect(&active, &timeLeft);
+    UpdateExplosionEffect(&active, &timeLeft);
+    DrawExplosionEffect();
     int w = 0, h = 0;
     std::vector<unsigned char> frame = TestReadFrame(&w, &h);
     for (size_t i = 0; i < frame.size() && !lit; i += 4)
@@ -449,7 +501,16 @@ TEST_F(ItemsTest, TheExplosionShowsForOneSecondSteppingAFrameEvery0Point2Seconds
   EXPECT_NEAR(steps, 5, 1);
   EXPECT_TRUE(lit) << "the burst brightened nothing";
   /* idle: nothing is drawn and nothing moves on */
-  DrawExplosionEffect(&active, &timeLeft);
+  TestBeginCleanFrame(TR_BLEND_NONE);
+  UpdateExplosionEffect(&active, &timeLeft);
+  DrawExplosionEffect();
+  int w = 0, h = 0;
+  std::vector<unsigned char> idle = TestReadFrame(&w, &h);
+  TestEndFrame();
+  bool idleLit = false;
+  for (size_t i = 0; i < idle.size() && !idleLit; i += 4)
+    idleLit = idle[i] + idle[i + 1] + idle[i + 2] > 60;
+  EXPECT_FALSE(idleLit) << "an idle effect drew something";
   EXPECT_EQ(gExplosionEffect.texOffsetU, lastU);
   FreeExplosionEffect();
   EXPECT_EQ(gExplosionArchetype.texture, nullptr);

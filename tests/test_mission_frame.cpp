@@ -2,7 +2,8 @@
  * test_mission_frame.cpp - the missions' shared frame on fixture missions:
  * the start of a run, the fade from black, what stops while paused or won,
  * the in-place restart (nothing left behind, the music from its start),
- * E at a site only while the player can act, the music when a mission is
+ * E at a site only while the player can act, a draw that changes nothing,
+ * the player's clocks from mission to mission, the music when a mission is
  * left through the state loop, and the safety of every step on a refused
  * map.
  *
@@ -28,6 +29,7 @@
 #include "missions/EndSequences.h"
 #include "missions/Hud.h"
 #include "missions/Mission.h"
+#include "missions/Objectives.h"
 #include "missions/ShotResolution.h"
 #include "shell/Audio.h"
 #include "shell/Cursor.h"
@@ -390,6 +392,125 @@ TEST(MissionFrame, EAtASiteCountsOnlyWhileThePlayerCanAct) {
   EXPECT_EQ(m->objectiveCount, 2) << "both sites in reach are used by one press";
   MissionFree();
   MissionUnload(2);
+  FreeGameCursor();
+}
+
+/* One frame whose draw is watched: after the update, the mission record,
+   its guards and items, and the records the draw shows (end sequences,
+   explosion, exit, prompt) are kept byte for byte, and the draw must leave
+   them so. */
+struct Snapshot {
+  std::vector<unsigned char> bytes;
+  void Add(const void *data, size_t size) {
+    const unsigned char *p = static_cast<const unsigned char *>(data);
+    bytes.insert(bytes.end(), p, p + size);
+  }
+};
+Snapshot TakeSnapshot(const Mission *m) {
+  Snapshot s;
+  s.Add(m, sizeof *m);
+  if (m->enemies) s.Add(m->enemies, sizeof(Enemy) * m->enemyCount);
+  if (m->items) s.Add(m->items, sizeof(Item) * m->itemCount);
+  s.Add(&gEndBarOffset, sizeof gEndBarOffset);
+  s.Add(&gEndPhase, sizeof gEndPhase);
+  s.Add(&gEndBar, sizeof gEndBar);
+  s.Add(&gWinPicture, sizeof gWinPicture);
+  s.Add(&gExitMarker, sizeof gExitMarker);
+  s.Add(&gUsePrompt, sizeof gUsePrompt);
+  s.Add(&gExplosionEffect, sizeof gExplosionEffect);
+  s.Add(&gNextExplosionFrameTime, sizeof gNextExplosionFrameTime);
+  float camera[2];
+  TRGfxGetCamPosition(&camera[0], &camera[1]);
+  s.Add(camera, sizeof camera);
+  return s;
+}
+bool FrameWithAWatchedDraw(int n) {
+  Mission *m = &gMissions[n - 1];
+  TRFrameRateControllerStart();
+  TestBeginFrame();
+  TRInputUpdate();
+  MissionUpdate(n);
+  const Snapshot before = TakeSnapshot(m);
+  MissionDraw(n);
+  const bool unchanged = TakeSnapshot(m).bytes == before.bytes;
+  TestEndFrame();
+  TRFrameRateControllerEnd();
+  return unchanged;
+}
+
+/* The update decides the frame and the draw only shows it: walking with
+   guards about, paused, down, at the escape with the explosion showing,
+   and won, the draw leaves everything as the update left it. The world's
+   step shows its pictures only in a frame it ran. */
+TEST(MissionFrame, TheDrawShowsTheFrameAndChangesNothing) {
+  Start();
+  RunFolder folder(nullptr, CORRIDOR_SITES);
+  WriteFile(folder.root + "/Vexlor/resources/dump/EnemyCounterData2.txt", TWO_GUARDS_COUNTER);
+  WriteFile(folder.root + "/Vexlor/resources/dump/EnemyData2.txt", TWO_GUARDS_DATA);
+  MissionLoad(2);
+  MissionInit(2);
+  Mission *m = &gMissions[1];
+  ASSERT_EQ(m->enemyCount, 2);
+  TestSetKey('D', true);
+  TestSetKey(TR_KEY_LSHIFT, true);
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(FrameWithAWatchedDraw(2)) << "walking, frame " << i;
+  EXPECT_TRUE(m->worldStepped);
+
+  gGamePaused = 1;
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(FrameWithAWatchedDraw(2)) << "paused, frame " << i;
+  EXPECT_FALSE(m->worldStepped) << "paused: the world's pictures do not show";
+  gGamePaused = 0;
+  TestReleaseAllKeys();
+
+  m->player.health = 0;
+  for (int i = 0; i < 30; ++i) ASSERT_TRUE(FrameWithAWatchedDraw(2)) << "down, frame " << i;
+  EXPECT_TRUE(m->deathShows);
+  m->player.health = HEALTH_MAX;
+  m->player.canMove = m->player.canAim = 1;
+
+  m->objectiveCount = 3;
+  m->explosionActive = true;
+  for (int i = 0; i < 30; ++i) ASSERT_TRUE(FrameWithAWatchedDraw(2)) << "escape, frame " << i;
+  EXPECT_LT(m->escapeTimer, ESCAPE_TIME);
+
+  m->won = 1;
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(FrameWithAWatchedDraw(2)) << "won, frame " << i;
+  EXPECT_FALSE(m->worldStepped);
+  MissionFree();
+  MissionUnload(2);
+  FreeGameCursor();
+}
+
+/* One person plays the missions: a mission's player takes the clocks over
+   from the player of the mission started last, and a restart keeps them. */
+TEST(MissionFrame, ThePlayersClocksRunOnFromTheMissionPlayedLast) {
+  Start();
+  RunFolder folder(CORRIDOR, CORRIDOR_SITES);
+  MissionLoad(1);
+  MissionInit(1);
+  const PlayerClocks played = {17, 12.5, 20.25, 0.1};
+  gMissions[0].player.clocks = played;
+  MissionFree();
+  MissionUnload(1);
+
+  MissionLoad(2);
+  MissionInit(2);
+  PlayerClocks &clocks = gMissions[1].player.clocks;
+  EXPECT_EQ(clocks.footstepFrames, 17);
+  EXPECT_EQ(clocks.nextWalkFrameTime, 12.5);
+  EXPECT_EQ(clocks.nextRegenTime, 20.25);
+  EXPECT_EQ(clocks.shakeTime, 0.1);
+  clocks.footstepFrames = 3;
+  RestartMission(2);
+  EXPECT_EQ(gMissions[1].player.clocks.footstepFrames, 3) << "a restart keeps them";
+  MissionFree();
+  MissionUnload(2);
+
+  MissionLoad(1);
+  MissionInit(1);
+  EXPECT_EQ(gMissions[0].player.clocks.footstepFrames, 3) << "back from mission 2";
+  MissionFree();
+  MissionUnload(1);
   FreeGameCursor();
 }
 

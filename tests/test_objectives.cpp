@@ -193,7 +193,8 @@ TEST_F(ObjectivesTest, UseMarksEveryOpenSiteInReachOnce) {
   PlacePlayer(150.0f, 100.0f);
   PressUse(false);
   BeginFrame();
-  DrawObjectiveSites(&mission_, &mission_.player, true);
+  UpdateObjectiveSites(&mission_, &mission_.player, true);
+  DrawObjectiveSites(&mission_);
   EXPECT_TRUE(PixelIs(640 - 50 + 10, 360 - 10, OPEN)); /* site 0, right part */
   TestEndFrame();
   EXPECT_EQ(mission_.player.showUsePrompt, 1);
@@ -202,7 +203,8 @@ TEST_F(ObjectivesTest, UseMarksEveryOpenSiteInReachOnce) {
   mission_.player.showUsePrompt = 0;
   PressUse(true);
   BeginFrame();
-  DrawObjectiveSites(&mission_, &mission_.player, true);
+  UpdateObjectiveSites(&mission_, &mission_.player, true);
+  DrawObjectiveSites(&mission_);
   TestEndFrame();
   EXPECT_EQ(mission_.objectiveCount, 2);
   EXPECT_EQ(mission_.siteMarks[0], 0.5f);
@@ -214,7 +216,8 @@ TEST_F(ObjectivesTest, UseMarksEveryOpenSiteInReachOnce) {
   mission_.player.showUsePrompt = 0;
   PressUse(true);
   BeginFrame();
-  DrawObjectiveSites(&mission_, &mission_.player, true);
+  UpdateObjectiveSites(&mission_, &mission_.player, true);
+  DrawObjectiveSites(&mission_);
   EXPECT_TRUE(PixelIs(640 - 50 + 10, 360 - 10, DONE));
   EXPECT_TRUE(PixelIs(640 + 50 - 10, 360 - 10, DONE));
   TestEndFrame();
@@ -225,7 +228,8 @@ TEST_F(ObjectivesTest, UseMarksEveryOpenSiteInReachOnce) {
   PlacePlayer(350.0f, 150.0f);
   PressUse(true);
   BeginFrame();
-  DrawObjectiveSites(&mission_, &mission_.player, true);
+  UpdateObjectiveSites(&mission_, &mission_.player, true);
+  DrawObjectiveSites(&mission_);
   TestEndFrame();
   EXPECT_EQ(mission_.objectiveCount, 3);
   EXPECT_EQ(mission_.player.objectiveDone, 1);
@@ -253,7 +257,7 @@ TEST_F(ObjectivesTest, UseNeedsReachAndAnAcceptingMission) {
     mission_.player.showUsePrompt = 0;
     PlacePlayer(c.x, c.y);
     PressUse(true);
-    DrawObjectiveSites(&mission_, &mission_.player, c.accept);
+    UpdateObjectiveSites(&mission_, &mission_.player, c.accept);
     EXPECT_EQ(mission_.objectiveCount, c.used ? 1 : 0);
     EXPECT_EQ(mission_.siteMarks[0], c.used ? 0.5f : 0.0f);
     EXPECT_EQ(mission_.player.showUsePrompt, c.used ? 1 : 0);
@@ -287,7 +291,8 @@ TEST_F(ObjectivesTest, EscapeCountsDownFromThirtyThenBlastsAndAsksForTheRestart)
   /* Before the third bomb nothing runs. */
   mission_.objectiveCount = 2;
   BeginFrame();
-  EXPECT_FALSE(DrawEscapePhase(&mission_, blast));
+  EXPECT_FALSE(UpdateEscapePhase(&mission_, blast));
+  DrawEscapeText(&mission_);
   EXPECT_EQ(RedIn(ESCAPE_TEXT), 0);
   TestEndFrame();
   EXPECT_EQ(mission_.escapeTimer, 30.0);
@@ -297,7 +302,8 @@ TEST_F(ObjectivesTest, EscapeCountsDownFromThirtyThenBlastsAndAsksForTheRestart)
      player, and the player is hunted. */
   mission_.objectiveCount = 3;
   BeginFrame();
-  EXPECT_FALSE(DrawEscapePhase(&mission_, blast));
+  EXPECT_FALSE(UpdateEscapePhase(&mission_, blast));
+  DrawEscapeText(&mission_);
   EXPECT_GT(RedIn(ESCAPE_TEXT), 150);
   TestEndFrame();
   EXPECT_STREQ(mission_.text, "Escape!  -  30");
@@ -306,15 +312,15 @@ TEST_F(ObjectivesTest, EscapeCountsDownFromThirtyThenBlastsAndAsksForTheRestart)
 
   /* Three significant digits as it runs down. */
   mission_.escapeTimer = 12.3 + 1.0 / 60.0;
-  DrawEscapePhase(&mission_, blast);
+  UpdateEscapePhase(&mission_, blast);
   EXPECT_STREQ(mission_.text, "Escape!  -  12.3");
   mission_.escapeTimer = 9.88 + 1.0 / 60.0;
-  DrawEscapePhase(&mission_, blast);
+  UpdateEscapePhase(&mission_, blast);
   EXPECT_STREQ(mission_.text, "Escape!  -  9.88");
 
   /* Reaching the exit stops the clock where it stands. */
   mission_.won = 1;
-  DrawEscapePhase(&mission_, blast);
+  UpdateEscapePhase(&mission_, blast);
   EXPECT_STREQ(mission_.text, "Escape!  -  9.88");
   mission_.won = 0;
 
@@ -325,7 +331,7 @@ TEST_F(ObjectivesTest, EscapeCountsDownFromThirtyThenBlastsAndAsksForTheRestart)
   int restartFrame = -1, frame = 0;
   for (; frame < 200 && restartFrame < 0; ++frame) {
     const float fadeBefore = mission_.fade.transparency;
-    if (DrawEscapePhase(&mission_, blast)) restartFrame = frame;
+    if (UpdateEscapePhase(&mission_, blast)) restartFrame = frame;
     if (mission_.escapeTimer > 0.0) continue;
     if (restartFrame < 0) {
       EXPECT_STREQ(mission_.text, "Escape!  -  0");
@@ -356,11 +362,11 @@ TEST_F(ObjectivesTest, ThirtySecondsOfFramesEndTheCountdownAtZeroOnTheirLastFram
   const double dt = GameFrameTime();
   ASSERT_NEAR(dt, 1.0 / 60.0, 1e-12) << "the tests run on the fixed step";
   for (int frame = 1; frame < 1800; ++frame) {
-    ASSERT_FALSE(DrawEscapePhase(&mission_, nullptr));
+    ASSERT_FALSE(UpdateEscapePhase(&mission_, nullptr));
     ASSERT_GT(mission_.escapeTimer, 0.01) << "frame " << frame;
     ASSERT_EQ(strstr(mission_.text, "e-"), nullptr) << mission_.text;
   }
-  DrawEscapePhase(&mission_, nullptr);
+  UpdateEscapePhase(&mission_, nullptr);
   EXPECT_EQ(mission_.escapeTimer, 0.0) << "frame 1800";
   EXPECT_STREQ(mission_.text, "Escape!  -  0");
 }
@@ -467,7 +473,10 @@ TEST_F(ObjectivesTest, MissionTextsAreRedWhateverWasDrawnBefore) {
         TRGfxSetRenderMode(TR_RENDER_COLOR);
         TRGfxSetTintColor(1, 1, 1, 1);
       }
+      unsigned char before[sizeof(Mission)];
+      memcpy(before, &mission_, sizeof mission_);
       DrawMissionTexts(&mission_);
+      EXPECT_EQ(memcmp(before, &mission_, sizeof mission_), 0) << "drawing changed the mission";
       if (spotted) {
         EXPECT_GT(RedIn(SPOTTED_TEXT), 150);
       } else {
@@ -475,7 +484,6 @@ TEST_F(ObjectivesTest, MissionTextsAreRedWhateverWasDrawnBefore) {
       }
       EXPECT_GT(RedIn(STEALTH_TEXT), 150);
       TestEndFrame();
-      EXPECT_STREQ(mission_.text, "Do not get detected!");
     }
   }
   FreeArchetype(&glowRecord);

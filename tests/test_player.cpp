@@ -1,8 +1,9 @@
 /*******************************************************************************
  * test_player.cpp - the player's firing and reload, regeneration, the sprint
- * footsteps and noise, the aim from the cursor (at the centre and in full
- * screen) and the set-up, frame by frame on the fixed clock with scripted
- * keys and mouse.
+ * footsteps and noise, what the movement step shows (the noise ring, the
+ * throw target), the aim from the cursor (at the centre and in full screen)
+ * and the set-up, frame by frame on the fixed clock with scripted keys and
+ * mouse.
  ******************************************************************************/
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 
 #include "EngineTestSupport.h"
 #include "SoundTestSupport.h"
+#include "MissionFixtures.h"
 #include "TREngine.h"
 #include "shell/Audio.h"
 #include "shell/ScriptedRun.h"
@@ -162,7 +164,7 @@ TEST(Player, AShotThenThreeSecondsWithoutAimingThenOneReloadSound) {
 TEST(Player, RegenerationAddsThreeEveryTimeAndNeverPassesFull) {
   StartTest();
   World w(CORRIDOR);
-  gNextRegenTime = 0.0;
+  w.player.clocks.nextRegenTime = 0.0;
   w.player.health = 98;
   w.Frame();
   EXPECT_EQ(w.player.health, 100);
@@ -170,7 +172,8 @@ TEST(Player, RegenerationAddsThreeEveryTimeAndNeverPassesFull) {
   EXPECT_EQ(w.player.health, 100);
 
   w.player.health = 50;
-  gNextRegenTime = TRGetTime(nullptr) + PLAYER_REGEN_INTERVAL; /* 450 frames from now */
+  w.player.clocks.nextRegenTime =
+      TRGetTime(nullptr) + PLAYER_REGEN_INTERVAL; /* 450 frames from now */
   w.Frames(450);
   EXPECT_EQ(w.player.health, 50);
   w.Frames(2);
@@ -182,7 +185,7 @@ TEST(Player, RegenerationAddsThreeEveryTimeAndNeverPassesFull) {
 TEST(Player, SprintingFootstepsComeEveryTwentySixthFrameOnlyWhileMoving) {
   StartTest();
   World w(CORRIDOR);
-  gFootstepCounter = 0;
+  w.player.clocks.footstepFrames = 0;
   TestSetKey(TR_KEY_LSHIFT, true);
   for (int frame = 1; frame <= 60; ++frame) {
     const SoundChannel before = gEffectChannel;
@@ -191,7 +194,7 @@ TEST(Player, SprintingFootstepsComeEveryTwentySixthFrameOnlyWhileMoving) {
   }
   EXPECT_FLOAT_EQ(w.player.noiseRadius, PLAYER_NOISE_QUIET);
 
-  gFootstepCounter = 0;
+  w.player.clocks.footstepFrames = 0;
   const float startX = w.player.object.x;
   TestSetKey('D', true);
   std::vector<int> steps;
@@ -226,6 +229,59 @@ TEST(Player, TheNoiseRadiusFallsBackToQuietWhenASprintEndsInAimingOrDeath) {
   w.player.health = 0;
   w.Frame();
   EXPECT_FLOAT_EQ(w.player.noiseRadius, PLAYER_NOISE_QUIET);
+}
+
+/* The movement step keeps what it shows (the noise ring of a sprint, the
+   bomb guide at the throw target) for the mission draw, and shows nothing
+   in a frame it does not move the player. */
+TEST(Player, TheMovementStepShowsTheNoiseRingAndTheThrowTargetForTheDraw) {
+  StartTest();
+  World w(CORRIDOR);
+  const Rgb TARGET = {255, 0, 0}, RING = {0, 0, 255};
+  TRGfxTextureUnload(w.table[ARCH_BOMB_GUIDE].texture);
+  w.table[ARCH_BOMB_GUIDE].texture = MakeSplitTexture(TARGET, RING);
+  const auto drawn = [&](int x, int y) {
+    TestBeginCleanFrame(TR_BLEND_ALPHA);
+    TRGfxSetCamPosition(w.player.object.x, w.player.object.y);
+    TRGfxSetRenderMode(TR_RENDER_NONE);
+    DrawPlayerMovementPictures(&w.player);
+    TestPixel p = TestReadPixel(x, y);
+    TestEndFrame();
+    return p;
+  };
+
+  TestSetKey(TR_KEY_LSHIFT, true);
+  TestSetKey('D', true);
+  w.Frames(10);
+  ASSERT_TRUE(w.player.noiseRingShows);
+  EXPECT_FALSE(w.player.throwTargetShows);
+  EXPECT_FLOAT_EQ(w.player.noiseRing.texOffsetU, 0.5f);
+  EXPECT_NEAR(w.player.noiseRing.transparency, 50.0f / 60.0f, 1e-3f);
+  EXPECT_NEAR(w.player.noiseRing.transform.m[0][2], w.player.object.x, 3.0f);
+  TestPixel ring = drawn(640, 360);
+  EXPECT_GT(ring.b, 150);
+  EXPECT_LT(ring.r, 20);
+
+  /* Aiming: the movement step does not run, nothing shows. */
+  TestSetKey(TR_KEY_RBUTTON, true);
+  w.Frame();
+  EXPECT_FALSE(w.player.noiseRingShows);
+  EXPECT_LT(drawn(640, 360).b, 20);
+  TestReleaseAllKeys();
+
+  /* Space with a throwable: the target follows the cursor. */
+  w.player.inventoryCount = 1;
+  TestSetCursor(900, 360);
+  TestSetKey(TR_KEY_SPACE, true);
+  w.Frame();
+  TestSetKey(TR_KEY_SPACE, false);
+  ASSERT_TRUE(w.player.throwTargetShows);
+  EXPECT_FALSE(w.player.noiseRingShows);
+  EXPECT_FLOAT_EQ(w.player.throwTarget.m[0][2], w.player.object.x + 260.0f);
+  TestPixel target = drawn(900, 360), beside = drawn(900 + 130, 360);
+  EXPECT_GT(target.r, 200);
+  EXPECT_LT(target.b, 20);
+  EXPECT_LT(beside.r, 20);
 }
 
 TEST(Player, ACursorOnTheScreenCentreKeepsTheLastAim) {

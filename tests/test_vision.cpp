@@ -25,8 +25,8 @@ void PlaceGuard(Enemy *enemy, TileMap *map, Player *player, float x, float y, fl
   *enemy = Enemy{};
   enemy->object.x = x;
   enemy->object.y = y;
-  enemy->object.stepX = fx;
-  enemy->object.stepY = fy;
+  enemy->facingX = fx;
+  enemy->facingY = fy;
   enemy->cone.object.scaleX = ENEMY_CONE_LENGTH;
   enemy->cone.object.scaleY = ENEMY_CONE_WIDTH;
   enemy->state = ENEMY_PATROL;
@@ -224,8 +224,8 @@ TEST(Detection, SightAndHearing) {
       EXPECT_EQ(player.hitFlash, 0);
       EXPECT_EQ(enemy.lastSeenCol, -7);
     }
-    EXPECT_EQ(enemy.object.stepX, 1.0f);
-    EXPECT_EQ(enemy.object.stepY, 0.0f);
+    EXPECT_EQ(enemy.facingX, 1.0f);
+    EXPECT_EQ(enemy.facingY, 0.0f);
   }
   FreeGridFixture(&map);
 }

@@ -1,14 +1,15 @@
 /*******************************************************************************
  * Enemy.h - Vexlor: the guards' records, their files and their set-up
  *
- * Owns:   EnemyState, PatrolNode, VisionCone, EnemyPath, Enemy, the three
- *         alert globals shared by every guard, the guard gunshot sound, the
- *         enemy file readers, the patrol route builder, the per-run set-up and
- *         the release.
+ * Owns:   EnemyState and the one way into a state (EnterEnemyState),
+ *         PatrolNode, VisionCone, EnemyPath, GuardAlert (the alert the
+ *         guards of a mission share; the mission holds it), Enemy, the guard
+ *         gunshot sound, the enemy file readers, the patrol route builder,
+ *         the per-run set-up and the release.
  * Needs:  GameObject, Shot, TileMap (paths hold tile copies), Player, Audio,
  *         GameStates (refusing a broken file).
- * Sections: states and constants, records, shared state, loading, set-up and
- *           release.
+ * Sections: states and constants, records, entering a state, shared sound,
+ *           loading, set-up and release.
  ******************************************************************************/
 #ifndef VEXLOR_ENEMY_H
 #define VEXLOR_ENEMY_H
@@ -46,6 +47,16 @@ constexpr float ENEMY_TARGET_CONE_WIDTH = 1380.0f;
 
 /* ---- records -------------------------------------------------------------- */
 
+/* The alert the guards of one mission share: every alerted guard counts on
+   the same counter, and the first to find it full leaves the alert for all
+   of them; chasing guards plan their paths again on one shared deadline.
+   The mission holds it; each guard reaches it through enemy->alert. */
+struct GuardAlert {
+  float count;        /* counts up, one a frame for each alerted guard      */
+  unsigned char seen; /* an alerted guard saw the player during this alert  */
+  double replanTime;  /* when chasing guards plan their paths anew (TRGetTime) */
+};
+
 /* One point of a patrol route: a doubly linked list, not circular, owned by
    its guard. */
 struct PatrolNode {
@@ -74,7 +85,8 @@ struct EnemyPath {
 };
 
 struct Enemy {
-  GameObject object;            /* the body; radius = patrol reach (25); stepX/Y = facing (unit) */
+  GameObject object;            /* the body; radius = patrol reach (25)         */
+  float facingX, facingY;       /* where the guard looks and walks: a unit vector */
   float startX, startY;         /* the route's first point                      */
   Player *player;               /* the mission's player; not owned              */
   int lastSeenCol, lastSeenRow; /* tile where the player was last known       */
@@ -86,20 +98,44 @@ struct Enemy {
   VisionCone cone;
   Bullet bullet;               /* the guard's single shot; shotTimer = fire cooldown */
   unsigned char patrolForward; /* 1 toward next nodes, 0 toward prev nodes    */
-  unsigned char pathFlag;      /* path bookkeeping, meaning by state           */
+  bool pathPlanned;            /* chase: the path to the last known tile is
+                                  planned (false: plan it at the next step)   */
+  bool pathHomeWanted;         /* search and return: plan the way home at the
+                                  next step                                   */
   unsigned char alertLatch;    /* set on detection; blocks a new one           */
   unsigned char playerKnown;   /* a chasing guard keeps updating the last known tile */
   EnemyPath path;
   int pathCursor;         /* index into path; path.count = past the end   */
   TileMap *map;           /* the mission's map, read afresh at every use  */
+  GuardAlert *alert;      /* the mission's shared alert; not owned         */
   unsigned char isTarget; /* mission 1's target                           */
 };
 
-/* ---- shared state --------------------------------------------------------- */
-extern float gEnemyAlertCount;        /* counts up while guards are alerted   */
-extern unsigned char gEnemyAlertSeen; /* an alerted guard saw the player */
-extern double gEnemyReplanTime;       /* chase re-plan deadline (TRGetTime)   */
+/* ---- entering a state ----------------------------------------------------- */
 
+/* Puts the guard in state, resetting what that state needs on entry and
+   keeping the rest; every change of a guard's state goes through here.
+     waking (leaving ENEMY_STUNNED for the saved previousState): stateTimer 0;
+       the state resumes with its latch, path and plans as they were.
+     ENEMY_STUNNED: previousState = the state left, stateTimer 0.
+     ENEMY_ALERTED: previousState = the state left, alertLatch 1 (stateTimer
+       kept: the alert does not read it).
+     ENEMY_CHASE: stateTimer 0, no path planned, no way home wanted.
+     ENEMY_SEARCH: stateTimer 0, no path planned, no way home wanted; a guard
+       that lost its player in a chase also lets the latch go (one whose
+       alert found nobody keeps it, and notices nothing until it is back on
+       patrol).
+     ENEMY_RETURN: stateTimer 0; the way home is wanted when the chase had
+       its path planned (otherwise the guard stands until its walk home is
+       due and walks out what is left of its path); latch kept.
+     ENEMY_PATROL: alertLatch 0, and stateTimer 0 unless the guard comes
+       straight from an alert (the patrol reads no timer).
+     ENEMY_DEAD: nothing.
+   Called by the guards' steps, the detection, the flashbang's stun, the
+   shot's kills, the loader and the mission frame. */
+void EnterEnemyState(Enemy *enemy, EnemyState state);
+
+/* ---- shared sound --------------------------------------------------------- */
 extern Sound *gEnemyShotSound; /* "lol.ogg" */
 
 /* ---- loading -------------------------------------------------------------- */
@@ -126,7 +162,7 @@ bool LoadEnemiesFromText(Enemy **enemies, Archetype *table, int *count, const ch
                          const char *dataText, size_t dataLength);
 
 /* Builds the guard's route from n points (x, y pairs): patrolNode at the
-   first, startX/Y its point, the facing the unit vector
+   first, startX/Y its point, the facing (facingX, facingY) the unit vector
    from the first point to the second. Used by the loader. */
 void BuildPatrolRoute(Enemy *enemy, int n, const float *points);
 
@@ -136,11 +172,12 @@ void ReserveEnemyPaths(Enemy *enemies, int count, int cellCount);
 
 /* ---- set-up and release --------------------------------------------------- */
 
-/* Per-run set-up of one guard: at the start of its route, 60 x 60, facing
-   and route as loaded, last known tile its own, patrol target the route's
-   second point, cone 350 x 500, shot resting. Also clears the shared alert
-   globals. Called by the mission init for every guard, which then stores
-   the map in enemy->map. */
+/* Per-run set-up of one guard: at the start of its route, 60 x 60, state,
+   facing and route as they are, no path planned or wanted, latch free, last
+   known tile its own, patrol target the route's second point, cone
+   350 x 500, shot resting. Called by the mission init for every guard,
+   which then stores the map in enemy->map and its shared alert (cleared
+   with ResetGuardAlert) in enemy->alert. */
 void InitEnemy(Enemy *enemy, Player *player);
 
 /* Frees every guard's route (once, from its first node) and path, then the

@@ -4,19 +4,21 @@
  * Owns:   UpdateEnemy and the states (patrol, alert, chase with its shots,
  *         search, return, stun, death fade), the walk home along a path, the
  *         turn toward a tile, the guard's shot and its hit on the player, the
- *         end of an alert no guard takes part in any more, and drawing a
- *         guard.
- * Needs:  EnemyBehaviour, Enemy, Vision (cone, sight line, moving boxes),
- *         PathSearch, Player, GameObject (drawing), Audio (the gunshot),
- *         GameClock (dt), TREngine (TRGetTime).
+ *         chase given up on a player who fell later in the frame, the shared
+ *         alert's reset and end, and drawing a guard.
+ * Needs:  EnemyBehaviour, Enemy (EnterEnemyState, GuardAlert), Vision (cone,
+ *         sight line, moving boxes), PathSearch, Player, GameObject (the
+ *         transform from a facing, drawing), Audio (the gunshot), GameClock
+ *         (dt), TREngine (TRGetTime).
  * Sections: small vector helpers, per-frame update, the states, the walk
- *           home, helpers, the shared alert, drawing.
+ *           home, helpers, the chase of a fallen player, the shared alert,
+ *           drawing.
  *
- * E is the guard's position (object.x, object.y) and F its facing, a unit
- * vector kept in object.stepX, object.stepY. Walking is per frame (1, 1.2 or
- * 2.5 units), turning and timers go by the frame time. A blend that sums to
- * a zero vector, or a direction toward a point the guard stands on, leaves
- * the facing as it was.
+ * E is the guard's position (object.x, object.y) and F its facing, the unit
+ * vector (facingX, facingY). Walking is per frame (1, 1.2 or 2.5 units),
+ * turning and timers go by the frame time. A blend that sums to a zero
+ * vector, or a direction toward a point the guard stands on, leaves the
+ * facing as it was. Every change of state goes through EnterEnemyState.
  ******************************************************************************/
 #include "enemies/EnemyBehaviour.h"
 
@@ -51,9 +53,8 @@ static bool UnitOf(float x, float y, float *ux, float *uy) {
 /* F = unit(F + (toward - F) * rate): the facing's blend toward a unit
    direction. */
 static void BlendFacing(Enemy *enemy, float towardX, float towardY, float rate) {
-  float fx = enemy->object.stepX, fy = enemy->object.stepY;
-  UnitOf(fx + (towardX - fx) * rate, fy + (towardY - fy) * rate, &enemy->object.stepX,
-         &enemy->object.stepY);
+  float fx = enemy->facingX, fy = enemy->facingY;
+  UnitOf(fx + (towardX - fx) * rate, fy + (towardY - fy) * rate, &enemy->facingX, &enemy->facingY);
 }
 
 /* The tile (column, row) of a world point. */
@@ -68,86 +69,88 @@ static void TileOf(float x, float y, int *column, int *row) {
 static void StepAlongPath(Enemy *enemy, float speed) {
   const Tile *tile = &enemy->path.tiles[enemy->pathCursor];
   TurnTowardTile(enemy, tile);
-  const float sx = enemy->object.stepX * speed, sy = enemy->object.stepY * speed;
+  const float sx = enemy->facingX * speed, sy = enemy->facingY * speed;
   enemy->object.x += sx;
   enemy->object.y += sy;
-  UnitOf(sx, sy, &enemy->object.stepX, &enemy->object.stepY);
+  UnitOf(sx, sy, &enemy->facingX, &enemy->facingY);
   const float dx = enemy->object.x - tile->centreX, dy = enemy->object.y - tile->centreY;
   if (dx * dx + dy * dy < ENEMY_PATH_REACH_SQ) enemy->pathCursor++;
 }
 
 /* ---- per-frame update ----------------------------------------------------- */
 
+/* The body's transform: translation(E) . rotation(F) . scale (the guard's
+   two scales are equal, so the scale may stand on either side). */
+static void PlaceGuardBody(Enemy *enemy) {
+  GameObject *body = &enemy->object;
+  TRMtx33 turn;
+  RotationFromFacing(&turn, enemy->facingX, enemy->facingY);
+  BuildTurnedTransform(&body->transform, &turn, body->scaleX, body->scaleY, body->x, body->y);
+}
+
+/* The shot's flight this frame: its step, its box, its hit on the player
+   (15 health and the shake) and its end at the map's border or, for a normal
+   shot, in a building. */
+static void FlyGuardShot(Enemy *enemy, Player *player, float dt) {
+  Bullet *bullet = &enemy->bullet;
+  UpdateEnemyBullet(enemy);
+  GameObject *shot = &bullet->object;
+  shot->boxMinX = shot->x - 5.0f;
+  shot->boxMinY = shot->y - 5.0f;
+  shot->boxMaxX = shot->x + 5.0f;
+  shot->boxMaxY = shot->y + 5.0f;
+  const HitBox playerBox = HitBoxOf(&player->object);
+  const HitBox shotBox = HitBoxOf(shot);
+  if (MovingBoxesOverlap(&playerBox, player->object.stepX, player->object.stepY, &shotBox,
+                         shot->stepX, shot->stepY, dt)) {
+    if (!player->shaking) player->shaking = 1;
+    bullet->active = false;
+    player->health -= ENEMY_SHOT_DAMAGE;
+    if (player->health < 1) player->health = 0;
+  }
+  const int width = enemy->map ? enemy->map->width : 0;
+  const int height = enemy->map ? enemy->map->height : 0;
+  if (shot->x > width * TILE_SIZE - TILE_SIZE || shot->x < TILE_SIZE ||
+      shot->y > height * TILE_SIZE - TILE_SIZE || shot->y < TILE_SIZE) {
+    bullet->active = false;
+  } else if (bullet->mode == SHOT_NORMAL &&
+             IsBuildingCell(enemy->map, CellOf(shot->x), CellOf(shot->y))) {
+    bullet->active = false;
+  }
+}
+
 /* Body transform, cone and detection, body box, the shot and its hit, then
-   the state's step. Called by the mission update for every guard in array
-   order. */
+   the state's step; nothing for a guard without its player or its shared
+   alert (one the mission has not set up). Called by the mission update for
+   every guard in array order. */
 void UpdateEnemy(Enemy *enemy) {
   Player *player = enemy->player;
-  if (!player) return;
+  if (!player || !enemy->alert) return;
   const float dt = (float)GameFrameTime();
   GameObject *body = &enemy->object;
 
-  /* 1. translation(E) . scale . R, R's first column the facing */
-  body->transform.m[0][0] = body->scaleX * body->stepX;
-  body->transform.m[0][1] = -body->scaleX * body->stepY;
-  body->transform.m[0][2] = body->x;
-  body->transform.m[1][0] = body->scaleY * body->stepY;
-  body->transform.m[1][1] = body->scaleY * body->stepX;
-  body->transform.m[1][2] = body->y;
-  body->transform.m[2][0] = 0.0f;
-  body->transform.m[2][1] = 0.0f;
-  body->transform.m[2][2] = 1.0f;
+  PlaceGuardBody(enemy);
 
-  /* 2. cone, rays and detection */
+  /* The cone, its rays and what it sees or hears. */
   UpdateVisionCone(enemy);
   DetectPlayer(enemy);
 
-  /* 3. body box: half the drawn size */
+  /* The body's box: half the drawn size. */
   body->boxMinX = body->x - body->scaleX / 4.0f;
   body->boxMinY = body->y - body->scaleY / 4.0f;
   body->boxMaxX = body->x + body->scaleX / 4.0f;
   body->boxMaxY = body->y + body->scaleY / 4.0f;
 
-  /* 4. the shot in flight */
-  Bullet *bullet = &enemy->bullet;
-  if (bullet->active) {
-    UpdateEnemyBullet(enemy);
-    GameObject *shot = &bullet->object;
-    shot->boxMinX = shot->x - 5.0f;
-    shot->boxMinY = shot->y - 5.0f;
-    shot->boxMaxX = shot->x + 5.0f;
-    shot->boxMaxY = shot->y + 5.0f;
-    const HitBox playerBox = HitBoxOf(&player->object);
-    const HitBox shotBox = HitBoxOf(shot);
-    if (MovingBoxesOverlap(&playerBox, player->object.stepX, player->object.stepY, &shotBox,
-                           shot->stepX, shot->stepY, dt)) {
-      if (!player->shaking) player->shaking = 1;
-      bullet->active = false;
-      player->health -= ENEMY_SHOT_DAMAGE;
-      if (player->health < 1) player->health = 0;
-    }
-    const int width = enemy->map ? enemy->map->width : 0;
-    const int height = enemy->map ? enemy->map->height : 0;
-    if (shot->x > width * TILE_SIZE - TILE_SIZE || shot->x < TILE_SIZE ||
-        shot->y > height * TILE_SIZE - TILE_SIZE || shot->y < TILE_SIZE) {
-      bullet->active = false;
-    } else if (bullet->mode == SHOT_NORMAL &&
-               IsBuildingCell(enemy->map, CellOf(shot->x), CellOf(shot->y))) {
-      bullet->active = false;
-    }
-  }
+  if (enemy->bullet.active) FlyGuardShot(enemy, player, dt);
 
-  /* 5. a fallen player is not shot at */
-  if (player->health < 1) bullet->active = false;
+  /* A fallen player is not shot at. */
+  if (player->health < 1) enemy->bullet.active = false;
 
-  /* 6. the state's own step */
+  /* The state's own step. */
   switch (enemy->state) {
     case ENEMY_STUNNED:
       enemy->stateTimer += dt;
-      if (enemy->stateTimer > ENEMY_STUN_TIME) {
-        enemy->stateTimer = 0.0;
-        enemy->state = enemy->previousState;
-      }
+      if (enemy->stateTimer > ENEMY_STUN_TIME) EnterEnemyState(enemy, enemy->previousState);
       break;
     case ENEMY_PATROL: EnemyPatrol(enemy); break;
     case ENEMY_ALERTED: EnemyAlert(enemy); break;
@@ -212,7 +215,7 @@ void EnemyPatrol(Enemy *enemy) {
   /* turn by 3 * dt of the signed angle between the facing and the target */
   float dx, dy;
   if (UnitOf(ox, oy, &dx, &dy)) {
-    const float fx = body->stepX, fy = body->stepY;
+    const float fx = enemy->facingX, fy = enemy->facingY;
     float c = fx * dx + fy * dy;
     if (c > 1.0f) c = 1.0f;
     if (c < -1.0f) c = -1.0f;
@@ -220,12 +223,12 @@ void EnemyPatrol(Enemy *enemy) {
     if (fx * dy - fy * dx < 0.0f) angle = -angle;
     const float turn = 3.0f * angle * dt;
     const float cs = cosf(turn), sn = sinf(turn);
-    UnitOf(fx * cs - fy * sn, fx * sn + fy * cs, &body->stepX, &body->stepY);
+    UnitOf(fx * cs - fy * sn, fx * sn + fy * cs, &enemy->facingX, &enemy->facingY);
   }
 
   /* one unit along the facing, through walls too */
-  body->x += body->stepX * ENEMY_PATROL_SPEED;
-  body->y += body->stepY * ENEMY_PATROL_SPEED;
+  body->x += enemy->facingX * ENEMY_PATROL_SPEED;
+  body->y += enemy->facingY * ENEMY_PATROL_SPEED;
 }
 
 /* Turns toward the player and counts on the shared counter; the first guard
@@ -234,18 +237,17 @@ void EnemyPatrol(Enemy *enemy) {
 void EnemyAlert(Enemy *enemy) {
   const float dt = (float)GameFrameTime();
   Player *player = enemy->player;
+  GuardAlert *alert = enemy->alert;
   if (player->health < 1) {
     /* back to the route; the latch goes too, or the guard could never
        notice the player again */
-    enemy->state = ENEMY_PATROL;
-    enemy->alertLatch = 0;
+    EnterEnemyState(enemy, ENEMY_PATROL);
     return;
   }
-  if (gEnemyAlertCount >= ENEMY_ALERT_LENGTH) {
-    gEnemyAlertCount = 0.0f;
-    enemy->stateTimer = 0.0;
-    enemy->state = gEnemyAlertSeen ? ENEMY_CHASE : ENEMY_SEARCH;
-    gEnemyAlertSeen = 0;
+  if (alert->count >= ENEMY_ALERT_LENGTH) {
+    alert->count = 0.0f;
+    EnterEnemyState(enemy, alert->seen ? ENEMY_CHASE : ENEMY_SEARCH);
+    alert->seen = 0;
     return;
   }
   const float ox = player->object.x - enemy->object.x, oy = player->object.y - enemy->object.y;
@@ -253,19 +255,20 @@ void EnemyAlert(Enemy *enemy) {
   float dx = 0.0f, dy = 0.0f;
   const bool hasDirection = UnitOf(ox, oy, &dx, &dy);
   if (hasDirection) BlendFacing(enemy, dx, dy, 5.0f * dt);
-  gEnemyAlertCount += 1.0f;
+  alert->count += 1.0f;
   if (!hasDirection || CastRay(enemy, dx, dy, dist) >= dist) {
-    gEnemyAlertSeen = 1;
+    alert->seen = 1;
     TileOf(player->object.x, player->object.y, &enemy->lastSeenCol, &enemy->lastSeenRow);
   }
 }
 
-/* The guard gives up a chase because the player is down: home at once. */
+/* The chase step finds its player down: the guard goes home. Unlike a guard
+   whose player falls later in the frame (DropChaseOfFallenPlayer), it lets
+   its alert go and plans its way home at once, whatever its chase path. */
 static void GiveUpChase(Enemy *enemy) {
+  EnterEnemyState(enemy, ENEMY_RETURN);
   enemy->alertLatch = 0;
-  enemy->pathFlag = 1;
-  enemy->stateTimer = 0.0;
-  enemy->state = ENEMY_RETURN;
+  enemy->pathHomeWanted = true;
 }
 
 /* Fires the guard's single shot from E at the player, 2500 units a second
@@ -278,14 +281,23 @@ static void FireEnemyShot(Enemy *enemy, float dt) {
   bullet->object.y = enemy->object.y;
   bullet->active = true;
   /* toward the player; a player on the guard is shot along the facing */
-  float vx = enemy->object.stepX, vy = enemy->object.stepY;
+  float vx = enemy->facingX, vy = enemy->facingY;
   UnitOf(player->object.x - bullet->object.x, player->object.y - bullet->object.y, &vx, &vy);
-  TRMtx33 *r = &bullet->rotation;
-  r->m[0][0] = vx, r->m[0][1] = -vy, r->m[0][2] = 0.0f;
-  r->m[1][0] = vy, r->m[1][1] = vx, r->m[1][2] = 0.0f;
-  r->m[2][0] = 0.0f, r->m[2][1] = 0.0f, r->m[2][2] = 1.0f;
+  RotationFromFacing(&bullet->rotation, vx, vy);
   bullet->object.stepX = vx * ENEMY_SHOT_SPEED * dt;
   bullet->object.stepY = vy * ENEMY_SHOT_SPEED * dt;
+}
+
+/* Plans a path from the guard's tile to the last known tile of the player
+   and puts the shared re-plan deadline 2 s on. */
+static void PlanChasePath(Enemy *enemy) {
+  int column, row;
+  TileOf(enemy->object.x, enemy->object.y, &column, &row);
+  ClearPathMarks(enemy->map);
+  FindPath(enemy->map, enemy->lastSeenCol, enemy->lastSeenRow, column, row, &enemy->path);
+  if (enemy->path.count > 1) enemy->pathCursor = 1;
+  enemy->pathPlanned = true;
+  enemy->alert->replanTime = TRGetTime(nullptr) + ENEMY_REPLAN_INTERVAL;
 }
 
 /* Shoots a player in view on the cooldown; otherwise follows a path to where
@@ -335,24 +347,14 @@ void EnemyChase(Enemy *enemy) {
   }
   if (enemy->playerKnown) TileOf(px, py, &enemy->lastSeenCol, &enemy->lastSeenRow);
 
-  if (enemy->pathFlag == 0) {
-    int column, row;
-    TileOf(enemy->object.x, enemy->object.y, &column, &row);
-    ClearPathMarks(enemy->map);
-    FindPath(enemy->map, enemy->lastSeenCol, enemy->lastSeenRow, column, row, &enemy->path);
-    if (enemy->path.count > 1) enemy->pathCursor = 1;
-    enemy->pathFlag = 1;
-    gEnemyReplanTime = TRGetTime(nullptr) + ENEMY_REPLAN_INTERVAL;
-  }
-  if (enemy->path.count > 1 && enemy->pathFlag == 1 && enemy->pathCursor < enemy->path.count) {
+  if (!enemy->pathPlanned) PlanChasePath(enemy);
+  if (enemy->path.count > 1 && enemy->pathCursor < enemy->path.count) {
     StepAlongPath(enemy, ENEMY_CHASE_SPEED);
   } else {
-    enemy->state = ENEMY_SEARCH;
-    enemy->stateTimer = 0.0;
-    enemy->pathFlag = 0;
-    enemy->alertLatch = 0;
+    EnterEnemyState(enemy, ENEMY_SEARCH);
+    return;
   }
-  if (TRGetTime(nullptr) > gEnemyReplanTime) enemy->pathFlag = 0;
+  if (TRGetTime(nullptr) > enemy->alert->replanTime) enemy->pathPlanned = false;
 }
 
 /* ---- the walk home -------------------------------------------------------- */
@@ -360,7 +362,7 @@ void EnemyChase(Enemy *enemy) {
 /* A path from the guard's tile to the tile of its patrol target; without
    one, the guard's own tile alone, so the walk ends where it stands. */
 static void ComputePathHome(Enemy *enemy) {
-  enemy->pathFlag = 0;
+  enemy->pathHomeWanted = false;
   ClearPathMarks(enemy->map);
   enemy->path.count = 0;
   int targetCol, targetRow, column, row;
@@ -392,41 +394,42 @@ static void ComputePathHome(Enemy *enemy) {
    again toward the point it was walking to before. */
 static void WalkHome(Enemy *enemy) {
   if (enemy->path.count == 0 || enemy->pathCursor >= enemy->path.count) {
-    enemy->state = ENEMY_PATROL;
-    enemy->stateTimer = 0.0;
-    enemy->alertLatch = 0;
+    EnterEnemyState(enemy, ENEMY_PATROL);
     return;
   }
   StepAlongPath(enemy, ENEMY_HOME_SPEED);
 }
 
-/* Looks left (0.2 to 1.2 s), then right (1.2 to 2.2 s), then walks home. */
+/* Looks left (0.2 to 1.2 s), then right (1.2 to 2.2 s); until 5 s it plans
+   its way home afresh every frame, then walks it. */
 void EnemySearch(Enemy *enemy) {
   const double t = enemy->stateTimer;
   GameObject *body = &enemy->object;
   float turn = 0.0f;
   if (t > 0.2 && t < 1.2) turn = ENEMY_SEARCH_TURN;
   if (t > 1.2 && t < 2.2) turn = -ENEMY_SEARCH_TURN;
-  else if (t > 2.2 && t < ENEMY_HOME_WALK_AFTER && enemy->pathFlag == 0) enemy->pathFlag = 1;
+  else if (t > 2.2 && t < ENEMY_HOME_WALK_AFTER) enemy->pathHomeWanted = true;
   if (turn != 0.0f) {
     /* turn on the spot (about the point one unit behind the guard) */
-    body->x -= body->stepX;
-    body->y -= body->stepY;
-    const float fx = body->stepX, fy = body->stepY;
+    body->x -= enemy->facingX;
+    body->y -= enemy->facingY;
+    const float fx = enemy->facingX, fy = enemy->facingY;
     const float cs = cosf(turn), sn = sinf(turn);
-    body->stepX = fx * cs - fy * sn;
-    body->stepY = fx * sn + fy * cs;
-    body->x += body->stepX;
-    body->y += body->stepY;
+    enemy->facingX = fx * cs - fy * sn;
+    enemy->facingY = fx * sn + fy * cs;
+    body->x += enemy->facingX;
+    body->y += enemy->facingY;
   }
-  if (enemy->pathFlag == 1) ComputePathHome(enemy);
+  if (enemy->pathHomeWanted) ComputePathHome(enemy);
   if (enemy->stateTimer > ENEMY_HOME_WALK_AFTER) WalkHome(enemy);
   enemy->stateTimer += GameFrameTime();
 }
 
-/* Walks home at once. */
+/* Walks home: plans the way first when it is wanted, and walks once the
+   timer is past 5 s (planning puts it at 5.5, so a planned way is walked at
+   once). */
 void EnemyReturn(Enemy *enemy) {
-  if (enemy->pathFlag == 1) ComputePathHome(enemy);
+  if (enemy->pathHomeWanted) ComputePathHome(enemy);
   if (enemy->stateTimer > ENEMY_HOME_WALK_AFTER) WalkHome(enemy);
   enemy->stateTimer += GameFrameTime();
 }
@@ -447,44 +450,50 @@ void UpdateEnemyBullet(Enemy *enemy) {
   GameObject *shot = &enemy->bullet.object;
   shot->x += shot->stepX;
   shot->y += shot->stepY;
-  const TRMtx33 *r = &enemy->bullet.rotation;
-  shot->transform.m[0][0] = r->m[0][0] * SHOT_SIZE;
-  shot->transform.m[0][1] = r->m[0][1] * SHOT_SIZE;
-  shot->transform.m[0][2] = shot->x;
-  shot->transform.m[1][0] = r->m[1][0] * SHOT_SIZE;
-  shot->transform.m[1][1] = r->m[1][1] * SHOT_SIZE;
-  shot->transform.m[1][2] = shot->y;
-  shot->transform.m[2][0] = 0.0f;
-  shot->transform.m[2][1] = 0.0f;
-  shot->transform.m[2][2] = 1.0f;
+  BuildTurnedTransform(&shot->transform, &enemy->bullet.rotation, SHOT_SIZE, SHOT_SIZE, shot->x,
+                       shot->y);
+}
+
+/* ---- the chase of a fallen player ----------------------------------------- */
+
+/* A guard still chasing once its player is down goes home: the player fell
+   after the guard's own step (to another guard's shot later in the same
+   frame). Called by the mission frame's end-of-frame steps for every guard
+   in array order, also while paused or won. */
+void DropChaseOfFallenPlayer(Enemy *enemy) {
+  if (enemy->player && enemy->player->health <= 0 && enemy->state == ENEMY_CHASE)
+    EnterEnemyState(enemy, ENEMY_RETURN);
 }
 
 /* ---- the shared alert ----------------------------------------------------- */
+
+/* No alert: the counter and flag at 0, no re-plan deadline. Called by the
+   mission init. */
+void ResetGuardAlert(GuardAlert *alert) {
+  alert->count = 0.0f;
+  alert->seen = 0;
+  alert->replanTime = 0.0;
+}
 
 /* Ends an alert that no guard takes part in any more (the alerted guards were
    killed or stunned): the shared counter and flag go back to 0, so the next
    alert runs its full length and only chases a player seen in it. Called by
    the mission update after every guard's update. */
-void SettleSharedAlert(const Enemy *enemies, int count) {
+void SettleSharedAlert(GuardAlert *alert, const Enemy *enemies, int count) {
   for (int i = 0; i < count; ++i)
     if (enemies[i].state == ENEMY_ALERTED) return;
-  gEnemyAlertCount = 0.0f;
-  gEnemyAlertSeen = 0;
+  alert->count = 0.0f;
+  alert->seen = 0;
 }
 
 /* ---- drawing -------------------------------------------------------------- */
 
 /* The cone's strips (not for a dead or stunned guard; all 180 in one draw
-   call), the shot while it flies, then the body; a guard still chasing a
-   fallen player turns home. Called by the mission draw for every guard in
-   array order. */
-void DrawEnemy(Enemy *enemy) {
+   call), the shot while it flies, then the body. Called by the mission draw
+   for every guard in array order. */
+void DrawEnemy(const Enemy *enemy) {
   if (enemy->state != ENEMY_DEAD && enemy->state != ENEMY_STUNNED)
     DrawGameObjectSegments(&enemy->cone.object, enemy->cone.rayTransforms, ENEMY_RAY_COUNT);
   if (enemy->bullet.active) DrawGameObject(&enemy->bullet.object);
-  if (enemy->player && enemy->player->health <= 0 && enemy->state == ENEMY_CHASE) {
-    enemy->stateTimer = 0.0;
-    enemy->state = ENEMY_RETURN;
-  }
   DrawGameObject(&enemy->object);
 }

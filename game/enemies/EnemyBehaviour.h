@@ -3,11 +3,13 @@
  *
  * Owns:   UpdateEnemy with its seven states (patrol, alert, chase with its
  *         shots, search, return, stun, death fade), the turn toward a tile,
- *         the guard's shot and its hit on the player, the end of an alert
- *         no guard takes part in any more, and drawing a guard.
- * Needs:  Enemy, Vision, PathSearch, Player, GameObject, Audio, GameClock,
- *         TREngine (time).
- * Sections: constants, per-frame update, helpers, the shared alert, drawing.
+ *         the guard's shot and its hit on the player, the chase given up on
+ *         a player who fell later in the frame, the shared alert's reset and
+ *         end, and drawing a guard.
+ * Needs:  Enemy (EnterEnemyState, GuardAlert), Vision, PathSearch, Player,
+ *         GameObject, Audio, GameClock, TREngine (time).
+ * Sections: constants, per-frame update, helpers, the chase of a fallen
+ *           player, the shared alert, drawing.
  ******************************************************************************/
 #ifndef VEXLOR_ENEMY_BEHAVIOUR_H
 #define VEXLOR_ENEMY_BEHAVIOUR_H
@@ -19,7 +21,7 @@ constexpr float ENEMY_PATROL_SPEED = 1.0f; /* units per frame */
 constexpr float ENEMY_CHASE_SPEED = 2.5f;
 constexpr float ENEMY_HOME_SPEED = 1.2f;
 constexpr double ENEMY_STUN_TIME = 2.5;
-constexpr float ENEMY_ALERT_LENGTH = 20.0f; /* counts of gEnemyAlertCount */
+constexpr float ENEMY_ALERT_LENGTH = 20.0f; /* counts of GuardAlert::count */
 constexpr float ENEMY_SHOT_SPEED = 2500.0f; /* units per second at firing */
 constexpr float ENEMY_SHOT_COOLDOWN = 0.5f;
 constexpr float ENEMY_SHOT_COOLDOWN_TARGET = 0.2f;
@@ -29,7 +31,8 @@ constexpr int ENEMY_SHOT_DAMAGE = 15;
 
 /* One guard's frame, whatever its state: body transform, cone and detection,
    body box, its shot's flight and hit on the player, then the state's own
-   step. Called by the mission update for every guard in array order. */
+   step. A guard without its player or its shared alert (enemy->alert) does
+   nothing. Called by the mission update for every guard in array order. */
 void UpdateEnemy(Enemy *enemy);
 
 /* The states, called only from UpdateEnemy. */
@@ -47,20 +50,35 @@ void TurnTowardTile(Enemy *enemy, const Tile *tile);
 /* Moves the guard's shot by its step and rebuilds its transform. */
 void UpdateEnemyBullet(Enemy *enemy);
 
+/* ---- the chase of a fallen player ----------------------------------------- */
+
+/* A guard still in ENEMY_CHASE while its player's health is 0 or less goes
+   home (ENEMY_RETURN, as EnterEnemyState enters it: the way home only when
+   the chase had its path planned, the latch kept). This is the player who
+   fell after the guard's own step, to another guard's shot later in the
+   frame; the chase step gives up on one it finds down itself. Called by the
+   mission frame's end-of-frame steps for every guard in array order, also
+   while paused or won. */
+void DropChaseOfFallenPlayer(Enemy *enemy);
+
 /* ---- the shared alert ----------------------------------------------------- */
 
-/* Clears gEnemyAlertCount and gEnemyAlertSeen when none of the guards is in
+/* No alert under way: count 0, nobody seen, no re-plan deadline. Called by
+   the mission init, beside every guard's InitEnemy. */
+void ResetGuardAlert(GuardAlert *alert);
+
+/* Clears the alert's count and seen flag when none of the guards is in
    ENEMY_ALERTED any more (those alerted were killed or stunned mid-alert), so
    the next alert runs its full length and chases only a player seen in it.
    Called by the mission update after every guard's UpdateEnemy. */
-void SettleSharedAlert(const Enemy *enemies, int count);
+void SettleSharedAlert(GuardAlert *alert, const Enemy *enemies, int count);
 
 /* ---- drawing -------------------------------------------------------------- */
 
 /* Draws one guard as the mission draw does: the cone's 180 strips unless dead
    or stunned, its shot while active, then the body (also faded when dead).
-   A guard still chasing a fallen player gives up here (ENEMY_RETURN). Called
-   by the mission draw for every guard in array order. */
-void DrawEnemy(Enemy *enemy);
+   Reads the guard only. Called by the mission draw for every guard in array
+   order. */
+void DrawEnemy(const Enemy *enemy);
 
 #endif

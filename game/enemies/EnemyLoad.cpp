@@ -2,13 +2,13 @@
  * EnemyLoad.cpp - Vexlor: reading the guards' files, building their routes,
  * setting them up for a run and releasing them
  *
- * Owns:   the three alert globals every guard shares, the guard gunshot
- *         sound, the readers of the counter and data files, the patrol
- *         route builder, the reservation of the paths' room, the per-run
- *         set-up and the release.
- * Needs:  Enemy, FileText (the files read whole), GameStates (refusing a
- *         broken file), Audio, ResourcePaths, Shot (InitBullet).
- * Sections: shared state, number reading, loading, routes and paths, set-up
+ * Owns:   the guard gunshot sound, the readers of the counter and data
+ *         files, the patrol route builder, the reservation of the paths'
+ *         room, the per-run set-up and the release.
+ * Needs:  Enemy (EnterEnemyState), FileText (the files read whole),
+ *         GameStates (refusing a broken file),
+ *         Audio, ResourcePaths, Shot (InitBullet).
+ * Sections: shared sound, number reading, loading, routes and paths, set-up
  *           and release.
  *
  * Both files are whitespace-separated numbers. The counter file holds the
@@ -28,11 +28,7 @@
 #include "shell/GameStates.h"
 #include "shell/ResourcePaths.h"
 
-/* ---- shared state --------------------------------------------------------- */
-float gEnemyAlertCount = 0.0f;
-unsigned char gEnemyAlertSeen = 0;
-double gEnemyReplanTime = 0.0;
-
+/* ---- shared sound --------------------------------------------------------- */
 Sound *gEnemyShotSound = nullptr;
 
 /* What the player is told when a guard file cannot be used. */
@@ -240,7 +236,7 @@ bool LoadEnemiesFromText(Enemy **enemies, Archetype *table, int *count, const ch
         snprintf(problem, sizeof problem, "guard %d: there is no memory for its route", i);
         ok = false;
       } else {
-        array[i].state = ENEMY_PATROL;
+        EnterEnemyState(&array[i], ENEMY_PATROL);
       }
     }
   }
@@ -288,8 +284,8 @@ void BuildPatrolRoute(Enemy *enemy, int n, const float *points) {
   if (n < 1) return;
   enemy->startX = points[0];
   enemy->startY = points[1];
-  enemy->object.stepX = 0.0f;
-  enemy->object.stepY = 0.0f;
+  enemy->facingX = 0.0f;
+  enemy->facingY = 0.0f;
   if (n > 1) {
     /* In double: the difference of two far-apart floats, or its square,
        can overflow a float, and the square of a tiny one can vanish. */
@@ -297,8 +293,8 @@ void BuildPatrolRoute(Enemy *enemy, int n, const float *points) {
     const double dy = (double)points[3] - (double)points[1];
     const double length = sqrt(dx * dx + dy * dy);
     if (length > 0.0) {
-      enemy->object.stepX = (float)(dx / length);
-      enemy->object.stepY = (float)(dy / length);
+      enemy->facingX = (float)(dx / length);
+      enemy->facingY = (float)(dy / length);
     }
   }
 }
@@ -330,8 +326,8 @@ static void TileOfPoint(float x, float y, int *column, int *row) {
   *row = CellOf(y);
 }
 
-/* Per-run set-up of one guard (the route, state and facing stay as
-   loaded). Called by the mission init for every guard. */
+/* Per-run set-up of one guard (the route, state and facing stay as they
+   are). Called by the mission init for every guard. */
 void InitEnemy(Enemy *enemy, Player *player) {
   GameObject *body = &enemy->object;
   body->x = enemy->startX;
@@ -344,7 +340,8 @@ void InitEnemy(Enemy *enemy, Player *player) {
   body->transparency = 1.0f;
   enemy->stateTimer = 0.0;
   enemy->patrolForward = 1;
-  enemy->pathFlag = 0;
+  enemy->pathPlanned = false;
+  enemy->pathHomeWanted = false;
   enemy->alertLatch = 0;
   enemy->playerKnown = 0;
   enemy->isTarget = 0;
@@ -365,10 +362,6 @@ void InitEnemy(Enemy *enemy, Player *player) {
   cone->transparency = 1.0f;
 
   InitBullet(&enemy->bullet, enemy->bullet.object.archetype, enemy->startX, enemy->startY);
-
-  gEnemyAlertCount = 0.0f;
-  gEnemyAlertSeen = 0;
-  gEnemyReplanTime = 0.0;
 }
 
 /* Frees every guard's route (each node once: back from patrolNode to the

@@ -4,11 +4,12 @@
  * Owns:   the guards' sight line (CastRay), the cone geometry and its fan of
  *         180 strips, the cone test, the detection by sight and by hearing
  *         with its latch, and the moving-box test of shots against bodies.
- * Needs:  Vision, Enemy, Player, GridRay (the grid walk), TileMap. The
+ * Needs:  Vision, Enemy (EnterEnemyState), Player, GridRay (the grid walk),
+ *         TileMap, GameObject (the turned transform of a strip). The
  *         moving-box test takes the frame time from its caller.
  * Sections: sight lines, the cone, detection, moving boxes.
  *
- * The cone of a guard at E facing F (a unit vector), L long and W wide, has
+ * The cone of a guard at E facing F (facingX, facingY), L long and W wide, has
  * its far corners at E + R_F (L - 35, +-W / 2), R_F being the rotation with
  * cos F.x and sin F.y. Nothing here needs a window or a sound.
  ******************************************************************************/
@@ -64,7 +65,7 @@ void UpdateVisionCone(Enemy *enemy) {
   PrepareRayAngles();
   VisionCone *cone = &enemy->cone;
   const float ex = enemy->object.x, ey = enemy->object.y;
-  const float fx = enemy->object.stepX, fy = enemy->object.stepY;
+  const float fx = enemy->facingX, fy = enemy->facingY;
   const float ahead = cone->object.scaleX - VISION_CORNER_SETBACK;
   const float half = cone->object.scaleY * 0.5f;
 
@@ -89,18 +90,13 @@ void UpdateVisionCone(Enemy *enemy) {
     const float dy = fx * sRaySin[i] + fy * sRayCos[i];
     const float length = CastRay(enemy, dx, dy, cap);
     cone->rayLengths[i] = length;
-    /* translation(E) . R_F . rotation(a) . S, where R_F . rotation(a) turns
-       by d and S scales to len x 7 and moves the bar's start to the origin */
-    TRMtx33 *m = &cone->rayTransforms[i];
-    m->m[0][0] = dx * length;
-    m->m[0][1] = -dy * VISION_STRIP_WIDTH;
-    m->m[0][2] = ex + dx * (length * 0.5f);
-    m->m[1][0] = dy * length;
-    m->m[1][1] = dx * VISION_STRIP_WIDTH;
-    m->m[1][2] = ey + dy * (length * 0.5f);
-    m->m[2][0] = 0.0f;
-    m->m[2][1] = 0.0f;
-    m->m[2][2] = 1.0f;
+    /* translation(E + d len / 2) . R_F . rotation(a) . S, where R_F .
+       rotation(a) turns by d and S scales to len x 7: the bar from the
+       guard along the ray */
+    TRMtx33 turn;
+    RotationFromFacing(&turn, dx, dy);
+    BuildTurnedTransform(&cone->rayTransforms[i], &turn, length, VISION_STRIP_WIDTH,
+                         ex + dx * (length * 0.5f), ey + dy * (length * 0.5f));
   }
 }
 
@@ -121,14 +117,12 @@ bool IsInVisionCone(const Enemy *enemy, float px, float py, float margin) {
 
 /* ---- detection ------------------------------------------------------------ */
 
-/* Puts the guard on alert: the player's flash, the state saved, the latch
-   set and the player's tile remembered (also when he was only heard, so a
-   chase that follows aims at where he was). */
+/* Puts the guard on alert: the player's flash, ENEMY_ALERTED (which saves
+   the state left and sets the latch) and the player's tile remembered (also
+   when he was only heard, so a chase that follows aims at where he was). */
 static void AlertEnemy(Enemy *enemy, Player *player) {
   player->hitFlash = 1;
-  enemy->previousState = enemy->state;
-  enemy->state = ENEMY_ALERTED;
-  enemy->alertLatch = 1;
+  EnterEnemyState(enemy, ENEMY_ALERTED);
   enemy->lastSeenCol = CellOf(player->object.x);
   enemy->lastSeenRow = CellOf(player->object.y);
 }

@@ -6,7 +6,7 @@
  *         transforms, CastRay (the guards' line of sight), the cone test, the
  *         detection by sight and by hearing with its latch, and the test with
  *         which shots meet bodies.
- * Needs:  Enemy, Player, GridRay, TileMap, GameClock.
+ * Needs:  Enemy (EnterEnemyState), Player, GridRay, TileMap, GameObject.
  * Sections: sight lines, the cone, detection, moving boxes.
  ******************************************************************************/
 #ifndef VEXLOR_VISION_H
@@ -49,9 +49,9 @@ bool IsInVisionCone(const Enemy *enemy, float px, float py, float margin);
 /* A patrolling or searching guard without its latch detects a living player
    in its cone with a clear line, or any player within half the noise radius
    (a wall in the way of a player in the cone hides him from both). On
-   detection: the player's hitFlash, previousState saved, ENEMY_ALERTED, the
-   latch set, the last known tile the player's. Called every frame by
-   UpdateEnemy after the cone. */
+   detection: the player's hitFlash, ENEMY_ALERTED entered (previousState
+   saved, the latch set), the last known tile the player's. Called every
+   frame by UpdateEnemy after the cone. */
 void DetectPlayer(Enemy *enemy);
 
 /* ---- moving boxes --------------------------------------------------------- */

@@ -4,9 +4,11 @@
  * sequences.
  *
  * Owns:   gExitMarker, gUsePrompt, gEndBar, gWinPicture and their records,
- *         gEndBarOffset, gEndPhase.
+ *         gEndBarOffset, gEndPhase, and the frame's pictures (gEndBarTop,
+ *         gEndBarBottom, gWinPictureShown, gUsePromptShows).
  * Needs:  GameObject (LoadArchetype, FreeArchetype, SetUpGameObject,
- *         BuildObjectTransformAt, DrawGameObject), TileMap (TileAt),
+ *         BuildObjectTransformAt, DrawGameObject, DrawGameObjectAt), TileMap
+ *         (TileAt),
  *         GameClock (GameFrameTime), TREngine (TRGfxSetCamPosition).
  * Sections: shared objects, exit marker, alert overlay, use prompt, end
  *           overlays, letterbox bars, end sequences.
@@ -26,6 +28,10 @@ Archetype gWinPictureArchetype = {0, nullptr, nullptr};
 GameObject gWinPicture = {};
 float gEndBarOffset = 0.0f;
 int gEndPhase = END_PHASE_BARS_IN;
+TRMtx33 gEndBarTop = {};
+TRMtx33 gEndBarBottom = {};
+GameObject gWinPictureShown = {};
+bool gUsePromptShows = false;
 
 /* ---- exit marker ---------------------------------------------------------- */
 
@@ -51,26 +57,24 @@ bool LoadExitMarker(const TileMap *map) {
       found = true;
     }
   }
+  BuildObjectTransform(&gExitMarker);
   return found;
 }
 
-/* Draws the marker; a living player with the objective done who stands on
-   it wins. A fallen player (carried past the exit by the death sequence, or
-   struck down on it) does not win while he is down. Called by the mission
-   draw, first. */
-void DrawExitMarker(const Player *player, unsigned char *won) {
-  gExitMarker.texOffsetU = 0.0f;
-  gExitMarker.texOffsetV = 0.0f;
-  gExitMarker.transparency = 1.0f;
-  BuildObjectTransformAt(&gExitMarker, gExitMarker.x, gExitMarker.y);
-  DrawGameObject(&gExitMarker);
-
+/* A living player with the objective done who stands on the marker wins. A
+   fallen player (carried past the exit by the death sequence, or struck down
+   on it) does not win while he is down. Called first by the mission's
+   end-of-frame steps. */
+void CheckExitReached(const Player *player, unsigned char *won) {
   if (player == nullptr || won == nullptr) return;
   const float dx = player->object.x - gExitMarker.x;
   const float dy = player->object.y - gExitMarker.y;
   const float reach = player->object.radius;
   if (dx * dx + dy * dy < reach * reach && player->objectiveDone && player->health >= 1) *won = 1;
 }
+
+/* Called by the mission draw. */
+void DrawExitMarker(void) { DrawGameObject(&gExitMarker); }
 
 /* Releases the marker. Called by the mission unload. */
 void FreeExitMarker(void) { FreeArchetype(&gExitMarkerArchetype); }
@@ -124,12 +128,18 @@ void LoadUsePrompt(void) {
   gUsePrompt.transparency = USE_PROMPT_TRANSPARENCY;
 }
 
-/* Draws the prompt over the player's head when asked. Called by the mission
-   draw, before the cursor. */
-void DrawUsePrompt(const Player *player) {
-  if (player == nullptr || !player->showUsePrompt) return;
+/* The prompt over the player's head when asked; the request then ends.
+   Called last by the mission's end-of-frame steps. */
+void PlaceUsePrompt(Player *player) {
+  gUsePromptShows = player != nullptr && player->showUsePrompt;
+  if (!gUsePromptShows) return;
   BuildObjectTransformAt(&gUsePrompt, player->object.x, player->object.y + USE_PROMPT_RAISE);
-  DrawGameObject(&gUsePrompt);
+  player->showUsePrompt = 0;
+}
+
+/* Called by the mission draw, before the cursor. */
+void DrawUsePrompt(void) {
+  if (gUsePromptShows) DrawGameObject(&gUsePrompt);
 }
 
 /* Releases the prompt. Called by the mission unload. */
@@ -153,6 +163,7 @@ void InitEndOverlays(void) {
   gWinPicture.transparency = 0.0f;
   gEndBarOffset = 0.0f;
   gEndPhase = END_PHASE_BARS_IN;
+  gUsePromptShows = false;
 }
 
 /* Releases both overlays. Called by the mission unload. */
@@ -163,27 +174,33 @@ void FreeEndOverlays(void) {
 
 /* ---- letterbox bars ------------------------------------------------------- */
 
-/* Top bar, then bottom bar. Called by both sequences. */
-void DrawLetterboxBars(const Player *player) {
+/* Top bar, then bottom bar. Called by both sequences' steps. */
+void PlaceLetterboxBars(const Player *player) {
   if (player == nullptr) return;
   gEndBar.scaleX = END_BAR_WIDTH;
   gEndBar.scaleY = END_BAR_HEIGHT;
   gEndBar.texOffsetU = 0.0f;
   gEndBar.texOffsetV = 0.0f;
   const float x = player->object.x, y = player->object.y;
-  BuildObjectTransformAt(&gEndBar, x, y + END_BAR_DISTANCE + gEndBarOffset);
-  DrawGameObject(&gEndBar);
-  BuildObjectTransformAt(&gEndBar, x, y - END_BAR_DISTANCE - gEndBarOffset);
-  DrawGameObject(&gEndBar);
+  TRMtx33Scale(&gEndBarTop, gEndBar.scaleX, gEndBar.scaleY);
+  TRMtx33TransApply(&gEndBarTop, &gEndBarTop, x, y + END_BAR_DISTANCE + gEndBarOffset);
+  TRMtx33Scale(&gEndBarBottom, gEndBar.scaleX, gEndBar.scaleY);
+  TRMtx33TransApply(&gEndBarBottom, &gEndBarBottom, x, y - END_BAR_DISTANCE - gEndBarOffset);
+}
+
+/* Called by both sequences' drawing. */
+void DrawLetterboxBars(void) {
+  DrawGameObjectAt(&gEndBar, &gEndBarTop);
+  DrawGameObjectAt(&gEndBar, &gEndBarBottom);
 }
 
 /* ---- end sequences -------------------------------------------------------- */
 
-/* One frame of the fallen player's way back. Called by the mission draw while
-   his health is 0 or less. */
-void DrawDeathSequence(Player *player) {
+/* One frame of the fallen player's way back. Called by the mission's
+   end-of-frame steps while his health is 0 or less. */
+void UpdateDeathSequence(Player *player) {
   if (player == nullptr) return;
-  DrawLetterboxBars(player);
+  PlaceLetterboxBars(player);
   const float dt = static_cast<float>(GameFrameTime());
   GameObject &body = player->object;
 
@@ -228,15 +245,18 @@ void DrawDeathSequence(Player *player) {
   }
 }
 
-/* One frame of the win: bars, then the picture. Called by the mission draw
-   once won. */
-void DrawWinSequence(const Player *player) {
+/* Called by the mission draw while the player is down. */
+void DrawDeathSequence(void) { DrawLetterboxBars(); }
+
+/* One frame of the win: bars, then the picture. Called by the mission's
+   end-of-frame steps once won. */
+void UpdateWinSequence(const Player *player) {
   if (player == nullptr) return;
-  DrawLetterboxBars(player);
+  PlaceLetterboxBars(player);
   gWinPicture.texOffsetU = 0.0f;
   gWinPicture.texOffsetV = 0.0f;
   BuildObjectTransformAt(&gWinPicture, player->object.x, player->object.y);
-  DrawGameObject(&gWinPicture);
+  gWinPictureShown = gWinPicture;
 
   if (gEndPhase != END_PHASE_BARS_IN) return;
   const float dt = static_cast<float>(GameFrameTime());
@@ -257,4 +277,10 @@ void DrawWinSequence(const Player *player) {
     gWinPicture.transparency = 1.0f;
     gEndPhase = END_PHASE_CARRY;
   }
+}
+
+/* Called by the mission draw once won. */
+void DrawWinSequence(void) {
+  DrawLetterboxBars();
+  DrawGameObject(&gWinPictureShown);
 }

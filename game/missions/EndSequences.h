@@ -2,11 +2,13 @@
  * EndSequences.h - Vexlor: the exit, the alert overlay, the use prompt and
  * the two end-of-mission sequences
  *
- * Owns:   the exit marker and its record (Endpoint.png), the use prompt and
- *         its record (Ebutton.png), the end-of-mission overlays (the
- *         letterbox bar, GGBar.png, and the win picture, WinScreen.jpg) with
- *         the bar offset and the sequence phase the death and win sequences
- *         share. One set serves the three missions; each mission load
+ * Owns:   the exit marker and its record (Endpoint.png) with the win test,
+ *         the use prompt and its record (Ebutton.png), the end-of-mission
+ *         overlays (the letterbox bar, GGBar.png, and the win picture,
+ *         WinScreen.jpg) with the bar offset and the sequence phase the
+ *         death and win sequences share, and what the frame shows of them
+ *         (the bars' two places, the win picture as shown, the prompt's
+ *         place). One set serves the three missions; each mission load
  *         rebuilds it.
  * Needs:  GameObject (records, drawing), Player, TileMap (the exit cell),
  *         GameClock (frame time), TREngine (camera).
@@ -14,9 +16,10 @@
  *           prompt, end overlays, letterbox bars, end sequences.
  *
  * The camera is centred on the player, so everything screen-wide here is
- * placed at the player's position plus a fixed offset. The mission calls
- * these at fixed points of its frame; the draw-side ones keep running while
- * the game is paused.
+ * placed at the player's position plus a fixed offset. The mission's update
+ * runs the steps (the end-of-frame ones also while the game is paused); each
+ * step first takes the picture the frame shows, then moves on, and the
+ * drawing functions draw those pictures and change nothing.
  ******************************************************************************/
 #ifndef VEXLOR_END_SEQUENCES_H
 #define VEXLOR_END_SEQUENCES_H
@@ -72,19 +75,30 @@ extern GameObject gWinPicture;
 extern float gEndBarOffset; /* 0 bars just outside the screen, -100 in   */
 extern int gEndPhase;       /* END_PHASE_*                              */
 
+/* what the frame shows, as the steps found it before they moved on */
+extern TRMtx33 gEndBarTop, gEndBarBottom; /* the two places of the bar      */
+extern GameObject gWinPictureShown;       /* the win picture as shown        */
+extern bool gUsePromptShows;              /* the prompt is drawn this frame  */
+
 /* ---- exit marker ---------------------------------------------------------- */
 
 /* Loads the marker picture and quad (a marker still loaded is released
-   first) and puts the marker on the centre of the exit cell; the last exit
-   cell scanning rows upwards, columns rightwards, wins. Returns false, the
-   marker left where it was, when the map has no exit cell: the mission load
-   refuses such a map. Called by the mission load after the map. */
+   first) and puts the marker, 50 x 50 and placed, on the centre of the exit
+   cell; the last exit cell scanning rows upwards, columns rightwards, wins.
+   Returns false, the marker left where it was, when the map has no exit
+   cell: the mission load refuses such a map. Called by the mission load
+   after the map. */
 bool LoadExitMarker(const TileMap *map);
 
-/* Draws the marker and runs the win test: a living player (health 1 or more)
-   whose objective is done and who stands less than his reach (37) from the
-   marker's centre sets *won. Called first in the mission draw. */
-void DrawExitMarker(const Player *player, unsigned char *won);
+/* The win test: a living player (health 1 or more) whose objective is done
+   and who stands less than his reach (37) from the marker's centre sets
+   *won. Called first in the mission's end-of-frame steps, also while paused
+   or won. */
+void CheckExitReached(const Player *player, unsigned char *won);
+
+/* Draws the marker. Called by the mission draw after the ground and what
+   the world's step showed. */
+void DrawExitMarker(void);
 
 /* Releases the marker's texture and mesh; safe twice. Called by the mission
    unload. */
@@ -105,10 +119,15 @@ void UpdateAlertOverlay(Player *player, GameObject *overlay, double *pulseClock)
    first): 35 x 35, transparency 0.7. Called by the mission load. */
 void LoadUsePrompt(void);
 
-/* Draws the prompt just above the player when his showUsePrompt is set;
-   draws nothing otherwise. The caller clears showUsePrompt afterwards, every
-   frame. Called near the end of the mission draw. */
-void DrawUsePrompt(const Player *player);
+/* Takes this frame's request: when the player's showUsePrompt is set, the
+   prompt shows just above him (gUsePromptShows, its transform); then the
+   request is cleared, so every frame asks afresh. Called last in the
+   mission's end-of-frame steps. */
+void PlaceUsePrompt(Player *player);
+
+/* Draws the prompt where PlaceUsePrompt put it, when it shows. Called near
+   the end of the mission draw. */
+void DrawUsePrompt(void);
 
 /* Releases the prompt's texture and mesh; safe twice. Called by the mission
    unload. */
@@ -122,8 +141,8 @@ void FreeUsePrompt(void);
 void LoadEndOverlays(void);
 
 /* Bar 1290 x 100 and opaque, win picture of size 0 and clear, both at the
-   origin with all-zero transforms; bars out (offset 0), phase 1. Called by
-   the mission init. */
+   origin with all-zero transforms; bars out (offset 0), phase 1; no prompt
+   shown. Called by the mission init. */
 void InitEndOverlays(void);
 
 /* Releases the bar's and the win picture's textures and meshes; safe twice.
@@ -132,23 +151,36 @@ void FreeEndOverlays(void);
 
 /* ---- letterbox bars ------------------------------------------------------- */
 
-/* Draws the two bars above and below the player at the current bar offset.
-   Called by both end sequences. */
-void DrawLetterboxBars(const Player *player);
+/* Places the two bars above and below the player at the current bar offset
+   (gEndBarTop, gEndBarBottom). Called by both end sequences' steps. */
+void PlaceLetterboxBars(const Player *player);
+
+/* Draws the bar at its two places. Called by both end sequences' drawing. */
+void DrawLetterboxBars(void);
 
 /* ---- end sequences -------------------------------------------------------- */
 
-/* One frame of the death sequence: bars slide in; the player fades out and
-   is carried back to his spawn with the camera; he fades in, the bars slide
-   out and he is revived with full health, free to move and aim. Ammunition
-   and throwables stay as they were. Called by the mission draw every frame
-   while the player's health is 0 or less. */
-void DrawDeathSequence(Player *player);
+/* One frame of the death sequence, after placing the bars where they show
+   this frame: bars slide in; the player fades out and is carried back to his
+   spawn with the camera; he fades in, the bars slide out and he is revived
+   with full health, free to move and aim. Ammunition and throwables stay as
+   they were. Called by the mission's end-of-frame steps every frame while
+   the player's health is 0 or less, also while paused. */
+void UpdateDeathSequence(Player *player);
 
-/* One frame of the win sequence: bars slide in, then the win picture grows
-   at the centre to 500 x 260 while fading in over one second, and stays.
-   Called by the mission draw every frame once the mission is won (the
-   mission draw itself sends Enter to the level select). */
-void DrawWinSequence(const Player *player);
+/* Draws the death sequence's frame: the bars. Called by the mission draw in
+   a frame whose update ran the sequence. */
+void DrawDeathSequence(void);
+
+/* One frame of the win sequence, after placing the bars and the win picture
+   where they show this frame: bars slide in, then the win picture grows at
+   the centre to 500 x 260 while fading in over one second, and stays.
+   Called by the mission's end-of-frame steps every frame once the mission
+   is won (the mission itself sends Enter to the level select). */
+void UpdateWinSequence(const Player *player);
+
+/* Draws the win sequence's frame: the bars, then the win picture as shown.
+   Called by the mission draw once the mission is won. */
+void DrawWinSequence(void);
 
 #endif

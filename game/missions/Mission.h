@@ -1,14 +1,17 @@
 /*******************************************************************************
  * Mission.h - Vexlor: the three missions as game states
  *
- * Owns:   the Mission record (one per mission, alive for the whole program),
- *         the table of what differs between the three missions, the six state
- *         callbacks of each mission state and the in-place restart.
- * Needs:  GameObject, Shot, TileMap, Player, Items, Enemy, GameStates, Audio.
+ * Owns:   the Mission record (one per mission, alive for the whole program)
+ *         with the guards' shared alert, the table of what differs between
+ *         the three missions, the six state callbacks of each mission state
+ *         and the in-place restart.
+ * Needs:  GameObject, Shot, TileMap, Player, Items, Enemy (GuardAlert),
+ *         GameStates, Audio.
  * Sections: differences, record, state callbacks, restart.
  *
  * The three missions run one frame logic on three sets of data; everything
- * that differs is in MissionConfig.
+ * that differs is in MissionConfig. The update decides everything a frame
+ * changes; the draw only shows it.
  ******************************************************************************/
 #ifndef VEXLOR_MISSION_H
 #define VEXLOR_MISSION_H
@@ -57,6 +60,7 @@ struct Mission {
   int itemCount;
   Enemy *enemies;
   int enemyCount;
+  GuardAlert guardAlert; /* shared by the guards, each pointing at it     */
   GameObject background;
   Archetype backgroundArchetype;
   Player player;
@@ -70,6 +74,17 @@ struct Mission {
   AimLine aimLine;      /* ARCH_TRAJECTORY                               */
   bool explosionActive; /* the explosion effect shows                    */
   double explosionTime; /* its time left; 1.0 when idle                  */
+  /* What the draw shows of the frame the update ran. The frame is seen from
+     where the camera stood as it began (viewX, viewY): the engine takes the
+     view when the frame's first drawing binds its program. The world's step
+     shows its pictures (the noise ring, the throw target, the blast
+     circles) only in a frame it ran (worldStepped). The player shows as he
+     stood before the death sequence stepped (playerPicture), the death
+     sequence's bars in a frame that ran it (deathShows). */
+  float viewX, viewY;
+  unsigned char worldStepped;
+  GameObject playerPicture;
+  unsigned char deathShows;
   /* missions 2 and 3 */
   int objectiveCount; /* sites done, 0 .. 3                            */
   GameObject sites[MISSION_SITE_COUNT];

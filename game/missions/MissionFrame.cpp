@@ -1,23 +1,28 @@
 /*******************************************************************************
  * MissionFrame.cpp - Vexlor: the frame logic the three missions share
  *
- * Owns:   gMissions, the mission music, the six state callbacks of every
- *         mission with their argument-free forms, and the in-place restart.
+ * Owns:   gMissions, the mission music, the player whose clocks the next
+ *         mission takes over, the six state callbacks of every mission with
+ *         their argument-free forms, and the in-place restart.
  * Needs:  Mission.h, TileMap (map, walls, ground), Player, Items, Enemy,
- *         EnemyBehaviour, PathSearch, MapCollision (the shot against the
- *         map), ShotResolution (kills and blasts), EndSequences (exit, alert
- *         overlay, use prompt, death and win), Hud, Objectives (sites,
- *         escape, spotted failure, texts), PauseMenu (Enter while paused),
- *         GameObject (archetypes, drawing), Audio (music, housekeeping),
- *         Cursor, GameClock, GameStates, TREngine.
+ *         EnemyBehaviour (the guards, their shared alert), PathSearch,
+ *         MapCollision (the shot against the map), ShotResolution (kills and
+ *         blasts), EndSequences (exit, alert overlay, use prompt, death and
+ *         win), Hud, Objectives (sites, escape, spotted failure, texts),
+ *         ScreenStack (the win's Enter), GameObject (archetypes, drawing),
+ *         Audio (music, housekeeping), Cursor, GameClock, GameStates,
+ *         TREngine.
  * Sections: state, helpers, load, init, update, draw, free and unload,
  *           restart, the argument-free callbacks.
  *
  * One logic runs on three sets of data; what differs is read from the
- * mission's MissionConfig. The steps are numbered in the order the frame
- * runs them. Everything here is safe on a mission whose map was refused: the
- * game is then already leaving (GS_QUIT) and no frame of it runs, but the
- * load, init and unload steps still do.
+ * mission's MissionConfig. The update decides the whole frame: the world's
+ * step (skipped while paused or won), then the steps every frame runs (the
+ * win, the end sequences, the sites, mission 2's countdown, the prompt);
+ * the draw then shows what they left and changes nothing. Everything here
+ * is safe on a mission whose map was refused: the game is then already
+ * leaving (GS_QUIT) and no frame of it runs, but the load, init and unload
+ * steps still do.
  ******************************************************************************/
 #include "missions/Mission.h"
 
@@ -40,6 +45,10 @@ Mission gMissions[MISSION_COUNT];
 
 /* The music of whichever mission runs (one at a time). */
 static Sound *sMissionMusic = nullptr;
+
+/* The player of the mission started last: the next mission's player takes
+   the clocks over from him. */
+static const Player *sLastPlayer = nullptr;
 
 /* ---- helpers ---------------------------------------------------------------------- */
 
@@ -175,14 +184,14 @@ static void StartMissionLoadAhead(const Mission *mission) {
 static void LoadMissionFiles(Mission *mission, int n) {
   const MissionConfig *config = mission->config;
 
-  /* 1. */
+  /* Nothing loaded yet; the objectives afresh. */
   mission->wallCount = 0;
   mission->enemyCount = 0;
   mission->itemCount = 0;
   mission->fadeInDone = 0;
   if (HasSites(mission)) ResetObjectives(mission);
 
-  /* 2 - 3. */
+  /* The archetypes, and the mission's own objects on them. */
   mission->archetypes = BuildArchetypeTable();
   PointMissionObjects(mission);
   SetUpGameObject(&mission->hitFlashOverlay, ArchetypeOf(mission, ARCH_DETECTED),
@@ -194,13 +203,13 @@ static void LoadMissionFiles(Mission *mission, int n) {
                   MISSION_OVERLAY_HEIGHT);
   SetUpGameObject(&mission->aimLine.object, ArchetypeOf(mission, ARCH_TRAJECTORY), 0.0f, 1.0f);
 
-  /* 4. The map, its walls and items. */
+  /* The map, its walls and items. */
   if (!LoadTileMap(config->mapFile, mission->archetypes, &mission->map, &mission->walls,
                    &mission->wallCount, &mission->items, &mission->itemCount))
     return;
   if (!CheckMissionMap(mission)) return;
 
-  /* 5. The guards, and room for their paths over every cell of the map, so
+  /* The guards, and room for their paths over every cell of the map, so
      no search allocates during a frame. */
   if (!LoadEnemies(&mission->enemies, mission->archetypes, &mission->enemyCount,
                    config->counterFile, config->dataFile))
@@ -214,7 +223,8 @@ static void LoadMissionFiles(Mission *mission, int n) {
             "as done\n",
             config->counterFile, n);
 
-  /* 6 - 12. */
+  /* The ground, the end overlays, the exit, the explosion, the HUD, the
+     prompt and the sites. */
   CreateBackground(&mission->background, &mission->backgroundArchetype);
   LoadEndOverlays();
   LoadExitMarker(&mission->map);
@@ -223,7 +233,7 @@ static void LoadMissionFiles(Mission *mission, int n) {
   LoadUsePrompt();
   if (HasSites(mission)) LoadObjectiveSites(mission, &mission->map);
 
-  /* 13 - 14. */
+  /* The music and the shots' sounds. */
   StartMusic(&sMissionMusic, RES_AUDIO "l1bm.ogg");
   LoadShotSounds();
 }
@@ -247,13 +257,16 @@ void MissionInit(int n) {
   if (mission == nullptr) return;
   Player *player = &mission->player;
 
-  /* 1. */
+  /* Not won, not faded in, no explosion. */
   mission->won = 0;
   mission->fadeInDone = 0;
   mission->explosionActive = false;
   mission->explosionTime = 1.0;
 
-  /* 2 - 3. */
+  /* The player at the start, empty-handed with the mission's rounds; his
+     clocks run on from the mission played last. */
+  if (sLastPlayer != nullptr && sLastPlayer != player) player->clocks = sLastPlayer->clocks;
+  sLastPlayer = player;
   SetUpPlayer(player, &mission->aimLine);
   PlacePlayerAtStart(player, &mission->map);
   player->inventoryCount = 0;
@@ -262,23 +275,29 @@ void MissionInit(int n) {
   /* The camera starts on the player, so the first frame already shows the
      start (and not wherever the previous screen left the camera). */
   TRGfxSetCamPosition(player->object.x, player->object.y);
+  mission->viewX = player->object.x;
+  mission->viewY = player->object.y;
+  mission->worldStepped = 0;
+  mission->deathShows = 0;
+  mission->playerPicture = player->object;
 
-  /* 4. */
+  /* The guards, on the mission's map, sharing its alert. */
+  ResetGuardAlert(&mission->guardAlert);
   for (int i = 0; i < mission->enemyCount; ++i) {
     InitEnemy(&mission->enemies[i], player);
     mission->enemies[i].map = &mission->map;
+    mission->enemies[i].alert = &mission->guardAlert;
   }
 
-  /* 5. */
+  /* The alert overlay clear. */
   mission->alertOverlay.texOffsetU = 0.0f;
   mission->alertOverlay.texOffsetV = 0.0f;
   mission->alertOverlay.transparency = 0.0f;
   mission->alertPulseClock = 0.0;
 
-  /* 6. */
   InitEndOverlays();
 
-  /* 7. Black, to fade in from. */
+  /* Black, to fade in from. */
   GameObject *fade = &mission->fade;
   fade->x = 0.0f;
   fade->y = 0.0f;
@@ -296,25 +315,107 @@ void MissionInit(int n) {
 
 /* ---- update ----------------------------------------------------------------------- */
 
-/* StateUpdate of mission n: one frame of the world. The ground is drawn
-   first, beneath everything. While won or paused only the fade runs. Mission
-   3's spotted failure restarts the mission in the middle of the frame; the
-   rest of the frame runs on the fresh mission (so nothing read from the
-   mission before it is used after it). */
+/* The world's step, in the order it always ran: the player's aim and
+   movement, the walls, the items, mission 1's target, the guards (with the
+   spotted test after each and the shared alert settled after them all, then
+   mission 3's spotted failure, which may restart the mission: the rest runs
+   on the fresh mission), the player's shot against the map and the
+   guards. */
+static void StepWorld(Mission *mission, int n) {
+  Player *player = &mission->player;
+
+  /* A fallen player stays put. */
+  if (player->health < 1) {
+    player->canMove = 0;
+    player->canAim = 0;
+  }
+
+  UpdateHud(player, HasSites(mission) ? mission->objectiveCount : 0);
+  UpdateAlertOverlay(player, &mission->alertOverlay, &mission->alertPulseClock);
+
+  UpdatePlayerAim(player, &mission->aimLine);
+  UpdatePlayerMovement(player);
+  UpdateWalls(mission->walls, mission->wallCount);
+
+  for (int i = 0; i < mission->itemCount; ++i)
+    UpdateItem(&mission->items[i], player, mission->enemies, mission->enemyCount);
+
+  if (mission->config->hasTarget) MarkTargetGuard(mission);
+
+  for (int i = 0; i < mission->enemyCount; ++i) {
+    UpdateEnemy(&mission->enemies[i]);
+    CheckSpotted(mission, &mission->enemies[i]);
+  }
+  SettleSharedAlert(&mission->guardAlert, mission->enemies, mission->enemyCount);
+  if (UpdateSpottedFailure(mission)) RestartMission(n);
+
+  UpdateShotAgainstMap(&player->shot, &mission->map);
+  ResolvePlayerShot(mission);
+}
+
+/* The steps every frame runs after the world's, also while paused or won,
+   in the order they always ran: the win test, the guards still chasing a
+   fallen player, E at the sites (only while the player can act: not paused,
+   since the menu has the keys, not down, not after the win), the player's
+   picture taken, the death sequence, the win sequence with its Enter, the
+   explosion effect, mission 2's countdown and blast (which may restart the
+   mission: the rest runs on the fresh mission), the use prompt. */
+static void RunMissionEvents(Mission *mission, int n) {
+  Player *player = &mission->player;
+
+  CheckExitReached(player, &mission->won);
+  for (int i = 0; i < mission->enemyCount; ++i) DropChaseOfFallenPlayer(&mission->enemies[i]);
+
+  if (HasSites(mission)) {
+    const bool acceptUse = !gGamePaused && player->health > 0 && !mission->won;
+    UpdateObjectiveSites(mission, player, acceptUse);
+  }
+
+  /* The player shows as he stood before the death sequence moves him on. */
+  mission->playerPicture = player->object;
+
+  /* Down: no shake while carried back. */
+  mission->deathShows = player->health <= 0;
+  if (mission->deathShows) {
+    player->shaking = 0;
+    UpdateDeathSequence(player);
+  }
+
+  /* Won: Enter leads to the level select, unless a screen over the mission
+     (the pause menu) has the keys. */
+  if (mission->won) {
+    UpdateWinSequence(player);
+    if (TakeScreenKey(TR_KEY_RETURN)) gGameStateNext = GS_LEVEL_SELECT;
+  }
+
+  UpdateExplosionEffect(&mission->explosionActive, &mission->explosionTime);
+  if (UpdateEscapePhase(mission, gShotBlastSound)) RestartMission(n);
+
+  /* The prompt asked for this frame shows; the request holds for one frame. */
+  PlaceUsePrompt(player);
+}
+
+/* StateUpdate of mission n: one frame of the world, then the steps every
+   frame runs. While won or paused the world stands and only the fade and
+   those steps run. A restart in the middle of the frame (mission 3's
+   spotted failure, mission 2's blast) leaves the rest of the frame to the
+   fresh mission, so nothing read from the mission before it is used after
+   it. */
 void MissionUpdate(int n) {
   Mission *mission = MissionNumber(n);
   if (mission == nullptr) return;
   Player *player = &mission->player;
   const float dt = (float)GameFrameTime();
 
-  /* 1 - 2. */
+  /* The frame is seen from where the camera stands now, before anything
+     moves it. */
+  TRGfxGetCamPosition(&mission->viewX, &mission->viewY);
   UpdateAudio();
-  DrawBackground(&mission->background);
 
-  /* 3 - 4. The screen clears from black in one second; the fade never goes
-     below clear (a negative transparency would brighten the whole picture).
-     While the spotted failure darkens the screen the fade-in leaves it be:
-     both working on it in the same frame, neither would ever finish. */
+  /* The screen clears from black in one second; the fade never goes below
+     clear (a negative transparency would brighten the whole picture). While
+     the spotted failure darkens the screen the fade-in leaves it be: both
+     working on it in the same frame, neither would ever finish. */
   GameObject *fade = &mission->fade;
   BuildObjectTransformAt(fade, player->object.x, player->object.y);
   if (fade->transparency > 0.0f && !mission->fadeInDone && !SpottedFailureRuns(mission)) {
@@ -324,111 +425,65 @@ void MissionUpdate(int n) {
     mission->fadeInDone = 1;
   }
 
-  /* 5. */
-  if (mission->won || gGamePaused) return;
-
-  /* 6. */
-  if (player->health < 1) {
-    player->canMove = 0;
-    player->canAim = 0;
-  }
-
-  /* 7 - 8. */
-  UpdateHud(player, HasSites(mission) ? mission->objectiveCount : 0);
-  UpdateAlertOverlay(player, &mission->alertOverlay, &mission->alertPulseClock);
-
-  /* 9 - 11. */
-  UpdatePlayerAim(player, &mission->aimLine);
-  UpdatePlayerMovement(player);
-  UpdateWalls(mission->walls, mission->wallCount);
-
-  /* 12. Each item may move the index on (the item code hands it back). */
-  for (int i = 0; i < mission->itemCount; ++i)
-    UpdateItem(mission->items, player, mission->enemies, mission->enemyCount, &i);
-
-  /* 13. */
-  if (mission->config->hasTarget) MarkTargetGuard(mission);
-
-  /* 14. An alert none of the guards takes part in any more is settled after
-     them all. */
-  for (int i = 0; i < mission->enemyCount; ++i) {
-    UpdateEnemy(&mission->enemies[i]);
-    CheckSpotted(mission, &mission->enemies[i]);
-  }
-  SettleSharedAlert(mission->enemies, mission->enemyCount);
-  if (UpdateSpottedFailure(mission)) RestartMission(n);
-
-  /* 15 - 16. */
-  UpdateShotAgainstMap(&player->shot, &mission->map);
-  ResolvePlayerShot(mission);
+  mission->worldStepped = !mission->won && !gGamePaused;
+  if (mission->worldStepped) StepWorld(mission, n);
+  RunMissionEvents(mission, n);
 }
 
 /* ---- draw ------------------------------------------------------------------------- */
 
-/* StateDraw of mission n: the frame's picture, over the ground the update
-   drew. Runs while paused and after the win too; so do the checks made here
-   (win test, end sequences, objective sites, mission 2's countdown). Mission
-   2's blast restarts the mission in the middle of the frame; the rest of the
-   frame draws the fresh mission. */
+/* StateDraw of mission n: the frame's picture of what the update left, from
+   the bottom up; it changes nothing. The world is drawn from the camera as
+   the frame began (the view the first drawing binds), as it always was; the
+   texts, which take the camera afresh, and what follows them from where it
+   stands now. */
 void MissionDraw(int n) {
   Mission *mission = MissionNumber(n);
   if (mission == nullptr) return;
-  Player *player = &mission->player;
+  const Player *player = &mission->player;
 
-  /* 1 - 3. */
-  DrawExitMarker(player, &mission->won);
+  float cameraX = 0.0f, cameraY = 0.0f;
+  TRGfxGetCamPosition(&cameraX, &cameraY);
+  TRGfxSetCamPosition(mission->viewX, mission->viewY);
+
+  /* The ground, beneath everything, then what the world's step showed. */
+  DrawBackground(&mission->background);
+  if (mission->worldStepped) {
+    DrawPlayerMovementPictures(player);
+    DrawBlastCircles(mission->items, mission->itemCount, player->bombGuide);
+  }
+
+  DrawExitMarker();
   for (int i = 0; i < mission->enemyCount; ++i) DrawEnemy(&mission->enemies[i]);
   DrawItems(mission->items, mission->itemCount);
 
-  /* 4 - 7. */
   DrawGameObject(&mission->aimLine.object);
-  DrawGameObject(&player->object);
+  DrawGameObject(&mission->playerPicture);
   if (player->shot.active) DrawGameObject(&player->shot.object);
   DrawWalls(mission->walls, mission->wallCount);
+  if (HasSites(mission)) DrawObjectiveSites(mission);
 
-  /* 8. E at a site only counts while the player can act: not paused (the
-     menu has the keys), not down, not after the win. */
-  if (HasSites(mission)) {
-    const bool acceptUse = !gGamePaused && player->health > 0 && !mission->won;
-    DrawObjectiveSites(mission, player, acceptUse);
-  }
-
-  /* 9 - 10. The full-screen overlays are skipped while clear: blended at
+  /* The full-screen overlays are skipped while clear: blended at
      transparency 0 they leave every pixel as it is, and each would cost a
      whole screen of fill. */
   if (mission->hitFlashOverlay.transparency > 0) DrawGameObject(&mission->hitFlashOverlay);
   if (mission->alertOverlay.transparency > 0) DrawGameObject(&mission->alertOverlay);
 
-  /* 11. Down: no shake while carried back. */
-  if (player->health <= 0) {
-    player->shaking = 0;
-    DrawDeathSequence(player);
-  }
-
-  /* 12. Won: Enter leads to the level select, unless the pause menu took
-     this frame's Enter. Otherwise the HUD. */
+  if (mission->deathShows) DrawDeathSequence();
   if (mission->won) {
-    DrawWinSequence(player);
-    if (TakeScreenKey(TR_KEY_RETURN)) gGameStateNext = GS_LEVEL_SELECT;
+    DrawWinSequence();
   } else {
     DrawHud(player, mission->number);
   }
+  DrawExplosionEffect();
 
-  /* 13. */
-  DrawExplosionEffect(&mission->explosionActive, &mission->explosionTime);
-
-  /* 14. */
-  if (DrawEscapePhase(mission, gShotBlastSound)) RestartMission(n);
+  TRGfxSetCamPosition(cameraX, cameraY);
+  DrawEscapeText(mission);
   DrawMissionTexts(mission);
 
-  /* 15. Skipped once clear, as the overlays above. */
+  /* Skipped once clear, as the overlays above. */
   if (mission->fade.transparency > 0) DrawGameObject(&mission->fade);
-
-  /* 16. The request holds for one frame. */
-  DrawUsePrompt(player);
-  player->showUsePrompt = 0;
-
-  /* 17. */
+  DrawUsePrompt();
   DrawGameCursor(&player->object);
 }
 

@@ -82,8 +82,9 @@ void FreeObjectives(Mission *mission) {
 
 /* ---- objective sites ------------------------------------------------------ */
 
-/* Draws the sites and takes E at those in reach. Called by the mission draw. */
-void DrawObjectiveSites(Mission *mission, Player *player, bool acceptUse) {
+/* Shows and places the sites and takes E at those in reach. Called by the
+   mission's end-of-frame steps. */
+void UpdateObjectiveSites(Mission *mission, Player *player, bool acceptUse) {
   if (mission == nullptr || player == nullptr) return;
   const bool usePressed = acceptUse && TRInputCheckTriggered(SITE_USE_KEY);
   const float reach = player->object.radius;
@@ -104,9 +105,14 @@ void DrawObjectiveSites(Mission *mission, Player *player, bool acceptUse) {
     }
 
     BuildObjectTransformAt(&site, site.x, site.y);
-    DrawGameObject(&site);
   }
   if (mission->objectiveCount >= MISSION_SITE_COUNT) player->objectiveDone = 1;
+}
+
+/* Called by the mission draw. */
+void DrawObjectiveSites(const Mission *mission) {
+  if (mission == nullptr) return;
+  for (int i = 0; i < MISSION_SITE_COUNT; ++i) DrawGameObject(&mission->sites[i]);
 }
 
 /* ---- mission texts (shared by the escape countdown) ----------------------- */
@@ -120,26 +126,25 @@ static void SetTextRenderState(void) {
   TRGfxSetTransparency(1.0f);
 }
 
-/* Prints the mission's text buffer in red at the player's position plus an
+/* Prints a text in red in the mission font at the player's position plus an
    offset, truncated to whole units. */
-static void PrintMissionText(const Mission *mission, float dx, float dy) {
+static void PrintMissionText(const Mission *mission, const char *text, float dx, float dy) {
   const Player &player = mission->player;
-  TRGfxPrint(mission->font, mission->text, static_cast<int>(player.object.x + dx),
+  TRGfxPrint(mission->font, text, static_cast<int>(player.object.x + dx),
              static_cast<int>(player.object.y + dy), 1.0f, 0.0f, 0.0f);
-}
-
-/* Clears the text buffer and copies a fixed text into it. */
-static void SetMissionText(Mission *mission, const char *text) {
-  std::memset(mission->text, 0, sizeof(mission->text));
-  std::snprintf(mission->text, sizeof(mission->text), "%s", text);
 }
 
 /* ---- escape --------------------------------------------------------------- */
 
-/* The countdown and the blast. Called by mission 2's draw. */
-bool DrawEscapePhase(Mission *mission, Sound *blastSound) {
-  if (mission == nullptr || mission->config == nullptr || !mission->config->hasEscape) return false;
-  if (mission->objectiveCount != MISSION_SITE_COUNT) return false;
+/* Mission 2 with its three bombs planted. */
+static bool EscapeRuns(const Mission *mission) {
+  return mission != nullptr && mission->config != nullptr && mission->config->hasEscape &&
+         mission->objectiveCount == MISSION_SITE_COUNT;
+}
+
+/* The countdown and the blast. Called by mission 2's end-of-frame steps. */
+bool UpdateEscapePhase(Mission *mission, Sound *blastSound) {
+  if (!EscapeRuns(mission)) return false;
   const double dt = GameFrameTime();
   Player &player = mission->player;
 
@@ -153,8 +158,6 @@ bool DrawEscapePhase(Mission *mission, Sound *blastSound) {
   std::memset(mission->text, 0, sizeof(mission->text));
   std::snprintf(mission->text, sizeof(mission->text), MISSION_TEXT_ESCAPE_FORMAT,
                 mission->escapeTimer);
-  SetTextRenderState();
-  PrintMissionText(mission, ESCAPE_TEXT_DX, ESCAPE_TEXT_DY);
 
   if (mission->escapeTimer > 0.0) return false;
   player.shaking = 1;
@@ -169,6 +172,13 @@ bool DrawEscapePhase(Mission *mission, Sound *blastSound) {
   mission->escapeTimer = ESCAPE_TIME;
   mission->objectiveCount = 0;
   return true;
+}
+
+/* The countdown on the screen. Called by mission 2's draw. */
+void DrawEscapeText(const Mission *mission) {
+  if (!EscapeRuns(mission)) return;
+  SetTextRenderState();
+  PrintMissionText(mission, mission->text, ESCAPE_TEXT_DX, ESCAPE_TEXT_DY);
 }
 
 /* ---- spotted failure ------------------------------------------------------ */
@@ -202,13 +212,10 @@ bool SpottedFailureRuns(const Mission *mission) {
 /* ---- mission texts -------------------------------------------------------- */
 
 /* The two texts of mission 3. Called by mission 3's draw. */
-void DrawMissionTexts(Mission *mission) {
+void DrawMissionTexts(const Mission *mission) {
   if (!FailsWhenSpotted(mission)) return;
   SetTextRenderState();
-  if (mission->spotted) {
-    SetMissionText(mission, MISSION_TEXT_SPOTTED);
-    PrintMissionText(mission, SPOTTED_TEXT_DX, SPOTTED_TEXT_DY);
-  }
-  SetMissionText(mission, MISSION_TEXT_STEALTH);
-  PrintMissionText(mission, STEALTH_TEXT_DX, STEALTH_TEXT_DY);
+  if (mission->spotted)
+    PrintMissionText(mission, MISSION_TEXT_SPOTTED, SPOTTED_TEXT_DX, SPOTTED_TEXT_DY);
+  PrintMissionText(mission, MISSION_TEXT_STEALTH, STEALTH_TEXT_DX, STEALTH_TEXT_DY);
 }

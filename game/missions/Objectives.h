@@ -6,8 +6,8 @@
  * Owns:   what the Mission record keeps for these (objective count, the three
  *         sites with their marks and shared record, the mission font and
  *         text buffer, the escape timer and blast-sound flag, the spotted
- *         flag): their reset at load, their release at unload and their
- *         per-frame steps.
+ *         flag): their reset at load, their release at unload, their
+ *         per-frame steps and their drawing.
  * Needs:  Mission (record, MissionConfig), Player, TileMap (objective
  *         cells), Enemy (ENEMY_ALERTED), Audio (the blast sound), GameObject
  *         (records, drawing), GameClock (frame time), TREngine (fonts, text,
@@ -67,27 +67,38 @@ void FreeObjectives(Mission *mission);
 
 /* ---- objective sites ------------------------------------------------------ */
 
-/* Draws the three sites, each showing whether it is done. For each open site
-   within reach, when acceptUse is true: the player's use prompt is asked for,
-   and E pressed this frame marks it done and counts it (every open site in
-   reach is used by the same press). acceptUse is false while the game is
-   paused, the player is down or the mission is won: then E does nothing and
-   no prompt shows. Three sites done set the player's objectiveDone. Called
-   by the mission draw after the walls. */
-void DrawObjectiveSites(Mission *mission, Player *player, bool acceptUse);
+/* The sites' frame: each shows whether it was done before this frame and is
+   placed; for each open site within reach, when acceptUse is true, the
+   player's use prompt is asked for, and E pressed this frame marks it done
+   and counts it (every open site in reach is used by the same press; the
+   site shows done from the next frame). acceptUse is false while the game
+   is paused, the player is down or the mission is won: then E does nothing
+   and no prompt shows. Three sites done set the player's objectiveDone.
+   Called by the mission's end-of-frame steps after the win test, also while
+   paused. */
+void UpdateObjectiveSites(Mission *mission, Player *player, bool acceptUse);
+
+/* Draws the three sites as their step left them. Called by the mission draw
+   after the walls. */
+void DrawObjectiveSites(const Mission *mission);
 
 /* ---- escape (mission 2) --------------------------------------------------- */
 
 /* Once the three bombs are planted: counts the escape time down (not once
-   won), keeps the player detected and prints "Escape!  -  <seconds left>" in
-   red right of the player. At 0 the bombs go off: the camera shakes, the
+   won), keeps the player detected and writes "Escape!  -  <seconds left>"
+   into the mission's text. At 0 the bombs go off: the camera shakes, the
    player freezes, blastSound plays once (it is the mission frame's
    "explosionBullet.ogg", played on the effect channel) and the screen fades
    to black; on the frame the fade is full the timer and count are reset and
    true is returned: the caller then restarts the mission in place. Returns
-   false otherwise. Called by the mission draw after the explosion
-   animation, also while paused. */
-bool DrawEscapePhase(Mission *mission, Sound *blastSound);
+   false otherwise. Called by the mission's end-of-frame steps after the
+   explosion effect, also while paused. */
+bool UpdateEscapePhase(Mission *mission, Sound *blastSound);
+
+/* Prints the countdown (the mission's text) in red right of the player
+   while the three bombs are planted. Sets the render state text needs
+   first. Called by the mission draw after the explosion effect. */
+void DrawEscapeText(const Mission *mission);
 
 /* ---- spotted failure (mission 3) ------------------------------------------ */
 
@@ -115,7 +126,7 @@ bool SpottedFailureRuns(const Mission *mission);
    detected!" right of the player always, in red in the mission font. Sets
    the render state text needs first, whatever the draws before left behind
    (the explosion's additive blending, the win picture's transparency).
-   Called by the mission draw after the explosion animation. */
-void DrawMissionTexts(Mission *mission);
+   Called by the mission draw after the escape text. */
+void DrawMissionTexts(const Mission *mission);
 
 #endif

@@ -3,7 +3,7 @@
  * and blasts.
  *
  * Owns:   gEnemyDeathSound, gShotBlastSound.
- * Needs:  ShotResolution.h, Enemy (states), Vision (HitBoxOf,
+ * Needs:  ShotResolution.h, Enemy (EnterEnemyState), Vision (HitBoxOf,
  *         MovingBoxesOverlap), Items (gExplosionEffect), MapCollision
  *         (ParkShot), TileMap (cell lookups), Audio (CreateSound, PlayOnChannel),
  *         SoundLayer (RetireSound), GameClock, ResourcePaths, TREngine (TRMtx33).
@@ -58,7 +58,7 @@ void DetonateShotBlast(Mission *mission, float x, float y) {
     const float dx = enemy->object.x - x, dy = enemy->object.y - y;
     if (dx > -SHOT_BLAST_HALF && dx < SHOT_BLAST_HALF && dy > -SHOT_BLAST_HALF &&
         dy < SHOT_BLAST_HALF)
-      enemy->state = ENEMY_DEAD;
+      EnterEnemyState(enemy, ENEMY_DEAD);
   }
 }
 
@@ -86,13 +86,15 @@ void ResolvePlayerShot(Mission *mission) {
   for (int i = 0; i < mission->enemyCount && shot->active; ++i) {
     Enemy *enemy = &mission->enemies[i];
     if (enemy->state == ENEMY_DEAD) continue;
+    /* the guard's body moves a unit along its facing a frame, as the test
+       takes it */
     const HitBox body = HitBoxOf(&enemy->object);
-    if (!MovingBoxesOverlap(&body, enemy->object.stepX, enemy->object.stepY, &shotBox,
-                            shot->object.stepX, shot->object.stepY, dt))
+    if (!MovingBoxesOverlap(&body, enemy->facingX, enemy->facingY, &shotBox, shot->object.stepX,
+                            shot->object.stepY, dt))
       continue;
     if (explosive) DetonateShotBlast(mission, x, y);
     ParkShot(shot);
-    enemy->state = ENEMY_DEAD;
+    EnterEnemyState(enemy, ENEMY_DEAD);
     PlayOnChannel(&gDeathChannel, gEnemyDeathSound);
   }
 }

@@ -3,20 +3,18 @@
  *
  * Owns:   gCursorArchetype, gCursorObject.
  * Needs:  GameObject (LoadArchetype, FreeArchetype, DrawGameObject),
- *         TRInput (TRInputGetCursorPosition), TRGraphics (camera position),
- *         TRMath2D (TRMtx33Scale, TRMtx33TransApply).
+ *         ScreenSize (the screen centre), TRInput (TRInputGetCursorPosition),
+ *         TRGraphics (camera position), TRMath2D (TRMtx33Scale,
+ *         TRMtx33TransApply).
  * Sections: state, loading and release, drawing.
  ******************************************************************************/
 #include "shell/Cursor.h"
 
+#include "shell/ScreenSize.h"
+
 /* ---- state ---------------------------------------------------------------- */
 Archetype gCursorArchetype = {0, nullptr, nullptr};
 GameObject gCursorObject = {};
-
-/* Half the design window: the mouse position is measured from its top-left
-   corner, the world from its centre. */
-static const int CURSOR_HALF_WIDTH = 640;
-static const int CURSOR_HALF_HEIGHT = 360;
 
 /* ---- loading and release -------------------------------------------------- */
 
@@ -43,9 +41,10 @@ void DrawGameCursor(const GameObject *reference) {
   int mouseX = 0, mouseY = 0;
   TRInputGetCursorPosition(&mouseX, &mouseY);
 
-  /* Offset from the screen centre, y up. */
-  const int offsetX = mouseX - CURSOR_HALF_WIDTH;
-  const int offsetY = CURSOR_HALF_HEIGHT - mouseY;
+  /* Offset from the screen centre, y up: the mouse is measured from the
+     window's top-left corner, the world from its centre. */
+  const int offsetX = mouseX - SCREEN_CENTRE_X;
+  const int offsetY = SCREEN_CENTRE_Y - mouseY;
 
   /* Without a reference object the screen centre is the camera itself, so
      the cursor also sits under the mouse on screens that have no player. */

@@ -4,8 +4,8 @@
  *
  * Owns:   the picture and U span of each mission archetype (the table data).
  * Needs:  TREngine (TRGfxTriAdd, TRGfxMeshEnd/Draw/Free, TRGfxTextureLoad/Set/
- *         Unload/IsOpaque, render state, batches, TRMtx33Scale/TransApply),
- *         ResourcePaths.
+ *         Unload/IsOpaque, render state, batches, TRMtx33Scale/TransApply,
+ *         TRMtx33), ResourcePaths.
  * Sections: quad meshes, archetype records, mission table, transforms, drawing,
  *           visibility, batched drawing.
  ******************************************************************************/
@@ -139,6 +139,35 @@ void BuildObjectTransform(GameObject *object) {
   BuildObjectTransformAt(object, object->x, object->y);
 }
 
+/* The turn onto a facing. Called by the player's aim, the guards, the
+   shot's flight and the thrown items. */
+void RotationFromFacing(TRMtx33 *rotation, float c, float s) {
+  rotation->m[0][0] = c;
+  rotation->m[0][1] = -s;
+  rotation->m[0][2] = 0.0f;
+  rotation->m[1][0] = s;
+  rotation->m[1][1] = c;
+  rotation->m[1][2] = 0.0f;
+  rotation->m[2][0] = 0.0f;
+  rotation->m[2][1] = 0.0f;
+  rotation->m[2][2] = 1.0f;
+}
+
+/* Translation . rotation . scale without sums. Called by the guards for
+   their bodies, shots and cone strips. */
+void BuildTurnedTransform(TRMtx33 *transform, const TRMtx33 *rotation, float scaleX, float scaleY,
+                          float x, float y) {
+  transform->m[0][0] = rotation->m[0][0] * scaleX;
+  transform->m[0][1] = rotation->m[0][1] * scaleY;
+  transform->m[0][2] = x;
+  transform->m[1][0] = rotation->m[1][0] * scaleX;
+  transform->m[1][1] = rotation->m[1][1] * scaleY;
+  transform->m[1][2] = y;
+  transform->m[2][0] = 0.0f;
+  transform->m[2][1] = 0.0f;
+  transform->m[2][2] = 1.0f;
+}
+
 /* ---- drawing -------------------------------------------------------------- */
 
 /* The first six of the eight drawing steps shared by every variant: blend
@@ -193,6 +222,13 @@ void DrawGameObject(const GameObject *object) {
 void DrawGameObjectAdditive(const GameObject *object) {
   if (object == nullptr) return;
   DrawSprite(object, TR_BLEND_ADD, object->transparency, &object->transform);
+}
+
+/* Draws any sprite over what is below, placed by another transform than its
+   own. Called for the bomb guide and the letterbox bars. */
+void DrawGameObjectAt(const GameObject *object, const TRMtx33 *transform) {
+  if (object == nullptr || transform == nullptr) return;
+  DrawSprite(object, TR_BLEND_ALPHA, object->transparency, transform);
 }
 
 /* Draws one faint strip of an object with a transform of its own. Called by

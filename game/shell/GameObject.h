@@ -4,7 +4,8 @@
  * Owns:   GameObject (the flat record of every drawable thing), Archetype
  *         (kind, quad mesh, texture), the ids of the mission archetype table
  *         and its builder and release, the unit quad mesh, the transform
- *         helpers and the three drawing routines.
+ *         helpers (with the rotation from a facing and the turned transform
+ *         built from it), the drawing routines and batched drawing.
  * Needs:  TREngine (meshes, textures, render state, TRMtx33), ResourcePaths.
  * Sections: records, archetype ids, quad meshes, archetype records and the
  *           mission table, transforms, drawing.
@@ -12,9 +13,10 @@
  * Conventions every owner follows:
  *  - Transforms: an object's TRMtx33 is rebuilt by its owner every frame before
  *    it is drawn: TRMtx33Scale(scaleX, scaleY), then (only for objects that
- *    turn) a rotation combined with TRMtx33Concat, then TRMtx33TransApply to
- *    (x, y). Drawing reads only the prebuilt transform; x, y, scaleX and scaleY
- *    take effect through it alone. An all-zero transform draws nothing.
+ *    turn) a rotation (RotationFromFacing) combined with TRMtx33Concat, then
+ *    TRMtx33TransApply to (x, y); or BuildTurnedTransform at once. Drawing
+ *    reads only the prebuilt transform; x, y, scaleX and scaleY take effect
+ *    through it alone. An all-zero transform draws nothing.
  *  - Sprite sheets: a sheet of N frames side by side is drawn with a quad of
  *    U span 1/N; frame k is chosen with texOffsetU = k / N, texOffsetV = 0.
  *    Textures repeat, so an offset of 1.0 or more wraps to the first frames.
@@ -124,6 +126,18 @@ void BuildObjectTransform(GameObject *object);
    position plus an offset. */
 void BuildObjectTransformAt(GameObject *object, float atX, float atY);
 
+/* The rotation that turns the x axis onto the unit facing (c, s):
+   [c -s 0; s c 0; 0 0 1]. The player's aim, the guards' bodies and shots,
+   a shot's flight and a thrown item's spin all turn with it. */
+void RotationFromFacing(TRMtx33 *rotation, float c, float s);
+
+/* translation(x, y) . rotation . scale(scaleX, scaleY), written entry by
+   entry: each of the four turning entries is one product of a rotation
+   entry and a scale, the translation is (x, y) as given. For sprites that
+   turn: a guard's body, its shot, the strips of its cone. */
+void BuildTurnedTransform(TRMtx33 *transform, const TRMtx33 *rotation, float scaleX, float scaleY,
+                          float x, float y);
+
 /* ---- drawing (allocation-free) -------------------------------------------- */
 
 /* Draws the object with alpha blending: texture mode, tint white, the
@@ -135,6 +149,11 @@ void DrawGameObject(const GameObject *object);
 /* As DrawGameObject with additive blending (source alpha, one): brightens
    what lies below. Used by the explosion effect. */
 void DrawGameObjectAdditive(const GameObject *object);
+
+/* As DrawGameObject with the given transform instead of the object's own:
+   one sprite drawn at several places in a frame (the bomb guide at the
+   throw target and over every landed throwable, the two letterbox bars). */
+void DrawGameObjectAt(const GameObject *object, const TRMtx33 *transform);
 
 /* As DrawGameObject, but always at transparency 0.2 and with the given
    segment transform instead of the object's own. Used for the strips of a

@@ -18,7 +18,7 @@ bool OpenGameWindow(const char *title) {
   TRGfxSetBackgroundColor(0.0f, 0.0f, 0.0f);
   TRSysSetWindowTitle(title);
   TRSysSetWindowIcon("icon1.ico");
-  TRToogleFullScreen(SnapshotSettings().fullScreen);
+  TRToggleFullScreen(SnapshotSettings().fullScreen);
   TRInputShowCursor(0);
   TRSysReset();
   return true;

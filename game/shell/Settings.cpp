@@ -2,7 +2,7 @@
  * Settings.cpp - Vexlor: the player's settings and their setters
  *
  * Owns:   the settings record.
- * Needs:  Settings.h, Audio (SetVolume), TRSystem (TRToogleFullScreen).
+ * Needs:  Settings.h, Audio (SetVolume), TRSystem (TRToggleFullScreen).
  * Sections: state, reading, setting, starting.
  ******************************************************************************/
 #include "shell/Settings.h"
@@ -45,7 +45,7 @@ void SetSoundOff(bool off) {
 /* Called by the options page's display switch. */
 void SetFullScreen(bool fullScreen) {
   sSettings.fullScreen = fullScreen;
-  TRToogleFullScreen(fullScreen);
+  TRToggleFullScreen(fullScreen);
 }
 
 /* ---- starting ------------------------------------------------------------- */

@@ -3,7 +3,7 @@
  * six levels, window or full screen
  *
  * Owns:   the player's settings and the setters that apply them.
- * Needs:  Audio (the volume sounds play at), TRSystem (TRToogleFullScreen).
+ * Needs:  Audio (the volume sounds play at), TRSystem (TRToggleFullScreen).
  * Sections: the record, reading, setting, starting.
  *
  * The volume is held as a whole level 0..5. What is heard (Audio's gVolume)

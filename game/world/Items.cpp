@@ -3,9 +3,11 @@
  *
  * Owns:   the shared flight-sound counter, picking items up, the throw with
  *         its flight, landing, fuse and blast (flash, shake, stun), the
- *         items' drawing, and the explosion effect with its frame clock.
- * Needs:  Items, Player, Enemy (the stun), MapCollision (CheckThrownItem),
- *         TileMap (the item sounds), Audio, GameClock, GameObject (drawing),
+ *         items' drawing and their blast circles, and the explosion effect
+ *         with its frame clock and the picture a frame shows of it.
+ * Needs:  Items, Player (CursorWorldPoint), Enemy (EnterEnemyState for the
+ *         stun), MapCollision (CheckThrownItem), TileMap (the item sounds),
+ *         Audio, GameClock, GameObject (the rotation from a facing, drawing),
  *         ResourcePaths, TREngine (input, time).
  * Sections: shared state, picking up, the throw, drawing, explosion effect.
  *
@@ -31,6 +33,8 @@ int gThrowSoundCounter = 0;
 GameObject gExplosionEffect = {};
 Archetype gExplosionArchetype = {};
 double gNextExplosionFrameTime = 0.0;
+GameObject gExplosionPicture = {};
+bool gExplosionShows = false;
 
 static const unsigned int KEY_LEFT_BUTTON = 0x01;
 static const unsigned int KEY_USE = 0x45; /* E */
@@ -83,25 +87,24 @@ static void StunGuardsInBlast(const Item *item, const Player *player, Enemy *ene
     if (enemy->state == ENEMY_DEAD || enemy->state == ENEMY_STUNNED) continue;
     const float dx = enemy->object.x - item->targetX, dy = enemy->object.y - item->targetY;
     if (!(sqrtf(dx * dx + dy * dy) < radius)) continue;
-    enemy->previousState = enemy->state;
-    enemy->stateTimer = 0.0;
-    enemy->state = ENEMY_STUNNED;
+    EnterEnemyState(enemy, ENEMY_STUNNED);
   }
 }
 
-/* The landed item: fuse, blast circle, and from 2 s on the blast (its sound
-   once, the flash, a shake, the stun) until 3 s, when the item is used. */
+/* The landed item: fuse, blast circle shown, and from 2 s on the blast (its
+   sound once, the flash, a shake, the stun) until 3 s, when the item is
+   used. */
 static void BurnFuse(Item *item, Player *player, Enemy *enemies, int enemyCount, float dt) {
   item->object.stepX = 0.0f;
   item->object.stepY = 0.0f;
   item->fuseTimer += dt;
   item->spinAngle -= ITEM_SPIN_SPEED * dt;
 
-  GameObject *guide = player->bombGuide;
+  const GameObject *guide = player->bombGuide;
   if (guide) {
-    TRMtx33Scale(&guide->transform, guide->scaleX, guide->scaleY);
-    TRMtx33TransApply(&guide->transform, &guide->transform, item->object.x, item->object.y);
-    DrawGameObject(guide);
+    TRMtx33Scale(&item->blastCircle, guide->scaleX, guide->scaleY);
+    TRMtx33TransApply(&item->blastCircle, &item->blastCircle, item->object.x, item->object.y);
+    item->blastCircleShows = 1;
   }
 
   if (item->fuseTimer > ITEM_FUSE_TIME) {
@@ -126,19 +129,18 @@ static void BurnFuse(Item *item, Player *player, Enemy *enemies, int enemyCount,
 /* One item's frame: throw start, flight or fuse, transform, pick-up. The
    throw takes the first item in array order that is carried and has not
    gone off. Called by the mission update for each item in order. */
-void UpdateItem(Item *items, Player *player, Enemy *enemies, int enemyCount, int *index) {
-  Item *item = &items[*index];
+void UpdateItem(Item *item, Player *player, Enemy *enemies, int enemyCount) {
   const float dt = (float)GameFrameTime();
+  item->blastCircleShows = 0;
 
-  /* 1. throw start */
+  /* The throw starts: toward the cursor's world point. */
   if (item->inInventory && !item->flying && !item->stunDone && player->throwAiming &&
       TRInputCheckTriggered(KEY_LEFT_BUTTON)) {
     player->throwInProgress = 1;
     player->throwAiming = 0;
     item->flying = 1;
     if (player->inventoryCount > 0) player->inventoryCount--;
-    item->targetX = player->object.x + (float)(player->mouseScreenX - 640);
-    item->targetY = player->object.y - (float)(player->mouseScreenY - 360);
+    CursorWorldPoint(player, &item->targetX, &item->targetY);
     item->object.stepX = player->aimDirX * ITEM_THROW_SPEED;
     item->object.stepY = player->aimDirY * ITEM_THROW_SPEED;
     item->object.x = player->object.x;
@@ -146,7 +148,7 @@ void UpdateItem(Item *items, Player *player, Enemy *enemies, int enemyCount, int
     item->fuseTimer = 0.0;
   }
 
-  /* 2. flight and fuse */
+  /* The flight, stopped by a building; then the fuse. */
   if (item->flying) {
     item->object.x += item->object.stepX;
     item->object.y += item->object.stepY;
@@ -170,21 +172,15 @@ void UpdateItem(Item *items, Player *player, Enemy *enemies, int enemyCount, int
     }
   }
 
-  /* 3. owner */
   item->owner = player;
 
-  /* 4. transform: scale, spin, then the item's position */
+  /* The transform: scale, spin, then the item's position. */
   TRMtx33Scale(&item->object.transform, ITEM_SIZE, ITEM_SIZE);
-  const float cs = cosf(item->spinAngle), sn = sinf(item->spinAngle);
-  TRMtx33 *r = &item->rotation;
-  r->m[0][0] = cs, r->m[0][1] = -sn, r->m[0][2] = 0.0f;
-  r->m[1][0] = sn, r->m[1][1] = cs, r->m[1][2] = 0.0f;
-  r->m[2][0] = 0.0f, r->m[2][1] = 0.0f, r->m[2][2] = 1.0f;
+  RotationFromFacing(&item->rotation, cosf(item->spinAngle), sinf(item->spinAngle));
   TRMtx33Concat(&item->object.transform, &item->rotation, &item->object.transform);
   TRMtx33TransApply(&item->object.transform, &item->object.transform, item->object.x,
                     item->object.y);
 
-  /* 5. pick-up */
   CheckItemPickUp(player, item);
 }
 
@@ -192,13 +188,23 @@ void UpdateItem(Item *items, Player *player, Enemy *enemies, int enemyCount, int
 
 /* Each item with its kind's half of the picture: on the ground, and (again)
    while flying. Called by the mission draw. */
-void DrawItems(Item *items, int count) {
+void DrawItems(const Item *items, int count) {
   for (int i = 0; i < count; ++i) {
-    Item *item = &items[i];
-    item->object.texOffsetU = item->itemKind == ITEM_AMMO ? 0.0f : 0.5f;
-    if (!item->ammoTaken && !item->inInventory) DrawGameObject(&item->object);
-    if (item->flying) DrawGameObject(&item->object);
+    const Item *item = &items[i];
+    const bool onGround = !item->ammoTaken && !item->inInventory;
+    if (!onGround && !item->flying) continue;
+    GameObject sprite = item->object;
+    sprite.texOffsetU = item->itemKind == ITEM_AMMO ? 0.0f : 0.5f;
+    if (onGround) DrawGameObject(&sprite);
+    if (item->flying) DrawGameObject(&sprite);
   }
+}
+
+/* The guide over each landed throwable. Called by the mission draw. */
+void DrawBlastCircles(const Item *items, int count, const GameObject *guide) {
+  if (guide == nullptr) return;
+  for (int i = 0; i < count; ++i)
+    if (items[i].blastCircleShows) DrawGameObjectAt(guide, &items[i].blastCircle);
 }
 
 /* ---- explosion effect ----------------------------------------------------- */
@@ -215,6 +221,7 @@ void CreateExplosionEffect(void) {
   gExplosionEffect.texOffsetU = 0.0f;
   gExplosionEffect.texOffsetV = 0.0f;
   gExplosionEffect.transparency = 1.0f;
+  gExplosionShows = false;
 }
 
 /* Releases the picture and the quad. Called by the mission unload. */
@@ -223,12 +230,14 @@ void FreeExplosionEffect(void) {
   gExplosionEffect.archetype = nullptr;
 }
 
-/* Draws the burst additively, steps a frame every 0.2 s and ends it after a
-   second of frame time. The frame is never reset, so the next burst goes on
-   where this one stopped. Called by the mission draw with its own pair. */
-void DrawExplosionEffect(bool *active, double *timeLeft) {
+/* Takes the frame's picture of the burst, steps a frame every 0.2 s and
+   ends it after a second of frame time. The frame is never reset, so the
+   next burst goes on where this one stopped. Called by the mission's
+   end-of-frame steps with its own pair. */
+void UpdateExplosionEffect(bool *active, double *timeLeft) {
+  gExplosionShows = *active;
   if (!*active) return;
-  DrawGameObjectAdditive(&gExplosionEffect);
+  gExplosionPicture = gExplosionEffect;
   const double now = TRGetTime(nullptr);
   if (now > gNextExplosionFrameTime) {
     gNextExplosionFrameTime = now + EXPLOSION_FRAME_TIME;
@@ -239,4 +248,9 @@ void DrawExplosionEffect(bool *active, double *timeLeft) {
     *active = false;
     *timeLeft = EXPLOSION_SHOW_TIME;
   }
+}
+
+/* The burst as the frame's step found it. Called by the mission draw. */
+void DrawExplosionEffect(void) {
+  if (gExplosionShows) DrawGameObjectAdditive(&gExplosionPicture);
 }

@@ -3,10 +3,12 @@
  *
  * Owns:   the Item record and kinds, the shared flight-sound counter, picking
  *         up, the throw with its flight, landing, fuse, flash, shake and
- *         stun, the items' drawing, and the explosion effect (its object,
- *         picture and frame clock) that explosive shots show.
- * Needs:  GameObject, Player, Enemy (the stun), MapCollision (a flying item
- *         against buildings), Audio, GameClock, TREngine.
+ *         stun, the items' drawing with the blast circles of landed
+ *         throwables, and the explosion effect (its object, the picture a
+ *         frame shows of it, its frame clock) that explosive shots show.
+ * Needs:  GameObject, Player (the cursor's world point), Enemy (the stun,
+ *         EnterEnemyState), MapCollision (a flying item against buildings),
+ *         Audio, GameClock, TREngine.
  * Sections: kinds and record, shared state, items, explosion effect.
  ******************************************************************************/
 #ifndef VEXLOR_ITEMS_H
@@ -27,39 +29,45 @@ constexpr double ITEM_BLAST_END = 3.0;   /* going off -> finished         */
 constexpr int ITEM_AMMO_PER_BOX = 2;
 
 struct Item {
-  GameObject object;         /* 50 x 50, ARCH_ITEMS; stepX/Y the velocity while flying */
-  unsigned char flying;      /* thrown and not finished (in flight or burning)  */
-  unsigned char ammoTaken;   /* (box) collected                                 */
-  unsigned char inInventory; /* (throwable) picked up; stays set once used     */
-  unsigned char stunDone;    /* this item's blast has gone off (and stunned); it
-                               is never thrown again                           */
-  double fuseTimer;          /* seconds since the thrown item landed            */
-  Player *owner;             /* the mission's player, stored by every update    */
-  float targetX, targetY;    /* landing point                                   */
-  int itemKind;              /* ITEM_THROWABLE or ITEM_AMMO                     */
-  TRMtx33 rotation;          /* rotation by spinAngle                           */
-  float spinAngle;           /* spin of the sprite, radians                     */
+  GameObject object;              /* 50 x 50, ARCH_ITEMS; stepX/Y the velocity while flying */
+  unsigned char flying;           /* thrown and not finished (in flight or burning)  */
+  unsigned char ammoTaken;        /* (box) collected                                 */
+  unsigned char inInventory;      /* (throwable) picked up; stays set once used     */
+  unsigned char stunDone;         /* this item's blast has gone off (and stunned);
+                                     it is never thrown again                     */
+  double fuseTimer;               /* seconds since the thrown item landed            */
+  Player *owner;                  /* the mission's player, stored by every update    */
+  float targetX, targetY;         /* landing point                                   */
+  int itemKind;                   /* ITEM_THROWABLE or ITEM_AMMO                     */
+  TRMtx33 rotation;               /* rotation by spinAngle                           */
+  float spinAngle;                /* spin of the sprite, radians                     */
+  TRMtx33 blastCircle;            /* the bomb guide's transform over the landed item */
+  unsigned char blastCircleShows; /* this frame's update showed the circle         */
 };
 
 /* ---- shared state --------------------------------------------------------- */
 extern int gThrowSoundCounter; /* frame counter shared by all items */
 
 /* The explosion effect: one object for the three missions, seven frames side
-   by side, stepping every 0.2 s of TRGetTime. */
+   by side, stepping every 0.2 s of TRGetTime. gExplosionPicture is the
+   effect as the frame shows it (taken by UpdateExplosionEffect before it
+   steps on), drawn while gExplosionShows. */
 extern GameObject gExplosionEffect;
 extern Archetype gExplosionArchetype;
 extern double gNextExplosionFrameTime;
+extern GameObject gExplosionPicture;
+extern bool gExplosionShows;
 
 /* ---- items ---------------------------------------------------------------- */
 
 /* One item's frame: the throw start (the first carried, unused throwable
    when the target shows and the left button is pressed), flight, landing,
-   fuse, the blast's flash, shake and stun of every living guard in its
-   circle once, the transform, then CheckItemPickUp. *index is the item's
-   index (the mission continues from the value left in it). Called by the
-   mission update for each item in order, after the walls, before the
-   guards. */
-void UpdateItem(Item *items, Player *player, Enemy *enemies, int enemyCount, int *index);
+   fuse with the blast circle shown (blastCircle, blastCircleShows: cleared
+   first in every call), the blast's flash, shake and stun of every living
+   guard in its circle once, the transform, then CheckItemPickUp. Called by
+   the mission update for each item in array order, after the walls, before
+   the guards. */
+void UpdateItem(Item *item, Player *player, Enemy *enemies, int enemyCount);
 
 /* Within the player's reach: shows the use prompt for an item on the ground,
    and E picks up a throwable (with room in the inventory) or an ammunition
@@ -68,7 +76,13 @@ void CheckItemPickUp(Player *player, Item *item);
 
 /* Draws the items in order: each on the ground, and each in flight, with the
    half of the picture its kind uses. Called by the mission draw. */
-void DrawItems(Item *items, int count);
+void DrawItems(const Item *items, int count);
+
+/* Draws the bomb guide over every item whose update showed its blast circle
+   (a landed throwable), in array order; nothing without a guide. Called by
+   the mission draw after the noise ring and the throw target, for a frame
+   whose world step ran. */
+void DrawBlastCircles(const Item *items, int count, const GameObject *guide);
 
 /* ---- explosion effect ----------------------------------------------------- */
 
@@ -79,9 +93,15 @@ void CreateExplosionEffect(void);
 /* Releases the effect's texture and mesh. Called by the mission unload. */
 void FreeExplosionEffect(void);
 
-/* One frame of the effect while *active: additive draw, a frame step every
-   0.2 s, and after one second of frame time *active is cleared and *timeLeft
-   is 1.0 again. Called by the mission draw with the mission's own pair. */
-void DrawExplosionEffect(bool *active, double *timeLeft);
+/* One frame of the effect: while *active, the frame's picture is taken
+   (gExplosionPicture, gExplosionShows), then the effect steps a frame every
+   0.2 s, and after one second of frame time *active is cleared and
+   *timeLeft is 1.0 again; idle, nothing shows. Called by the mission's
+   end-of-frame steps with the mission's own pair, also while paused. */
+void UpdateExplosionEffect(bool *active, double *timeLeft);
+
+/* Draws the frame's picture of the effect additively, when it shows. Called
+   by the mission draw. */
+void DrawExplosionEffect(void);
 
 #endif

@@ -4,7 +4,8 @@
  *
  * Owns:   nothing (reads the map, writes the mover it is given).
  * Needs:  MapCollision.h, TileMap (cell lookups), GridRay (the aiming walk),
- *         TRMath2D (the shot's rotation).
+ *         GameObject (the shot's rotation from its flight direction),
+ *         TRMath2D.
  * Sections: player, shot, aiming line, thrown item.
  ******************************************************************************/
 #include "world/MapCollision.h"
@@ -89,11 +90,7 @@ void UpdateShotAgainstMap(Bullet *shot, const TileMap *map) {
   if (velocity.x != 0.0f || velocity.y != 0.0f) {
     TRVec2 unit;
     TRVec2Normalize(&unit, &velocity);
-    TRMtx33Identity(&shot->rotation);
-    shot->rotation.m[0][0] = unit.x;
-    shot->rotation.m[0][1] = -unit.y;
-    shot->rotation.m[1][0] = unit.y;
-    shot->rotation.m[1][1] = unit.x;
+    RotationFromFacing(&shot->rotation, unit.x, unit.y);
   }
 }
 

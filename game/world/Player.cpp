@@ -2,34 +2,25 @@
  * Player.cpp - Vexlor: the player's set-up, aiming and firing, movement and
  * camera
  *
- * Owns:   gFootstepCounter, gNextWalkFrameTime, gNextRegenTime, gShakeTimer,
- *         gFootstepSound, gShotSound, gReloadSound.
+ * Owns:   gFootstepSound, gShotSound, gReloadSound.
  * Needs:  Player.h, MapCollision (the square, the aiming line), Audio
- *         (sounds), GameClock (the capped frame time), GameObject (drawing),
+ *         (sounds), GameClock (the capped frame time), GameObject (the
+ *         rotation from a facing, drawing), ScreenSize (the screen centre),
  *         TREngine (input, camera, time, TRMtx33), ResourcePaths.
- * Sections: shared state, helpers, set-up, aiming and firing, movement, walk
- *           animation, noise ring, camera shake.
+ * Sections: sounds, helpers, set-up, aiming and firing, movement, walk
+ *           animation, noise ring, camera shake, drawing.
  ******************************************************************************/
 #include "world/Player.h"
 
 #include "shell/GameClock.h"
 #include "shell/ResourcePaths.h"
+#include "shell/ScreenSize.h"
 #include "world/MapCollision.h"
 
-/* ---- shared state -------------------------------------------------------------- */
-int gFootstepCounter = 0;
-double gNextWalkFrameTime = 0.0;
-double gNextRegenTime = 0.0;
-double gShakeTimer = 0.0;
-
+/* ---- sounds -------------------------------------------------------------------- */
 Sound *gFootstepSound = nullptr;
 Sound *gShotSound = nullptr;
 Sound *gReloadSound = nullptr;
-
-/* The screen centre in cursor pixels (the cursor is measured from the
-   top-left corner of the 1280 x 720 screen, y down). */
-static const int SCREEN_CENTRE_X = 640;
-static const int SCREEN_CENTRE_Y = 360;
 
 static const float PLAYER_SET_UP_STEP = 90.0f; /* units per second, until the first move */
 static const float SHOT_SPEED = 1000.0f;       /* units per second at firing             */
@@ -57,17 +48,9 @@ static bool AnyWalkKeyHeld(void) {
   return KeyHeld('W') || KeyHeld('A') || KeyHeld('S') || KeyHeld('D');
 }
 
-/* The rotation whose first column is the unit vector (c, s). */
-static void RotationOf(TRMtx33 *rotation, float c, float s) {
-  TRMtx33Identity(rotation);
-  rotation->m[0][0] = c;
-  rotation->m[0][1] = -s;
-  rotation->m[1][0] = s;
-  rotation->m[1][1] = c;
-}
-
-/* The world point under the cursor (the camera is on the player). */
-static void CursorWorldPoint(const Player *player, float *x, float *y) {
+/* The cursor is measured from the top-left corner of the design screen, y
+   down. Called by the throw target and the item throw. */
+void CursorWorldPoint(const Player *player, float *x, float *y) {
   *x = player->object.x + (float)(player->mouseScreenX - SCREEN_CENTRE_X);
   *y = player->object.y - (float)(player->mouseScreenY - SCREEN_CENTRE_Y);
 }
@@ -99,7 +82,7 @@ void SetUpPlayer(Player *player, AimLine *aimLine) {
      leaves the aim or the shot without one. */
   player->aimDirX = 1.0f;
   player->aimDirY = 0.0f;
-  RotationOf(&player->facing, 1.0f, 0.0f);
+  RotationFromFacing(&player->facing, 1.0f, 0.0f);
 
   player->objectiveDone = 0;
   player->shotCooldown = 0;
@@ -117,6 +100,8 @@ void SetUpPlayer(Player *player, AimLine *aimLine) {
   player->noiseRadius = PLAYER_NOISE_QUIET;
   player->shakeOffset = 0.0f;
   player->alertTime = 0.0;
+  player->noiseRingShows = 0;
+  player->throwTargetShows = 0;
 
   if (player->hitFlashOverlay) {
     player->hitFlashOverlay->scaleX = 1285.0f;
@@ -204,15 +189,10 @@ static void UpdateHitFlash(Player *player, float dt) {
   TRMtx33TransApply(&overlay->transform, &overlay->transform, player->object.x, player->object.y);
 }
 
-/* Called every frame the mission runs, before UpdatePlayerMovement. */
-void UpdatePlayerAim(Player *player, AimLine *aimLine) {
-  const float dt = (float)GameFrameTime();
-  GameObject *body = &player->object;
-  Bullet *shot = &player->shot;
-
-  /* 1. The cursor in pixels of the 1280 x 720 screen: the engine has already
-     divided out the full-screen scale. A cursor on the very centre gives no
-     direction; the previous one is kept. */
+/* The cursor in pixels of the design screen (the engine has already divided
+   out the full-screen scale) and the aim direction toward it. A cursor on
+   the very centre gives no direction; the previous one is kept. */
+static void AimAtCursor(Player *player) {
   TRInputGetCursorPosition(&player->mouseScreenX, &player->mouseScreenY);
   TRVec2 toCursor = {(float)(player->mouseScreenX - SCREEN_CENTRE_X),
                      -(float)(player->mouseScreenY - SCREEN_CENTRE_Y)};
@@ -222,14 +202,18 @@ void UpdatePlayerAim(Player *player, AimLine *aimLine) {
     player->aimDirX = unit.x;
     player->aimDirY = unit.y;
   }
+}
 
-  /* 2 - 4. The body turns with the aim while alive. */
+/* The body turned with the aim while alive, the aiming line from the player
+   along the aim (as long as the previous frame found it), and the boxes of
+   the body and the shot. */
+static void PlacePlayer(Player *player, AimLine *aimLine) {
+  GameObject *body = &player->object;
+  Bullet *shot = &player->shot;
   TRMtx33Scale(&body->transform, body->scaleX, body->scaleY);
-  if (player->health > 1) RotationOf(&player->facing, player->aimDirX, player->aimDirY);
+  if (player->health > 1) RotationFromFacing(&player->facing, player->aimDirX, player->aimDirY);
   TRMtx33Concat(&body->transform, &body->transform, &player->facing);
 
-  /* 5. The aiming line starts at the player and runs along the aim, as long
-     as the previous frame found it. */
   if (aimLine) {
     TRMtx33 *line = &aimLine->object.transform;
     TRMtx33Scale(line, aimLine->length, 1.0f);
@@ -238,7 +222,6 @@ void UpdatePlayerAim(Player *player, AimLine *aimLine) {
     TRMtx33TransApply(line, line, body->x, body->y);
   }
 
-  /* 6 - 7. */
   TRMtx33TransApply(&body->transform, &body->transform, body->x, body->y);
   body->boxMinX = body->x - body->scaleX / 2.0f;
   body->boxMaxX = body->x + body->scaleX / 2.0f;
@@ -248,8 +231,12 @@ void UpdatePlayerAim(Player *player, AimLine *aimLine) {
   shot->object.boxMaxX = shot->object.x + SHOT_SIZE / 2.0f;
   shot->object.boxMinY = shot->object.y - SHOT_SIZE / 2.0f;
   shot->object.boxMaxY = shot->object.y + SHOT_SIZE / 2.0f;
+}
 
-  /* 8. Aiming stops the walk; the left button fires while aiming. */
+/* The right button aims (the aiming line shows and finds its length, the
+   walk and the throw target stop); the left button fires while aiming. */
+static void AimAndFire(Player *player, AimLine *aimLine, float dt) {
+  const GameObject *body = &player->object;
   if (KeyHeld(TR_KEY_RBUTTON) && player->canAim && !player->shotCooldown) {
     const TileMap map = PlayerMap(player);
     if (aimLine) {
@@ -263,51 +250,70 @@ void UpdatePlayerAim(Player *player, AimLine *aimLine) {
     if (aimLine) aimLine->object.transparency = 0.0f;
     player->canMove = 1;
   }
+}
 
-  /* 9. The shot flies. */
-  if (shot->active) {
-    shot->object.x += shot->object.stepX;
-    shot->object.y += shot->object.stepY;
-    TRMtx33 scale;
-    TRMtx33Scale(&scale, SHOT_SIZE, SHOT_SIZE);
-    TRMtx33Concat(&shot->object.transform, &scale, &shot->rotation);
-    TRMtx33TransApply(&shot->object.transform, &shot->object.transform, shot->object.x,
-                      shot->object.y);
-  }
+/* The shot in flight moves by its step; its transform follows. */
+static void FlyShot(Player *player) {
+  Bullet *shot = &player->shot;
+  if (!shot->active) return;
+  shot->object.x += shot->object.stepX;
+  shot->object.y += shot->object.stepY;
+  TRMtx33 scale;
+  TRMtx33Scale(&scale, SHOT_SIZE, SHOT_SIZE);
+  TRMtx33Concat(&shot->object.transform, &scale, &shot->rotation);
+  TRMtx33TransApply(&shot->object.transform, &shot->object.transform, shot->object.x,
+                    shot->object.y);
+}
 
-  /* 10. Reloaded. */
+/* The reload time has passed: the weapon is ready again, with its sound. */
+static void FinishReload(Player *player) {
   if (TRGetTime(nullptr) > player->reloadEndTime && player->shotCooldown) {
     player->shotCooldown = 0;
     PlayOnChannel(&gEffectChannel, gReloadSound);
   }
+}
 
-  /* 11. Regeneration, never past full health. */
-  if (player->health >= 1 && player->health < HEALTH_MAX) {
-    const double now = TRGetTime(nullptr);
-    if (now > gNextRegenTime) {
-      player->health += PLAYER_REGEN_AMOUNT;
-      if (player->health > HEALTH_MAX) player->health = HEALTH_MAX;
-      gNextRegenTime = now + PLAYER_REGEN_INTERVAL;
-    }
+/* A living, hurt player gains 3 health every 7.5 s, never past full. */
+static void Regenerate(Player *player) {
+  if (player->health < 1 || player->health >= HEALTH_MAX) return;
+  const double now = TRGetTime(nullptr);
+  if (now > player->clocks.nextRegenTime) {
+    player->health += PLAYER_REGEN_AMOUNT;
+    if (player->health > HEALTH_MAX) player->health = HEALTH_MAX;
+    player->clocks.nextRegenTime = now + PLAYER_REGEN_INTERVAL;
   }
+}
 
-  /* 12. Down. */
-  if (player->health < 1) {
-    player->shaking = 0;
-    player->canMove = 0;
-    player->canAim = 0;
-  }
+/* A fallen player neither moves nor aims, and the shake stops. */
+static void StayDown(Player *player) {
+  if (player->health >= 1) return;
+  player->shaking = 0;
+  player->canMove = 0;
+  player->canAim = 0;
+}
 
-  /* The guards hear the player within the noise radius. Only a sprinting,
-     moving player makes noise, and the movement step that grows the ring
-     does not run while aiming or down: the radius goes back to quiet here,
-     so a sprint that ended in aiming is not heard on. */
-  if (!player->canMove) {
-    player->noiseRadius = PLAYER_NOISE_QUIET;
-    if (player->bombGuide) player->bombGuide->timer = 0.0;
-  }
+/* The guards hear the player within the noise radius. Only a sprinting,
+   moving player makes noise, and the movement step that grows the ring
+   does not run while aiming or down: the radius goes back to quiet here,
+   so a sprint that ended in aiming is not heard on. */
+static void QuietWhenStill(Player *player) {
+  if (player->canMove) return;
+  player->noiseRadius = PLAYER_NOISE_QUIET;
+  if (player->bombGuide) player->bombGuide->timer = 0.0;
+}
 
-  /* 13. */
+/* The steps in their order. Called every frame the mission runs, before
+   UpdatePlayerMovement. */
+void UpdatePlayerAim(Player *player, AimLine *aimLine) {
+  const float dt = (float)GameFrameTime();
+  AimAtCursor(player);
+  PlacePlayer(player, aimLine);
+  AimAndFire(player, aimLine, dt);
+  FlyShot(player);
+  FinishReload(player);
+  Regenerate(player);
+  StayDown(player);
+  QuietWhenStill(player);
   UpdateHitFlash(player, dt);
 }
 
@@ -315,6 +321,8 @@ void UpdatePlayerAim(Player *player, AimLine *aimLine) {
 
 /* Called every frame the mission runs, after UpdatePlayerAim. */
 void UpdatePlayerMovement(Player *player) {
+  player->noiseRingShows = 0;
+  player->throwTargetShows = 0;
   if (player->canMove != 1) return;
   const float dt = (float)GameFrameTime();
   GameObject *body = &player->object;
@@ -327,11 +335,11 @@ void UpdatePlayerMovement(Player *player) {
   float step = dt * PLAYER_WALK_SPEED;
   if (KeyHeld(TR_KEY_LSHIFT)) {
     step = dt * PLAYER_SPRINT_SPEED;
-    if (AnyWalkKeyHeld() && gFootstepCounter > FOOTSTEP_FRAMES) {
-      gFootstepCounter = 0;
+    if (AnyWalkKeyHeld() && player->clocks.footstepFrames > FOOTSTEP_FRAMES) {
+      player->clocks.footstepFrames = 0;
       PlayOnChannel(&gEffectChannel, gFootstepSound);
     }
-    gFootstepCounter += 1;
+    player->clocks.footstepFrames += 1;
   }
   body->stepX = body->stepY = step;
 
@@ -371,10 +379,9 @@ void UpdatePlayerMovement(Player *player) {
   if (player->throwAiming && player->bombGuide) {
     float targetX = 0.0f, targetY = 0.0f;
     CursorWorldPoint(player, &targetX, &targetY);
-    GameObject *guide = player->bombGuide;
-    TRMtx33Scale(&guide->transform, BOMB_GUIDE_SIZE, BOMB_GUIDE_SIZE);
-    TRMtx33TransApply(&guide->transform, &guide->transform, targetX, targetY);
-    DrawGameObject(guide);
+    TRMtx33Scale(&player->throwTarget, BOMB_GUIDE_SIZE, BOMB_GUIDE_SIZE);
+    TRMtx33TransApply(&player->throwTarget, &player->throwTarget, targetX, targetY);
+    player->throwTargetShows = 1;
   }
 
   if (player->shaking) ShakeCamera(player);
@@ -392,8 +399,9 @@ void AnimatePlayerWalk(Player *player) {
   }
   if (u >= 1.0f) u = 0.0f;
   const double now = TRGetTime(nullptr);
-  if (now > gNextWalkFrameTime) {
-    gNextWalkFrameTime = now + (KeyHeld(TR_KEY_LSHIFT) ? SPRINT_FRAME_TIME : WALK_FRAME_TIME);
+  if (now > player->clocks.nextWalkFrameTime) {
+    player->clocks.nextWalkFrameTime =
+        now + (KeyHeld(TR_KEY_LSHIFT) ? SPRINT_FRAME_TIME : WALK_FRAME_TIME);
     u += WALK_FRAME_U;
     if (u >= STANDING_FRAME_U) u = 0.0f;
   }
@@ -402,8 +410,9 @@ void AnimatePlayerWalk(Player *player) {
 
 /* ---- noise ring ------------------------------------------------------------------------ */
 
-/* Called by UpdatePlayerMovement. The ring is the guide's sheet drawn with
-   its ring half, at the ring's own size and fade. */
+/* Called by UpdatePlayerMovement. The ring shown is the guide's sheet with
+   its ring half, at the ring's size and fade as they were before this
+   frame's growth. */
 void UpdateNoiseRing(Player *player) {
   GameObject *guide = player->bombGuide;
   const float dt = (float)GameFrameTime();
@@ -417,16 +426,17 @@ void UpdateNoiseRing(Player *player) {
     player->noiseRadius = PLAYER_NOISE_QUIET;
     guide->timer = NOISE_RING_LIFE;
   }
-  GameObject ring = *guide;
-  TRMtx33Scale(&ring.transform, player->noiseRadius, player->noiseRadius);
-  TRMtx33TransApply(&ring.transform, &ring.transform, player->object.x, player->object.y);
+  GameObject *ring = &player->noiseRing;
+  *ring = *guide;
+  TRMtx33Scale(&ring->transform, player->noiseRadius, player->noiseRadius);
+  TRMtx33TransApply(&ring->transform, &ring->transform, player->object.x, player->object.y);
   guide->timer -= dt;
   player->noiseRadius += dt * NOISE_GROWTH;
 
-  ring.texOffsetU = NOISE_RING_U;
-  ring.texOffsetV = 0.0f;
-  ring.transparency = (float)guide->timer;
-  DrawGameObject(&ring);
+  ring->texOffsetU = NOISE_RING_U;
+  ring->texOffsetV = 0.0f;
+  ring->transparency = (float)guide->timer;
+  player->noiseRingShows = 1;
 }
 
 /* ---- camera shake ----------------------------------------------------------------------- */
@@ -439,9 +449,19 @@ void ShakeCamera(Player *player) {
   } else {
     player->shakeOffset -= SHAKE_SPEED * dt;
   }
-  if (gShakeTimer > SHAKE_TIME) {
-    gShakeTimer = 0.0;
+  if (player->clocks.shakeTime > SHAKE_TIME) {
+    player->clocks.shakeTime = 0.0;
     player->shaking = 0;
   }
-  gShakeTimer += dt;
+  player->clocks.shakeTime += dt;
+}
+
+/* ---- drawing -------------------------------------------------------------------------- */
+
+/* The ring, then the guide at the target. Called by the mission draw after
+   the ground. */
+void DrawPlayerMovementPictures(const Player *player) {
+  if (player->noiseRingShows) DrawGameObject(&player->noiseRing);
+  if (player->throwTargetShows && player->bombGuide)
+    DrawGameObjectAt(player->bombGuide, &player->throwTarget);
 }

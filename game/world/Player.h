@@ -1,17 +1,20 @@
 /*******************************************************************************
  * Player.h - Vexlor: the player
  *
- * Owns:   the Player record, the shared walk, footstep, regeneration and
- *         shake clocks, the player's three sounds, the per-run set-up and
- *         start placement, the two per-frame steps (aiming and firing;
- *         movement and camera) with the walk animation, the sprint noise
- *         ring, the hit flash and the camera shake.
+ * Owns:   the Player record with its clocks (walk frames, footsteps,
+ *         regeneration, shake: PlayerClocks), the player's three sounds, the per-run
+ *         set-up and start placement, the world point under the cursor, the
+ *         two per-frame steps (aiming and firing; movement and camera) with
+ *         the walk animation, the sprint noise ring, the hit flash and the
+ *         camera shake, and drawing what the movement step shows (the noise
+ *         ring and the throw target).
  * Needs:  GameObject, Shot, TileMap, MapCollision, Audio, GameClock,
- *         TREngine (input, camera, time).
- * Sections: constants, record, shared state, set-up, per-frame steps.
+ *         ScreenSize, TREngine (input, camera, time).
+ * Sections: constants, record, sounds, set-up, per-frame steps, drawing.
  *
  * The camera follows the player, so the player is always at the centre of the
- * 1280 x 720 screen. Each mission has its own Player; all run this code.
+ * design screen (ScreenSize.h). Each mission has its own Player; all run this
+ * code.
  ******************************************************************************/
 #ifndef VEXLOR_PLAYER_H
 #define VEXLOR_PLAYER_H
@@ -35,10 +38,22 @@ constexpr double PLAYER_REGEN_INTERVAL = 7.5;
 constexpr int PLAYER_REGEN_AMOUNT = 3;
 
 /* ---- record --------------------------------------------------------------- */
+
+/* The player's clocks, all 0 at the program's start. One person plays the
+   three missions: a mission's player takes them over from the player of the
+   mission played last (the mission init does), so they run on from mission
+   to mission. */
+struct PlayerClocks {
+  int footstepFrames;       /* frames since the last sprint footstep     */
+  double nextWalkFrameTime; /* TRGetTime of the next walk frame          */
+  double nextRegenTime;     /* TRGetTime of the next health regeneration */
+  double shakeTime;         /* how long the camera shake has run         */
+};
+
 struct Player {
   GameObject object;              /* ARCH_PLAYER, 50 x 50, radius 37, stepX/Y this frame's step */
   unsigned char objectiveDone;    /* the mission's objective is done            */
-  int mouseScreenX, mouseScreenY; /* cursor on the 1280 x 720 screen, y down  */
+  int mouseScreenX, mouseScreenY; /* cursor on the design screen, y down      */
   float spawnX, spawnY;           /* centre of the start cell                   */
   int inventory[INVENTORY_CAPACITY]; /* kinds carried (ITEM_THROWABLE)        */
   int inventoryCount;                /* its length: what counts                    */
@@ -65,6 +80,12 @@ struct Player {
   float noiseRadius;           /* guards hear the player within half of it   */
   float shakeOffset;           /* horizontal camera offset of the shake      */
   unsigned char shaking;       /* the camera shake runs                      */
+  PlayerClocks clocks;         /* kept over a restart (the set-up leaves them) */
+  /* What the movement step shows in its frame, for the mission draw. */
+  GameObject noiseRing;           /* the guide's ring half at the noise radius  */
+  unsigned char noiseRingShows;   /* the ring is drawn this frame               */
+  TRMtx33 throwTarget;            /* the bomb guide's transform at the cursor   */
+  unsigned char throwTargetShows; /* the target is drawn this frame            */
 };
 
 /* The mission's map as the player sees it (a view of the three pointers). */
@@ -76,12 +97,7 @@ inline TileMap PlayerMap(const Player *player) {
   return map;
 }
 
-/* ---- shared state (one for all missions, 0 at program start) -------------- */
-extern int gFootstepCounter;      /* frames since the last sprint footstep */
-extern double gNextWalkFrameTime; /* time of the next walk frame           */
-extern double gNextRegenTime;     /* time of the next health regeneration  */
-extern double gShakeTimer;        /* accumulated shake time                */
-
+/* ---- sounds --------------------------------------------------------------- */
 extern Sound *gFootstepSound; /* "shiftW.ogg"  */
 extern Sound *gShotSound;     /* "normalW.ogg" */
 extern Sound *gReloadSound;   /* "Reload.ogg"  */
@@ -90,9 +106,10 @@ extern Sound *gReloadSound;   /* "Reload.ogg"  */
 
 /* Puts the player, its shot, the hit-flash overlay, the bomb guide and the
    aim line in their starting values (full health, not aiming or throwing,
-   noise 25, shot resting at the player) and creates the three player
-   sounds. The caller has pointed the objects at their archetypes and the map
-   pointers at the mission's map. Called by the mission init, then
+   noise 25, shot resting at the player, nothing of the movement step shown)
+   and creates the three player sounds; the clocks are left as they are. The
+   caller has pointed the objects at their archetypes and the map pointers
+   at the mission's map. Called by the mission init, then
    PlacePlayerAtStart. */
 void SetUpPlayer(Player *player, AimLine *aimLine);
 
@@ -102,18 +119,27 @@ void SetUpPlayer(Player *player, AimLine *aimLine);
    the mission init. */
 bool PlacePlayerAtStart(Player *player, const TileMap *map);
 
+/* The world point under the cursor: the camera is on the player, so it lies
+   as far from him as the cursor from the screen centre (y up). Used by the
+   throw target and the throw. */
+void CursorWorldPoint(const Player *player, float *x, float *y);
+
 /* ---- per-frame steps ------------------------------------------------------ */
 
-/* Cursor and aim direction, the body and aim line transforms, the boxes,
-   aiming with the right button (the aim line's length) and firing with the
-   left, the shot's flight, reload, regeneration, death and the hit flash.
-   Called every frame the mission runs, before UpdatePlayerMovement. */
+/* The aiming step, in this order: the aim from the cursor; the body, aim
+   line and boxes placed; aiming with the right button (the aim line's
+   length) and firing with the left; the shot's flight; the reload; the
+   regeneration; being down (no moving, aiming or shake); quiet while not
+   moving; the hit flash. Called every frame the mission runs, before
+   UpdatePlayerMovement. */
 void UpdatePlayerAim(Player *player, AimLine *aimLine);
 
 /* Unless aiming or dead: the noise ring, the walk animation, walking and
    sprinting with the map checks, the weapon keys, the throw target, the
-   camera shake and the camera. Called every frame the mission runs, after
-   UpdatePlayerAim. May draw (the ring, the target): beneath the mission draw. */
+   camera shake and the camera. The ring and the target it shows are kept in
+   the record (noiseRing, throwTarget and their flags, cleared first in every
+   call) for DrawPlayerMovementPictures. Called every frame the mission runs,
+   after UpdatePlayerAim. */
 void UpdatePlayerMovement(Player *player);
 
 /* The walk frames: standing frame without W, A, S, D; otherwise the four
@@ -121,12 +147,19 @@ void UpdatePlayerMovement(Player *player);
 void AnimatePlayerWalk(Player *player);
 
 /* The sprint noise ring: grows from 25 at 350 units a second and fades over
-   1 s while sprinting and moving; back to 25 otherwise. Drawn with the bomb
-   guide's ring half. Called by UpdatePlayerMovement. */
+   1 s while sprinting and moving; back to 25 otherwise. Shown (noiseRing)
+   with the bomb guide's ring half. Called by UpdatePlayerMovement. */
 void UpdateNoiseRing(Player *player);
 
 /* Jitters the camera sideways for 0.15 s. Called by UpdatePlayerMovement
    while shaking. */
 void ShakeCamera(Player *player);
+
+/* ---- drawing -------------------------------------------------------------- */
+
+/* Draws what the movement step showed in its frame: the noise ring, then the
+   bomb guide at the throw target; nothing when it did not run. Called by the
+   mission draw right after the ground. */
+void DrawPlayerMovementPictures(const Player *player);
 
 #endif

@@ -313,24 +313,23 @@ void CreateBackground(GameObject *background, Archetype *record) {
    from the left. Of the 400 squares only the handful around the camera can
    touch the screen; the others are skipped (same picture, less work), and
    those drawn share one draw call (without blending, the ground picture
-   being opaque). Called first in the mission update. */
-void DrawBackground(GameObject *background) {
+   being opaque). Called first in the mission draw. */
+void DrawBackground(const GameObject *background) {
   SpriteBatch batch = {};
-  background->texOffsetU = 0.0f;
-  background->texOffsetV = 0.0f;
-  background->transparency = 1.0f;
-  background->scaleX = GROUND_SQUARE;
-  background->scaleY = GROUND_SQUARE;
+  GameObject square = *background;
+  square.texOffsetU = 0.0f;
+  square.texOffsetV = 0.0f;
+  square.transparency = 1.0f;
+  square.scaleX = GROUND_SQUARE;
+  square.scaleY = GROUND_SQUARE;
   for (float y = GROUND_FIRST; y <= GROUND_LAST; y += GROUND_SQUARE) {
     for (float x = GROUND_FIRST; x <= GROUND_LAST; x += GROUND_SQUARE) {
-      TRMtx33 square;
-      TRMtx33Scale(&square, GROUND_SQUARE, GROUND_SQUARE);
-      TRMtx33TransApply(&square, &square, x, y);
-      if (!SpriteMayShow(&square)) continue;
-      background->x = x;
-      background->y = y;
-      background->transform = square;
-      AddToSpriteBatch(&batch, background);
+      TRMtx33Scale(&square.transform, GROUND_SQUARE, GROUND_SQUARE);
+      TRMtx33TransApply(&square.transform, &square.transform, x, y);
+      if (!SpriteMayShow(&square.transform)) continue;
+      square.x = x;
+      square.y = y;
+      AddToSpriteBatch(&batch, &square);
     }
   }
   EndSpriteBatch(&batch);

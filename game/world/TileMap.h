@@ -138,9 +138,10 @@ void DrawWalls(const GameObject *walls, int count);
 void CreateBackground(GameObject *background, Archetype *record);
 
 /* Draws the ground: 20 x 20 squares of 500 units covering [-2750, 7250) on
-   both axes, texture offset (0, 0), transparency 1. Squares that cannot touch
-   the screen are skipped. Called first in the mission update, so the ground
-   lies beneath everything. */
-void DrawBackground(GameObject *background);
+   both axes, texture offset (0, 0), transparency 1, whatever the object
+   holds (it is left as it is). Squares that cannot touch the screen are
+   skipped. Called first in the mission draw, so the ground lies beneath
+   everything. */
+void DrawBackground(const GameObject *background);
 
 #endif

@@ -143,7 +143,7 @@ static void CheckLoadedGuard(const Enemy &enemy, int index, const std::vector<fl
   const double dx = (double)points[2] - (double)points[0];
   const double dy = (double)points[3] - (double)points[1];
   const double length = sqrt(dx * dx + dy * dy);
-  const double fx = enemy.object.stepX, fy = enemy.object.stepY;
+  const double fx = enemy.facingX, fy = enemy.facingY;
   FUZZ_CHECK(isfinite(fx) && isfinite(fy) && fabs(sqrt(fx * fx + fy * fy) - 1.0) < 1e-5,
              "guard %d faces (%g, %g), not a unit vector (first points (%g, %g), (%g, %g))", index,
              fx, fy, points[0], points[1], points[2], points[3]);

@@ -17,11 +17,12 @@
  * window messages, frameDone. The hooks take the time at the update's and
  * the draw's start and end and at frameDone, so a frame splits into start
  * (clear to the update), update, draw and present (the swap and the window
- * messages, and in real time the cap's wait). The mission's update draws the
- * ground (and, while sprinting or aiming a throw, the noise ring and the
- * throw target); the bench is linked with --wrap around DrawBackground,
- * DrawGameObject and DrawGameObjectAdditive so that the time those take
- * inside the update is known, and the game logic is the update less it.
+ * messages, and in real time the cap's wait). The mission's update draws
+ * nothing (its draw shows the ground, the noise ring and the throw target
+ * too); the bench is still linked with --wrap around DrawBackground,
+ * DrawGameObject and DrawGameObjectAdditive, so that any time those took
+ * inside the update would be known, and the game logic is the update less
+ * it.
  * glDrawArrays is wrapped too, to count a frame's draw calls.
  ******************************************************************************/
 #include <GL/gl.h>
@@ -85,7 +86,7 @@ void __wrap_glDrawArrays(GLenum mode, GLint first, GLsizei count) {
 }
 
 extern "C" {
-void __real__Z14DrawBackgroundP10GameObject(GameObject *background);
+void __real__Z14DrawBackgroundPK10GameObject(const GameObject *background);
 void __real__Z14DrawGameObjectPK10GameObject(const GameObject *object);
 void __real__Z22DrawGameObjectAdditivePK10GameObject(const GameObject *object);
 }
@@ -105,8 +106,8 @@ void __real__Z22DrawGameObjectAdditivePK10GameObject(const GameObject *object);
   } while (0)
 
 extern "C" {
-void __wrap__Z14DrawBackgroundP10GameObject(GameObject *background) {
-  BENCH_TIMED_DRAW(__real__Z14DrawBackgroundP10GameObject(background));
+void __wrap__Z14DrawBackgroundPK10GameObject(const GameObject *background) {
+  BENCH_TIMED_DRAW(__real__Z14DrawBackgroundPK10GameObject(background));
 }
 void __wrap__Z14DrawGameObjectPK10GameObject(const GameObject *object) {
   BENCH_TIMED_DRAW(__real__Z14DrawGameObjectPK10GameObject(object));

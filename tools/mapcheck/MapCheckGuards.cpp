@@ -48,7 +48,7 @@ void SetUpGuards(CheckMission *mission) {
 
 // The pose of a guard record.
 static GuardPose PoseOf(const Enemy &guard) {
-  return {guard.object.x, guard.object.y, guard.object.stepX, guard.object.stepY};
+  return {guard.object.x, guard.object.y, guard.facingX, guard.facingY};
 }
 
 // The guard's pose at the start of each of the first frames of a mission,

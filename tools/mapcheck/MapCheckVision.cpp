@@ -6,7 +6,7 @@
 //        game's detection notices the probe at a point, and the check that
 //        no guard notices the player's start early in a mission.
 // Needs: MapCheck.h, the game's Vision (UpdateVisionCone, DetectPlayer,
-//        IsInVisionCone), MapCheckGuards.cpp (patrol walk),
+//        IsInVisionCone) and EnterEnemyState, MapCheckGuards.cpp (patrol walk),
 //        MapCheckLayout.cpp.
 // Sections: the probe -- a guard's eyes -- the start.
 #include "MapCheck.h"
@@ -36,10 +36,9 @@ Player *ProbePlayer() {
 void PoseViewer(Enemy *viewer, const GuardPose &pose) {
   viewer->object.x = pose.x;
   viewer->object.y = pose.y;
-  viewer->object.stepX = pose.fx;
-  viewer->object.stepY = pose.fy;
-  viewer->state = ENEMY_PATROL;
-  viewer->alertLatch = 0;
+  viewer->facingX = pose.fx;
+  viewer->facingY = pose.fy;
+  EnterEnemyState(viewer, ENEMY_PATROL); /* on patrol, the latch free */
   UpdateVisionCone(viewer);
 }
 
@@ -56,8 +55,7 @@ bool NoticesPoint(Enemy *viewer, float px, float py, bool *heard) {
   if (noticed) {
     const float margin = viewer->isTarget ? VISION_MARGIN_TARGET : VISION_MARGIN;
     *heard = !IsInVisionCone(viewer, px, py, margin);
-    viewer->state = ENEMY_PATROL;
-    viewer->alertLatch = 0;
+    EnterEnemyState(viewer, ENEMY_PATROL);
     probe->hitFlash = 0;
   } else {
     *heard = false;
