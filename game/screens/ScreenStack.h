@@ -5,8 +5,8 @@
  *
  * Owns:   the Screen record, the stack of open screens, which of them is
  *         running, the keys taken in this frame, the carried press.
- * Needs:  TRInput (what was pressed), TRFrameRateController (which frame
- *         this is).
+ * Needs:  Controls (what was pressed, on the keyboard or the pad), TRInput,
+ *         TRFrameRateController (which frame this is).
  * Sections: the record, opening and closing, what is open, the frame, keys.
  *
  * The running state (a mission, the title...) is the bottom of the stack, at
@@ -90,7 +90,10 @@ void RunScreens(void);
 
 /* ---- keys -----------------------------------------------------------------
  * "The caller" is the screen whose step is running: the state's callbacks
- * run at level 0, RunScreens runs each open screen at its level. */
+ * run at level 0, RunScreens runs each open screen at its level. A key is
+ * pressed on the keyboard or by its pad equivalent (Controls: the D-pad and
+ * the left stick for the arrows, A for Enter, B and Start for Escape), and
+ * taking it takes both. */
 
 /* True when the caller is on top and the key went down in this frame (not
    the frame before) and no screen took it in this frame. For keys that steer

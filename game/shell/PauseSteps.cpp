@@ -3,7 +3,8 @@
  * Escape step.
  *
  * Owns:   gStateLoopSteps.
- * Needs:  GameStates, PauseMenu, ScreenStack, Cursor, TRInput.
+ * Needs:  GameStates, PauseMenu, ScreenStack, Cursor, Controls (Escape and
+ *         the pad's Start and B).
  * Sections: the places, the Escape step.
  ******************************************************************************/
 #include "shell/PauseSteps.h"
@@ -11,6 +12,7 @@
 #include "TREngine.h"
 #include "screens/PauseMenu.h"
 #include "screens/ScreenStack.h"
+#include "shell/Controls.h"
 #include "shell/Cursor.h"
 #include "shell/GameStates.h"
 
@@ -40,12 +42,12 @@ static bool InMission(void) {
 }
 
 /* Pause or resume on Escape. Run by the state loop each frame, as the state
-   (level 0 of the screen stack). */
+   (level 0 of the screen stack). The pad's Start pauses as Escape does, and
+   on the bare pause menu B backs out as Escape does (a menu's Escape). */
 void HandleEscapeKey(void) {
-  if (!TRInputCheckTriggered(TR_KEY_ESCAPE)) return;
   if (gGamePaused) {
-    if (TopScreen() == &gPauseMenuScreen) ResumeMission();
-  } else if (InMission() && TakeScreenKey(TR_KEY_ESCAPE)) {
+    if (TopScreen() == &gPauseMenuScreen && MenuKeyTriggered(TR_KEY_ESCAPE)) ResumeMission();
+  } else if (InMission() && ControlPressed(CONTROL_PAUSE) && TakeScreenKey(TR_KEY_ESCAPE)) {
     PauseMission();
   }
 }

@@ -21,9 +21,9 @@
 
 /* ---- the Escape step ------------------------------------------------------ */
 
-/* Escape pressed this frame: resumes a paused mission when the bare pause
-   menu is on top (a page open over it handles Escape itself); pauses a
-   running mission, taking the press (so a page opened in the same frame
+/* Escape (or the pad's Start) pressed this frame: resumes a paused mission
+   when the bare pause menu is on top (so does the pad's B; a page open over
+   it handles Escape itself); pauses a running mission, taking the press (so a page opened in the same frame
    keeps it from closing); does nothing on any other screen. A held Escape
    counts once. Run by the state loop after the input update, before
    StateUpdate. */
