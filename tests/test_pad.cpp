@@ -233,18 +233,23 @@ TEST_F(Pads, LosingTheFocusLetsGoOfThePad) {
   EXPECT_FLOAT_EQ(TRPadGetAxis(TR_PAD_LEFTY), 0.0f);
 }
 
-// A replacement source stands for one pad plugged in.
-TEST_F(Pads, AReplacementSourceIsOnePad) {
-  VirtualPadDetach(&pad);
-  ASSERT_EQ(TRPadCount(), 0);
+// A replacement source stands for the pads: one plugged in or none, as it
+// says, and the real ones are not read.
+TEST_F(Pads, AReplacementSourceIsOnePadOrNone) {
+  VirtualPadButton(&pad, TR_PAD_B, true);
+  TRPadSetSource([](TRPadState *, void *) { return false; }, nullptr);
+  NextFrame();
+  EXPECT_EQ(TRPadCount(), 0);
+  EXPECT_FALSE(TRPadCheckCurr(TR_PAD_B));
   TRPadSetSource(
       [](TRPadState *state, void *) {
         state->buttons[TR_PAD_X] = 1;
         state->axes[TR_PAD_TRIGGERRIGHT] = 0.75f;
+        return true;
       },
       nullptr);
-  EXPECT_EQ(TRPadCount(), 1);
   NextFrame();
+  EXPECT_EQ(TRPadCount(), 1);
   EXPECT_TRUE(TRPadCheckTriggered(TR_PAD_X));
   EXPECT_TRUE(TRPadCheckCurr(TR_PAD_RTRIGGER));
   EXPECT_FLOAT_EQ(TRPadGetAxis(TR_PAD_TRIGGERRIGHT), 0.75f);
@@ -252,6 +257,7 @@ TEST_F(Pads, AReplacementSourceIsOnePad) {
   TRPadSetSource(nullptr, nullptr);
   NextFrame();
   EXPECT_FALSE(TRPadCheckCurr(TR_PAD_X));
+  EXPECT_TRUE(TRPadCheckCurr(TR_PAD_B)) << "the real pad is read again";
 }
 
 }  // namespace

@@ -101,9 +101,11 @@ bool TRPadWasUsed(void);
 
 /* ---- replacement source ------------------------------------------------------
  * A source fills one pad's state in place of the real pads, once per
- * TRPadUpdate; while it is set, one pad counts as plugged in. Null restores
- * the real pads (the default). Used by scripted runs and tests. */
-typedef void (*TRPadSource)(TRPadState *state, void *user);
+ * TRPadUpdate, and returns whether that pad is plugged in (TRPadCount then
+ * says 1 or 0, from the first snapshot taken with it). Null restores the
+ * real pads (the default). Used by scripted runs (whose script is their only
+ * input) and tests. */
+typedef bool (*TRPadSource)(TRPadState *state, void *user);
 void TRPadSetSource(TRPadSource source, void *user);
 
 #endif

@@ -42,6 +42,7 @@ static bool sUsed = false;
 
 static TRPadSource sSource = nullptr;
 static void *sSourceUser = nullptr;
+static bool sSourcePlugged = false; /* what the source said at the last snapshot */
 
 /* ---- helpers ------------------------------------------------------------------ */
 
@@ -205,7 +206,7 @@ void TRPadUpdate(void) {
   if (sSource) {
     TRPadState state;
     memset(&state, 0, sizeof state);
-    sSource(&state, sSourceUser);
+    sSourcePlugged = sSource(&state, sSourceUser);
     for (int b = 0; b < TR_PAD_BUTTON_COUNT; ++b) sCurr[b] = state.buttons[b] ? 1 : 0;
     memcpy(sAxes, state.axes, sizeof sAxes);
   } else if (DrivingSlot() >= 0) {
@@ -223,7 +224,7 @@ void TRPadUpdate(void) {
 
 /* ---- queries ---------------------------------------------------------------------------- */
 int TRPadCount(void) {
-  if (sSource) return 1;
+  if (sSource) return sSourcePlugged ? 1 : 0;
   int count = 0;
   for (const TRPadRecord &pad : sPads) count += pad.controller ? 1 : 0;
   return count;
@@ -251,4 +252,5 @@ bool TRPadWasUsed(void) { return sUsed; }
 void TRPadSetSource(TRPadSource source, void *user) {
   sSource = source;
   sSourceUser = user;
+  sSourcePlugged = false;
 }
