@@ -121,6 +121,11 @@ bool TakeScreenKey(unsigned int key) {
   return true;
 }
 
+/* Called by the menus that answer the mouse. */
+bool ScreenPointerMoved(void) {
+  return sRunning == sOpenCount && (gTRInputCursorDeltaX != 0 || gTRInputCursorDeltaY != 0);
+}
+
 /* Called by the level select once a frame. */
 bool TakeCarriedPress(void) {
   const bool carried = sPressCarried;

@@ -105,6 +105,12 @@ bool ScreenKeyTriggered(unsigned int key);
    so that one press acts once. */
 bool TakeScreenKey(unsigned int key);
 
+/* True when the caller is on top and the mouse's pointer moved in this
+   frame: a menu's entry under it is then selected (a pointer that rests
+   changes nothing, so the keys and the pad keep their selection). A click
+   on an entry is TakeScreenKey(TR_KEY_LBUTTON). */
+bool ScreenPointerMoved(void);
+
 /* True when a screen with answersEnter has run a frame since the last call:
    a choosing key pressed now may still belong to it. Asking forgets it. The
    level select asks once a frame and does not choose when it is true (so it

@@ -5,7 +5,7 @@
  * Owns:   gStateLoopSteps.
  * Needs:  GameStates, PauseMenu, ScreenStack, Cursor, Controls (Escape and
  *         the pad's Start and B).
- * Sections: the places, the Escape step.
+ * Sections: the places, the Escape step, the screens step.
  ******************************************************************************/
 #include "shell/PauseSteps.h"
 
@@ -18,6 +18,8 @@
 
 /* ---- the places ----------------------------------------------------------- */
 
+static void RunScreensAndPointer(void);
+
 /* The pause menu is loaded with every state before the cursor, initialised
    with every state, and released before the state's unload; the cursor goes
    after it. A restart (GS_RESTART) runs only the initialising place. The
@@ -29,7 +31,7 @@ StateLoopSteps gStateLoopSteps = {
     {{FreePauseMenu}},                 /* leaveBefore */
     {{FreeGameCursor}},                /* leaveAfter  */
     HandleEscapeKey,                   /* escape      */
-    RunScreens,                        /* screens     */
+    RunScreensAndPointer,              /* screens     */
     nullptr,                           /* frameDone   */
 };
 
@@ -39,6 +41,17 @@ StateLoopSteps gStateLoopSteps = {
 static bool InMission(void) {
   return gGameStateCurr == GS_MISSION_1 || gGameStateCurr == GS_MISSION_2 ||
          gGameStateCurr == GS_MISSION_3;
+}
+
+/* ---- the screens step ----------------------------------------------------- */
+
+/* The screens open over the state, then the system pointer: shown over the
+   menus (everywhere but a running mission, where the game's cursor is
+   drawn) while the keys and the mouse were used last. */
+static void RunScreensAndPointer(void) {
+  RunScreens();
+  const bool missionRuns = InMission() && !gGamePaused;
+  ShowSystemPointer(!missionRuns && TRInputGetLastDevice() == TR_INPUT_DEVICE_KEYS);
 }
 
 /* Pause or resume on Escape. Run by the state loop each frame, as the state

@@ -14,7 +14,8 @@
  *   leaving, before     the pause menu's release
  *   leaving, after      the cursor's release
  *   each frame          the Escape step (after the input update), the
- *                       screens open over the state (after the draw)
+ *                       screens open over the state and the system
+ *                       pointer shown or hidden (after the draw)
  ******************************************************************************/
 #ifndef VEXLOR_PAUSE_STEPS_H
 #define VEXLOR_PAUSE_STEPS_H
