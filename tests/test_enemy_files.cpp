@@ -7,7 +7,10 @@
  *         on standard error, GS_QUIT with exit status 1, no guards kept); a
  *         counter file of "0"; a good pair of files gives routes, facings
  *         and archetypes; InitEnemy's values and the shared alert's reset;
- *         FreeEnemies.
+ *         FreeEnemies; the words of the messages (the file's own text
+ *         quoted, text after the data told), the size limit, a byte-order
+ *         mark, and the routes checked against the map (no point in a
+ *         building or outside).
  * Needs:  Enemy, EnemyBehaviour (ResetGuardAlert), GameStates, GoogleTest,
  *         temporary files. No window.
  ******************************************************************************/
@@ -16,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 
@@ -323,6 +327,207 @@ TEST(EnemyFiles, SetUpPutsTheGuardAtItsStartWithItsDefaults) {
   FreeEnemies(&enemies, &count);
   EXPECT_EQ(enemies, nullptr);
   EXPECT_EQ(count, 0);
+}
+
+/* ---- the words of the messages ------------------------------------------------ */
+
+/* What LoadEnemiesFromText said of two texts (the files named "c" and "d"). */
+struct Said {
+  bool loaded;
+  std::string out, err;
+};
+
+Said LoadTexts(const std::string &counter, const std::string &data) {
+  gGameStateNext = GS_MISSION_1;
+  gGameExitStatus = 0;
+  Enemy *enemies = nullptr;
+  int count = 0;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  Said said;
+  said.loaded = LoadEnemiesFromText(&enemies, nullptr, &count, "c", counter.data(), counter.size(),
+                                    "d", data.data(), data.size());
+  said.out = testing::internal::GetCapturedStdout();
+  said.err = testing::internal::GetCapturedStderr();
+  FreeEnemies(&enemies, &count);
+  return said;
+}
+
+TEST(EnemyFiles, ARefusalQuotesTheFilesOwnTextAndSaysWhatIsWrongWithIt) {
+  struct Case {
+    std::string counter, data, said;
+  };
+  const std::string longWord = std::string(60, '7') + "x";
+  const Case cases[] = {
+      {"1 2", "0 0 1e308 5",
+       "d: guard 0: point 1: the coordinate 1e308 is out of range (at most "
+       "3e+38 either way)"},
+      {"1 2", "0 0 -4e38 5",
+       "d: guard 0: point 1: the coordinate -4e38 is out of range (at most "
+       "3e+38 either way)"},
+      {"1 2", "0 0 5 1e999",
+       "d: guard 0: point 1: the coordinate 1e999 is out of range (at most "
+       "3e+38 either way)"},
+      {"1 2", "0 0 0x10 5", "d: guard 0: point 1: the coordinate \"0x10\" is not a number"},
+      {"1 2", "0 0 nan 5", "d: guard 0: point 1: the coordinate \"nan\" is not a number"},
+      {"1 2", "0 0 inf 5", "d: guard 0: point 1: the coordinate \"inf\" is not a number"},
+      {"1 2", "0 0 5 east", "d: guard 0: point 1: the coordinate \"east\" is not a number"},
+      {"1 2", "0 \x01\x02", "d: guard 0: point 0: the coordinate \"??\" is not a number"},
+      {"1 2", "0 0 " + longWord,
+       "d: guard 0: point 1: the coordinate \"7777777777777777777777777777777777777777...\" is not a "
+       "number"},
+      {"100000000000000000000000000", "",
+       "c: the number of guards 100000000000000000000000000 is not between 0 and 1000"},
+      {"-3", "", "c: the number of guards -3 is not between 0 and 1000"},
+      {"three", "", "c: the number of guards \"three\" is not a number"},
+      {"", "", "c: the number of guards is missing"},
+      {"1 99999999999999999999", "",
+       "c: guard 0: 99999999999999999999 patrol points, but a guard needs 2 to 1000"},
+      {"2 2 1", "0 0 1 1 2 2", "c: guard 1: 1 patrol point, but a guard needs 2 to 1000"},
+      {"2 2 x", "", "c: guard 1: the number of patrol points \"x\" is not a number"},
+      {"2 2", "", "c: guard 1: the number of patrol points is missing"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.said);
+    const Said said = LoadTexts(c.counter, c.data);
+    EXPECT_FALSE(said.loaded);
+    EXPECT_EQ(said.out, "YOU CANNOT OPEN FILE!\n");
+    EXPECT_EQ(said.err, "Vexlor: " + c.said + "\n");
+  }
+}
+
+TEST(EnemyFiles, TextAfterTheDataIsToldByItsLineAndTheGuardsPlay) {
+  struct Case {
+    const char *counter, *data, *said;
+  };
+  const Case cases[] = {
+      {"1\n2\n7\n", "0 0 1 1",
+       "Vexlor: c: line 3: \"7\" and what follows come after the last guard's number of patrol "
+       "points; they are ignored\n"},
+      {"1 2", "0 0\n1 1\n\n  2 2 3 3\n",
+       "Vexlor: d: line 4: \"2\" and what follows come after the last guard's last point; they are "
+       "ignored\n"},
+      {"1\n2\n# the end", "0 0 1 1 end",
+       "Vexlor: c: line 3: \"#\" and what follows come after the last guard's number of patrol "
+       "points; they are ignored\n"
+       "Vexlor: d: line 1: \"end\" and what follows come after the last guard's last point; they are "
+       "ignored\n"},
+      {"0 4", "",
+       "Vexlor: c: line 1: \"4\" and what follows come after the number of guards; they "
+       "are ignored\n"},
+      {"0", "\n100 200",
+       "Vexlor: d: line 2: \"100\" and what follows come where the counter file announces no "
+       "guards; they are ignored\n"},
+      {"1 2\n \t\r\n", "0 0 1 1 \n\n", ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.said);
+    const Said said = LoadTexts(c.counter, c.data);
+    EXPECT_TRUE(said.loaded);
+    EXPECT_EQ(said.out, "");
+    EXPECT_EQ(said.err, c.said);
+    EXPECT_EQ(gGameStateNext, GS_MISSION_1) << "the game plays on";
+    EXPECT_EQ(gGameExitStatus, 0);
+  }
+  /* The map checker reports such files itself: nothing is printed for it. */
+  gBrokenDataHandler = [](const char *, const char *) {};
+  const Said checked = LoadTexts("1 2 3", "0 0 1 1 2");
+  gBrokenDataHandler = nullptr;
+  EXPECT_TRUE(checked.loaded);
+  EXPECT_EQ(checked.err, "");
+}
+
+TEST(EnemyFiles, AGuardFileThatNeverEndsIsRefusedAtItsLimit) {
+  if (access("/dev/zero", R_OK) != 0) GTEST_SKIP() << "no /dev/zero";
+  TempFile counter("1\n2\n"), data("0 0 100 0\n");
+  const char *said =
+      ": the guard file is larger than 64 MB (67108864 bytes), the most a guard file may hold\n";
+  for (int which = 0; which < 2; ++which) {
+    SCOPED_TRACE(which == 0 ? "the counter file" : "the data file");
+    LoadResult r = which == 0 ? Load("/dev/zero", data.path()) : Load(counter.path(), "/dev/zero");
+    EXPECT_FALSE(r.loaded);
+    EXPECT_EQ(r.enemies, nullptr);
+    EXPECT_EQ(r.count, 0);
+    EXPECT_EQ(r.next, GS_QUIT);
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.out, "YOU CANNOT OPEN FILE!\n");
+    EXPECT_EQ(r.err, std::string("Vexlor: /dev/zero") + said);
+  }
+}
+
+TEST(EnemyFiles, AByteOrderMarkBeforeTheCountIsSkipped) {
+  TempFile counter(
+      "\xEF\xBB\xBF"
+      "1 2"),
+      data(
+          "\xEF\xBB\xBF"
+          "0 0 100 0");
+  LoadResult r = Load(counter.path(), data.path());
+  EXPECT_TRUE(r.loaded) << r.err;
+  EXPECT_EQ(r.count, 1);
+  EXPECT_EQ(r.err, "");
+  FreeEnemies(&r.enemies, &r.count);
+}
+
+/* ---- routes against the map --------------------------------------------------- */
+
+/* A 4 x 3 map: a border of buildings around two floor cells, (1, 1) and
+   (2, 1), covering x 50..150, y 50..100. */
+const char ROUTE_MAP[] =
+    "4 3\n"
+    "1 1 1 1\n"
+    "1 0 0 1\n"
+    "1 1 1 1\n";
+
+TEST(EnemyFiles, ARoutePointInABuildingOrOutsideTheMapIsRefused) {
+  TileMap map = {nullptr, 0, 0};
+  GameObject *walls = nullptr;
+  Item *items = nullptr;
+  int wallCount = 0, itemCount = 0;
+  ASSERT_TRUE(LoadTileMapFromText("m", ROUTE_MAP, sizeof ROUTE_MAP - 1, nullptr, &map, &walls,
+                                  &wallCount, &items, &itemCount));
+  struct Case {
+    const char *counter, *data, *said; /* said: "" when the routes are fine */
+  };
+  const Case cases[] = {
+      {"1 2", "75 75 125 75", ""},
+      {"2 2 2", "75 75 125 75  50 50 149.9 99.9", ""},
+      {"1 3", "75 75 125 75 175 75", "guard 0: point 2 (175, 75) lies inside building cell (3, 1)"},
+      {"2 2 2", "75 75 125 75  125 75 125 25",
+       "guard 1: point 1 (125, 25) lies inside building cell (2, 0)"},
+      {"1 2", "49.5 75 125 75", "guard 0: point 0 (49.5, 75) lies inside building cell (0, 1)"},
+      {"1 2", "75 75 225 75",
+       "guard 0: point 1 (225, 75) lies outside the map, in cell (4, 1); the map's cells are (0, 0) "
+       "to (3, 2)"},
+      {"1 2", "75 75 -10 75",
+       "guard 0: point 1 (-10, 75) lies outside the map, in cell (-1, 1); the map's cells are (0, 0) "
+       "to (3, 2)"},
+      {"1 2", "75 75 75 1e30",
+       "guard 0: point 1 (75, 1e+30) lies outside the map, in cell (1, 2147483647); the map's cells "
+       "are (0, 0) to (3, 2)"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.data);
+    Enemy *enemies = nullptr;
+    int count = 0;
+    ASSERT_TRUE(LoadEnemiesFromText(&enemies, nullptr, &count, "c", c.counter, strlen(c.counter),
+                                    "d", c.data, strlen(c.data)));
+    gGameStateNext = GS_MISSION_1;
+    gGameExitStatus = 0;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const bool fine = CheckEnemyRoutes(enemies, count, &map, "d");
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    const bool refused = c.said[0] != 0;
+    EXPECT_EQ(fine, !refused);
+    EXPECT_EQ(out, refused ? "YOU CANNOT OPEN FILE!\n" : "");
+    EXPECT_EQ(err, refused ? std::string("Vexlor: d: ") + c.said + "\n" : "");
+    EXPECT_EQ(gGameStateNext, refused ? GS_QUIT : GS_MISSION_1);
+    EXPECT_EQ(gGameExitStatus, refused ? 1 : 0);
+    FreeEnemies(&enemies, &count);
+  }
+  FreeTileMap(&map, &walls, &wallCount, &items, &itemCount);
 }
 
 }  // namespace

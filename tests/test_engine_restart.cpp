@@ -7,11 +7,6 @@
 #include "EngineTestSupport.h"
 #include "TREngine.h"
 
-// In the sanitizer build: the engine's shutdown unloads the GL driver, and
-// the leak checker then cannot tell the memory the driver kept from ours (it
-// has no module name left to pass over), so leak checking is off here.
-extern "C" const char *__asan_default_options() { return "detect_leaks=0"; }
-
 namespace {
 
 // Draws a red textured square and red text and counts the red pixels of each.

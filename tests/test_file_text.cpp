@@ -1,8 +1,10 @@
 /*******************************************************************************
  * test_file_text.cpp - the reader of whole files (map, guard and script
  * files): every byte of a file read, however long, an empty file read as
- * empty, why a file was not read, and the largest size a caller accepts
- * (a file that never ends refused with it).
+ * empty, why a file was not read, the largest size a caller accepts (a
+ * file that never ends refused with it, the game's own limits, a buffer no
+ * larger than the limit), a byte-order mark left out of the text, and the
+ * words the readers' messages share.
  *
  * Needs:  FileText, a scratch folder under /tmp.
  ******************************************************************************/
@@ -10,6 +12,7 @@
 
 #include <errno.h>
 #include <stdio.h>
+#include <malloc.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -119,6 +122,91 @@ TEST_F(FileTextTest, AFileThatNeverEndsIsRefusedAtTheLargestSize) {
   EXPECT_FALSE(ReadFileText("/dev/zero", 1 << 20, &file));
   EXPECT_EQ(file.problem, FILE_TEXT_TOO_LARGE);
   EXPECT_EQ(file.text, nullptr);
+}
+
+TEST_F(FileTextTest, TheGamesLimitsRefuseAFileThatNeverEndsAndTheBufferStopsAtTheLimit) {
+  if (access("/dev/zero", R_OK) != 0) GTEST_SKIP() << "no /dev/zero";
+  for (size_t largest :
+       {FILE_TEXT_MAP_LARGEST, FILE_TEXT_GUARDS_LARGEST, FILE_TEXT_SCRIPT_LARGEST}) {
+    SCOPED_TRACE(largest);
+    FileText file;
+    EXPECT_FALSE(ReadFileText("/dev/zero", largest, &file));
+    EXPECT_EQ(file.problem, FILE_TEXT_TOO_LARGE);
+  }
+  /* A file of exactly the limit is read into a buffer of the limit (and
+     the byte past it, and the NUL), not one doubled past it. */
+  const std::string path = Write("exact", Pattern(FILE_TEXT_SCRIPT_LARGEST));
+  FileText file;
+  ASSERT_TRUE(ReadFileText(path.c_str(), FILE_TEXT_SCRIPT_LARGEST, &file));
+  EXPECT_EQ(file.length, FILE_TEXT_SCRIPT_LARGEST);
+  EXPECT_LE(malloc_usable_size(file.text), FILE_TEXT_SCRIPT_LARGEST + 4096)
+      << "the buffer is grown to the limit, not doubled past it";
+  FreeFileText(&file);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FileTextTest, AByteOrderMarkAtTheStartIsNotPartOfTheText) {
+  struct Case {
+    const char *what;
+    std::string bytes, text;
+  };
+  const std::string mark = "\xEF\xBB\xBF";
+  const Case cases[] = {
+      {"a mark, then the text", mark + "20 12\n", "20 12\n"},
+      {"the mark alone", mark, ""},
+      {"a mark later on stays", "1 " + mark + " 2", "1 " + mark + " 2"},
+      {"two marks: the second is text", mark + mark + "3", mark + "3"},
+      {"the mark's first two bytes only", "\xEF\xBB", "\xEF\xBB"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    FileText file;
+    ASSERT_TRUE(ReadFileText(Write("marked", c.bytes).c_str(), FILE_TEXT_ANY_SIZE, &file));
+    EXPECT_EQ(std::string(file.text, file.length), c.text);
+    EXPECT_EQ(file.text[file.length], '\0');
+    FreeFileText(&file);
+  }
+}
+
+TEST(FileTextWords, TheLimitsLinesAndWordsOfMessages) {
+  char text[64];
+  DescribeFileTextLimit(FILE_TEXT_MAP_LARGEST, text, sizeof text);
+  EXPECT_STREQ(text, "16 MB (16777216 bytes)");
+  DescribeFileTextLimit(FILE_TEXT_GUARDS_LARGEST, text, sizeof text);
+  EXPECT_STREQ(text, "64 MB (67108864 bytes)");
+  DescribeFileTextLimit(FILE_TEXT_SCRIPT_LARGEST, text, sizeof text);
+  EXPECT_STREQ(text, "8 MB (8388608 bytes)");
+  DescribeFileTextLimit(1000, text, sizeof text);
+  EXPECT_STREQ(text, "1000 bytes");
+
+  const char lines[] = "a\nb\n\nc";
+  EXPECT_EQ(FileTextLineOf(lines, 0), 1);
+  EXPECT_EQ(FileTextLineOf(lines, 1), 1) << "the line break ends its line";
+  EXPECT_EQ(FileTextLineOf(lines, 2), 2);
+  EXPECT_EQ(FileTextLineOf(lines, 5), 4);
+
+  struct Word {
+    std::string word;
+    const char *quoted;
+  };
+  const Word words[] = {
+      {"1e308", "1e308"},
+      {"a\x01\xff", "a??"},
+      {std::string(41, 'x'), "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx..."},
+      {std::string(40, 'y'), "yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy"},
+      {"", ""},
+  };
+  for (const Word &w : words) {
+    char quoted[48];
+    QuoteFileTextWord(w.word.data(), w.word.size(), quoted, sizeof quoted);
+    EXPECT_STREQ(quoted, w.quoted);
+  }
+  char small[4];
+  QuoteFileTextWord("abcdef", 6, small, sizeof small);
+  EXPECT_STREQ(small, "abc") << "cut to the room given";
 }
 
 }  // namespace

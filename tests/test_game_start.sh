@@ -10,10 +10,6 @@ set -u
 start_screen_test VEXLOR_GAME_START_SCREEN "$0" "$@"
 game="$build/bin/vexlor"
 tool="$build/tests/x11_window"
-# In a sanitizer build: the GL driver is unloaded when the game exits, and the
-# leak checker cannot tell the memory it kept from the game's own; the test
-# programs check the game's code for leaks instead.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # 1. Start, look at the window, close it.
 "$game" >"$out/start.txt" 2>"$out/start.err" </dev/null &

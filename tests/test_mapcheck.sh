@@ -64,18 +64,30 @@ for dir in "$source"/tests/fixtures/maps/*/; do
     fi
 done
 
-# A complete 1000 x 1000 map (every code present) is refused by its size
-# alone, within the same cap.
+# The checker takes the maps the game takes, up to 1000 cells a side: a
+# complete 1000 x 1000 map is read (its grid and walls are the game's own,
+# about 200 MB here, so this run gets a larger cap) and checked, but the
+# player's walks are not searched on a map that large, and a problem says so.
 valid="$source/tests/fixtures/maps/valid_mission3"
 { echo "1000 1000"; yes 1 | head -n 1000000; } >"$out/huge.txt"
-said=$(run_capped "$out/huge.txt" "$valid/counter.txt" "$valid/data.txt" --mission 3)
+said=$(memory_cap=$([ "$memory_cap" = unlimited ] && echo unlimited || echo 400000)
+       run_capped "$out/huge.txt" "$valid/counter.txt" "$valid/data.txt" --mission 3)
 status=$?
-if [ "$status" -ne 2 ] || ! echo "$said" | grep -qF "is too large: the map is 1000 by 1000 cells"; then
+if [ "$status" -ne 1 ] || ! echo "$said" | grep -qF "the map is 1000 by 1000 cells; the checker walks the player only on maps of up to 100 cells a side"; then
     fail "complete 1000 x 1000 map: status $status"
     echo "$said"
 fi
+# One side over the game's 1000 is refused before any grid is made.
+{ echo "1001 3"; yes 1 | head -n 3003; } >"$out/over.txt"
+said=$(run_capped "$out/over.txt" "$valid/counter.txt" "$valid/data.txt" --mission 3)
+status=$?
+if [ "$status" -ne 2 ] || ! echo "$said" | grep -qF "is too large: the map is 1001 by 3 cells; the game takes at most 1000 a side"; then
+    fail "1001 x 3 map: status $status"
+    echo "$said"
+fi
 
-# The largest map the checker takes, 100 x 100, is read and checked.
+# The largest map the checker walks the player on, 100 x 100, is read and
+# checked.
 { echo "100 100"; for r in $(seq 100); do
       if [ "$r" -eq 1 ] || [ "$r" -eq 100 ]; then yes 1 | head -n 100 | tr '\n' ' '
       elif [ "$r" -eq 50 ]; then printf '1 2 '; yes 0 | head -n 96 | tr '\n' ' '; printf '8 1'

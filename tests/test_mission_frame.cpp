@@ -102,6 +102,11 @@ struct RunFolder {
   }
 };
 
+/* How long a sound given up at a restart may take to play to its end: the
+   longest effect lasts 2.6 s, and the device's thread mixes slower than
+   real time on a busy machine. */
+const double GIVEN_UP_SOUNDS_END_SECONDS = 30.0;
+
 /* One frame of mission n, as the state loop runs it. */
 void Frame(int n) {
   TRFrameRateControllerStart();
@@ -221,7 +226,7 @@ TEST(MissionFrame, ARestartInPlaceStartsTheRunAgainWithoutPilingUp) {
   for (int i = 0; i < 30; ++i) Frame(1);
   EXPECT_GT(m->player.object.x, 100.0f);
   m->player.ammo = 1;
-  const int liveSounds = gSoundSystem ? gSoundSystem->liveSounds : 0;
+  const int heldSounds = CountHeldSounds();
   RestartMission(1);
   EXPECT_FLOAT_EQ(m->player.object.x, 75.0f);
   EXPECT_EQ(m->player.ammo, 8);
@@ -229,7 +234,9 @@ TEST(MissionFrame, ARestartInPlaceStartsTheRunAgainWithoutPilingUp) {
   EXPECT_EQ(m->wallCount, 25);
   EXPECT_TRUE(gMusicPlaying);
   if (gSoundSystem) {
-    EXPECT_EQ(gSoundSystem->liveSounds, liveSounds) << "sounds are replaced, not added";
+    EXPECT_EQ(CountHeldSounds(), heldSounds) << "sounds are replaced, not added";
+    EXPECT_TRUE(WaitForGivenUpSounds(GIVEN_UP_SOUNDS_END_SECONDS));
+    EXPECT_EQ(gSoundSystem->liveSounds, heldSounds) << "the sounds given up are gone";
   }
   Frame(1); /* the rest of the frame runs on the fresh mission */
   MissionFree();
@@ -309,7 +316,7 @@ TEST(MissionFrame, ARestartInPlaceLeavesNothingBehindAndStartsTheMusicAgainAtThe
   Mission *m = &gMissions[1];
   ASSERT_EQ(m->enemyCount, 2);
   ASSERT_NE(m->font, 0);
-  const int liveSounds = gSoundSystem ? gSoundSystem->liveSounds : 0;
+  const int heldSounds = CountHeldSounds();
   TestSetKey('D', true);
   for (int i = 0; i < 40; ++i) Frame(2);
   TestReleaseAllKeys();
@@ -325,11 +332,15 @@ TEST(MissionFrame, ARestartInPlaceLeavesNothingBehindAndStartsTheMusicAgainAtThe
     RestartMission(2);
     SoundVoice music = {};
     if (gSoundSystem) {
-      EXPECT_EQ(gSoundSystem->liveSounds, liveSounds)
-          << "restart " << restart << ": sounds piled up";
       ASSERT_EQ(LoopingVoices(&music), 1) << "restart " << restart << ": one music at a time";
       EXPECT_FLOAT_EQ(music.volume, 0.4f) << "the music starts at the volume set";
       EXPECT_LT(music.position, before.position) << "the music starts from its beginning";
+      /* A guard's shot may still sound: given up by the reload, it plays to
+         its end and is freed then. */
+      EXPECT_EQ(CountHeldSounds(), heldSounds) << "restart " << restart << ": sounds piled up";
+      EXPECT_TRUE(WaitForGivenUpSounds(GIVEN_UP_SOUNDS_END_SECONDS)) << "restart " << restart;
+      EXPECT_EQ(gSoundSystem->liveSounds, heldSounds)
+          << "restart " << restart << ": the sounds given up are gone";
     }
     EXPECT_EQ(m->enemyCount, 2);
     EXPECT_FLOAT_EQ(m->enemies[0].object.x, 125.0f) << "the guards start afresh";

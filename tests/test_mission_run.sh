@@ -16,7 +16,6 @@ set -u
 start_screen_test VEXLOR_MISSION_RUN_SCREEN "$0" "$@"
 game="$build/bin/vexlor"
 py=/usr/bin/python3
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # A run folder whose mission 1 plays the given map text.
 run_folder() {
@@ -131,6 +130,48 @@ run "$corridor" --frames 5 --capture 6 "$out/a.png"
 printf '5 capture %s/b.png\n' "$out" >"$out/twice.txt"
 run "$corridor" --frames 5 --capture 5 "$out/a.png" --script "$out/twice.txt"
 [ $status -eq 2 ] && grep -q 'frame 5 is captured twice' "$out/err.txt" || fail "two captures of one frame: $status $(cat "$out/err.txt")"
+
+# 3b. An output that cannot be written (a full disk) is told, naming its
+# file, and ends the run with status 1.
+printf '3 capture /dev/full\n' >"$out/fullcapture.txt"
+while IFS='|' read -r args said; do
+  # shellcheck disable=SC2086
+  run "$corridor" --mission 1 --frames 20 $args
+  [ $status -eq 1 ] || fail "\"$args\": status $status, not 1: $(cat "$out/err.txt")"
+  grep -qxF -- "vexlor: $said" "$out/err.txt" || fail "\"$args\": message lacks \"$said\": $(cat "$out/err.txt")"
+done <<EOF
+--capture 5 /dev/full|--capture: frame 5 could not be written to "/dev/full"
+--trace /dev/full|--trace: "/dev/full" could not be written (No space left on device)
+--script $out/fullcapture.txt|--script: $out/fullcapture.txt: line 1: frame 3 could not be written to "/dev/full"
+EOF
+
+# 3c. An output naming the script's file, or another output's, is refused
+# before the window opens (status 2), whatever the path's spelling: the
+# same file through a link, a hard link or another path. The script is left
+# as it was and no output is made.
+cp "$out/walk.txt" "$out/keep.txt"
+cp "$out/walk.txt" "$out/keep.orig"
+ln -s keep.txt "$out/keep-link.txt"
+ln "$out/keep.txt" "$out/keep-hard.txt"
+printf '2 capture %s/twice.png\n4 capture %s/../%s/twice.png\n' "$out" "$out" "$(basename "$out")" >"$out/twocaptures.txt"
+while IFS='|' read -r args said; do
+  # shellcheck disable=SC2086
+  run "$corridor" --mission 1 --frames 20 $args
+  [ $status -eq 2 ] || fail "\"$args\": status $status, not 2"
+  grep -qF -- "$said" "$out/err.txt" || fail "\"$args\": message lacks \"$said\": $(cat "$out/err.txt")"
+  grep -q 'Tavrel Engine' "$out/stdout.txt" && fail "\"$args\": the engine started"
+  cmp -s "$out/keep.txt" "$out/keep.orig" || fail "\"$args\": the script was changed"
+  [ ! -e "$out/made.jsonl" ] && [ ! -e "$out/twice.png" ] || fail "\"$args\": an output was made"
+done <<EOF
+--script $out/keep.txt --trace $out/keep.txt|--trace: "$out/keep.txt" is the same file as the script (--script); a run never writes over its script
+--script $out/keep.txt --trace $out/keep-link.txt|--trace: "$out/keep-link.txt" is the same file as the script (--script)
+--script $out/keep.txt --capture 3 $out/keep-hard.txt|--capture: the file "$out/keep-hard.txt" is the same file as the script (--script)
+--trace $out/made.jsonl --capture 3 $out/./made.jsonl|--capture: the file "$out/./made.jsonl" is the same file as the trace (--trace); one would write over the other
+--script $out/twocaptures.txt|line 2: the capture file "$out/../$(basename "$out")/twice.png" is the same file as the capture of line 1
+EOF
+# A device is no file to write over: /dev/null takes the trace and a capture.
+run "$corridor" --mission 1 --frames 5 --trace /dev/null --capture 3 /dev/null
+[ $status -eq 0 ] || fail "/dev/null as two outputs: status $status: $(cat "$out/err.txt")"
 
 # 4. Maps that cannot be used end the game with status 1, before any frame.
 nostart=$(run_folder nostart '3 3

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The game started where it cannot run well: from a folder without
-# ../Vexlor/resources/ (or without one of its folders), without a sound
+# ../Vexlor/resources/ (or without one of its folders, or with a file in its
+# place), from a folder whose path is too long to name, without a sound
 # device, on a renderer below OpenGL 2.0 or one whose entry points cannot be
 # loaded. Each says so on standard error, and nothing crashes or hangs.
 # Arguments: the build folder and the source folder.
@@ -9,7 +10,6 @@ set -u
 . "$(dirname "$0")/support/shell_test.sh"
 start_screen_test VEXLOR_START_SCREEN "$0" "$@"
 game="$build/bin/vexlor"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 
 # Runs the game in a folder: run DIR ARGS...; status in $status, standard
@@ -54,6 +54,26 @@ run "$out/nopictures/bin" --frames 30
   fail "no pictures: status $status: $(cat "$out/err.txt")"
 run "$out/nopictures/bin" --frames none
 [ "$status" -eq 2 ] && grep -q -- '--frames: "none"' "$out/err.txt" || fail "a bad option in a bad folder: status $status"
+
+# 2b. A file where a resource folder should be is called a file; a working
+# folder whose path is longer than a path may be (PATH_MAX) is not named, and
+# the folder looked for is named from it (not from the root).
+mkdir -p "$out/filed/bin" "$out/filed/Vexlor"
+: >"$out/filed/Vexlor/resources"
+run "$out/filed/bin" --frames 30
+[ "$status" -eq 1 ] && grep -qF 'and "../Vexlor/resources/" is a file, not a folder.' "$out/err.txt" ||
+  fail "resources a file: status $status: $(cat "$out/err.txt")"
+deep="$out/deep"
+mkdir "$deep"
+long=$(printf 'd%.0s' $(seq 250))
+(cd "$deep" && for _ in $(seq 20); do mkdir "$long" && cd "$long" || exit 1; done
+ timeout 60 "$game" --frames 30 >"$out/stdout.txt" 2>"$out/err.txt" </dev/null)
+status=$?
+[ "$status" -eq 1 ] || fail "a working folder beyond PATH_MAX: status $status, not 1"
+grep -qxF '  started in: (a folder whose path is longer than the 4096 bytes a path may have)' "$out/err.txt" &&
+  grep -qxF '  looked for: ../Vexlor/resources/, from that folder' "$out/err.txt" ||
+  fail "a working folder beyond PATH_MAX: $(cat "$out/err.txt")"
+rm -rf "$deep"
 
 # 3. No sound: a sound driver that does not exist, a device that cannot be
 # opened. The game says so once and plays on, silent.

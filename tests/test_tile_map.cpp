@@ -134,6 +134,16 @@ TEST(TileMapLoad, CodesShortFilesAndNonNumbers) {
        "cell after it are floor\n"},
       {"signs and leading zeros as a stream reads them", "3 1  +1 -1 001", {B, F, B}, ""},
       {"tabs and carriage returns are white space", "2\t1\r\n1\r\n1\r\n", {B, B}, ""},
+      {"text after the last cell is told, by its line, and ignored",
+       "2 1\n1 1\n\n  7 8 9\n",
+       {B, B},
+       "Vexlor: fixture.txt: line 4: \"7\" and what follows come after the last cell code; they are "
+       "ignored\n"},
+      {"a word after the last cell is quoted as written",
+       "1 1 1 end\n",
+       {B},
+       "Vexlor: fixture.txt: line 1: \"end\" and what follows come after the last cell code; they "
+       "are ignored\n"},
   };
   for (const RowCase &c : cases) {
     Loaded m;
@@ -180,14 +190,18 @@ TEST(TileMapLoad, RefusedSizesEndTheGameAndCreateNothing) {
     const char *said;
   };
   const Refusal cases[] = {
-      {"", "width is not a number"},
-      {"abc 3", "width is not a number"},
+      {"", "width is missing (the file ends before it)"},
+      {" \n ", "width is missing (the file ends before it)"},
+      {"abc 3", "width \"abc\" is not a number"},
+      {"- 3", "width \"-\" is not a number"},
       {"0 3 1 1 1", "width 0 is not between 1 and 1000"},
       {"-2 3", "width -2 is not between 1 and 1000"},
       {"1001 1", "width 1001 is not between 1 and 1000"},
-      {"99999999999 1", "width 2147483647 is not between 1 and 1000"},
-      {"3", "height is not a number"},
-      {"3 x", "height is not a number"},
+      {"99999999999 1", "width 99999999999 is not between 1 and 1000"},
+      {"100000000000000000000000000 1",
+       "width 100000000000000000000000000 is not between 1 and 1000"},
+      {"3", "height is missing (the file ends before it)"},
+      {"3 x", "height \"x\" is not a number"},
       {"3 0", "height 0 is not between 1 and 1000"},
       {"3 1001", "height 1001 is not between 1 and 1000"},
   };
@@ -262,6 +276,51 @@ TEST(TileMapLoad, FilesMissingOrUnreadableAreRefusedAndAReadableOneGivesTheSound
   EXPECT_NE(gPickUpSound, nullptr) << "PickupItem.ogg";
   unlink(good.c_str());
   rmdir(dir.c_str());
+}
+
+/* What LoadTileMap made of a file. */
+void LoadFile(Loaded *out, const std::string &path) {
+  ResetQuit();
+  testing::internal::CaptureStderr();
+  out->built = LoadTileMap(path.c_str(), gFakeTable, &out->map, &out->walls, &out->wallCount,
+                           &out->items, &out->itemCount);
+  out->message = testing::internal::GetCapturedStderr();
+}
+
+TEST(TileMapLoad, AByteOrderMarkBeforeTheWidthIsSkipped) {
+  const std::string dir = TempDir();
+  ASSERT_FALSE(dir.empty());
+  const std::string path = dir + "/marked.txt";
+  FILE *file = fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  fputs(
+      "\xEF\xBB\xBF"
+      "3 1\n1 2 1\n",
+      file);
+  fclose(file);
+  Loaded m;
+  LoadFile(&m, path);
+  EXPECT_TRUE(m.built) << m.message;
+  EXPECT_EQ(m.message, "");
+  EXPECT_EQ(m.map.width, 3);
+  EXPECT_EQ(m.wallCount, 2);
+  unlink(path.c_str());
+  rmdir(dir.c_str());
+  ResetQuit();
+}
+
+TEST(TileMapLoad, AMapFileThatNeverEndsIsRefusedAtItsLimit) {
+  if (access("/dev/zero", R_OK) != 0) GTEST_SKIP() << "no /dev/zero";
+  Loaded m;
+  LoadFile(&m, "/dev/zero");
+  EXPECT_FALSE(m.built);
+  EXPECT_EQ(m.map.rows, nullptr);
+  EXPECT_EQ(gGameStateNext, GS_QUIT);
+  EXPECT_EQ(gGameExitStatus, 1);
+  EXPECT_EQ(m.message,
+            "Vexlor: /dev/zero: the map file is larger than 16 MB (16777216 bytes), the most a map "
+            "file may hold\n");
+  ResetQuit();
 }
 
 TEST(TileMapLoad, FreeingEmptiesEverythingAndIsSafeTwice) {

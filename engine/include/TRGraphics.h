@@ -197,10 +197,15 @@ void TRGfxTextureCountAhead(long *taken, long *dropped);
 
 /* ---- capture ----------------------------------------------------------------
  * Writes the frame being drawn (the back buffer, at its real pixel size) as a
- * PNG file. Returns 1 on success. TRGfxCaptureNextFrame asks TRGfxEnd to do
- * it just before the next buffer swap. */
+ * PNG file. Returns 1 on success: every byte reached the file (a full disk
+ * fails it). TRGfxCaptureNextFrame asks TRGfxEnd to do it just before the
+ * next buffer swap. TRGfxCaptureCountFailed is the number of frames that
+ * could not be written since the program started, TRGfxEnd's captures among
+ * them: a caller that asked for a capture compares the count before and
+ * after the frame. */
 int TRGfxSaveFrameToFile(const char *path);
 void TRGfxCaptureNextFrame(const char *path);
+long TRGfxCaptureCountFailed(void);
 
 /* ---- frames not shown -------------------------------------------------------
  * Drawing on (the default) or off for the frames started after the call. A

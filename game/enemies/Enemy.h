@@ -4,9 +4,11 @@
  * Owns:   EnemyState and the one way into a state (EnterEnemyState),
  *         PatrolNode, VisionCone, EnemyPath, GuardAlert (the alert the
  *         guards of a mission share; the mission holds it), Enemy, the guard
- *         gunshot sound, the enemy file readers, the patrol route builder,
+ *         gunshot sound, the enemy file readers, the check of the routes against the map,
+ *         the patrol route builder,
  *         the per-run set-up and the release.
- * Needs:  GameObject, Shot, TileMap (paths hold tile copies), Player, Audio,
+ * Needs:  GameObject, Shot, TileMap (paths hold tile copies;
+ *         the cells a route keeps to), Player, Audio,
  *         GameStates (refusing a broken file).
  * Sections: states and constants, records, entering a state, shared sound,
  *           loading, set-up and release.
@@ -144,13 +146,15 @@ extern Sound *gEnemyShotSound; /* "lol.ogg" */
    guard's points as x y) into a new array of N guards, each on patrol with
    its route built and the table's ARCH_ENEMY, ARCH_VISION_CONE and
    ARCH_BULLET archetypes, and creates the gunshot sound. A file that cannot
-   be opened prints "YOU CANNOT OPEN FILE!" and ends the game; so does a file
-   that is broken (a count that is not a number, negative or over 1000, a
-   point count below 2, a data file that ends early or holds a value that is
-   not a finite number, a route whose first two points coincide), after one
-   line on standard error naming the file and the guard. Then *count is 0 and
-   *enemies null. Returns true when the guards were read. Called by the
-   mission load after the map. */
+   be opened, or is larger than FILE_TEXT_GUARDS_LARGEST, prints "YOU CANNOT
+   OPEN FILE!" and ends the game; so does a file that is broken (a count
+   that is not a number, negative or over 1000, a point count below 2, a
+   data file that ends early or holds a coordinate that is not a number or
+   is out of range, a route whose first two points coincide), after one line
+   on standard error naming the file and the guard and quoting the file's
+   own text. Then *count is 0 and *enemies null. Text after the data is told
+   in one line naming the file and its line, and ignored. Returns true when
+   the guards were read. Called by the mission load after the map. */
 bool LoadEnemies(Enemy **enemies, Archetype *table, int *count, const char *counterPath,
                  const char *dataPath);
 
@@ -160,6 +164,15 @@ bool LoadEnemies(Enemy **enemies, Archetype *table, int *count, const char *coun
 bool LoadEnemiesFromText(Enemy **enemies, Archetype *table, int *count, const char *counterName,
                          const char *counterText, size_t counterLength, const char *dataName,
                          const char *dataText, size_t dataLength);
+
+/* Refuses guards that would stand in a wall: a route point inside a
+   building cell or outside the map (a guard there sees and shoots out of
+   the wall while the player's shots stop in it). Like a broken guard file:
+   "YOU CANNOT OPEN FILE!", then one line naming the data file, the guard,
+   the point and the cell, and the game ends. Returns true when every point
+   lies on the map's open ground. Called by the mission load once the map
+   and the guards are read. */
+bool CheckEnemyRoutes(const Enemy *enemies, int count, const TileMap *map, const char *dataName);
 
 /* Builds the guard's route from n points (x, y pairs): patrolNode at the
    first, startX/Y its point, the facing (facingX, facingY) the unit vector

@@ -5,7 +5,8 @@
  * Owns:   the guard gunshot sound, the readers of the counter and data
  *         files, the patrol route builder, the reservation of the paths'
  *         room, the per-run set-up and the release.
- * Needs:  Enemy (EnterEnemyState), FileText (the files read whole),
+ * Needs:  Enemy (EnterEnemyState), FileText (the files read whole, the
+ *         lines of messages), TileMap (the cells a route must keep to),
  *         GameStates (refusing a broken file),
  *         Audio, ResourcePaths, Shot (InitBullet).
  * Sections: shared sound, number reading, loading, routes and paths, set-up
@@ -15,7 +16,8 @@
  * number of guards, then each guard's number of patrol points; the data file
  * holds every guard's points one after another as x y. A file that cannot be
  * read or does not hold what the counter file announces ends the game with a
- * line naming the file and the guard; nothing half-read is kept.
+ * line naming the file and the guard (quoting the file's own words);
+ * nothing half-read is kept. Text after the data is told, then ignored.
  ******************************************************************************/
 #include "enemies/Enemy.h"
 
@@ -36,13 +38,20 @@ static const char ENEMY_FILE_MESSAGE[] = "YOU CANNOT OPEN FILE!";
 
 /* ---- number reading ------------------------------------------------------- */
 
-/* A cursor over a file's text. */
+/* A cursor over a file's text, and the last word it read (for quoting the
+   file's own text in a message). */
 struct NumberText {
+  const char *start;
   const char *at;
   const char *end;
+  const char *word;
+  size_t wordLength;
 };
 
-enum { NUMBER_OK, NUMBER_MISSING, NUMBER_BROKEN };
+enum { NUMBER_OK, NUMBER_MISSING, NUMBER_BROKEN, NUMBER_OUT_OF_RANGE };
+
+/* The largest coordinate either way: what a float holds, with a margin. */
+static const double ENEMY_COORDINATE_LIMIT = 3.0e38;
 
 static bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -58,11 +67,19 @@ static bool NextWord(NumberText *text, const char **word, size_t *length) {
   while (text->at < text->end && !IsSpace(*text->at)) text->at++;
   *word = start;
   *length = (size_t)(text->at - start);
+  text->word = start;
+  text->wordLength = *length;
   return true;
 }
 
+/* The last word read, as a message quotes it (QuoteFileTextWord). */
+static void QuoteLastWord(const NumberText &text, char *quoted, size_t size) {
+  QuoteFileTextWord(text.word, text.wordLength, quoted, size);
+}
+
 /* Reads a decimal integer word. A value too large for the reader is
-   reported as a huge value of its sign, which every caller refuses. */
+   reported as a huge value of its sign, which every caller refuses (quoting
+   the word itself). */
 static int ReadInteger(NumberText *text, long long *value) {
   const char *word;
   size_t length;
@@ -81,8 +98,11 @@ static int ReadInteger(NumberText *text, long long *value) {
 }
 
 /* Reads a decimal real word (sign, digits, point, exponent) that is a
-   finite float. A word may be of any length (leading zeros, many decimals):
-   strtod reads a copy ended by a NUL, on the stack when it is short. */
+   float within ENEMY_COORDINATE_LIMIT: anything else written is
+   NUMBER_BROKEN ("0x10", "nan", "inf"), a number beyond it
+   NUMBER_OUT_OF_RANGE ("1e308"). A word may be of any length (leading
+   zeros, many decimals): strtod reads a copy ended by a NUL, on the stack
+   when it is short. */
 static int ReadReal(NumberText *text, float *value) {
   const char *word;
   size_t length;
@@ -110,9 +130,23 @@ static int ReadReal(NumberText *text, float *value) {
   copy[length] = '\0';
   double parsed = strtod(copy, nullptr);
   if (copy != shortCopy) free(copy);
-  if (!isfinite(parsed) || fabs(parsed) > 3.0e38) return NUMBER_BROKEN;
+  if (!isfinite(parsed) || fabs(parsed) > ENEMY_COORDINATE_LIMIT) return NUMBER_OUT_OF_RANGE;
   *value = (float)parsed;
   return NUMBER_OK;
+}
+
+/* A file's data is read; anything after it is not, and the player is told
+   where it begins (one line, then the game plays on). Not printed for a
+   program that reads the files without running the game (the map checker
+   reports such a file itself). */
+static void ReportTextAfterData(const char *name, NumberText *text, const char *where) {
+  const char *word;
+  size_t length;
+  if (gBrokenDataHandler || !NextWord(text, &word, &length)) return;
+  char quoted[48];
+  QuoteLastWord(*text, quoted, sizeof quoted);
+  fprintf(stderr, "Vexlor: %s: line %d: \"%s\" and what follows %s; they are ignored\n", name,
+          FileTextLineOf(text->start, (size_t)(word - text->start)), quoted, where);
 }
 
 /* ---- loading -------------------------------------------------------------- */
@@ -129,6 +163,17 @@ static bool RefuseEnemyFile(const char *name, const char *problem) {
   return false;
 }
 
+/* Ends the game over a guard file the reader could not read: one that
+   cannot be opened or read, or one larger than a guard file may be. */
+static bool RefuseUnreadEnemyFile(const char *name, const FileText &file) {
+  if (file.problem != FILE_TEXT_TOO_LARGE) return RefuseEnemyFile(name, "cannot be opened");
+  char problem[160], limit[64];
+  DescribeFileTextLimit(FILE_TEXT_GUARDS_LARGEST, limit, sizeof limit);
+  snprintf(problem, sizeof problem,
+           "the guard file is larger than %s, the most a guard file may hold", limit);
+  return RefuseEnemyFile(name, problem);
+}
+
 /* Reads both files and hands them to LoadEnemiesFromText, then creates the
    gunshot sound. Called by the mission load after the map. */
 bool LoadEnemies(Enemy **enemies, Archetype *table, int *count, const char *counterPath,
@@ -136,11 +181,11 @@ bool LoadEnemies(Enemy **enemies, Archetype *table, int *count, const char *coun
   *enemies = nullptr;
   *count = 0;
   FileText counter, data;
-  if (!ReadFileText(counterPath, FILE_TEXT_ANY_SIZE, &counter))
-    return RefuseEnemyFile(counterPath, "cannot be opened");
-  if (!ReadFileText(dataPath, FILE_TEXT_ANY_SIZE, &data)) {
+  if (!ReadFileText(counterPath, FILE_TEXT_GUARDS_LARGEST, &counter))
+    return RefuseUnreadEnemyFile(counterPath, counter);
+  if (!ReadFileText(dataPath, FILE_TEXT_GUARDS_LARGEST, &data)) {
     FreeFileText(&counter);
-    return RefuseEnemyFile(dataPath, "cannot be opened");
+    return RefuseUnreadEnemyFile(dataPath, data);
   }
   bool loaded = LoadEnemiesFromText(enemies, table, count, counterPath, counter.text,
                                     counter.length, dataPath, data.text, data.length);
@@ -161,19 +206,29 @@ bool LoadEnemiesFromText(Enemy **enemies, Archetype *table, int *count, const ch
   *count = 0;
   char problem[160];
 
-  NumberText counter = {counterText, counterText + (counterText ? counterLength : 0)};
+  char quoted[48];
+  NumberText counter = {counterText, counterText, counterText + (counterText ? counterLength : 0),
+                        nullptr, 0};
+  NumberText data = {dataText, dataText, dataText + (dataText ? dataLength : 0), nullptr, 0};
   long long guards = 0;
   int status = ReadInteger(&counter, &guards);
-  if (status != NUMBER_OK)
-    return RefuseEnemyFile(counterName, status == NUMBER_MISSING
-                                            ? "the number of guards is missing"
-                                            : "the number of guards is not a number");
+  if (status == NUMBER_MISSING)
+    return RefuseEnemyFile(counterName, "the number of guards is missing");
+  QuoteLastWord(counter, quoted, sizeof quoted);
+  if (status != NUMBER_OK) {
+    snprintf(problem, sizeof problem, "the number of guards \"%s\" is not a number", quoted);
+    return RefuseEnemyFile(counterName, problem);
+  }
   if (guards < 0 || guards > ENEMY_FILE_MAX_COUNT) {
-    snprintf(problem, sizeof problem, "the number of guards %lld is not between 0 and %d", guards,
+    snprintf(problem, sizeof problem, "the number of guards %s is not between 0 and %d", quoted,
              ENEMY_FILE_MAX_COUNT);
     return RefuseEnemyFile(counterName, problem);
   }
-  if (guards == 0) return true;
+  if (guards == 0) {
+    ReportTextAfterData(counterName, &counter, "come after the number of guards");
+    ReportTextAfterData(dataName, &data, "come where the counter file announces no guards");
+    return true;
+  }
 
   const int n = (int)guards;
   Enemy *array = (Enemy *)calloc((size_t)n, sizeof(Enemy));
@@ -190,13 +245,18 @@ bool LoadEnemiesFromText(Enemy **enemies, Archetype *table, int *count, const ch
   for (int i = 0; i < n && ok; ++i) {
     long long pointCount = 0;
     status = ReadInteger(&counter, &pointCount);
-    if (status != NUMBER_OK) {
-      snprintf(problem, sizeof problem, "guard %d: the number of patrol points is %s", i,
-               status == NUMBER_MISSING ? "missing" : "not a number");
+    if (status == NUMBER_OK || status == NUMBER_BROKEN)
+      QuoteLastWord(counter, quoted, sizeof quoted);
+    if (status == NUMBER_MISSING) {
+      snprintf(problem, sizeof problem, "guard %d: the number of patrol points is missing", i);
+      ok = false;
+    } else if (status != NUMBER_OK) {
+      snprintf(problem, sizeof problem,
+               "guard %d: the number of patrol points \"%s\" is not a number", i, quoted);
       ok = false;
     } else if (pointCount < 2 || pointCount > ENEMY_FILE_MAX_COUNT) {
-      snprintf(problem, sizeof problem, "guard %d: %lld patrol point%s, but a guard needs 2 to %d",
-               i, pointCount, pointCount == 1 ? "" : "s", ENEMY_FILE_MAX_COUNT);
+      snprintf(problem, sizeof problem, "guard %d: %s patrol point%s, but a guard needs 2 to %d", i,
+               quoted, pointCount == 1 ? "" : "s", ENEMY_FILE_MAX_COUNT);
       ok = false;
     } else {
       pointCounts[i] = (int)pointCount;
@@ -213,16 +273,21 @@ bool LoadEnemiesFromText(Enemy **enemies, Archetype *table, int *count, const ch
     return RefuseEnemyFile(counterName, problem);
   }
 
-  NumberText data = {dataText, dataText + (dataText ? dataLength : 0)};
   for (int i = 0; i < n && ok; ++i) {
     for (int k = 0; k < 2 * pointCounts[i] && ok; ++k) {
       status = ReadReal(&data, &points[k]);
-      if (status != NUMBER_OK) {
-        snprintf(problem, sizeof problem, "guard %d: point %d: %s", i, k / 2,
-                 status == NUMBER_MISSING ? "the file ends early"
-                                          : "a coordinate is not a finite number");
-        ok = false;
-      }
+      if (status == NUMBER_OK) continue;
+      QuoteLastWord(data, quoted, sizeof quoted);
+      if (status == NUMBER_MISSING)
+        snprintf(problem, sizeof problem, "guard %d: point %d: the file ends early", i, k / 2);
+      else if (status == NUMBER_BROKEN)
+        snprintf(problem, sizeof problem,
+                 "guard %d: point %d: the coordinate \"%s\" is not a number", i, k / 2, quoted);
+      else
+        snprintf(problem, sizeof problem,
+                 "guard %d: point %d: the coordinate %s is out of range (at most %g either way)", i,
+                 k / 2, quoted, ENEMY_COORDINATE_LIMIT);
+      ok = false;
     }
     if (ok && points[0] == points[2] && points[1] == points[3]) {
       snprintf(problem, sizeof problem,
@@ -247,12 +312,49 @@ bool LoadEnemiesFromText(Enemy **enemies, Archetype *table, int *count, const ch
     FreeEnemies(&array, &all);
     return RefuseEnemyFile(dataName, problem);
   }
+  ReportTextAfterData(counterName, &counter, "come after the last guard's number of patrol points");
+  ReportTextAfterData(dataName, &data, "come after the last guard's last point");
   *enemies = array;
   *count = n;
   return true;
 }
 
 /* ---- routes and paths ----------------------------------------------------- */
+
+/* The cell a coordinate lies in, counted from the map's corner whichever
+   side of it the coordinate is (floor, not CellOf's truncation), held within
+   the int range. For naming a cell outside the map. */
+static int CellCountedFromCorner(float v) {
+  const double cell = floor((double)v / (double)TILE_SIZE);
+  if (cell >= 2147483647.0) return 2147483647;
+  if (cell <= -2147483648.0) return -2147483647 - 1;
+  return (int)cell;
+}
+
+bool CheckEnemyRoutes(const Enemy *enemies, int count, const TileMap *map, const char *dataName) {
+  if (enemies == nullptr || map == nullptr) return true;
+  for (int i = 0; i < count; ++i) {
+    const PatrolNode *node = enemies[i].patrolNode;
+    while (node && node->prev) node = node->prev;
+    for (int k = 0; node; node = node->next, ++k) {
+      const int column = CellCountedFromCorner(node->x), row = CellCountedFromCorner(node->y);
+      const Tile *tile = TileAt(map, column, row);
+      if (tile != nullptr && tile->type != TILE_BUILDING) continue;
+      char problem[240];
+      if (tile == nullptr)
+        snprintf(problem, sizeof problem,
+                 "guard %d: point %d (%g, %g) lies outside the map, in cell (%d, %d); the map's "
+                 "cells are (0, 0) to (%d, %d)",
+                 i, k, node->x, node->y, column, row, map->width - 1, map->height - 1);
+      else
+        snprintf(problem, sizeof problem,
+                 "guard %d: point %d (%g, %g) lies inside building cell (%d, %d)", i, k, node->x,
+                 node->y, column, row);
+      return RefuseEnemyFile(dataName, problem);
+    }
+  }
+  return true;
+}
 
 /* Links n points into the guard's route: patrolNode at the first, which is
    also startX/Y; the facing is the unit vector from the first point to the

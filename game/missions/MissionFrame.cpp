@@ -209,11 +209,15 @@ static void LoadMissionFiles(Mission *mission, int n) {
     return;
   if (!CheckMissionMap(mission)) return;
 
-  /* The guards, and room for their paths over every cell of the map, so
-     no search allocates during a frame. */
+  /* The guards (none standing in a wall), and room for their paths over
+     every cell of the map, so no search allocates during a frame. */
   if (!LoadEnemies(&mission->enemies, mission->archetypes, &mission->enemyCount,
                    config->counterFile, config->dataFile))
     return;
+  if (!CheckEnemyRoutes(mission->enemies, mission->enemyCount, &mission->map, config->dataFile)) {
+    FreeEnemies(&mission->enemies, &mission->enemyCount);
+    return;
+  }
   const int cells = mission->map.width * mission->map.height;
   ReservePathSearch(cells);
   ReserveEnemyPaths(mission->enemies, mission->enemyCount, cells);

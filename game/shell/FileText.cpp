@@ -1,15 +1,17 @@
 /*******************************************************************************
  * FileText.cpp - Vexlor: a file read whole into memory
  *
- * Owns:   ReadFileText, FreeFileText.
- * Needs:  FileText.h, the C library (stdio, errno).
- * Sections: reading.
+ * Owns:   ReadFileText, FreeFileText, DescribeFileTextLimit, FileTextLineOf,
+ *         QuoteFileTextWord.
+ * Needs:  FileText.h, the C library (stdio, errno, string).
+ * Sections: reading, messages.
  ******************************************************************************/
 #include "shell/FileText.h"
 
 #include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 /* ---- reading -------------------------------------------------------------- */
 
@@ -38,14 +40,17 @@ bool ReadFileText(const char *path, size_t largest, FileText *file) {
   int problem = buffer ? FILE_TEXT_READ : FILE_TEXT_NO_MEMORY, error = 0;
   while (problem == FILE_TEXT_READ) {
     if (used == capacity - 1) {
-      char *bigger =
-          capacity <= SIZE_MAX / 2 ? static_cast<char *>(realloc(buffer, capacity * 2)) : nullptr;
+      /* Doubled, but never beyond what the largest size and the byte past
+         it need with the NUL: a file that never ends costs the limit. */
+      size_t grown = capacity <= SIZE_MAX / 2 ? capacity * 2 : 0;
+      if (largest <= SIZE_MAX - 2 && grown > largest + 2) grown = largest + 2;
+      char *bigger = grown > capacity ? static_cast<char *>(realloc(buffer, grown)) : nullptr;
       if (bigger == nullptr) {
         problem = FILE_TEXT_NO_MEMORY;
         break;
       }
       buffer = bigger;
-      capacity *= 2;
+      capacity = grown;
     }
     size_t want = capacity - 1 - used;
     const size_t room = largest - used; /* bytes still accepted */
@@ -64,6 +69,11 @@ bool ReadFileText(const char *path, size_t largest, FileText *file) {
   }
   fclose(stream);
   if (problem != FILE_TEXT_READ) return RefuseFileText(file, buffer, problem, error);
+  static const char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
+  if (used >= 3 && memcmp(buffer, BYTE_ORDER_MARK, 3) == 0) {
+    memmove(buffer, buffer + 3, used - 3);
+    used -= 3;
+  }
   buffer[used] = '\0';
   file->text = buffer;
   file->length = used;
@@ -74,4 +84,34 @@ void FreeFileText(FileText *file) {
   if (file == nullptr) return;
   free(file->text);
   *file = FileText{nullptr, 0, FILE_TEXT_READ, 0};
+}
+
+/* ---- messages ------------------------------------------------------------- */
+
+void DescribeFileTextLimit(size_t largest, char *text, size_t size) {
+  if (largest >= ((size_t)1 << 20) && largest % ((size_t)1 << 20) == 0)
+    snprintf(text, size, "%zu MB (%zu bytes)", largest >> 20, largest);
+  else snprintf(text, size, "%zu bytes", largest);
+}
+
+int FileTextLineOf(const char *text, size_t at) {
+  int line = 1;
+  for (size_t i = 0; text && i < at; ++i)
+    if (text[i] == '\n') ++line;
+  return line;
+}
+
+void QuoteFileTextWord(const char *word, size_t length, char *quoted, size_t size) {
+  if (size == 0) return;
+  const size_t shown = length > 40 ? 40 : length;
+  size_t at = 0;
+  for (size_t i = 0; i < shown && at + 1 < size; ++i) {
+    const unsigned char c = (unsigned char)word[i];
+    quoted[at++] = c >= 0x20 && c < 0x7F ? (char)c : '?';
+  }
+  if (shown < length && at + 3 < size) {
+    memcpy(quoted + at, "...", 3);
+    at += 3;
+  }
+  quoted[at] = 0;
 }

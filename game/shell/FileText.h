@@ -5,13 +5,18 @@
  *         guard files and the input script of scripted runs) and the record
  *         of what it read or why it could not.
  * Needs:  nothing but the C library.
- * Sections: the record, reading.
+ * Sections: the record, the limits, reading.
  *
  * Each caller keeps its own words for a file it cannot use; the reader only
  * says what went wrong. The largest size a caller accepts is part of every
  * read: a file holding more is refused (FILE_TEXT_TOO_LARGE) after at most
- * that many bytes and one more are read, so a file that never ends is
- * refused too. FILE_TEXT_ANY_SIZE accepts a file of any size.
+ * that many bytes and one more are read, in a buffer never larger than
+ * that, so a file that never ends (/dev/zero) is refused quickly and in
+ * bounded memory. The game's readers take the limits below, far above what
+ * any real file holds; FILE_TEXT_ANY_SIZE accepts a file of any size.
+ *
+ * A UTF-8 byte-order mark at the start of a file (some editors write one)
+ * is not part of its text.
  ******************************************************************************/
 #ifndef VEXLOR_FILE_TEXT_H
 #define VEXLOR_FILE_TEXT_H
@@ -30,8 +35,20 @@ enum FileTextProblem {
   FILE_TEXT_TOO_LARGE,   /* more bytes than the caller accepts            */
 };
 
+/* ---- the limits ----------------------------------------------------------- */
+
 /* Accepts a file of any size. */
 constexpr size_t FILE_TEXT_ANY_SIZE = SIZE_MAX;
+
+/* The largest files the game reads. A map file of the largest map (1000 by
+   1000 cells, a one-digit code and a space each) is about 2 MB. A guard
+   data file of the most guards with the most points (1000 by 1000 points,
+   two coordinates each) is about 20 MB written with a few decimals; the
+   counter file is a few kilobytes. A script of one event every frame for an
+   hour is about 4 MB. */
+constexpr size_t FILE_TEXT_MAP_LARGEST = (size_t)16 << 20;    /* 16 MB */
+constexpr size_t FILE_TEXT_GUARDS_LARGEST = (size_t)64 << 20; /* 64 MB, each of the two files */
+constexpr size_t FILE_TEXT_SCRIPT_LARGEST = (size_t)8 << 20;  /* 8 MB */
 
 struct FileText {
   char *text;    /* length bytes and a NUL after them (malloc'd); null when not read */
@@ -50,5 +67,18 @@ bool ReadFileText(const char *path, size_t largest, FileText *file);
 
 /* Frees the text; the record is empty afterwards. Safe on an empty record. */
 void FreeFileText(FileText *file);
+
+/* A size limit in words for a message: "16 MB (16777216 bytes)". Used by
+   the readers' refusals of a file over their limit. */
+void DescribeFileTextLimit(size_t largest, char *text, size_t size);
+
+/* The line (counting from 1) that byte at of the text lies on. Used by the
+   readers' messages about text after a file's data. */
+int FileTextLineOf(const char *text, size_t at);
+
+/* A word of a file as a message quotes it: at most 40 bytes (then "..."),
+   a byte that is no printable character as '?'. Used by the readers'
+   messages, which quote the file's own text. */
+void QuoteFileTextWord(const char *word, size_t length, char *quoted, size_t size);
 
 #endif

@@ -49,8 +49,12 @@ void QuitOnBrokenData(const char *path, const char *problem) {
   }
   fprintf(stderr, "Vexlor: %s: %s\n", path ? path : "(no file)",
           problem ? problem : "cannot be used");
+  QuitWithStatus(1);
+}
+
+void QuitWithStatus(int status) {
   gGameStateNext = GS_QUIT;
-  gGameExitStatus = 1;
+  if (gGameExitStatus == 0) gGameExitStatus = status;
 }
 
 /* ---- installing a state ---------------------------------------------------------- */

@@ -47,8 +47,15 @@ extern StateCallback StateUnload;
 extern unsigned char gGamePaused;
 
 /* What the program returns when the loop ends: 0 normally, 1 when the game
-   ended because a data file it needs was missing or broken. */
+   ended because a data file it needs was missing or broken, or an output
+   of a scripted run (a trace, a capture) could not be written. */
 extern int gGameExitStatus;
+
+/* Ends the game with an exit status: asks for GS_QUIT (the running state
+   then leaves normally) and sets the status, unless an earlier call set one
+   already (the first failure is the one the status tells). Called by
+   QuitOnBrokenData and by the scripted run when an output fails. */
+void QuitWithStatus(int status);
 
 /* Ends the game because a data file cannot be used: prints one line
    "Vexlor: PATH: PROBLEM" on standard error, asks for GS_QUIT (the running

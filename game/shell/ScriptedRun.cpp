@@ -14,6 +14,7 @@
 #include "shell/ScriptedRun.h"
 
 #include <errno.h>
+#include <limits.h>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -540,6 +541,51 @@ static bool CanWriteFile(const char *path) {
   return true;
 }
 
+/* Which file a path names, whatever its text ("a.png", "./a.png", a link, a
+   second hard link): a file that is there by its device and inode; one not
+   there yet by its folder's device and inode and its name in the folder.
+   Only files count: a device such as /dev/null takes any number of writers,
+   and a path whose folder cannot be looked at cannot be written anyway. */
+struct FileIdentity {
+  bool known;
+  dev_t device;
+  ino_t inode;
+  const char *name; /* a file not there yet: its name (in the path); null otherwise */
+  size_t nameLength;
+};
+
+static FileIdentity IdentifyFile(const char *path) {
+  FileIdentity identity = {false, 0, 0, nullptr, 0};
+  struct stat info;
+  if (stat(path, &info) == 0) {
+    if (!S_ISREG(info.st_mode)) return identity;
+    identity = FileIdentity{true, info.st_dev, info.st_ino, nullptr, 0};
+    return identity;
+  }
+  if (errno != ENOENT) return identity;
+  const char *slash = strrchr(path, '/');
+  const char *name = slash ? slash + 1 : path;
+  char folder[PATH_MAX];
+  const size_t folderLength = slash ? (size_t)(slash - path) + 1 : 0; /* with its slash */
+  if (folderLength >= sizeof folder) return identity;
+  if (slash) {
+    memcpy(folder, path, folderLength);
+    folder[folderLength] = 0;
+  } else {
+    snprintf(folder, sizeof folder, ".");
+  }
+  if (name[0] == 0 || stat(folder, &info) != 0 || !S_ISDIR(info.st_mode)) return identity;
+  identity = FileIdentity{true, info.st_dev, info.st_ino, name, strlen(name)};
+  return identity;
+}
+
+static bool SameFile(const FileIdentity &a, const FileIdentity &b) {
+  if (!a.known || !b.known || a.device != b.device || a.inode != b.inode) return false;
+  if ((a.name == nullptr) != (b.name == nullptr)) return false;
+  return a.name == nullptr ||
+         (a.nameLength == b.nameLength && memcmp(a.name, b.name, a.nameLength) == 0);
+}
+
 /* ---- the run ---------------------------------------------------------------------------- */
 static RunOptions sOptions = {0, nullptr, nullptr, -1, -1, nullptr, 1};
 static Script sScript = {nullptr, 0, 0};   /* key, mouse and button events     */
@@ -549,6 +595,9 @@ static int sNextCapture = 0;
 static long sFramesDone = 0;
 static unsigned char sKeys[256];
 static int sCursorX = 640, sCursorY = 360; /* window pixels */
+static int sArmedCapture = -1;             /* the capture asked of the coming frame */
+static long sFailedSavesBefore = 0;        /* the engine's failed saves before it */
+static bool sTraceFailureTold = false;
 
 /* Splits the script's captures off, adds --capture's, and refuses two
    captures of one frame and a capture after the last frame of the run.
@@ -596,6 +645,107 @@ static bool GatherCaptures(char *error, size_t errorSize) {
   return true;
 }
 
+/* The files a run writes, numbered for the check below: 0 the trace, then
+   every capture in frame order (--capture's has line 0). */
+static int CountRunOutputs(void) { return 1 + sCaptures.count; }
+
+static const char *RunOutputPath(int output) {
+  return output == 0 ? sOptions.tracePath : sCaptures.events[output - 1].path;
+}
+
+/* How a message names an output: as the one refused ("--trace: \"P\"") or
+   as the one it clashes with ("the trace (--trace)"); -1 is the script. */
+static void NameRunOutput(int output, bool refused, char *text, size_t size) {
+  if (output < 0) {
+    snprintf(text, size, "the script (--script)");
+  } else if (output == 0) {
+    if (refused) snprintf(text, size, "--trace: \"%s\"", sOptions.tracePath);
+    else snprintf(text, size, "the trace (--trace)");
+  } else {
+    const ScriptEvent &capture = sCaptures.events[output - 1];
+    if (capture.line == 0) {
+      if (refused) snprintf(text, size, "--capture: the file \"%s\"", capture.path);
+      else snprintf(text, size, "the capture of --capture");
+    } else if (refused) {
+      snprintf(text, size, "--script: %s: line %d: the capture file \"%s\"", sOptions.scriptPath,
+               capture.line, capture.path);
+    } else {
+      snprintf(text, size, "the capture of line %d", capture.line);
+    }
+  }
+}
+
+/* An output's file, with its number, for sorting them. */
+struct OutputFile {
+  FileIdentity identity;
+  int output;
+};
+
+/* Orders by file (the unknown ones last), then by number. */
+static int CompareOutputFiles(const void *a, const void *b) {
+  const OutputFile &fa = *static_cast<const OutputFile *>(a);
+  const OutputFile &fb = *static_cast<const OutputFile *>(b);
+  const FileIdentity &ia = fa.identity, &ib = fb.identity;
+  if (ia.known != ib.known) return ia.known ? -1 : 1;
+  if (ia.known) {
+    if (ia.device != ib.device) return ia.device < ib.device ? -1 : 1;
+    if (ia.inode != ib.inode) return ia.inode < ib.inode ? -1 : 1;
+    if ((ia.name == nullptr) != (ib.name == nullptr)) return ia.name == nullptr ? -1 : 1;
+    if (ia.name) {
+      const size_t shorter = ia.nameLength < ib.nameLength ? ia.nameLength : ib.nameLength;
+      const int order = memcmp(ia.name, ib.name, shorter);
+      if (order != 0) return order;
+      if (ia.nameLength != ib.nameLength) return ia.nameLength < ib.nameLength ? -1 : 1;
+    }
+  }
+  return (fa.output > fb.output) - (fa.output < fb.output);
+}
+
+/* Refuses a run whose outputs would write over its script, or over each
+   other: two paths naming one file (compared as files, not as text). False
+   with the message in error. Called before any output is opened. */
+static bool CheckRunOutputsApart(char *error, size_t errorSize) {
+  const int count = CountRunOutputs();
+  OutputFile *files = static_cast<OutputFile *>(malloc(sizeof(OutputFile) * (size_t)count));
+  if (files == nullptr) {
+    snprintf(error, errorSize, "not enough memory for the outputs' check");
+    return false;
+  }
+  int known = 0;
+  for (int output = 0; output < count; ++output) {
+    const char *path = RunOutputPath(output);
+    if (path == nullptr) continue;
+    files[known].identity = IdentifyFile(path);
+    files[known].output = output;
+    if (files[known].identity.known) ++known;
+  }
+  const FileIdentity script = sOptions.scriptPath ? IdentifyFile(sOptions.scriptPath)
+                                                  : FileIdentity{false, 0, 0, nullptr, 0};
+  if (known > 1) qsort(files, (size_t)known, sizeof(OutputFile), CompareOutputFiles);
+  /* Of several clashes, the one of the earliest output is told; within one
+     file the outputs are in their order, so each clashes with the one
+     before it. */
+  int refused = count, other = -1;
+  for (int i = 0; i < known; ++i) {
+    int clash = -2; /* none */
+    if (SameFile(files[i].identity, script)) clash = -1;
+    else if (i > 0 && SameFile(files[i].identity, files[i - 1].identity))
+      clash = files[i - 1].output;
+    if (clash != -2 && files[i].output < refused) {
+      refused = files[i].output;
+      other = clash;
+    }
+  }
+  free(files);
+  if (refused == count) return true;
+  char subject[SCRIPT_PATH_MAX + 128], object[64];
+  NameRunOutput(refused, true, subject, sizeof subject);
+  NameRunOutput(other, false, object, sizeof object);
+  snprintf(error, errorSize, "%s is the same file as %s; %s", subject, object,
+           other < 0 ? "a run never writes over its script" : "one would write over the other");
+  return false;
+}
+
 /* The message of a run that cannot start. */
 static int RefuseRun(const char *problem) {
   char usage[512];
@@ -613,8 +763,14 @@ int PrepareScriptedRun(int argc, char **argv) {
 
   if (sOptions.scriptPath) {
     FileText file;
-    if (!ReadFileText(sOptions.scriptPath, FILE_TEXT_ANY_SIZE, &file)) {
-      snprintf(error, sizeof error, "--script: \"%s\" cannot be read", sOptions.scriptPath);
+    if (!ReadFileText(sOptions.scriptPath, FILE_TEXT_SCRIPT_LARGEST, &file)) {
+      char limit[64];
+      DescribeFileTextLimit(FILE_TEXT_SCRIPT_LARGEST, limit, sizeof limit);
+      if (file.problem == FILE_TEXT_TOO_LARGE)
+        snprintf(error, sizeof error,
+                 "--script: \"%s\" is larger than %s, the most a script may hold",
+                 sOptions.scriptPath, limit);
+      else snprintf(error, sizeof error, "--script: \"%s\" cannot be read", sOptions.scriptPath);
       return RefuseRun(error);
     }
     char problem[SCRIPT_ERROR_SIZE];
@@ -626,6 +782,7 @@ int PrepareScriptedRun(int argc, char **argv) {
     }
   }
   if (!GatherCaptures(error, sizeof error)) return RefuseRun(error);
+  if (!CheckRunOutputsApart(error, sizeof error)) return RefuseRun(error);
   for (int i = 0; i < sCaptures.count; ++i) {
     const ScriptEvent &capture = sCaptures.events[i];
     if (!CanWriteFile(capture.path)) {
@@ -697,10 +854,39 @@ static void ScriptedInput(unsigned char keys[256], int *cursorX, int *cursorY, v
 /* Asks the renderer to save the frame that comes next when it is one to
    capture. */
 static void ArmCaptureFor(long frame) {
+  sArmedCapture = -1;
   while (sNextCapture < sCaptures.count && sCaptures.events[sNextCapture].frame < frame)
     ++sNextCapture;
-  if (sNextCapture < sCaptures.count && sCaptures.events[sNextCapture].frame == frame)
+  if (sNextCapture < sCaptures.count && sCaptures.events[sNextCapture].frame == frame) {
+    sArmedCapture = sNextCapture;
+    sFailedSavesBefore = TRGfxCaptureCountFailed();
     TRGfxCaptureNextFrame(sCaptures.events[sNextCapture].path);
+  }
+}
+
+/* After every frame: an output that could not be written (the frame's
+   capture, the trace's line; a full disk, say) is told, naming its file,
+   and ends the run with status 1: what the run was for is lost. */
+static void CheckRunOutputs(void) {
+  if (sArmedCapture >= 0 && TRGfxCaptureCountFailed() != sFailedSavesBefore) {
+    const ScriptEvent &capture = sCaptures.events[sArmedCapture];
+    if (capture.line == 0) {
+      fprintf(stderr, "vexlor: --capture: frame %ld could not be written to \"%s\"\n",
+              capture.frame, capture.path);
+    } else {
+      fprintf(stderr, "vexlor: --script: %s: line %d: frame %ld could not be written to \"%s\"\n",
+              sOptions.scriptPath, capture.line, capture.frame, capture.path);
+    }
+    QuitWithStatus(1);
+  }
+  sArmedCapture = -1;
+  int error = 0;
+  if (!sTraceFailureTold && TraceWriteFailed(&error)) {
+    sTraceFailureTold = true;
+    fprintf(stderr, "vexlor: --trace: \"%s\" could not be written (%s)\n", sOptions.tracePath,
+            error ? strerror(error) : "a write failed");
+    QuitWithStatus(1);
+  }
 }
 
 /* Whether frame F (counting from 1) is drawn: with --draw-every N, every
@@ -713,6 +899,7 @@ static void SetDrawingFor(long frame) { TRGfxSetDrawing(frame % sOptions.drawEve
 static void FinishScriptedFrame(void) {
   sFramesDone += 1;
   WriteTraceFrame(sFramesDone);
+  CheckRunOutputs();
   ArmCaptureFor(sFramesDone + 1);
   SetDrawingFor(sFramesDone + 1);
   if (sOptions.frames >= 0 && sFramesDone >= sOptions.frames) gGameStateNext = GS_QUIT;
@@ -722,6 +909,8 @@ void StartScriptedRun(void) {
   sFramesDone = 0;
   sNextEvent = 0;
   sNextCapture = 0;
+  sArmedCapture = -1;
+  sTraceFailureTold = false;
   memset(sKeys, 0, sizeof sKeys);
   sCursorX = 640;
   sCursorY = 360;
@@ -747,8 +936,10 @@ void FinishScriptedRun(void) {
   TRInputSetSource(nullptr, nullptr);
   TRPadSetSource(nullptr, nullptr);
   TRGfxSetDrawing(1);
-  if (!CloseTrace() && sOptions.tracePath)
+  if (!CloseTrace() && sOptions.tracePath && !sTraceFailureTold) {
     fprintf(stderr, "vexlor: --trace: \"%s\" could not be written in full\n", sOptions.tracePath);
+    QuitWithStatus(1);
+  }
   FreeScript(&sScript);
   FreeScript(&sCaptures);
 }

@@ -123,9 +123,11 @@ bool ParseRunOptions(int argc, char **argv, RunOptions *options, char *error, si
 /* ---- the run -------------------------------------------------------------- */
 
 /* Everything before the window opens: the options, the script file, the
-   capture paths (each must be writable) and the trace file. Returns 0 when
-   the run can go on, or 2 after a message on standard error (with the
-   usage) when it cannot. Called first by the entry point. */
+   capture paths (each must be writable) and the trace file; no output may
+   name the script's file or another output's (compared as files: a link or
+   another spelling of the path is the same file). Returns 0 when the run
+   can go on, or 2 after a message on standard error (with the usage) when
+   it cannot. Called first by the entry point. */
 int PrepareScriptedRun(int argc, char **argv);
 
 /* The state the game starts in: the mission asked for, else GS_SPLASH. */
@@ -134,11 +136,14 @@ GameStateId ScriptedRunFirstState(void);
 /* After the engine has started and been reset: the scripted keyboard and
    mouse with the fixed frame step (for --script, --frames, --capture), the
    step after every frame (counting, trace, captures, quitting after
-   --frames) and the capture of frame 1. */
+   --frames) and the capture of frame 1. A capture or a trace line that
+   cannot be written (a full disk) is told on standard error, naming the
+   file, and ends the run with status 1 (QuitWithStatus). */
 void StartScriptedRun(void);
 
 /* After the state loop: the real keyboard and mouse back, the trace closed
-   (a message when it could not be written in full), the script freed. */
+   (when it could not be written in full: a message and exit status 1), the
+   script freed. */
 void FinishScriptedRun(void);
 
 #endif

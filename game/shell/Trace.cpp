@@ -13,6 +13,7 @@
 #include "shell/Trace.h"
 
 #include <SDL.h>
+#include <errno.h>
 #include <math.h>
 
 #include "TREngine.h"
@@ -26,15 +27,22 @@
 /* ---- the trace file ---------------------------------------------------------- */
 static FILE *sTraceFile = nullptr;
 static bool sTraceBroken = false;
+static int sTraceError = 0; /* errno of the first write that failed */
 
 bool OpenTrace(const char *path) {
   CloseTrace();
   sTraceFile = path ? fopen(path, "w") : nullptr;
   sTraceBroken = false;
+  sTraceError = 0;
   return sTraceFile != nullptr;
 }
 
 bool TraceIsOpen(void) { return sTraceFile != nullptr; }
+
+bool TraceWriteFailed(int *error) {
+  if (error) *error = sTraceError;
+  return sTraceBroken;
+}
 
 bool CloseTrace(void) {
   if (sTraceFile == nullptr) return true;
@@ -92,7 +100,10 @@ void WriteTraceFrame(long frame) {
     }
   }
   fputs("}\n", file);
-  if (fflush(file) != 0) sTraceBroken = true;
+  if (fflush(file) != 0 && !sTraceBroken) {
+    sTraceBroken = true;
+    sTraceError = errno;
+  }
 }
 
 /* ---- the parts of a frame ---------------------------------------------------------- */

@@ -45,6 +45,11 @@ bool OpenTrace(const char *path);
 /* True while a trace file is open. */
 bool TraceIsOpen(void);
 
+/* True once a line could not be written in full (a full disk, /dev/full);
+   *error (may be null) receives the errno the failed write left. Asked by
+   the scripted run after every frame. */
+bool TraceWriteFailed(int *error);
+
 /* Closes the trace file; false when something could not be written. Called
    at the end of the run. */
 bool CloseTrace(void);

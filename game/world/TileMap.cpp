@@ -35,6 +35,7 @@ struct NumberReader {
   const char *text;
   size_t length;
   size_t at;
+  size_t wordAt; /* where the last read's number began, white space skipped */
   bool failed;
   bool ended;    /* the failed read found the end of the text       */
   bool tooLarge; /* the failed read found digits too many for an int */
@@ -50,6 +51,7 @@ static int ReadNumber(NumberReader *reader) {
   if (reader->failed) return 0;
   size_t at = reader->at;
   while (at < reader->length && IsStreamSpace(reader->text[at])) ++at;
+  reader->wordAt = at;
   bool negative = false;
   if (at < reader->length && (reader->text[at] == '+' || reader->text[at] == '-')) {
     negative = reader->text[at] == '-';
@@ -96,14 +98,26 @@ static int TileTypeOfCode(int code) {
   }
 }
 
-/* Checks a side read from the file; false (after the refusal) when it
-   cannot make a map. */
-static bool CheckMapSide(const char *name, const char *side, int value, bool failed) {
-  char problem[160];
-  if (failed && (value == 0)) {
-    snprintf(problem, sizeof problem, "the map %s is not a number", side);
-  } else if (failed || value <= 0 || value > TILE_MAP_MAX_SIDE) {
-    snprintf(problem, sizeof problem, "the map %s %d is not between 1 and %d", side, value,
+/* The word of the text from at to the next white space, as a message
+   quotes it. */
+static void QuoteWordAt(const NumberReader &reader, size_t at, char *quoted, size_t size) {
+  size_t end = at;
+  while (end < reader.length && !IsStreamSpace(reader.text[end])) ++end;
+  QuoteFileTextWord(reader.text + at, end - at, quoted, size);
+}
+
+/* Checks a side just read from the file; false (after the refusal) when it
+   cannot make a map. The message quotes the file's own text. */
+static bool CheckMapSide(const char *name, const char *side, int value,
+                         const NumberReader &reader) {
+  char problem[160], quoted[48];
+  QuoteWordAt(reader, reader.wordAt, quoted, sizeof quoted);
+  if (reader.failed && reader.ended) {
+    snprintf(problem, sizeof problem, "the map %s is missing (the file ends before it)", side);
+  } else if (reader.failed && !reader.tooLarge) {
+    snprintf(problem, sizeof problem, "the map %s \"%s\" is not a number", side, quoted);
+  } else if (reader.failed || value <= 0 || value > TILE_MAP_MAX_SIDE) {
+    snprintf(problem, sizeof problem, "the map %s %s is not between 1 and %d", side, quoted,
              TILE_MAP_MAX_SIDE);
   } else {
     return true;
@@ -137,6 +151,22 @@ static void ReportUnreadCells(const char *name, const NumberReader &reader, int 
       reader.tooLarge ? "too large a number" : "not a number", after, after == 1 ? "" : "s");
 }
 
+/* The map's cells are all read; anything after them is not, and the player
+   is told where it begins (one line, then the game plays on). Not printed
+   for the map checker, which reports such a file itself. */
+static void ReportTextAfterCells(const char *name, const NumberReader &reader) {
+  if (gBrokenDataHandler) return;
+  size_t at = reader.at;
+  while (at < reader.length && IsStreamSpace(reader.text[at])) ++at;
+  if (at >= reader.length) return;
+  char quoted[48];
+  QuoteWordAt(reader, at, quoted, sizeof quoted);
+  fprintf(stderr,
+          "Vexlor: %s: line %d: \"%s\" and what follows come after the last cell code; they are "
+          "ignored\n",
+          name, FileTextLineOf(reader.text, at), quoted);
+}
+
 /* Frees rows 0 .. count - 1 and the rows array. */
 static void FreeRows(Tile **rows, int count) {
   if (rows == nullptr) return;
@@ -149,12 +179,11 @@ static void FreeRows(Tile **rows, int count) {
 bool LoadTileMapFromText(const char *name, const char *text, size_t length, Archetype *table,
                          TileMap *map, GameObject **walls, int *wallCount, Item **items,
                          int *itemCount) {
-  NumberReader reader = {text, text ? length : 0, 0, false, false, false};
+  NumberReader reader = {text, text ? length : 0, 0, 0, false, false, false};
   const int width = ReadNumber(&reader);
-  const bool widthFailed = reader.failed;
-  if (!CheckMapSide(name, "width", width, widthFailed)) return false;
+  if (!CheckMapSide(name, "width", width, reader)) return false;
   const int height = ReadNumber(&reader);
-  if (!CheckMapSide(name, "height", height, reader.failed)) return false;
+  if (!CheckMapSide(name, "height", height, reader)) return false;
 
   Tile **rows = static_cast<Tile **>(calloc((size_t)height, sizeof(Tile *)));
   bool allocated = rows != nullptr;
@@ -188,6 +217,7 @@ bool LoadTileMapFromText(const char *name, const char *text, size_t length, Arch
   }
 
   if (firstUnread >= 0) ReportUnreadCells(name, reader, firstUnread, width, height);
+  else ReportTextAfterCells(name, reader);
 
   GameObject *wallArray =
       walls0 > 0 ? static_cast<GameObject *>(calloc((size_t)walls0, sizeof(GameObject))) : nullptr;
@@ -239,8 +269,14 @@ bool LoadTileMapFromText(const char *name, const char *text, size_t length, Arch
 bool LoadTileMap(const char *path, Archetype *table, TileMap *map, GameObject **walls,
                  int *wallCount, Item **items, int *itemCount) {
   FileText file;
-  if (!ReadFileText(path, FILE_TEXT_ANY_SIZE, &file)) {
-    QuitOnBrokenData(path, "the map file cannot be read");
+  if (!ReadFileText(path, FILE_TEXT_MAP_LARGEST, &file)) {
+    char problem[160], limit[64];
+    DescribeFileTextLimit(FILE_TEXT_MAP_LARGEST, limit, sizeof limit);
+    if (file.problem == FILE_TEXT_TOO_LARGE)
+      snprintf(problem, sizeof problem,
+               "the map file is larger than %s, the most a map file may hold", limit);
+    else snprintf(problem, sizeof problem, "the map file cannot be read");
+    QuitOnBrokenData(path, problem);
     return false;
   }
   const bool built = LoadTileMapFromText(path, file.text, file.length, table, map, walls, wallCount,

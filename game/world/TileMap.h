@@ -27,9 +27,9 @@ struct Item;
 /* ---- constants ------------------------------------------------------------ */
 constexpr float TILE_SIZE = 50.0f;
 
-/* A map wider or higher than this is refused (the grid walks of sight and aim
-   stop after 100 cells; this only keeps a broken file from asking for
-   gigabytes). */
+/* A map wider or higher than this is refused, by the game and by the map
+   checker alike (the grid walks of sight and aim stop after 100 cells; this
+   only keeps a broken file from asking for gigabytes). */
 constexpr int TILE_MAP_MAX_SIDE = 1000;
 
 /* Tile types, by value (the file codes that produce them in brackets). */
@@ -99,12 +99,15 @@ inline bool IsBuildingCell(const TileMap *map, int column, int row) {
 /* Reads a map file into *map, creates one wall (archetype ARCH_BUILDING of
    the table) per building cell and one item (ARCH_ITEMS) per item cell, in
    file order, and creates the three item sounds. The caller has set the
-   counts to 0. A file that cannot be read, or whose width or height is not a
+   counts to 0. A file that cannot be read or is larger than
+   FILE_TEXT_MAP_LARGEST, or whose width or height is missing, is not a
    number, is 0 or less, or is over TILE_MAP_MAX_SIDE, is refused through
-   QuitOnBrokenData and nothing is created; a file that ends early, or holds a
-   code that is not a number, gives floor from there on, and one line on
-   standard error says where the reading stopped. Returns true when the map
-   was built. Called by each mission's load step. */
+   QuitOnBrokenData (the message quoting the file's own text) and nothing is
+   created; a file that ends early, or holds a code that is not a number,
+   gives floor from there on, and one line on standard error says where the
+   reading stopped; text after the last cell code is told in one line naming
+   its line, and ignored. Returns true when the map was built. Called by
+   each mission's load step. */
 bool LoadTileMap(const char *path, Archetype *table, TileMap *map, GameObject **walls,
                  int *wallCount, Item **items, int *itemCount);
 

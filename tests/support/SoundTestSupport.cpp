@@ -34,6 +34,25 @@ class GameSoundStart : public ::testing::Environment {
   return ::testing::AddGlobalTestEnvironment(new GameSoundStart);
 }
 
+int CountHeldSounds() {
+  if (gSoundSystem == nullptr) return 0;
+  int held = 0;
+  for (const Sound *sound = gSoundSystem->sounds; sound; sound = sound->next)
+    if (!sound->retired) ++held;
+  return held;
+}
+
+bool WaitForGivenUpSounds(double seconds) {
+  if (gSoundSystem == nullptr) return true;
+  const Uint64 deadline = SDL_GetTicks64() + (Uint64)(seconds * 1000.0);
+  for (;;) {
+    UpdateAudio();
+    if (gSoundSystem->liveSounds == CountHeldSounds()) return true;
+    if (SDL_GetTicks64() >= deadline) return false;
+    SDL_Delay(5); /* the device's thread mixes a block every 23 ms */
+  }
+}
+
 /* ---- fixture sounds ------------------------------------------------------- */
 
 const std::string &CaptureFolder() {

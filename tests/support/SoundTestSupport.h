@@ -10,8 +10,9 @@
  *         16-bit samples to the file named by SDL_DISKAUDIOFILE), LoopScript
  *         (the stand-in mission), Settings (sound on, full volume),
  *         EngineTestSupport (the engine window), GoogleTest.
- * Sections: the sound system in a test program, fixture sounds, capture
- *           session, measuring, pause and resume, the stand-in's music.
+ * Sections: the sound system in a test program (its start, the sounds it
+ *           holds), fixture sounds, capture session, measuring, pause and
+ *           resume, the stand-in's music.
  *
  * Levels are RMS values of the samples scaled to -1..1. Positions are output
  * frames. The disk driver's file lags the mixer by a buffer or two, so tests
@@ -39,6 +40,17 @@
    at file scope, as GoogleTest registers an environment:
      ::testing::Environment *const kGameSound = StartGameSoundBeforeTests(); */
 ::testing::Environment *StartGameSoundBeforeTests();
+
+/* The sounds of the game's system that a handle still holds: the live ones
+   but those given up (RetireSound) that a channel still plays to its end.
+   0 without a sound system. */
+int CountHeldSounds();
+
+/* Waits until every sound given up has played to its end and been freed
+   (UpdateAudio frees them), at most the seconds given; true when none is
+   left. A given-up sound ends when the device's thread has mixed it out,
+   which on a busy machine comes later than the game's own clock says. */
+bool WaitForGivenUpSounds(double seconds);
 
 /* ---- fixture sounds ------------------------------------------------------- */
 

@@ -23,7 +23,6 @@ start_mission_runs() {
   start_screen_test VEXLOR_MISSION_RUN_SCREEN "$script" "$@"
   game="$build/bin/vexlor"
   py=/usr/bin/python3
-  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
   export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 }
 

@@ -32,9 +32,6 @@ end_window_in_every_screen() {
   # An X screen of its own: the window is found by its title.
   start_screen_test VEXLOR_WINDOW_END_SCREEN "$script" "$@"
   local game="$build/bin/vexlor" tool="$build/tests/x11_window"
-  # The shutdown unloads the GL driver; the leak checker could not tell its
-  # memory from the game's (the test programs check the game's for leaks).
-  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
   export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
   cd "$build/bin" || return 1
   while IFS='|' read -r name args events frame question; do

@@ -28,11 +28,17 @@
 
 // --- constants --------------------------------------------------------------
 
-// Largest map: the grid walks of sight and aim stop after 100 cells and the
-// ground picture covers about 145 cells. A file claiming more is refused
-// before its grid is made.
-constexpr int MAP_MAX_CELLS = 100;
+// Largest map: the game's own limit (a file claiming more is refused before
+// its grid is made, as the game refuses it). Smallest: the checker's.
+constexpr int MAP_MAX_CELLS = TILE_MAP_MAX_SIDE;
 constexpr int MAP_MIN_CELLS = 3;
+
+// The player's walks (his reach, mission 1's firing spot, the unseen ways)
+// are searched on a lattice of his walking step over the whole map: about
+// 60 MB for a map of 100 cells a side, and a hundred times that for the
+// largest the game takes. A larger map is read and its layout and guards
+// are checked, but its walks are not searched: a problem says so.
+constexpr int MAP_WALK_MAX_CELLS = 100;
 
 // The game's frame rate; patrols and walks are simulated at its fixed step.
 constexpr int CHECK_FRAME_RATE = 60;

@@ -160,11 +160,20 @@ int main(int argc, char **argv) {
   }
   SetUpGuards(&data);
 
+  const bool walkable =
+      data.map.width <= MAP_WALK_MAX_CELLS && data.map.height <= MAP_WALK_MAX_CELLS;
   CheckLayout(data);
-  CheckPlayerReach(data);
+  if (walkable) {
+    CheckPlayerReach(data);
+  } else {
+    AddProblem(
+        "the map is %d by %d cells; the checker walks the player only on maps of up to %d cells a "
+        "side, so it cannot tell whether what the mission asks for is in his reach",
+        data.map.width, data.map.height, MAP_WALK_MAX_CELLS);
+  }
   CheckGuardRoutes(data);
   CheckStartUnseen(data);
-  if (config.hasTarget) {
+  if (config.hasTarget && walkable) {
     CheckFiringPosition(data);
   }
   if (gVerbose && gProblemCount == 0) {

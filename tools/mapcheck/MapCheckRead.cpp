@@ -1,11 +1,12 @@
 // MapCheckRead.cpp -- reads a mission's map file and its two guard files.
 //
 // Owns:  the checker's strict reading on top of the game's readers: the
-//        files' text, the size limit checked before any grid is made, the
-//        refusal of a file that only reads by accident, and the hand-over of
-//        the game's own refusals.
-// Needs: MapCheck.h, the game's LoadTileMapFromText and LoadEnemiesFromText,
-//        GameStates (the broken-data handler), <fstream>.
+//        files' text (read by the game's own reader, with its limits), the
+//        map size checked before any grid is made, the refusal of a file
+//        that only reads by accident, and the hand-over of the game's own
+//        refusals.
+// Needs: MapCheck.h, the game's FileText, LoadTileMapFromText and
+//        LoadEnemiesFromText, GameStates (the broken-data handler).
 // Sections: file text -- words -- the game's refusals -- map file --
 //           guard files -- the mission.
 //
@@ -13,49 +14,37 @@
 // code becomes floor) and reads the guard files only as far as the counter
 // file announces. The checker lets the game read every file, so the two can
 // never disagree on what a file means, and refuses besides what the game
-// would only read by accident: a map file whose size is over the limit, one
-// that is short or holds a word that is not a whole number, and numbers left
-// over after the last one the game reads.
+// would only read by accident: a map whose size is over the game's limit
+// (before its grid is made), one that is short or holds a word that is not a
+// whole number, and numbers left over after the last one the game reads.
 #include "MapCheck.h"
 
-#include <fstream>
-#include <iterator>
-
+#include "shell/FileText.h"
 #include "shell/GameStates.h"
 
 namespace {
 
-// No mission file comes near this; a larger file is not read into memory.
-constexpr std::streamoff READ_MAX_FILE_BYTES = 16 << 20;
-
 // --- file text ----------------------------------------------------------------
 
-enum ReadResult { READ_OK, READ_MISSING, READ_TOO_BIG };
-
-// The whole file into text.
-ReadResult ReadFileText(const std::string &path, std::string *text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    return READ_MISSING;
+// The whole file into text by the game's reader, refused over the game's
+// limit for it (largest). False with the sentence in error.
+bool ReadWholeFile(const std::string &path, size_t largest, const std::string &what,
+                   std::string *text, std::string *error) {
+  FileText file;
+  if (!ReadFileText(path.c_str(), largest, &file)) {
+    if (file.problem == FILE_TEXT_TOO_LARGE) {
+      char limit[64];
+      DescribeFileTextLimit(largest, limit, sizeof limit);
+      *error = "the " + what + " " + path + " is larger than " + limit +
+               ", the most the game reads of it";
+    } else {
+      *error = "cannot open the " + what + " " + path;
+    }
+    return false;
   }
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size > READ_MAX_FILE_BYTES) {
-    return READ_TOO_BIG;
-  }
-  in.seekg(0, std::ios::beg);
-  text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return in.bad() ? READ_MISSING : READ_OK;
-}
-
-// The sentence for a file that could not be read.
-std::string DescribeReadFailure(ReadResult result, const std::string &what,
-                                const std::string &path) {
-  if (result == READ_MISSING) {
-    return "cannot open the " + what + " " + path;
-  }
-  return "the " + what + " " + path + " is larger than " +
-         std::to_string(READ_MAX_FILE_BYTES >> 20) + " MiB; no mission file comes near that";
+  text->assign(file.text, file.length);
+  FreeFileText(&file);
+  return true;
 }
 
 // --- words --------------------------------------------------------------------
@@ -154,8 +143,8 @@ bool CheckMapText(const std::string &path, CheckMission *mission, std::string *e
   }
   if (width > MAP_MAX_CELLS || height > MAP_MAX_CELLS) {
     *error = "the map file " + path + " is too large: the map is " + std::string(widthWord) +
-             " by " + std::string(heightWord) + " cells; sight and aim reach only " +
-             std::to_string(MAP_MAX_CELLS) + " cells, so neither side may be larger";
+             " by " + std::string(heightWord) + " cells; the game takes at most " +
+             std::to_string(MAP_MAX_CELLS) + " a side";
     return false;
   }
   const long long count = width * height;
@@ -181,9 +170,7 @@ bool CheckMapText(const std::string &path, CheckMission *mission, std::string *e
 // Reads the map file by the checker's rules, then through the game's map
 // reader (no archetypes: nothing is drawn). Used by ReadMission.
 bool ReadMapFile(const std::string &path, CheckMission *mission, std::string *error) {
-  const ReadResult read = ReadFileText(path, &mission->mapText);
-  if (read != READ_OK) {
-    *error = DescribeReadFailure(read, "map file", path);
+  if (!ReadWholeFile(path, FILE_TEXT_MAP_LARGEST, "map file", &mission->mapText, error)) {
     return false;
   }
   if (!CheckMapText(path, mission, error)) {
@@ -205,14 +192,9 @@ bool ReadMapFile(const std::string &path, CheckMission *mission, std::string *er
 bool ReadGuardFiles(const std::string &counterPath, const std::string &dataPath,
                     CheckMission *mission, std::string *error) {
   std::string counterText, dataText;
-  ReadResult read = ReadFileText(counterPath, &counterText);
-  if (read != READ_OK) {
-    *error = DescribeReadFailure(read, "guard counter file", counterPath);
-    return false;
-  }
-  read = ReadFileText(dataPath, &dataText);
-  if (read != READ_OK) {
-    *error = DescribeReadFailure(read, "guard data file", dataPath);
+  if (!ReadWholeFile(counterPath, FILE_TEXT_GUARDS_LARGEST, "guard counter file", &counterText,
+                     error) ||
+      !ReadWholeFile(dataPath, FILE_TEXT_GUARDS_LARGEST, "guard data file", &dataText, error)) {
     return false;
   }
   if (!LoadEnemiesFromText(&mission->guards, nullptr, &mission->guardCount, counterPath.c_str(),

@@ -20,8 +20,9 @@
  * bad command line, 3 when a frame hung.
  *
  * Owns:   the command line.
- * Needs:  SoakTool.h (the runs), SoakDriver (the engine), Audio (the sound
- *         system, started first as the game's entry point starts it).
+ * Needs:  SoakTool.h (the runs), SoakDriver (the engine), TREngine (its
+ *         shutdown), Audio (the sound system, started first and closed last
+ *         as the game's entry point does).
  * Sections: options, entry point.
  ******************************************************************************/
 #include <errno.h>
@@ -33,6 +34,7 @@
 
 #include "SoakDriver.h"
 #include "SoakTool.h"
+#include "TREngine.h"
 #include "shell/Audio.h"
 #include "shell/Trace.h"
 
@@ -121,12 +123,14 @@ int main(int argc, char **argv) {
   if (!StartSoakEngine()) return 1;
   SetSoakFault(options.fault);
   SetSoakDrawEvery(options.drawEvery);
-  /* The engine is not shut down: its shutdown unloads the OpenGL driver,
-     and the sanitizer build's leak checker could then no longer tell what
-     the driver kept from what the game lost. Every state has been left, so
-     everything the game made is released by now. */
   const int status = options.cycles > 0 ? RunStateCycles(&options) : RunSoak(&options);
-  if (!CloseTrace()) {
+  /* Every state has been left; the engine and the sound system shut down
+     as the game's entry point shuts them down, and the sanitizer build's
+     leak checker then sees whatever the game failed to give back. */
+  const bool traced = CloseTrace();
+  TRSysExit();
+  CloseAudio();
+  if (!traced) {
     fprintf(stderr, "vexlor-soak: the trace file %s could not be written in full\n",
             options.tracePath);
     return 1;

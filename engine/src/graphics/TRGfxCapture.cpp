@@ -1,8 +1,10 @@
 /*******************************************************************************
  * TRGfxCapture.cpp - Tavrel Engine: saving the frame being drawn as a PNG
  *
- * Owns:   the capture asked for the coming frame (its path).
- * Needs:  SDL2 (drawable size), SDL2_image (PNG writing), GLEW, TRSystem.
+ * Owns:   the capture asked for the coming frame (its path), the count of
+ *         frames that could not be written.
+ * Needs:  SDL2 (drawable size, a stream over a C file), SDL2_image (PNG
+ *         writing), GLEW, TRSystem.
  * Sections: the request, writing the frame.
  *
  * Used by tests and scripted runs to look at what the game shows. The frame
@@ -41,8 +43,29 @@ void TRGfxCaptureTakeFrame(void) {
 
 /* ---- writing the frame -------------------------------------------------------------- */
 
-/* Reads the back buffer and writes it top row first; returns 1 on success. */
-int TRGfxSaveFrameToFile(const char *path) {
+/* Frames TRGfxSaveFrameToFile could not write since the program started. */
+static long sFailedSaves = 0;
+
+long TRGfxCaptureCountFailed(void) { return sFailedSaves; }
+
+/* Writes the picture as a PNG file; 1 when every byte reached the file. The
+   picture library does not look at what its writes return, so the file is
+   a C stream whose error flag and close say whether the disk took it all
+   (a full disk, /dev/full). Called by SaveFrame. */
+static int WritePictureFile(SDL_Surface *surface, const char *path) {
+  FILE *file = fopen(path, "wb");
+  if (!file) return 0;
+  SDL_RWops *stream = SDL_RWFromFP(file, SDL_FALSE);
+  int ok = stream && IMG_SavePNG_RW(surface, stream, 0) == 0;
+  if (stream) SDL_RWclose(stream); /* the stream only: the file is closed below */
+  if (ferror(file)) ok = 0;
+  if (fclose(file) != 0) ok = 0;
+  return ok;
+}
+
+/* Reads the back buffer and writes it top row first; returns 1 on success.
+   Called by TRGfxSaveFrameToFile. */
+static int SaveFrame(const char *path) {
   SDL_Window *window = TRSysWindow();
   if (!window || !path) return 0;
   int w = 0, h = 0;
@@ -50,6 +73,11 @@ int TRGfxSaveFrameToFile(const char *path) {
   if (w <= 0 || h <= 0) return 0;
   unsigned char *pixels = (unsigned char *)malloc((size_t)w * h * 4);
   unsigned char *flipped = (unsigned char *)malloc((size_t)w * h * 4);
+  if (!pixels || !flipped) {
+    free(pixels);
+    free(flipped);
+    return 0;
+  }
   glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
@@ -58,9 +86,15 @@ int TRGfxSaveFrameToFile(const char *path) {
   for (size_t i = 3; i < (size_t)w * h * 4; i += 4) flipped[i] = 255; /* the window is opaque */
   SDL_Surface *surface =
       SDL_CreateRGBSurfaceWithFormatFrom(flipped, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-  int ok = surface && IMG_SavePNG(surface, path) == 0;
+  int ok = surface && WritePictureFile(surface, path);
   if (surface) SDL_FreeSurface(surface);
   free(pixels);
   free(flipped);
   return ok ? 1 : 0;
+}
+
+int TRGfxSaveFrameToFile(const char *path) {
+  const int saved = SaveFrame(path);
+  if (!saved) ++sFailedSaves;
+  return saved;
 }
