@@ -57,6 +57,8 @@ bool TRInputCheckReleased(unsigned int key);
 void TRInputGetCursorPosition(int *x, int *y);
 void TRInputGetCursorPositionDelta(int *dx, int *dy);
 void TRInputShowCursor(int show);
+/* 1 while the counting rule has the system cursor visible, 0 otherwise. */
+int TRInputIsCursorShown(void);
 
 /* The one conversion from client pixels of the window to pixels of the
    design area: every reading of the cursor goes through it. */

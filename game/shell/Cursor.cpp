@@ -1,7 +1,7 @@
 /*******************************************************************************
  * Cursor.cpp - Vexlor: loading, releasing and drawing the game's cursor.
  *
- * Owns:   gCursorArchetype, gCursorObject, whether the system pointer shows.
+ * Owns:   gCursorArchetype, gCursorObject.
  * Needs:  GameObject (LoadArchetype, FreeArchetype, DrawGameObject),
  *         ScreenSize (the screen centre), TRInput (TRInputGetCursorPosition),
  *         TRGraphics (camera position), TRMath2D (TRMtx33Scale,
@@ -65,12 +65,9 @@ void DrawGameCursor(const GameObject *reference) {
 
 /* ---- the system pointer --------------------------------------------------- */
 
-/* The window opens with the pointer hidden (OpenGameWindow). */
-static bool sPointerShown = false;
-
-/* Called by the state loop's screens step. */
+/* Called by the state loop's screens step. Each call of the engine's
+   counting switch moves the count by one, so this ends once it shows what
+   is asked. */
 void ShowSystemPointer(bool shown) {
-  if (shown == sPointerShown) return;
-  sPointerShown = shown;
-  TRInputShowCursor(shown ? 1 : 0);
+  while ((TRInputIsCursorShown() != 0) != shown) TRInputShowCursor(shown ? 1 : 0);
 }

@@ -47,8 +47,9 @@ void DrawGameCursor(const GameObject *reference);
 
 /* ---- the system pointer --------------------------------------------------- */
 
-/* Shows or hides the system's mouse pointer (hidden when the window opens);
-   asking for what already is changes nothing. Called every frame by the
+/* Shows or hides the system's mouse pointer (hidden when the window opens),
+   whatever the engine's count of shows and hides; asking for what already
+   is changes nothing. Called every frame by the
    state loop's screens step: shown over the menus while the keys and the
    mouse are the device used last, hidden in a running mission (the game's
    cursor stands for it) and while the pad is used. */

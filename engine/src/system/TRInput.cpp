@@ -209,6 +209,8 @@ void TRInputShowCursor(int show) {
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(sCursorShowCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
 }
 
+int TRInputIsCursorShown(void) { return sCursorShowCount >= 0 ? 1 : 0; }
+
 /* ---- replacement source ------------------------------------------------------------------ */
 void TRInputSetSource(TRInputSource source, void *user) {
   sSource = source;
