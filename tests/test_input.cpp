@@ -83,11 +83,22 @@ TEST(Input, RealSourceReadsTheMouseInClientPixels) {
   ASSERT_TRUE(TestStartEngine());
   SDL_Window *window = (SDL_Window *)TRSysGetWindowHandle();
   TRInputSetSource(nullptr, nullptr);
-  SDL_WarpMouseInWindow(window, 123, 77);
-  for (int i = 0; i < 5; ++i) TRSysUpdate();
-  TRInputUpdate();
-  int x, y;
-  TRInputGetCursorPosition(&x, &y);
+  /* The X server reports the warp as a motion over the window a moment
+     later, if the window is the one under the pointer there: the other test
+     programs' windows open at the same place on the shared screen, so ours
+     is raised first, and raised and warped to again while another one came
+     over it in between. */
+  int x = -1, y = -1;
+  for (int attempt = 0; attempt < 10 && (x != 123 || y != 77); ++attempt) {
+    SDL_RaiseWindow(window);
+    SDL_WarpMouseInWindow(window, 123, 77);
+    for (int i = 0; i < 40 && (x != 123 || y != 77); ++i) {
+      SDL_Delay(5);
+      TRSysUpdate();
+      TRInputUpdate();
+      TRInputGetCursorPosition(&x, &y);
+    }
+  }
   EXPECT_EQ(x, 123);
   EXPECT_EQ(y, 77);
   TestRestoreScriptedInput();
@@ -157,7 +168,16 @@ class RealDevices : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(TestStartEngine());
+    /* The real pointer out of every test program's window (they open
+       centred on the shared screen): a window mapped or closed over ours
+       then brings no pointer event of the real mouse among the pushed
+       ones. */
+    SDL_WarpMouseGlobal(4, 4);
     TRInputSetSource(nullptr, nullptr);
+    for (int i = 0; i < 200 && SDL_GetMouseFocus() != nullptr; ++i) {
+      SDL_Delay(5);
+      TRSysUpdate();
+    }
     TRSysUpdate();
     TRInputReset();
   }

@@ -11,7 +11,15 @@
 /* ---- the events let through ------------------------------------------------ */
 
 /* See the header: the hint is read by SDL whenever it changes. */
-void VirtualPadAllowEvents() { SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1"); }
+void VirtualPadAllowEvents() {
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  SDL_WarpMouseGlobal(4, 4);
+  for (int i = 0; i < 200 && SDL_GetMouseFocus() != nullptr; ++i) {
+    SDL_Delay(5);
+    TRSysUpdate();
+  }
+  TRSysUpdate();
+}
 
 /* ---- plugging in and out ------------------------------------------------------- */
 bool VirtualPadAttach(VirtualPad *pad, const char *name) {

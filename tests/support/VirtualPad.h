@@ -21,7 +21,11 @@ struct VirtualPad {
 /* Lets the pads' events through whichever window has the keyboard focus.
    SDL passes over them while no window of the program has it, and the test
    programs share one X screen without a window manager (under ctest -j the
-   focus is wherever a window last asked for it). Call before attaching. */
+   focus is wherever a window last asked for it). The real pointer goes to
+   the screen's corner, out of every test program's window (they open
+   centred): without a window manager the focus follows the pointer, and a
+   window opened or closed under it would move the focus, whose loss lets go
+   of what the pad holds. Call before attaching. */
 void VirtualPadAllowEvents();
 
 /* Plugs a pad in (fifteen buttons and six axes, named as SDL names them,
