@@ -4,8 +4,9 @@
  *
  * Owns:   the level select's record, its selection and choice, its pictures
  *         and objects, the nudge position, the music and the select sound.
- * Needs:  ScreenStack, MenuPictures, Audio, GameStates, GameClock, TRInput
- *         (key codes), TRGraphics.
+ * Needs:  ScreenStack (keys, the pointer moved), MenuPictures (the pointer
+ *         on a target), Audio, GameStates, GameClock, TRInput (key codes),
+ *         TRGraphics.
  * Sections: globals, table, load, free and unload, init, update, draw,
  *           snapshot, the record.
  ******************************************************************************/

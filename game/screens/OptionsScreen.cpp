@@ -4,7 +4,9 @@
  *
  * Owns:   the page's record, its selection, gOptionsLoaded,
  *         gOptionsInitialised, its pictures and objects.
- * Needs:  ScreenStack, MenuPictures, Settings, TRInput (key codes).
+ * Needs:  ScreenStack (keys, the pointer moved), MenuPictures (the pointer
+ *         on an entry), Settings, ScreenSize, TRInput (key codes, the
+ *         cursor for the volume bar).
  * Sections: globals, table, opening and closing, volume bar, the frame,
  *           snapshot, the record.
  ******************************************************************************/

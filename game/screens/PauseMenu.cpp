@@ -6,7 +6,8 @@
  * Owns:   the menu's and the instructions page's records, the selection, the
  *         restart fade, the four pause pictures and their objects.
  * Needs:  ScreenStack, MenuPictures, OptionsScreen, QuitConfirmation,
- *         GameStates, Audio, GameClock, TRInput (key codes).
+ *         GameStates, Audio, GameClock, TRInput (key codes); the pointer
+ *         through ScreenStack and MenuPictures.
  * Sections: globals, table, loading and release, pausing and resuming, the
  *           menu's frame, the instructions page, snapshot, the records.
  ******************************************************************************/

@@ -3,7 +3,8 @@
  *
  * Owns:   the question's record, its choice, gQuitConfirmLoaded,
  *         gQuitConfirmInitialised, its pictures and objects.
- * Needs:  ScreenStack, MenuPictures, GameStates, TRInput (key codes).
+ * Needs:  ScreenStack (keys, the pointer moved), MenuPictures (the pointer
+ *         on a word), GameStates, TRInput (key codes).
  * Sections: globals, table, opening and closing, the frame, snapshot, the
  *           record.
  ******************************************************************************/

@@ -5,8 +5,9 @@
  *
  * Owns:   the title's record, gSplashDone, its selection and choice, its
  *         pictures, objects and select sound.
- * Needs:  ScreenStack, MenuPictures, Audio, GameStates, GameClock, TRInput
- *         (key codes), TRGraphics.
+ * Needs:  ScreenStack (keys, the pointer moved), MenuPictures (the pointer
+ *         on an item), Audio, GameStates, GameClock, TRInput (key codes),
+ *         TRGraphics.
  * Sections: globals, table, load and unload, init, update, draw, snapshot,
  *           the record.
  ******************************************************************************/
