@@ -3,10 +3,12 @@
  *
  * Owns:   the guards' sight line (CastRay), the cone geometry and its fan of
  *         180 strips, the cone test, the detection by sight and by hearing
- *         with its latch, and the moving-box test of shots against bodies.
+ *         with its latch, the moving-box test, and a shot's way through a
+ *         frame against a body.
  * Needs:  Vision, Enemy (EnterEnemyState), Player, GridRay (the grid walk),
- *         TileMap, GameObject (the turned transform of a strip). The
- *         moving-box test takes the frame time from its caller.
+ *         TileMap, GameObject (the turned transform of a strip), Shot (the
+ *         way a shot went). The moving-box test takes the frame time from
+ *         its caller.
  * Sections: sight lines, the cone, detection, moving boxes.
  *
  * The cone of a guard at E facing F (facingX, facingY), L long and W wide, has
@@ -202,4 +204,15 @@ bool MovingBoxesOverlap(const HitBox *a, float stepAX, float stepAY, const HitBo
     }
   }
   return tFirst <= tLast;
+}
+
+/* The shot's square where its move began, swept over the whole move (one
+   frame, the step being the move) against the standing box. Called for both
+   kinds of shot. */
+bool ShotPathMeetsBox(const ShotPath *path, float half, const HitBox *box) {
+  if (path == nullptr || box == nullptr) return false;
+  const HitBox start = {path->fromX - half, path->fromY - half, path->fromX + half,
+                        path->fromY + half};
+  return MovingBoxesOverlap(box, 0.0f, 0.0f, &start, path->toX - path->fromX,
+                            path->toY - path->fromY, 1.0f);
 }

@@ -307,12 +307,12 @@ static void AimAndFire(Player *player, AimLine *aimLine, float dt) {
   }
 }
 
-/* The shot in flight moves by its step; its transform follows. */
+/* The shot in flight moves by its step (MoveShot keeps the way it went,
+   which the hit test on the guards takes whole); its transform follows. */
 static void FlyShot(Player *player) {
   Bullet *shot = &player->shot;
   if (!shot->active) return;
-  shot->object.x += shot->object.stepX;
-  shot->object.y += shot->object.stepY;
+  MoveShot(shot);
   TRMtx33 scale;
   TRMtx33Scale(&scale, SHOT_SIZE, SHOT_SIZE);
   TRMtx33Concat(&shot->object.transform, &scale, &shot->rotation);
