@@ -153,7 +153,7 @@ static void MarkTargetGuard(Mission *mission) {
 
 /* The most pictures a mission's load takes. */
 #define MISSION_PICTURES_MAX 40
-static_assert(ARCHETYPE_COUNT + HUD_ELEMENT_COUNT + 7 <= MISSION_PICTURES_MAX,
+static_assert(ARCHETYPE_COUNT + HUD_ELEMENT_COUNT + 8 <= MISSION_PICTURES_MAX,
               "room for every picture of a mission's load");
 
 /* Starts finding the mission's font face and decoding its pictures on
@@ -175,6 +175,7 @@ static void StartMissionLoadAhead(const Mission *mission) {
   paths[count++] = RES_IMG "Explosion2.png";
   for (int i = 0; i < HUD_ELEMENT_COUNT; ++i) paths[count++] = HudPicturePath(i);
   paths[count++] = USE_PROMPT_TEXTURE_PATH;
+  paths[count++] = USE_PROMPT_PAD_TEXTURE_PATH;
   if (HasSites(mission)) paths[count++] = config->siteImage;
   TRGfxTextureLoadAhead(paths, count);
 }
