@@ -4,15 +4,17 @@
  * Covers: a two-point patrol (exact axis-aligned legs, turning at both ends
  *         for ever); a sprinting player heard from behind and chased; a guard
  *         that loses the player chasing, searching, walking home and
- *         patrolling; two guards alerted in one frame sharing the counter;
+ *         patrolling; a chasing guard's re-plan deadline standing still
+ *         while paused; two guards alerted in one frame sharing the counter;
  *         shots on their cooldowns costing 15 health, down to a fallen player
  *         the guard gives up on; shots at point-blank range beside a wall
- *         that hit; a stun of 2.5 s that resumes the state; the
+ *         that hit; a shot cutting across a wall's corner ended there; a stun of 2.5 s that resumes the state; the
  *         shared alert cleared when no alerted guard is left; the latch
  *         cleared when a fallen player ends an alert; a player standing on
  *         the guard.
  * Needs:  EnemyBehaviour, Vision, PathSearch, Enemy, GridFixture, the
- *         engine's fixed frame step (1/60 s, GameFrameTime), GoogleTest.
+ *         engine's fixed frame step (1/60 s, GameFrameTime), the game clock
+ *         (stepped each frame as the mission frame steps it), GoogleTest.
  *         No window.
  ******************************************************************************/
 #include <gtest/gtest.h>
@@ -25,6 +27,7 @@
 #include "enemies/EnemyBehaviour.h"
 #include "enemies/PathSearch.h"
 #include "enemies/Vision.h"
+#include "shell/GameClock.h"
 
 namespace {
 
@@ -110,10 +113,19 @@ class GuardsTest : public ::testing::Test {
 
   Enemy &Guard(int i) { return guardArray[i]; }
 
-  /* One frame of the mission's guard loop, then the frame clock. */
+  /* One frame of the mission's guard loop, then the frame clock; game time
+     steps first, as the mission frame steps it. */
   void Frame() {
+    StepGameClock(false);
     for (int i = 0; i < count; ++i) UpdateEnemy(&guardArray[i]);
     SettleSharedAlert(&alert, guardArray, count);
+    TRFrameRateControllerEnd();
+  }
+
+  /* A frame of a paused mission: the frame clock runs on, game time and the
+     guards stand. */
+  void PausedFrame() {
+    StepGameClock(true);
     TRFrameRateControllerEnd();
   }
 
@@ -268,6 +280,37 @@ TEST_F(GuardsTest, TwoGuardsAlertedInOneFrameShareTheCounter) {
   }
 }
 
+/* A chasing guard walks toward a player in the open far beyond its sight,
+   planning its way anew every 2 s. Played twice, straight through and with
+   600 frames paused (the frame clock running on, the guards standing, as a
+   paused mission leaves them) after its 60th frame: its plans come at the
+   same frames of play. */
+TEST_F(GuardsTest, AChasingGuardsReplanDeadlineStandsStillWhilePaused) {
+  auto plans = [&](int pausedFrames) {
+    FreeEnemies(&guardArray, &count);
+    AddGuards({{125, 125, 175, 125}});
+    Enemy &g = Guard(0);
+    MovePlayer(1125, 125); /* 1000 units along the bottom of the room */
+    EnterEnemyState(&g, ENEMY_CHASE);
+    std::vector<int> planned;
+    double deadline = alert.replanTime;
+    for (int f = 1; f <= 250 && g.state == ENEMY_CHASE; ++f) {
+      Frame();
+      if (alert.replanTime != deadline) planned.push_back(f);
+      deadline = alert.replanTime;
+      if (f == 60)
+        for (int i = 0; i < pausedFrames; ++i) PausedFrame();
+    }
+    EXPECT_FALSE(g.bullet.active) << "the player stayed out of its sight";
+    return planned;
+  };
+  const std::vector<int> straight = plans(0);
+  /* planned at once; then, 2 s on, the deadline is past at the end of the
+     frame after it, and the next frame plans */
+  EXPECT_EQ(straight, (std::vector<int>{1, 123, 245}));
+  EXPECT_EQ(plans(600), straight);
+}
+
 /* ---- shots ----------------------------------------------------------------------- */
 
 TEST_F(GuardsTest, ShotsComeOnTheCooldownAndCost15HealthUntilThePlayerFalls) {
@@ -369,6 +412,63 @@ TEST_F(GuardsTest, AGuardAtPointBlankRangeBesideAWallHitsThePlayer) {
     EXPECT_EQ(hitFrames[0], 2) << "fired in the first frame, the shot hits in its first move";
     EXPECT_EQ(player.health, 0);
     EXPECT_EQ(hitFrames.size(), 7u);
+  }
+}
+
+/* A guard's shot (41.7 units a frame) at 45 degrees in an open room with a
+   single wall cell (column 7, row 5: x 350 to 400, y 250 to 300). Its third
+   move starts 5 units beside the cell and 20 short of the corner, so it
+   cuts across the corner: in through one face, out through the other, with
+   neither end in the wall. The player stands on its line beyond. The wall
+   takes the shot where it enters the cell, and the player is not hit. */
+TEST_F(GuardsTest, AGuardsShotEndsAtTheWallCornerItCutsAcross) {
+  FreeGridFixture(&map);
+  map = MakeGridFixture({
+      "################",
+      "#..............#",
+      "#..............#",
+      "#..............#",
+      "#..............#",
+      "#......#.......#", /* row 5 */
+      "#..............#",
+      "#..............#",
+      "#..............#",
+      "#..............#",
+      "################",
+  });
+  ReservePathSearch(map.width * map.height);
+  const float s = ENEMY_SHOT_SPEED / 60.0f * std::sqrt(0.5f); /* its step on each axis */
+  const struct {
+    const char *what;
+    float dx, dy;
+  } cases[] = {
+      {"up and right, across the top-left corner", 1, 1},
+      {"up and left, across the top-right corner", -1, 1},
+      {"down and right, across the bottom-left corner", 1, -1},
+      {"down and left, across the bottom-right corner", -1, -1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    FreeEnemies(&guardArray, &count);
+    AddGuards({{125, 475, 175, 475}});
+    const float kx = 375 - 25 * c.dx, ky = 275 + 25 * c.dy; /* the corner */
+    const float sx = kx - 5 * c.dx, sy = ky - 20 * c.dy;    /* where the third move starts */
+    Bullet &shot = Guard(0).bullet;
+    shot.active = true;
+    shot.mode = SHOT_NORMAL;
+    shot.object.x = sx - 2 * s * c.dx;
+    shot.object.y = sy - 2 * s * c.dy;
+    shot.object.stepX = s * c.dx;
+    shot.object.stepY = s * c.dy;
+    player.health = HEALTH_MAX;
+    MovePlayer(sx + 3 * s * c.dx, sy + 3 * s * c.dy);
+    int endedIn = 0;
+    for (int f = 1; f <= 10 && player.health == HEALTH_MAX; ++f) {
+      Frame();
+      if (!endedIn && !shot.active) endedIn = f;
+    }
+    EXPECT_EQ(player.health, HEALTH_MAX) << "hit through the corner";
+    EXPECT_EQ(endedIn, 3) << "the third move ends at the wall";
   }
 }
 

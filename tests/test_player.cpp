@@ -15,6 +15,7 @@
 #include "MissionFixtures.h"
 #include "TREngine.h"
 #include "shell/Audio.h"
+#include "shell/GameClock.h"
 #include "shell/ScriptedRun.h"
 #include "world/MapCollision.h"
 #include "world/Player.h"
@@ -63,9 +64,11 @@ struct World {
   }
 
   /* One frame of the player's two steps (and the shot against the map) on
-     the fixed clock: 1/60 s a frame. */
+     the fixed clock: 1/60 s a frame, game time stepped first as the mission
+     frame steps it. */
   void Frame() {
     TRFrameRateControllerStart();
+    StepGameClock(false);
     TRInputUpdate();
     UpdatePlayerAim(&player, &aim);
     UpdatePlayerMovement(&player);
@@ -172,8 +175,7 @@ TEST(Player, RegenerationAddsThreeEveryTimeAndNeverPassesFull) {
   EXPECT_EQ(w.player.health, 100);
 
   w.player.health = 50;
-  w.player.clocks.nextRegenTime =
-      TRGetTime(nullptr) + PLAYER_REGEN_INTERVAL; /* 450 frames from now */
+  w.player.clocks.nextRegenTime = GameTime() + PLAYER_REGEN_INTERVAL; /* 450 frames from now */
   w.Frames(450);
   EXPECT_EQ(w.player.health, 50);
   w.Frames(2);

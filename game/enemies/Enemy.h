@@ -56,7 +56,7 @@ constexpr float ENEMY_TARGET_CONE_WIDTH = 1380.0f;
 struct GuardAlert {
   float count;        /* counts up, one a frame for each alerted guard      */
   unsigned char seen; /* an alerted guard saw the player during this alert  */
-  double replanTime;  /* when chasing guards plan their paths anew (TRGetTime) */
+  double replanTime;  /* when chasing guards plan their paths anew (game time) */
 };
 
 /* One point of a patrol route: a doubly linked list, not circular, owned by

@@ -7,9 +7,10 @@
  *         chase given up on a player who fell later in the frame, the shared
  *         alert's reset and end, and drawing a guard.
  * Needs:  EnemyBehaviour, Enemy (EnterEnemyState, GuardAlert), Vision (cone,
- *         sight line, moving boxes), PathSearch, Player, GameObject (the
+ *         sight line, moving boxes), PathSearch, MapCollision (a shot's
+ *         way ended at a wall), Player, GameObject (the
  *         transform from a facing, drawing), Audio (the gunshot), GameClock
- *         (dt), TREngine (TRGetTime).
+ *         (dt, game time for the re-plan deadline).
  * Sections: small vector helpers, per-frame update, the states, the walk
  *           home, helpers, the chase of a fallen player, the shared alert,
  *           drawing.
@@ -27,6 +28,7 @@
 #include "enemies/PathSearch.h"
 #include "enemies/Vision.h"
 #include "shell/GameClock.h"
+#include "world/MapCollision.h"
 
 /* ---- small vector helpers ------------------------------------------------- */
 
@@ -88,11 +90,12 @@ static void PlaceGuardBody(Enemy *enemy) {
   BuildTurnedTransform(&body->transform, &turn, body->scaleX, body->scaleY, body->x, body->y);
 }
 
-/* The shot's flight this frame: its step, its box, its hit on the player
-   (15 health and the shake) anywhere along the way it went this frame, and
-   only then its end at the map's border or, for a normal shot, in a
-   building: a player at point-blank range beside a wall is hit before the
-   wall takes the shot. */
+/* The shot's flight this frame: its step (ended at the first wall its way
+   enters), its box, its hit on the player (15 health and the shake)
+   anywhere along the way it went this frame, and only then its end at the
+   map's border or at the wall: a player at point-blank range beside a wall
+   is hit before the wall takes the shot, and one beyond a wall's corner the
+   shot cut across is not hit at all. */
 static void FlyGuardShot(Enemy *enemy, Player *player) {
   Bullet *bullet = &enemy->bullet;
   UpdateEnemyBullet(enemy);
@@ -114,8 +117,8 @@ static void FlyGuardShot(Enemy *enemy, Player *player) {
   if (shot->x > width * TILE_SIZE - TILE_SIZE || shot->x < TILE_SIZE ||
       shot->y > height * TILE_SIZE - TILE_SIZE || shot->y < TILE_SIZE) {
     bullet->active = false;
-  } else if (bullet->mode == SHOT_NORMAL &&
-             IsBuildingCell(enemy->map, CellOf(shot->x), CellOf(shot->y))) {
+  } else if (bullet->wallMet || (bullet->mode == SHOT_NORMAL &&
+                                 IsBuildingCell(enemy->map, CellOf(shot->x), CellOf(shot->y)))) {
     bullet->active = false;
   }
 }
@@ -298,7 +301,7 @@ static void PlanChasePath(Enemy *enemy) {
   FindPath(enemy->map, enemy->lastSeenCol, enemy->lastSeenRow, column, row, &enemy->path);
   if (enemy->path.count > 1) enemy->pathCursor = 1;
   enemy->pathPlanned = true;
-  enemy->alert->replanTime = TRGetTime(nullptr) + ENEMY_REPLAN_INTERVAL;
+  enemy->alert->replanTime = GameTime() + ENEMY_REPLAN_INTERVAL;
 }
 
 /* Shoots a player in view on the cooldown; otherwise follows a path to where
@@ -355,7 +358,7 @@ void EnemyChase(Enemy *enemy) {
     EnterEnemyState(enemy, ENEMY_SEARCH);
     return;
   }
-  if (TRGetTime(nullptr) > enemy->alert->replanTime) enemy->pathPlanned = false;
+  if (GameTimePassed(enemy->alert->replanTime)) enemy->pathPlanned = false;
 }
 
 /* ---- the walk home -------------------------------------------------------- */
@@ -445,12 +448,13 @@ void TurnTowardTile(Enemy *enemy, const Tile *tile) {
   BlendFacing(enemy, dx, dy, 10.0f * (float)GameFrameTime());
 }
 
-/* Moves the shot by its step (remembering where the move began); transform
-   translation . rotation . scale(20). Called by UpdateEnemy while the shot
-   flies. */
+/* Moves the shot by its step (remembering where the move began) and stops
+   it at the first wall that way enters; transform translation . rotation .
+   scale(20). Called by UpdateEnemy while the shot flies. */
 void UpdateEnemyBullet(Enemy *enemy) {
   GameObject *shot = &enemy->bullet.object;
   MoveShot(&enemy->bullet);
+  StopShotAtWall(&enemy->bullet, enemy->map);
   BuildTurnedTransform(&shot->transform, &enemy->bullet.rotation, SHOT_SIZE, SHOT_SIZE, shot->x,
                        shot->y);
 }

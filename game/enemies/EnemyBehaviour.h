@@ -7,7 +7,7 @@
  *         a player who fell later in the frame, the shared alert's reset and
  *         end, and drawing a guard.
  * Needs:  Enemy (EnterEnemyState, GuardAlert), Vision, PathSearch, Player,
- *         GameObject, Audio, GameClock, TREngine (time).
+ *         GameObject, Audio, GameClock (the frame time, game time).
  * Sections: constants, per-frame update, helpers, the chase of a fallen
  *           player, the shared alert, drawing.
  ******************************************************************************/
@@ -49,7 +49,8 @@ void EnemyReturn(Enemy *enemy);
 void TurnTowardTile(Enemy *enemy, const Tile *tile);
 
 /* Moves the guard's shot by its step (MoveShot: the way it went this frame
-   is kept for the hit test) and rebuilds its transform. */
+   is kept for the hit test), ends the move at the first wall that way
+   enters (StopShotAtWall) and rebuilds its transform. */
 void UpdateEnemyBullet(Enemy *enemy);
 
 /* ---- the chase of a fallen player ----------------------------------------- */

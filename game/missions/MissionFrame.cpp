@@ -11,7 +11,8 @@
  *         win), Hud, Objectives (sites and the objective cells kept,
  *         escape, spotted failure, texts), ScreenStack (the win's Enter),
  *         GameObject (archetypes, drawing), Audio (music, housekeeping),
- *         Cursor, GameClock, GameStates, TREngine.
+ *         Cursor, GameClock (the frame time, the game clock stepped each
+ *         frame), GameStates, TREngine.
  * Sections: state, helpers, load, init, update, draw, free and unload,
  *           restart, the argument-free callbacks.
  *
@@ -402,9 +403,10 @@ static void RunMissionEvents(Mission *mission, int n) {
   PlaceUsePrompt(player);
 }
 
-/* StateUpdate of mission n: one frame of the world, then the steps every
-   frame runs. While won or paused the world stands and only the fade and
-   those steps run. A restart in the middle of the frame (mission 3's
+/* StateUpdate of mission n: the game clock's step (none while paused), one
+   frame of the world, then the steps every frame runs. While won or paused
+   the world stands and only the fade and those steps run (while paused,
+   they count a step of 0: nothing timed moves on). A restart in the middle of the frame (mission 3's
    spotted failure, mission 2's blast) leaves the rest of the frame to the
    fresh mission, so nothing read from the mission before it is used after
    it. */
@@ -413,6 +415,10 @@ void MissionUpdate(int n) {
   if (mission == nullptr) return;
   Player *player = &mission->player;
   const float dt = (float)GameFrameTime();
+
+  /* Game time: a paused frame adds none, so every wait of the mission
+     stands still with it. */
+  StepGameClock(gGamePaused != 0);
 
   /* The frame is seen from where the camera stands now, before anything
      moves it. */

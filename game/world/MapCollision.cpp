@@ -3,12 +3,15 @@
  * and a thrown item against the grid
  *
  * Owns:   nothing (reads the map, writes the mover it is given).
- * Needs:  MapCollision.h, TileMap (cell lookups), GridRay (the aiming walk),
+ * Needs:  MapCollision.h, TileMap (cell lookups), GridRay (the walk of the
+ *         aiming line and of a shot's way),
  *         GameObject (the shot's rotation from its flight direction),
  *         TRMath2D.
  * Sections: player, shot, aiming line, thrown item.
  ******************************************************************************/
 #include "world/MapCollision.h"
+
+#include <math.h>
 
 #include "world/GridRay.h"
 
@@ -63,11 +66,55 @@ void ParkShot(Bullet *shot) {
   shot->active = false;
 }
 
-/* The cell under the shot decides, by the shot's current mode: outside the
-   map it is parked; a normal shot dies in the first building; a piercing one
-   enters a run of buildings (2), leaves it (3) and dies in the next (back to
-   1). Steps 2 to 5 all look at the same cell in this frame. Called every
-   frame by the mission update after the shot met the guards. */
+/* True when the cell under (x, y) is a building of the map (a cell outside
+   the map is not: the map's test parks a shot that left it). */
+static bool InBuilding(const TileMap *map, float x, float y) {
+  const Tile *tile = TileAt(map, CellOf(x), CellOf(y));
+  return tile != nullptr && tile->type == TILE_BUILDING;
+}
+
+/* The way's first wall, by the walk; then, for a shot that stops at walls,
+   the shot put back short of it. Called by the player's and the guards'
+   flight steps right after the move. */
+void StopShotAtWall(Bullet *shot, const TileMap *map) {
+  if (!shot->active) return;
+  const bool piercing = shot->mode == SHOT_PIERCING;
+  if (piercing && shot->pierceState == 2) return;
+  const float fromX = shot->fromX, fromY = shot->fromY;
+  const float toX = shot->object.x, toY = shot->object.y;
+  float along = 0.0f;
+  const bool walked = WalkGridSegment(map, fromX, fromY, toX, toY, &along);
+  if (piercing && shot->pierceState == 1) {
+    if (walked) shot->pierceState = 2;
+    return;
+  }
+  if (!walked && !InBuilding(map, toX, toY)) return;
+
+  /* Back along the way, to where the shot is out of every building (at the
+     way's start, at the latest: it began in the open). */
+  const float length = sqrtf((toX - fromX) * (toX - fromX) + (toY - fromY) * (toY - fromY));
+  float kept = (walked ? along : length) - SHOT_WALL_SETBACK;
+  float x = fromX, y = fromY;
+  for (; kept > 0.0f; kept -= SHOT_WALL_SETBACK) {
+    x = fromX + (toX - fromX) * (kept / length);
+    y = fromY + (toY - fromY) * (kept / length);
+    if (!InBuilding(map, x, y)) break;
+  }
+  if (!(kept > 0.0f)) {
+    x = fromX;
+    y = fromY;
+  }
+  shot->object.x = x;
+  shot->object.y = y;
+  shot->wallMet = true;
+}
+
+/* A wall that ended the move spends the shot. Otherwise the cell under the
+   shot decides, by the shot's current mode: outside the map it is parked; a
+   normal shot dies in the first building; a piercing one enters a run of
+   buildings (2), leaves it (3) and dies in the next (back to 1). Steps 2 to
+   5 all look at the same cell in this frame. Called every frame by the
+   mission update after the shot met the guards. */
 void UpdateShotAgainstMap(Bullet *shot, const TileMap *map) {
   if (!shot->active) return;
   const Tile *tile = TileAt(map, CellOf(shot->object.x), CellOf(shot->object.y));
@@ -76,12 +123,17 @@ void UpdateShotAgainstMap(Bullet *shot, const TileMap *map) {
     return;
   }
   const bool building = tile->type == TILE_BUILDING;
-  if (building && shot->mode == SHOT_NORMAL) ParkShot(shot);
-  if (building && shot->mode == SHOT_PIERCING && shot->pierceState == 1) shot->pierceState = 2;
-  if (shot->pierceState == 2 && !building) shot->pierceState = 3;
-  if (building && shot->pierceState == 3) {
+  if (shot->wallMet) {
     ParkShot(shot);
     shot->pierceState = 1;
+  } else {
+    if (building && shot->mode == SHOT_NORMAL) ParkShot(shot);
+    if (building && shot->mode == SHOT_PIERCING && shot->pierceState == 1) shot->pierceState = 2;
+    if (shot->pierceState == 2 && !building) shot->pierceState = 3;
+    if (building && shot->pierceState == 3) {
+      ParkShot(shot);
+      shot->pierceState = 1;
+    }
   }
 
   /* The rotation follows the flight direction; a shot without a velocity

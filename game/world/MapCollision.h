@@ -1,8 +1,9 @@
 /*******************************************************************************
  * MapCollision.h - Vexlor: what the map stops
  *
- * Owns:   the four tests against the grid: the player's square, the player's
- *         shot by mode, the aiming line's length, a thrown item's corners.
+ * Owns:   the tests against the grid: the player's square, a shot's move
+ *         ended at the first wall its way enters, the player's shot by mode,
+ *         the aiming line's length, a thrown item's corners.
  * Needs:  TileMap, GridRay, Shot (Bullet, AimLine), GameObject.
  * Sections: player, shot, aiming line, thrown item.
  *
@@ -38,8 +39,30 @@ constexpr float SHOT_PARKED = 1000000.0f;
 /* Moves the shot far away and marks it no longer active. */
 void ParkShot(Bullet *shot);
 
+/* How far short of the wall it entered a shot the wall ended is put: two
+   units, which keeps it in the open cell it came from (the grid walk finds
+   a wall met going left or down one unit inside it). */
+constexpr float SHOT_WALL_SETBACK = 2.0f;
+
+/* Right after an active shot's move (MoveShot), whoever fired it: walks the
+   cells the way it went this frame crosses (WalkGridSegment, the game's
+   grid walk) for the first building it enters, so a shot cutting across a
+   wall's corner between two frames meets it too. A normal or explosive
+   shot, or a piercing one past its wall (pierceState 3), is brought back to
+   SHOT_WALL_SETBACK short of where it enters and marked wallMet; the same
+   when its move ends in a building the walk did not find (one going down
+   into the bottom row, or less than a unit into a wall going left or
+   down), stepping back along its way until it is out. A piercing shot
+   before its wall enters it (pierceState 2) and flies on; inside it
+   (pierceState 2) the shot is not stopped (the cell under it decides when
+   it is out, in UpdateShotAgainstMap). So the hit tests of the frame take
+   only the way before the wall. Called by the player's and the guards'
+   flight steps. */
+void StopShotAtWall(Bullet *shot, const TileMap *map);
+
 /* Every frame while the player's shot is active: parks it when it left the
-   map; a normal shot stops at the first building; a piercing one passes one
+   map or a wall ended its move (wallMet); otherwise, by the cell under it,
+   a normal shot stops at the first building; a piercing one passes one
    unbroken run of buildings and stops at the next (pierceState 1 -> 2 -> 3);
    an explosive one is not stopped here (the mission blows it up). Then
    rebuilds the shot's rotation from its velocity. Called by the mission

@@ -3,11 +3,12 @@
  * camera
  *
  * Owns:   gFootstepSound, gShotSound, gReloadSound.
- * Needs:  Player.h, MapCollision (the square, the aiming line), Controls
- *         (the keyboard, the mouse and the pad as actions), Audio
- *         (sounds), GameClock (the capped frame time), GameObject (the
- *         rotation from a facing, drawing), ScreenSize (the screen centre),
- *         TREngine (input, camera, time, TRMtx33), ResourcePaths.
+ * Needs:  Player.h, MapCollision (the square, the aiming line, the shot's
+ *         wall), Controls (the keyboard, the mouse and the pad as actions),
+ *         Audio (sounds), GameClock (the capped frame time, game time),
+ *         GameObject (the rotation from a facing, drawing), ScreenSize (the
+ *         screen centre),
+ *         TREngine (input, camera, TRMtx33), ResourcePaths.
  * Sections: sounds, helpers, set-up, aiming and firing, movement, walk
  *           animation, noise ring, camera shake, drawing.
  ******************************************************************************/
@@ -300,7 +301,7 @@ static void AimAndFire(Player *player, AimLine *aimLine, float dt) {
     }
     player->canMove = 0;
     player->throwAiming = 0;
-    if (ControlPressed(CONTROL_FIRE) && player->ammo >= 1) FireShot(player, TRGetTime(nullptr), dt);
+    if (ControlPressed(CONTROL_FIRE) && player->ammo >= 1) FireShot(player, GameTime(), dt);
   } else {
     if (aimLine) aimLine->object.transparency = 0.0f;
     player->canMove = 1;
@@ -308,11 +309,14 @@ static void AimAndFire(Player *player, AimLine *aimLine, float dt) {
 }
 
 /* The shot in flight moves by its step (MoveShot keeps the way it went,
-   which the hit test on the guards takes whole); its transform follows. */
+   which the hit test on the guards takes whole) and stops at the first wall
+   that way enters (StopShotAtWall); its transform follows. */
 static void FlyShot(Player *player) {
   Bullet *shot = &player->shot;
   if (!shot->active) return;
   MoveShot(shot);
+  const TileMap map = PlayerMap(player);
+  StopShotAtWall(shot, &map);
   TRMtx33 scale;
   TRMtx33Scale(&scale, SHOT_SIZE, SHOT_SIZE);
   TRMtx33Concat(&shot->object.transform, &scale, &shot->rotation);
@@ -320,19 +324,21 @@ static void FlyShot(Player *player) {
                     shot->object.y);
 }
 
-/* The reload time has passed: the weapon is ready again, with its sound. */
+/* The reload time has passed (in game time): the weapon is ready again, with
+   its sound. */
 static void FinishReload(Player *player) {
-  if (TRGetTime(nullptr) > player->reloadEndTime && player->shotCooldown) {
+  if (GameTimePassed(player->reloadEndTime) && player->shotCooldown) {
     player->shotCooldown = 0;
     PlayOnChannel(&gEffectChannel, gReloadSound);
   }
 }
 
-/* A living, hurt player gains 3 health every 7.5 s, never past full. */
+/* A living, hurt player gains 3 health every 7.5 s of game time, never past
+   full. */
 static void Regenerate(Player *player) {
   if (player->health < 1 || player->health >= HEALTH_MAX) return;
-  const double now = TRGetTime(nullptr);
-  if (now > player->clocks.nextRegenTime) {
+  const double now = GameTime();
+  if (GameTimePassed(player->clocks.nextRegenTime)) {
     player->health += PLAYER_REGEN_AMOUNT;
     if (player->health > HEALTH_MAX) player->health = HEALTH_MAX;
     player->clocks.nextRegenTime = now + PLAYER_REGEN_INTERVAL;
@@ -458,8 +464,8 @@ void AnimatePlayerWalk(Player *player) {
     return;
   }
   if (u >= 1.0f) u = 0.0f;
-  const double now = TRGetTime(nullptr);
-  if (now > player->clocks.nextWalkFrameTime) {
+  const double now = GameTime();
+  if (GameTimePassed(player->clocks.nextWalkFrameTime)) {
     player->clocks.nextWalkFrameTime =
         now + (ControlHeld(CONTROL_SPRINT) ? SPRINT_FRAME_TIME : WALK_FRAME_TIME);
     u += WALK_FRAME_U;

@@ -9,8 +9,8 @@
  *         camera shake, and drawing what the movement step shows (the noise
  *         ring and the throw target).
  * Needs:  GameObject, Shot, TileMap, MapCollision, Controls (the keys and
- *         the pad as actions), Audio, GameClock, ScreenSize, TREngine
- *         (input, camera, time).
+ *         the pad as actions), Audio, GameClock (the frame time, game time),
+ *         ScreenSize, TREngine (input, camera).
  * Sections: constants, record, sounds, set-up, per-frame steps, drawing.
  *
  * The camera follows the player, so the player is always at the centre of the
@@ -46,8 +46,8 @@ constexpr int PLAYER_REGEN_AMOUNT = 3;
    to mission. */
 struct PlayerClocks {
   int footstepFrames;       /* frames since the last sprint footstep     */
-  double nextWalkFrameTime; /* TRGetTime of the next walk frame          */
-  double nextRegenTime;     /* TRGetTime of the next health regeneration */
+  double nextWalkFrameTime; /* game time of the next walk frame          */
+  double nextRegenTime;     /* game time of the next health regeneration */
   double shakeTime;         /* how long the camera shake has run         */
 };
 
@@ -73,7 +73,7 @@ struct Player {
   unsigned char detected;            /* a guard has spotted the player             */
   unsigned char showUsePrompt;       /* show the use prompt this frame             */
   double alertTime;                  /* seconds the alert overlay still shows      */
-  double reloadEndTime;              /* TRGetTime at which shotCooldown ends       */
+  double reloadEndTime;              /* game time at which shotCooldown ends       */
   int health;                        /* 0 .. HEALTH_MAX                            */
   Tile ***mapRows;                   /* the mission's TileMap rows, width, height  */
   int *mapWidth;

@@ -292,7 +292,8 @@ void NoteUnseenWays(const CheckMission &mission) {
       const int type = TypeAt(map, c, r);
       int step = -1;
       if (type == TILE_OBJECTIVE) {
-        step = FirstStepNear(walk, c * TILE_SIZE, r * TILE_SIZE, SITE_USE_REACH);
+        const Tile *site = TileAt(&map, c, r);
+        step = FirstStepNear(walk, site->centreX, site->centreY, SITE_USE_REACH);
       } else if (type == TILE_END_POINT) {
         const Tile *exit = TileAt(&map, c, r);
         step = FirstStepNear(walk, exit->centreX, exit->centreY, PLAYER_REACH);
