@@ -5,6 +5,8 @@
  *         for ever); a sprinting player heard from behind and chased; a guard
  *         that loses the player chasing, searching, walking home and
  *         patrolling; two guards alerted in one frame sharing the counter;
+ *         a guard sent home with its next cell behind it turning round at
+ *         its fixed rate;
  *         shots on their cooldowns costing 15 health, down to a fallen player
  *         the guard gives up on; a stun of 2.5 s that resumes the state; the
  *         shared alert cleared when no alerted guard is left; the latch
@@ -16,6 +18,7 @@
  ******************************************************************************/
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -267,6 +270,56 @@ TEST_F(GuardsTest, TwoGuardsAlertedInOneFrameShareTheCounter) {
   }
 }
 
+/* ---- turning ---------------------------------------------------------------------- */
+
+/* A guard sent home whose next cell lies straight behind it turns round (at
+   its fixed rate, never more than that a frame) where it stands and walks
+   home along its path, never leaving the room; the same for a path that
+   starts behind and a row aside. */
+TEST_F(GuardsTest, AGuardSentHomeWithItsNextCellBehindItTurnsRound) {
+  const struct {
+    const char *what;
+    int rowStep; /* the path's rows: 5, then 5 + rowStep, ... */
+  } cases[] = {
+      {"the next cell straight behind", 0},
+      {"the next cell behind and a row up", 1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    FreeEnemies(&guardArray, &count);
+    AddGuards({{275, 275, 775, 275}});
+    Enemy &g = Guard(0);
+    /* in the middle of its cell (9, 5), facing away from home, its way home
+       planned: (9, 5), (8, 5 + step), (7, 5 + step), (6, 5 + step), (5, 5 + step) */
+    g.object.x = 475;
+    g.object.y = 275;
+    g.facingX = 1;
+    g.facingY = 0;
+    EnterEnemyState(&g, ENEMY_RETURN);
+    for (int i = 0; i < 5; ++i) g.path.tiles[i] = *TileAt(&map, 9 - i, i == 0 ? 5 : 5 + c.rowStep);
+    g.path.count = 5;
+    g.pathCursor = 1;
+    g.stateTimer = 5.5; /* as the planning leaves it: the walk is due */
+    const float homeX = 275, homeY = 275 + 50 * c.rowStep;
+    float lastX = g.facingX, lastY = g.facingY, highestX = g.object.x;
+    const auto home = [&] {
+      const float dot = std::max(-1.0f, std::min(1.0f, lastX * g.facingX + lastY * g.facingY));
+      EXPECT_LE(std::acos(dot), ENEMY_TURN_RATE / 60.0f + 1e-3f);
+      lastX = g.facingX;
+      lastY = g.facingY;
+      highestX = std::max(highestX, g.object.x);
+      EXPECT_TRUE(g.object.x > 50 && g.object.x < 1150 && g.object.y > 50 && g.object.y < 650)
+          << g.object.x << ", " << g.object.y;
+      return g.state == ENEMY_PATROL;
+    };
+    int frames = 0;
+    ASSERT_TRUE(RunUntil(home, 600, &frames)) << "still at " << g.object.x << ", " << g.object.y;
+    EXPECT_LT(highestX, 475 + 3); /* it turned where it stood, not walking on */
+    EXPECT_LT(std::hypot(g.object.x - homeX, g.object.y - homeY), 4);
+    EXPECT_GT(frames, 100); /* 200 units home at 1.2 a frame */
+  }
+}
+
 /* ---- shots ----------------------------------------------------------------------- */
 
 TEST_F(GuardsTest, ShotsComeOnTheCooldownAndCost15HealthUntilThePlayerFalls) {
@@ -380,13 +433,13 @@ TEST_F(GuardsTest, TheSharedAlertClearsWhenNoAlertedGuardIsLeft) {
   EXPECT_EQ(alert.seen, 0);
 
   /* b's alert later runs its full 20 counts and, not having seen the
-     player, searches */
+     player (hidden in the closed room, where no sound comes out either),
+     searches */
   MovePlayer(HIDDEN_X, HIDDEN_Y);
   b.facingX = 1;
-  player.noiseRadius = 2000; /* heard through the walls */
+  EnterEnemyState(&b, ENEMY_ALERTED); /* as the detection enters it */
   Frame();
   ASSERT_EQ(b.state, ENEMY_ALERTED);
-  player.noiseRadius = PLAYER_NOISE_QUIET;
   int frames = 0;
   ASSERT_TRUE(RunUntil([&] { return b.state != ENEMY_ALERTED; }, 100, &frames));
   EXPECT_EQ(frames, 20);

@@ -70,7 +70,7 @@ inspected = [next(i for i, site in enumerate(SITES) if near(t[k], site, 8258 ** 
 
 # 2. The careless player: the same opening without the wait for the room's
 # guard; he inspects the first table and runs on while the guard turns.
-run "$shipped" --mission 3 --script "$scripts/mission3_spotted.script" --trace "$out/spotted.jsonl" --frames 765
+run "$shipped" --mission 3 --script "$scripts/mission3_spotted.script" --trace "$out/spotted.jsonl" --frames 782
 [ "$status" -eq 0 ] || fail "spotted: status $status: $(cat "$out/err.txt")"
 spotted="$out/spotted.jsonl"
 check "$spotted" '

@@ -33,12 +33,13 @@
 /* The look-around turn of a searching guard: 3 degrees a frame. */
 static const float ENEMY_SEARCH_TURN = 0.05235966667532921f;
 static const float ENEMY_PATH_REACH_SQ = 16.0f; /* a path tile's centre reached */
+/* A guard on a path steps only when its facing is this near the way to the
+   next centre (45 degrees); farther off it turns where it stands. */
+static const float ENEMY_WALK_WHILE_TURNING = 0.785398163f;
 static const double ENEMY_CHASE_LOST_TIME = 1.0;
 static const double ENEMY_REPLAN_INTERVAL = 2.0;
 static const double ENEMY_HOME_WALK_AFTER = 5.0;
 static const double ENEMY_HOME_PATH_TIMER = 5.5;
-static const float ENEMY_CHASE_RANGE = 330.0f; /* how far a chasing guard sees */
-static const float ENEMY_CHASE_RANGE_TARGET = 630.0f;
 
 /* (x, y) scaled to length 1 into (*ux, *uy); false, leaving them alone, for
    a vector of length 0. */
@@ -50,11 +51,39 @@ static bool UnitOf(float x, float y, float *ux, float *uy) {
   return true;
 }
 
-/* F = unit(F + (toward - F) * rate): the facing's blend toward a unit
-   direction. */
-static void BlendFacing(Enemy *enemy, float towardX, float towardY, float rate) {
-  float fx = enemy->facingX, fy = enemy->facingY;
-  UnitOf(fx + (towardX - fx) * rate, fy + (towardY - fy) * rate, &enemy->facingX, &enemy->facingY);
+/* The signed angle from the facing to the unit direction (dx, dy), in
+   radians: positive anticlockwise, pi for a direction straight behind. */
+static float AngleFromFacing(const Enemy *enemy, float dx, float dy) {
+  const float fx = enemy->facingX, fy = enemy->facingY;
+  float c = fx * dx + fy * dy;
+  if (c > 1.0f) c = 1.0f;
+  if (c < -1.0f) c = -1.0f;
+  const float angle = acosf(c);
+  return fx * dy - fy * dx < 0.0f ? -angle : angle;
+}
+
+/* Turns the facing by angle radians (anticlockwise for a positive one). */
+static void RotateFacing(Enemy *enemy, float angle) {
+  const float fx = enemy->facingX, fy = enemy->facingY;
+  const float cs = cosf(angle), sn = sinf(angle);
+  UnitOf(fx * cs - fy * sn, fx * sn + fy * cs, &enemy->facingX, &enemy->facingY);
+}
+
+/* Turns the facing toward the unit direction (dx, dy) at ENEMY_TURN_RATE:
+   by this frame's turn at most, onto the direction when it is nearer. A
+   direction straight behind is turned to like any other. Returns the angle
+   still left between them. Shared by the alert, the chase and the walks
+   along a path. */
+static float TurnFacingToward(Enemy *enemy, float dx, float dy) {
+  const float most = ENEMY_TURN_RATE * (float)GameFrameTime();
+  const float angle = AngleFromFacing(enemy, dx, dy);
+  if (fabsf(angle) <= most) {
+    enemy->facingX = dx;
+    enemy->facingY = dy;
+    return 0.0f;
+  }
+  RotateFacing(enemy, angle > 0.0f ? most : -most);
+  return fabsf(angle) - most;
 }
 
 /* The tile (column, row) of a world point. */
@@ -63,16 +92,16 @@ static void TileOf(float x, float y, int *column, int *row) {
   *row = CellOf(y);
 }
 
-/* Steps along the facing by speed, keeps the facing the step's direction,
-   and moves the path cursor on when the cursor tile's centre is reached.
-   Shared by the chase and the walk home. */
+/* Turns toward the cursor tile's centre and, once facing within 45 degrees
+   of it, steps along the facing by speed (so every step brings the guard
+   nearer and none circles the centre); moves the path cursor on when the
+   centre is reached. Shared by the chase and the walk home. */
 static void StepAlongPath(Enemy *enemy, float speed) {
   const Tile *tile = &enemy->path.tiles[enemy->pathCursor];
-  TurnTowardTile(enemy, tile);
-  const float sx = enemy->facingX * speed, sy = enemy->facingY * speed;
-  enemy->object.x += sx;
-  enemy->object.y += sy;
-  UnitOf(sx, sy, &enemy->facingX, &enemy->facingY);
+  if (TurnTowardTile(enemy, tile) <= ENEMY_WALK_WHILE_TURNING) {
+    enemy->object.x += enemy->facingX * speed;
+    enemy->object.y += enemy->facingY * speed;
+  }
   const float dx = enemy->object.x - tile->centreX, dy = enemy->object.y - tile->centreY;
   if (dx * dx + dy * dy < ENEMY_PATH_REACH_SQ) enemy->pathCursor++;
 }
@@ -212,30 +241,22 @@ void EnemyPatrol(Enemy *enemy) {
     oy = enemy->targetY - body->y;
   }
 
-  /* turn by 3 * dt of the signed angle between the facing and the target */
+  /* turn by 3 * dt of the signed angle between the facing and the target
+     (a smooth bend along the route, never faster than ENEMY_TURN_RATE:
+     3 * pi * dt at the most) */
   float dx, dy;
-  if (UnitOf(ox, oy, &dx, &dy)) {
-    const float fx = enemy->facingX, fy = enemy->facingY;
-    float c = fx * dx + fy * dy;
-    if (c > 1.0f) c = 1.0f;
-    if (c < -1.0f) c = -1.0f;
-    float angle = acosf(c);
-    if (fx * dy - fy * dx < 0.0f) angle = -angle;
-    const float turn = 3.0f * angle * dt;
-    const float cs = cosf(turn), sn = sinf(turn);
-    UnitOf(fx * cs - fy * sn, fx * sn + fy * cs, &enemy->facingX, &enemy->facingY);
-  }
+  if (UnitOf(ox, oy, &dx, &dy)) RotateFacing(enemy, 3.0f * AngleFromFacing(enemy, dx, dy) * dt);
 
   /* one unit along the facing, through walls too */
   body->x += enemy->facingX * ENEMY_PATROL_SPEED;
   body->y += enemy->facingY * ENEMY_PATROL_SPEED;
 }
 
-/* Turns toward the player and counts on the shared counter; the first guard
-   to find it at 20 leaves for the chase (the player was seen by some
-   alerted guard meanwhile) or the search. */
+/* Turns toward the player at ENEMY_TURN_RATE and counts on the shared
+   counter; the first guard
+   to find it at 20 leaves for the chase (some alerted guard's cone held the
+   player meanwhile) or the search. */
 void EnemyAlert(Enemy *enemy) {
-  const float dt = (float)GameFrameTime();
   Player *player = enemy->player;
   GuardAlert *alert = enemy->alert;
   if (player->health < 1) {
@@ -251,12 +272,10 @@ void EnemyAlert(Enemy *enemy) {
     return;
   }
   const float ox = player->object.x - enemy->object.x, oy = player->object.y - enemy->object.y;
-  const float dist = sqrtf(ox * ox + oy * oy);
   float dx = 0.0f, dy = 0.0f;
-  const bool hasDirection = UnitOf(ox, oy, &dx, &dy);
-  if (hasDirection) BlendFacing(enemy, dx, dy, 5.0f * dt);
+  if (UnitOf(ox, oy, &dx, &dy)) TurnFacingToward(enemy, dx, dy);
   alert->count += 1.0f;
-  if (!hasDirection || CastRay(enemy, dx, dy, dist) >= dist) {
+  if (IsInSight(enemy, player->object.x, player->object.y)) {
     alert->seen = 1;
     TileOf(player->object.x, player->object.y, &enemy->lastSeenCol, &enemy->lastSeenRow);
   }
@@ -312,12 +331,8 @@ void EnemyChase(Enemy *enemy) {
   const float dist = sqrtf(ox * ox + oy * oy);
   float dx = 0.0f, dy = 0.0f;
   const bool hasDirection = UnitOf(ox, oy, &dx, &dy);
-  const float range = enemy->isTarget ? ENEMY_CHASE_RANGE_TARGET : ENEMY_CHASE_RANGE;
-  const float margin = enemy->isTarget ? VISION_MARGIN_TARGET : VISION_MARGIN;
-
-  const bool inView =
-      CastRay(enemy, dx, dy, range) >= dist && IsInVisionCone(enemy, px, py, margin);
-  if (inView) {
+  /* the chasing guard shoots at what its cone, as drawn, holds */
+  if (IsInSight(enemy, px, py)) {
     if (player->health < 1) {
       GiveUpChase(enemy);
       return;
@@ -327,7 +342,7 @@ void EnemyChase(Enemy *enemy) {
     player->detected = 1;
     player->alertTime = 1.0;
     TileOf(px, py, &enemy->lastSeenCol, &enemy->lastSeenRow);
-    if (hasDirection) BlendFacing(enemy, dx, dy, 5.0f * dt);
+    if (hasDirection) TurnFacingToward(enemy, dx, dy);
     bullet->shotTimer += dt;
     const float cooldown = enemy->isTarget ? ENEMY_SHOT_COOLDOWN_TARGET : ENEMY_SHOT_COOLDOWN;
     if (bullet->shotTimer > cooldown) bullet->shotTimer = 0.0f;
@@ -436,12 +451,14 @@ void EnemyReturn(Enemy *enemy) {
 
 /* ---- helpers -------------------------------------------------------------- */
 
-/* F = unit(F + (unit(centre - E) - F) * 10 * dt). Called by the path
-   walking of the chase and the walk home. */
-void TurnTowardTile(Enemy *enemy, const Tile *tile) {
+/* Turns at ENEMY_TURN_RATE toward the tile's centre; a guard on the centre
+   keeps its facing. Called by the path walking of the chase and the walk
+   home. */
+float TurnTowardTile(Enemy *enemy, const Tile *tile) {
   float dx, dy;
-  if (!UnitOf(tile->centreX - enemy->object.x, tile->centreY - enemy->object.y, &dx, &dy)) return;
-  BlendFacing(enemy, dx, dy, 10.0f * (float)GameFrameTime());
+  if (!UnitOf(tile->centreX - enemy->object.x, tile->centreY - enemy->object.y, &dx, &dy))
+    return 0.0f;
+  return TurnFacingToward(enemy, dx, dy);
 }
 
 /* Moves the shot by its step; transform translation . rotation . scale(20).

@@ -20,6 +20,10 @@
 constexpr float ENEMY_PATROL_SPEED = 1.0f; /* units per frame */
 constexpr float ENEMY_CHASE_SPEED = 2.5f;
 constexpr float ENEMY_HOME_SPEED = 1.2f;
+/* How fast a guard turns toward where it goes or what it noticed, radians
+   a second: one and a half turns (540 degrees), 9 degrees a frame. A guard
+   that hears a sprint behind it faces it within the alert. */
+constexpr float ENEMY_TURN_RATE = 3.0f * 3.14159265f;
 constexpr double ENEMY_STUN_TIME = 2.5;
 constexpr float ENEMY_ALERT_LENGTH = 20.0f; /* counts of GuardAlert::count */
 constexpr float ENEMY_SHOT_SPEED = 2500.0f; /* units per second at firing */
@@ -44,8 +48,9 @@ void EnemyReturn(Enemy *enemy);
 
 /* ---- helpers -------------------------------------------------------------- */
 
-/* Turns the facing toward the tile's centre by 10 * dt of the difference. */
-void TurnTowardTile(Enemy *enemy, const Tile *tile);
+/* Turns the facing toward the tile's centre at ENEMY_TURN_RATE (this
+   frame's turn at most); returns the angle still left, in radians. */
+float TurnTowardTile(Enemy *enemy, const Tile *tile);
 
 /* Moves the guard's shot by its step and rebuilds its transform. */
 void UpdateEnemyBullet(Enemy *enemy);

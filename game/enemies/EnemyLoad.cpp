@@ -457,8 +457,6 @@ void InitEnemy(Enemy *enemy, Player *player) {
   enemy->targetY = second ? second->y : enemy->startY;
 
   GameObject *cone = &enemy->cone.object;
-  cone->scaleX = ENEMY_CONE_LENGTH;
-  cone->scaleY = ENEMY_CONE_WIDTH;
   cone->texOffsetU = 0.0f;
   cone->texOffsetV = 0.0f;
   cone->transparency = 1.0f;

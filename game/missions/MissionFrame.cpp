@@ -129,7 +129,8 @@ static bool CheckMissionMap(const Mission *mission) {
 }
 
 /* Mission 1's target is the last guard: it is drawn with the target picture,
-   larger, with a far wider cone, and the objective is done once it is dead.
+   larger, sees farther (ENEMY_TARGET_CONE, through isTarget), and the
+   objective is done once it is dead.
    Written every frame, over what InitEnemy set. A mission 1 without guards
    has no target: its objective counts as done (the load said so). */
 static void MarkTargetGuard(Mission *mission) {
@@ -144,7 +145,6 @@ static void MarkTargetGuard(Mission *mission) {
   target->object.texOffsetU = 0.0f;
   target->object.scaleX = ENEMY_TARGET_SIZE;
   target->object.scaleY = ENEMY_TARGET_SIZE;
-  target->cone.object.scaleY = ENEMY_TARGET_CONE_WIDTH;
   if (dead) player->objectiveDone = 1;
 }
 

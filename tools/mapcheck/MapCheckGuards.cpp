@@ -27,7 +27,7 @@ bool IsTargetGuard(const CheckMission &mission, int guard) {
 
 // Gives every guard its per-run set-up, as the mission init does (InitEnemy,
 // then the mission's map), and marks mission 1's target as that mission's
-// update does every frame: the target flag, its size and its wide cone.
+// update does every frame: the target flag (its farther cone) and its size.
 // Called by the main step once the files are read.
 void SetUpGuards(CheckMission *mission) {
   for (int g = 0; g < mission->guardCount; ++g) {
@@ -39,7 +39,6 @@ void SetUpGuards(CheckMission *mission) {
       guard->object.texOffsetU = 0.0f;
       guard->object.scaleX = ENEMY_TARGET_SIZE;
       guard->object.scaleY = ENEMY_TARGET_SIZE;
-      guard->cone.object.scaleY = ENEMY_TARGET_CONE_WIDTH;
     }
   }
 }
