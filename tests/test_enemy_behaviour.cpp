@@ -5,6 +5,7 @@
  *         for ever); a sprinting player heard from behind and chased; a guard
  *         that loses the player chasing, searching, walking home and
  *         patrolling; two guards alerted in one frame sharing the counter;
+ *         a searching or home-going guard seeing and hearing as on patrol;
  *         a guard sent home with its next cell behind it turning round at
  *         its fixed rate;
  *         shots on their cooldowns costing 15 health, down to a fallen player
@@ -267,6 +268,58 @@ TEST_F(GuardsTest, TwoGuardsAlertedInOneFrameShareTheCounter) {
       }
     }
     EXPECT_EQ(leave, c.leaveFrames);
+  }
+}
+
+/* A guard whose alert found nobody searches, and walks home, seeing and
+   hearing as on patrol: the player stepping into its cone is noticed at
+   once, whether it is looking round, walking home in its search or going
+   home after a chase, and a sprint is heard. */
+TEST_F(GuardsTest, ASearchingOrHomeGoingGuardSeesAndHearsAsOnPatrol) {
+  const struct {
+    const char *what;
+    bool afterChase; /* going home after a chase (else searching)     */
+    int frames;      /* frames into that state before the player shows */
+    bool sprinting;  /* heard behind it rather than seen ahead         */
+  } cases[] = {
+      {"looking round in its search", false, 30, false},
+      {"walking home in its search", false, 180, false},
+      {"heard sprinting while it searches", false, 60, true},
+      {"going home after a chase", true, 60, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    FreeEnemies(&guardArray, &count);
+    AddGuards({{275, 275, 775, 275}});
+    Enemy &g = Guard(0);
+    MovePlayer(HIDDEN_X, HIDDEN_Y);
+    player.noiseRadius = PLAYER_NOISE_QUIET;
+    player.hitFlash = 0;
+    const EnemyState expected = c.afterChase ? ENEMY_RETURN : ENEMY_SEARCH;
+    if (c.afterChase) {
+      /* a chase given up on a fallen player, the latch kept */
+      EnterEnemyState(&g, ENEMY_ALERTED);
+      EnterEnemyState(&g, ENEMY_CHASE);
+      EnterEnemyState(&g, ENEMY_RETURN);
+    } else {
+      /* alerted by a sound, and nobody found in the alert */
+      EnterEnemyState(&g, ENEMY_ALERTED);
+      ASSERT_TRUE(RunUntil([&] { return g.state != ENEMY_ALERTED; }, 100));
+    }
+    ASSERT_EQ(g.state, expected);
+    for (int f = 0; f < c.frames; ++f) Frame();
+    ASSERT_EQ(g.state, expected) << "left its state before the player showed";
+    if (c.frames > 132) {
+      ASSERT_GT(g.pathCursor, 0) << "not walking home yet";
+    }
+    /* 150 units ahead of it (seen), or 100 behind it sprinting (heard) */
+    const float ahead = c.sprinting ? -100.0f : 150.0f;
+    MovePlayer(g.object.x + g.facingX * ahead, g.object.y + g.facingY * ahead);
+    if (c.sprinting) player.noiseRadius = 300;
+    Frame();
+    EXPECT_EQ(g.state, ENEMY_ALERTED);
+    EXPECT_EQ(g.previousState, expected);
+    EXPECT_EQ(player.hitFlash, 1);
   }
 }
 

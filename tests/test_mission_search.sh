@@ -3,7 +3,8 @@
 # "corner" (mission 2): a guard that hears the player sprinting behind it,
 # in the open, turns toward the sound, but finds him gone behind a wall: it
 # is alerted, searches, walks back to its route and patrols again, and never
-# sees him.
+# sees him; and a searching guard sees the player walking into its view as
+# a patrolling one would.
 # Arguments: the build folder and the source folder.
 set -u
 . "$(dirname "$0")/support/mission_runs.sh"
@@ -47,5 +48,30 @@ tail = t[p + 1:]
   "search: walked back to the point it was heading for (710, 325) and patrols on along the route"
 check "$search" 'all(f["player"]["health"] == 100 and not f["player"]["detected"] for f in t)' \
   "search: the player was never seen nor shot"
+
+# The same, but as the guard, looking round, turns back toward the corner
+# (frames 170 to 191), the player walks back down into its view: a
+# searching guard sees as on patrol, and this time the alert finds him and
+# the guard chases.
+play corner 2 320 <<'EOS'
+1 mouse 640 600
+1 key LSHIFT down
+1 key S down
+19 key S up
+19 key A down
+40 key A up
+40 key W down
+58 key W up
+58 key LSHIFT up
+170 key S down
+190 key S up
+EOS
+seen="$out/corner.jsonl"
+check "$seen" '
+s = first(lambda f: g(f, 0)["state"] == "ENEMY_SEARCH")
+a = next((k for k in range(s or 0, len(t)) if g(t[k], 0)["state"] == "ENEMY_ALERTED"), None) if s else None
+(runs(states(0))[:5] == ["ENEMY_PATROL", "ENEMY_ALERTED", "ENEMY_SEARCH", "ENEMY_ALERTED", "ENEMY_CHASE"]
+ and a is not None and 170 <= a + 1 <= 190 and t[a]["player"]["y"] < 375)' \
+  "search: the searching guard sees the player walk into its view, and chases"
 
 finish_shell_test "search"

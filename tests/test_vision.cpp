@@ -238,7 +238,7 @@ TEST(Detection, SightAndHearing) {
       {"dead in plain view, heard", 375, 275, 0, 250, ENEMY_PATROL, 0, true},
       {"the latch blocks", 375, 275, 100, 250, ENEMY_PATROL, 1, false},
       {"a chasing guard does not detect", 375, 275, 100, 250, ENEMY_CHASE, 0, false},
-      {"a returning guard does not detect", 375, 275, 100, 250, ENEMY_RETURN, 0, false},
+      {"a returning guard detects as on patrol", 375, 275, 100, 25, ENEMY_RETURN, 0, true},
       {"standing on the guard", 275, 275, 100, 25, ENEMY_PATROL, 0, true},
   };
   for (const auto &c : cases) {

@@ -119,7 +119,8 @@ struct Enemy {
                                   planned (false: plan it at the next step)   */
   bool pathHomeWanted;         /* search and return: plan the way home at the
                                   next step                                   */
-  unsigned char alertLatch;    /* set on detection; blocks a new one           */
+  unsigned char alertLatch;    /* set on detection; blocks a new one until the
+                                  guard searches, goes home or patrols again  */
   unsigned char playerKnown;   /* a chasing guard keeps updating the last known tile */
   EnemyPath path;
   int pathCursor;         /* index into path; path.count = past the end   */
@@ -138,13 +139,13 @@ struct Enemy {
      ENEMY_ALERTED: previousState = the state left, alertLatch 1 (stateTimer
        kept: the alert does not read it).
      ENEMY_CHASE: stateTimer 0, no path planned, no way home wanted.
-     ENEMY_SEARCH: stateTimer 0, no path planned, no way home wanted; a guard
-       that lost its player in a chase also lets the latch go (one whose
-       alert found nobody keeps it, and notices nothing until it is back on
-       patrol).
-     ENEMY_RETURN: stateTimer 0; the way home is wanted when the chase had
+     ENEMY_SEARCH: stateTimer 0, no path planned, no way home wanted, the
+       latch let go: a searching guard sees and hears as on patrol, whether
+       its chase lost the player or its alert found nobody.
+     ENEMY_RETURN: stateTimer 0, the latch let go (a guard going home sees
+       and hears as on patrol); the way home is wanted when the chase had
        its path planned (otherwise the guard stands until its walk home is
-       due and walks out what is left of its path); latch kept.
+       due and walks out what is left of its path).
      ENEMY_PATROL: alertLatch 0, and stateTimer 0 unless the guard comes
        straight from an alert (the patrol reads no timer).
      ENEMY_DEAD: nothing.

@@ -282,11 +282,10 @@ void EnemyAlert(Enemy *enemy) {
 }
 
 /* The chase step finds its player down: the guard goes home. Unlike a guard
-   whose player falls later in the frame (DropChaseOfFallenPlayer), it lets
-   its alert go and plans its way home at once, whatever its chase path. */
+   whose player falls later in the frame (DropChaseOfFallenPlayer), it plans
+   its way home at once, whatever its chase path. */
 static void GiveUpChase(Enemy *enemy) {
   EnterEnemyState(enemy, ENEMY_RETURN);
-  enemy->alertLatch = 0;
   enemy->pathHomeWanted = true;
 }
 

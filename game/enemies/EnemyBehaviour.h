@@ -59,7 +59,7 @@ void UpdateEnemyBullet(Enemy *enemy);
 
 /* A guard still in ENEMY_CHASE while its player's health is 0 or less goes
    home (ENEMY_RETURN, as EnterEnemyState enters it: the way home only when
-   the chase had its path planned, the latch kept). This is the player who
+   the chase had its path planned, the latch let go). This is the player who
    fell after the guard's own step, to another guard's shot later in the
    frame; the chase step gives up on one it finds down itself. Called by the
    mission frame's end-of-frame steps for every guard in array order, also

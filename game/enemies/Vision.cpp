@@ -131,8 +131,9 @@ static bool LineIsClear(const Enemy *enemy, float ox, float oy, float dist) {
 void DetectPlayer(Enemy *enemy) {
   Player *player = enemy->player;
   if (!player) return;
-  const bool allowed =
-      (enemy->state == ENEMY_PATROL || enemy->state == ENEMY_SEARCH) && !enemy->alertLatch;
+  const bool allowed = (enemy->state == ENEMY_PATROL || enemy->state == ENEMY_SEARCH ||
+                        enemy->state == ENEMY_RETURN) &&
+                       !enemy->alertLatch;
   if (!allowed) return;
   const float px = player->object.x, py = player->object.y;
   if (player->health >= 1 && IsInSight(enemy, px, py)) {

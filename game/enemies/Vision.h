@@ -54,7 +54,8 @@ bool IsInSight(const Enemy *enemy, float px, float py);
 
 /* ---- detection ------------------------------------------------------------ */
 
-/* A patrolling or searching guard without its latch detects a living player
+/* A patrolling, searching or returning guard without its latch (the three
+   states in which a guard looks and listens alike) detects a living player
    in its cone (IsInSight), or any player within half the noise radius (the
    ring as it is drawn), when no building stands on the line between them:
    sound stops at the walls that stop sight, inside the cone and out of it.
