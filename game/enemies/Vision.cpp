@@ -142,8 +142,8 @@ void DetectPlayer(Enemy *enemy) {
   }
   const float ox = px - enemy->object.x, oy = py - enemy->object.y;
   const float dist = sqrtf(ox * ox + oy * oy);
-  const float hearing = player->noiseRadius * 0.5f;
-  if (hearing > dist && LineIsClear(enemy, ox, oy, dist)) AlertEnemy(enemy, player);
+  if (PlayerHearingReach(player) > dist && LineIsClear(enemy, ox, oy, dist))
+    AlertEnemy(enemy, player);
 }
 
 /* ---- moving boxes --------------------------------------------------------- */

@@ -7,8 +7,8 @@
  *         sight), the test of a point against the fan, the detection by
  *         sight and by hearing with its latch, and the test with which shots
  *         meet bodies.
- * Needs:  Enemy (ConeShape, EnterEnemyState), Player, GridRay, TileMap,
- *         GameObject.
+ * Needs:  Enemy (ConeShape, EnterEnemyState), Player (the hearing reach),
+ *         GridRay, TileMap, GameObject.
  * Sections: sight lines, the cone, detection, moving boxes.
  ******************************************************************************/
 #ifndef VEXLOR_VISION_H
@@ -56,8 +56,9 @@ bool IsInSight(const Enemy *enemy, float px, float py);
 
 /* A patrolling, searching or returning guard without its latch (the three
    states in which a guard looks and listens alike) detects a living player
-   in its cone (IsInSight), or any player within half the noise radius (the
-   ring as it is drawn), when no building stands on the line between them:
+   in its cone (IsInSight), or any player within his hearing reach
+   (PlayerHearingReach: the noise ring as it is drawn this frame), when no
+   building stands on the line between them:
    sound stops at the walls that stop sight, inside the cone and out of it.
    On detection: the player's hitFlash, ENEMY_ALERTED entered (previousState
    saved, the latch set), the last known tile the player's. Called every
