@@ -7,15 +7,18 @@
  *         patrolling; two guards alerted in one frame sharing the counter;
  *         a searching or home-going guard seeing and hearing as on patrol;
  *         a guard sent home with its next cell behind it turning round at
- *         its fixed rate;
+ *         its fixed rate; a patrol leg across a building walked round it;
+ *         walks home from all over the room staying out of buildings and
+ *         arriving; the player and a guard keeping apart, with a touch
+ *         noticed;
  *         shots on their cooldowns costing 15 health, down to a fallen player
  *         the guard gives up on; a stun of 2.5 s that resumes the state; the
  *         shared alert cleared when no alerted guard is left; the latch
  *         cleared when a fallen player ends an alert; a player standing on
  *         the guard.
- * Needs:  EnemyBehaviour, Vision, PathSearch, Enemy, GridFixture, the
- *         engine's fixed frame step (1/60 s, GameFrameTime), GoogleTest.
- *         No window.
+ * Needs:  EnemyBehaviour, Vision, GuardBodies, MapCollision, PathSearch,
+ *         Enemy, GridFixture, the engine's fixed frame step (1/60 s,
+ *         GameFrameTime), GoogleTest. No window.
  ******************************************************************************/
 #include <gtest/gtest.h>
 
@@ -26,8 +29,10 @@
 #include "GridFixture.h"
 #include "TREngine.h"
 #include "enemies/EnemyBehaviour.h"
+#include "enemies/GuardBodies.h"
 #include "enemies/PathSearch.h"
 #include "enemies/Vision.h"
+#include "world/MapCollision.h"
 
 namespace {
 
@@ -370,6 +375,144 @@ TEST_F(GuardsTest, AGuardSentHomeWithItsNextCellBehindItTurnsRound) {
     EXPECT_LT(highestX, 475 + 3); /* it turned where it stood, not walking on */
     EXPECT_LT(std::hypot(g.object.x - homeX, g.object.y - homeY), 4);
     EXPECT_GT(frames, 100); /* 200 units home at 1.2 a frame */
+  }
+}
+
+/* ---- bodies among the walls and the player ------------------------------------------ */
+
+/* True when the guard's body square lies in a building cell (or off the
+   map) at any of its corners. */
+bool InBuilding(const TileMap &map, const Enemy &g) {
+  const float h = GuardBodyHalf(&g);
+  for (float sx : {-h, h})
+    for (float sy : {-h, h})
+      if (IsBuildingCell(&map, CellOf(g.object.x + sx), CellOf(g.object.y + sy))) return true;
+  return false;
+}
+
+/* A patrol leg drawn across a building's corner (both its points on open
+   floor) is walked round the building, its body sliding along the wall,
+   never through it; the guard still reaches both ends, again and again. */
+TEST_F(GuardsTest, APatrolLegAcrossABuildingIsWalkedRoundIt) {
+  /* from (725, 325) to (1125, 625): the straight leg crosses the closed
+     room's lower left corner at (800, 350) */
+  AddGuards({{725, 325, 1125, 625}});
+  Enemy &g = Guard(0);
+  int insideFrames = 0, nearA = 0, nearB = 0;
+  bool wasNearA = true, wasNearB = false;
+  for (int f = 0; f < 5200; ++f) { /* a round takes some 2400 frames */
+    Frame();
+    ASSERT_EQ(g.state, ENEMY_PATROL) << "frame " << f;
+    if (InBuilding(map, g)) ++insideFrames;
+    const bool atA = std::hypot(g.object.x - 725, g.object.y - 325) < 30;
+    const bool atB = std::hypot(g.object.x - 1125, g.object.y - 625) < 30;
+    if (atA && !wasNearA) ++nearA;
+    if (atB && !wasNearB) ++nearB;
+    wasNearA = atA;
+    wasNearB = atB;
+  }
+  EXPECT_EQ(insideFrames, 0);
+  EXPECT_GE(nearA, 2);
+  EXPECT_GE(nearB, 2);
+}
+
+/* Guards sent home from many places about the room, facing every way, walk
+   their paths home without their bodies ever entering a building, and get
+   there. */
+TEST_F(GuardsTest, GuardsWalkingHomeStayOutOfBuildingsAndGetThere) {
+  unsigned seed = 12345;
+  const auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
+  };
+  int walks = 0, inside = 0, lost = 0;
+  while (walks < 60) {
+    FreeEnemies(&guardArray, &count);
+    AddGuards({{275, 275, 775, 275}});
+    Enemy &g = Guard(0);
+    g.object.x = 60 + next(1080);
+    g.object.y = 60 + next(580);
+    const float a = next(360) * 3.14159265f / 180.0f;
+    g.facingX = std::cos(a);
+    g.facingY = std::sin(a);
+    const Tile *home = TileAt(&map, 1 + next(22), 1 + next(12));
+    if (InBuilding(map, g) || home->type == TILE_BUILDING) continue;
+    if (CellOf(g.object.x) >= 16 && CellOf(g.object.x) <= 20 && CellOf(g.object.y) >= 7 &&
+        CellOf(g.object.y) <= 10)
+      continue; /* inside the closed room */
+    if (home->column >= 16 && home->column <= 20 && home->row >= 7 && home->row <= 10) continue;
+    ++walks;
+    SCOPED_TRACE(testing::Message()
+                 << "walk " << walks << " from " << g.object.x << ", " << g.object.y << " to cell "
+                 << home->column << ", " << home->row);
+    g.targetX = home->centreX;
+    g.targetY = home->centreY;
+    g.pathPlanned = true;
+    EnterEnemyState(&g, ENEMY_RETURN); /* its way home wanted */
+    int frames = 0;
+    const bool arrived = RunUntil(
+        [&] {
+          if (InBuilding(map, g)) ++inside;
+          return g.state == ENEMY_PATROL;
+        },
+        3000, &frames);
+    if (!arrived) ++lost;
+    EXPECT_TRUE(arrived);
+  }
+  EXPECT_EQ(inside, 0);
+  EXPECT_EQ(lost, 0);
+}
+
+/* The player and a guard keep apart as walls keep them: a player walking
+   into a standing guard stops at its body (or slides past it when walking
+   slantwise), and neither stands inside the other; a guard bumped into
+   notices the player, unless it is stunned. */
+TEST_F(GuardsTest, APlayerAndAGuardKeepApartAsWallsKeepThem) {
+  const struct {
+    const char *what;
+    EnemyState state;
+    float stepX, stepY; /* the player's step a frame */
+    bool noticed;
+  } cases[] = {
+      {"walking straight into a stunned guard", ENEMY_STUNNED, 2.0f, 0.0f, false},
+      {"walking slantwise into a stunned guard", ENEMY_STUNNED, 2.0f, 1.0f, false},
+      {"catching up with a patrolling guard from behind", ENEMY_PATROL, 2.8f, 0.0f, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    FreeEnemies(&guardArray, &count);
+    AddGuards({{475, 275, 1075, 275}});
+    Enemy &g = Guard(0);
+    player.hitFlash = 0;
+    player.mapRows = &map.rows; /* the map the player's square is held to */
+    player.mapWidth = &map.width;
+    player.mapHeight = &map.height;
+    if (c.state == ENEMY_STUNNED) EnterEnemyState(&g, ENEMY_STUNNED);
+    MovePlayer(375, 275); /* behind the guard, quiet */
+    const float reach = GuardBodyHalf(&g) + PLAYER_COLLISION_HALF;
+    int overlapping = 0;
+    float highestY = player.object.y;
+    for (int f = 0; f < 120 && g.state != ENEMY_ALERTED; ++f) {
+      const float fromX = player.object.x, fromY = player.object.y;
+      MovePlayer(fromX + c.stepX, fromY + c.stepY);
+      KeepPlayerOffGuards(&player, guardArray, count, fromX, fromY);
+      MovePlayer(player.object.x, player.object.y);
+      Frame();
+      if (std::fabs(player.object.x - g.object.x) < reach &&
+          std::fabs(player.object.y - g.object.y) < reach)
+        ++overlapping;
+      highestY = std::max(highestY, player.object.y);
+    }
+    EXPECT_EQ(overlapping, 0);
+    EXPECT_EQ(g.state == ENEMY_ALERTED, c.noticed);
+    if (c.stepY == 0.0f && !c.noticed) {
+      /* stopped at the guard's side, a step short at most */
+      EXPECT_NEAR(player.object.x, g.object.x - reach, c.stepX + 0.01f);
+    }
+    if (c.stepY > 0.0f) {
+      EXPECT_GT(highestY, g.object.y + reach); /* slid up past it */
+      EXPECT_GT(player.object.x, g.object.x);  /* and on beyond it */
+    }
   }
 }
 

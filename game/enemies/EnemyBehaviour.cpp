@@ -7,7 +7,8 @@
  *         chase given up on a player who fell later in the frame, the shared
  *         alert's reset and end, and drawing a guard.
  * Needs:  EnemyBehaviour, Enemy (EnterEnemyState, GuardAlert), Vision (cone,
- *         sight line, moving boxes), PathSearch, Player, GameObject (the
+ *         sight line, moving boxes), GuardBodies (every move kept out of
+ *         buildings and off the player), PathSearch, Player, GameObject (the
  *         transform from a facing, drawing), Audio (the gunshot), GameClock
  *         (dt), TREngine (TRGetTime).
  * Sections: small vector helpers, per-frame update, the states, the walk
@@ -16,14 +17,16 @@
  *
  * E is the guard's position (object.x, object.y) and F its facing, the unit
  * vector (facingX, facingY). Walking is per frame (1, 1.2 or 2.5 units),
- * turning and timers go by the frame time. A blend that sums to a zero
- * vector, or a direction toward a point the guard stands on, leaves the
- * facing as it was. Every change of state goes through EnterEnemyState.
+ * every step through MoveGuard; turning (at ENEMY_TURN_RATE, the patrol's
+ * bend aside) and timers go by the frame time. A direction toward a point
+ * the guard stands on leaves the facing as it was. Every change of state
+ * goes through EnterEnemyState.
  ******************************************************************************/
 #include "enemies/EnemyBehaviour.h"
 
 #include <math.h>
 
+#include "enemies/GuardBodies.h"
 #include "enemies/PathSearch.h"
 #include "enemies/Vision.h"
 #include "shell/GameClock.h"
@@ -98,10 +101,8 @@ static void TileOf(float x, float y, int *column, int *row) {
    centre is reached. Shared by the chase and the walk home. */
 static void StepAlongPath(Enemy *enemy, float speed) {
   const Tile *tile = &enemy->path.tiles[enemy->pathCursor];
-  if (TurnTowardTile(enemy, tile) <= ENEMY_WALK_WHILE_TURNING) {
-    enemy->object.x += enemy->facingX * speed;
-    enemy->object.y += enemy->facingY * speed;
-  }
+  if (TurnTowardTile(enemy, tile) <= ENEMY_WALK_WHILE_TURNING)
+    MoveGuard(enemy, enemy->facingX * speed, enemy->facingY * speed);
   const float dx = enemy->object.x - tile->centreX, dy = enemy->object.y - tile->centreY;
   if (dx * dx + dy * dy < ENEMY_PATH_REACH_SQ) enemy->pathCursor++;
 }
@@ -247,9 +248,8 @@ void EnemyPatrol(Enemy *enemy) {
   float dx, dy;
   if (UnitOf(ox, oy, &dx, &dy)) RotateFacing(enemy, 3.0f * AngleFromFacing(enemy, dx, dy) * dt);
 
-  /* one unit along the facing, through walls too */
-  body->x += enemy->facingX * ENEMY_PATROL_SPEED;
-  body->y += enemy->facingY * ENEMY_PATROL_SPEED;
+  /* one unit along the facing, kept out of buildings and off the player */
+  MoveGuard(enemy, enemy->facingX * ENEMY_PATROL_SPEED, enemy->facingY * ENEMY_PATROL_SPEED);
 }
 
 /* Turns toward the player at ENEMY_TURN_RATE and counts on the shared
@@ -418,21 +418,17 @@ static void WalkHome(Enemy *enemy) {
    its way home afresh every frame, then walks it. */
 void EnemySearch(Enemy *enemy) {
   const double t = enemy->stateTimer;
-  GameObject *body = &enemy->object;
   float turn = 0.0f;
   if (t > 0.2 && t < 1.2) turn = ENEMY_SEARCH_TURN;
   if (t > 1.2 && t < 2.2) turn = -ENEMY_SEARCH_TURN;
   else if (t > 2.2 && t < ENEMY_HOME_WALK_AFTER) enemy->pathHomeWanted = true;
   if (turn != 0.0f) {
     /* turn on the spot (about the point one unit behind the guard) */
-    body->x -= enemy->facingX;
-    body->y -= enemy->facingY;
     const float fx = enemy->facingX, fy = enemy->facingY;
     const float cs = cosf(turn), sn = sinf(turn);
     enemy->facingX = fx * cs - fy * sn;
     enemy->facingY = fx * sn + fy * cs;
-    body->x += enemy->facingX;
-    body->y += enemy->facingY;
+    MoveGuard(enemy, enemy->facingX - fx, enemy->facingY - fy);
   }
   if (enemy->pathHomeWanted) ComputePathHome(enemy);
   if (enemy->stateTimer > ENEMY_HOME_WALK_AFTER) WalkHome(enemy);

@@ -5,7 +5,8 @@
  *         guard's ConeShape with the strips drawn along it, the test of a
  *         point against the fan, the detection by sight and by hearing with
  *         its latch, and the moving-box test of shots against bodies.
- * Needs:  Vision, Enemy (ConeShape, EnterEnemyState), Player, GridRay (the
+ * Needs:  Vision, Enemy (ConeShape, EnterEnemyState), Player, GuardBodies (a
+ *         touch), GridRay (the
  *         grid walk), TileMap, GameObject (the turned transform of a strip).
  *         The moving-box test takes the frame time from its caller.
  * Sections: sight lines, the cone, detection, moving boxes.
@@ -19,6 +20,7 @@
 
 #include <math.h>
 
+#include "enemies/GuardBodies.h"
 #include "world/GridRay.h"
 
 /* ---- sight lines ---------------------------------------------------------- */
@@ -136,7 +138,8 @@ void DetectPlayer(Enemy *enemy) {
                        !enemy->alertLatch;
   if (!allowed) return;
   const float px = player->object.x, py = player->object.y;
-  if (player->health >= 1 && IsInSight(enemy, px, py)) {
+  /* a player it bumps into, or who bumps into it, is noticed as seen */
+  if (GuardTouchesPlayer(enemy) || (player->health >= 1 && IsInSight(enemy, px, py))) {
     AlertEnemy(enemy, player);
     return;
   }

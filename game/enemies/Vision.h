@@ -56,7 +56,8 @@ bool IsInSight(const Enemy *enemy, float px, float py);
 
 /* A patrolling, searching or returning guard without its latch (the three
    states in which a guard looks and listens alike) detects a living player
-   in its cone (IsInSight), or any player within his hearing reach
+   whose body touches its own (GuardTouchesPlayer) or who is in its cone
+   (IsInSight), or any player within his hearing reach
    (PlayerHearingReach: the noise ring as it is drawn this frame), when no
    building stands on the line between them:
    sound stops at the walls that stop sight, inside the cone and out of it.

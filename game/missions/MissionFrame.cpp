@@ -5,7 +5,8 @@
  *         mission takes over, the six state callbacks of every mission with
  *         their argument-free forms, and the in-place restart.
  * Needs:  Mission.h, TileMap (map, walls, ground), Player, Items, Enemy,
- *         EnemyBehaviour (the guards, their shared alert), PathSearch,
+ *         EnemyBehaviour (the guards, their shared alert), GuardBodies (the
+ *         player kept off them), PathSearch,
  *         MapCollision (the shot against the map), ShotResolution (kills and
  *         blasts), EndSequences (exit, alert overlay, use prompt, death and
  *         win), Hud, Objectives (sites, escape, spotted failure, texts),
@@ -29,6 +30,7 @@
 #include <stdio.h>
 
 #include "enemies/EnemyBehaviour.h"
+#include "enemies/GuardBodies.h"
 #include "enemies/PathSearch.h"
 #include "missions/EndSequences.h"
 #include "missions/Hud.h"
@@ -320,7 +322,7 @@ void MissionInit(int n) {
 /* ---- update ----------------------------------------------------------------------- */
 
 /* The world's step, in the order it always ran: the player's aim and
-   movement, the walls, the items, mission 1's target, the guards (with the
+   movement (kept off the guards' bodies), the walls, the items, mission 1's target, the guards (with the
    spotted test after each and the shared alert settled after them all, then
    mission 3's spotted failure, which may restart the mission: the rest runs
    on the fresh mission), the player's shot against the map and the
@@ -338,7 +340,11 @@ static void StepWorld(Mission *mission, int n) {
   UpdateAlertOverlay(player, &mission->alertOverlay, &mission->alertPulseClock);
 
   UpdatePlayerAim(player, &mission->aimLine);
+  const float fromX = player->object.x, fromY = player->object.y;
   UpdatePlayerMovement(player);
+  /* the guards keep the player out as walls do; the camera follows him back */
+  if (KeepPlayerOffGuards(player, mission->enemies, mission->enemyCount, fromX, fromY))
+    TRGfxSetCamPosition(player->object.x + player->shakeOffset, player->object.y);
   UpdateWalls(mission->walls, mission->wallCount);
 
   for (int i = 0; i < mission->itemCount; ++i)
