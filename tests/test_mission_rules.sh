@@ -46,7 +46,7 @@ s = first(lambda f: f["mission"]["spotted"])
 r = first(lambda f: f["frame"] > a + 1 and not f["mission"]["spotted"])
 (a is not None and a > 70 and s == a and t[a - 1]["mission"]["fade"] == 0
  and all(abs(t[k]["mission"]["fade"] - (k - a + 1) / 60) < 1e-3 for k in range(a, r)) and 59 <= r - a <= 61
- and t[r]["mission"]["fade"] == 1 and g(t[r], 0) == {"x": 625, "y": 325, "state": "ENEMY_PATROL"}
+ and t[r]["mission"]["fade"] == 1 and (g(t[r], 0)["x"], g(t[r], 0)["y"], g(t[r], 0)["state"]) == (625, 325, "ENEMY_PATROL")
  and (t[r]["player"]["x"], t[r]["player"]["y"]) == (125, 325) and t[r]["mission"]["objectiveCount"] == 0
  and t[r + 1]["mission"]["fade"] < 1 and all(not f["mission"]["spotted"] for f in t[r:]))' \
   "spotted: the screen fades out from the alert, then the mission starts again from its files"

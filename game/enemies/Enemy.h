@@ -122,6 +122,8 @@ struct Enemy {
   unsigned char alertLatch;    /* set on detection; blocks a new one until the
                                   guard searches, goes home or patrols again  */
   unsigned char playerKnown;   /* a chasing guard keeps updating the last known tile */
+  unsigned char seesPlayer;    /* its cone (or its touch) held the player this
+                                  frame: the detection, the alert or the chase */
   EnemyPath path;
   int pathCursor;         /* index into path; path.count = past the end   */
   TileMap *map;           /* the mission's map, read afresh at every use  */
@@ -203,7 +205,8 @@ void ReserveEnemyPaths(Enemy *enemies, int count, int cellCount);
 
 /* Per-run set-up of one guard: at the start of its route, 60 x 60, state,
    facing and route as they are, no path planned or wanted, latch free, last
-   known tile its own, patrol target the route's second point, cone strips
+   known tile its own, not seeing the player, patrol target the route's
+   second point, cone strips
    opaque (their own faintness shows), shot resting. Called by the mission init for every guard,
    which then stores the map in enemy->map and its shared alert (cleared
    with ResetGuardAlert) in enemy->alert. */

@@ -161,7 +161,9 @@ void UpdateEnemy(Enemy *enemy) {
 
   PlaceGuardBody(enemy);
 
-  /* The cone, its rays and what it sees or hears. */
+  /* The cone, its rays and what it sees or hears (seesPlayer set afresh by
+     the detection, the alert or the chase). */
+  enemy->seesPlayer = 0;
   UpdateVisionCone(enemy);
   DetectPlayer(enemy);
 
@@ -266,6 +268,8 @@ void EnemyAlert(Enemy *enemy) {
     return;
   }
   if (alert->count >= ENEMY_ALERT_LENGTH) {
+    /* the frame it leaves, its cone still holds the player as before */
+    enemy->seesPlayer = IsInSight(enemy, player->object.x, player->object.y);
     alert->count = 0.0f;
     EnterEnemyState(enemy, alert->seen ? ENEMY_CHASE : ENEMY_SEARCH);
     alert->seen = 0;
@@ -277,6 +281,7 @@ void EnemyAlert(Enemy *enemy) {
   alert->count += 1.0f;
   if (IsInSight(enemy, player->object.x, player->object.y)) {
     alert->seen = 1;
+    enemy->seesPlayer = 1;
     TileOf(player->object.x, player->object.y, &enemy->lastSeenCol, &enemy->lastSeenRow);
   }
 }
@@ -332,6 +337,7 @@ void EnemyChase(Enemy *enemy) {
   const bool hasDirection = UnitOf(ox, oy, &dx, &dy);
   /* the chasing guard shoots at what its cone, as drawn, holds */
   if (IsInSight(enemy, px, py)) {
+    enemy->seesPlayer = 1;
     if (player->health < 1) {
       GiveUpChase(enemy);
       return;

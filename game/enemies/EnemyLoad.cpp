@@ -446,6 +446,7 @@ void InitEnemy(Enemy *enemy, Player *player) {
   enemy->pathHomeWanted = false;
   enemy->alertLatch = 0;
   enemy->playerKnown = 0;
+  enemy->seesPlayer = 0;
   enemy->isTarget = 0;
   enemy->player = player;
 

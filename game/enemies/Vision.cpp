@@ -141,6 +141,7 @@ void DetectPlayer(Enemy *enemy) {
   /* a player it bumps into, or who bumps into it, is noticed as seen */
   if (GuardTouchesPlayer(enemy) || (player->health >= 1 && IsInSight(enemy, px, py))) {
     AlertEnemy(enemy, player);
+    enemy->seesPlayer = 1;
     return;
   }
   const float ox = px - enemy->object.x, oy = py - enemy->object.y;

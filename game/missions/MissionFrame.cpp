@@ -6,7 +6,7 @@
  *         their argument-free forms, and the in-place restart.
  * Needs:  Mission.h, TileMap (map, walls, ground), Player, Items, Enemy,
  *         EnemyBehaviour (the guards, their shared alert), GuardBodies (the
- *         player kept off them), PathSearch,
+ *         player kept off them), EdgeMarkers (their marks), PathSearch,
  *         MapCollision (the shot against the map), ShotResolution (kills and
  *         blasts), EndSequences (exit, alert overlay, use prompt, death and
  *         win), Hud, Objectives (sites, escape, spotted failure, texts),
@@ -223,6 +223,7 @@ static void LoadMissionFiles(Mission *mission, int n) {
   const int cells = mission->map.width * mission->map.height;
   ReservePathSearch(cells);
   ReserveEnemyPaths(mission->enemies, mission->enemyCount, cells);
+  ReserveGuardMarks(&mission->guardMarks, mission->enemyCount);
   if (config->hasTarget && mission->enemyCount == 0)
     fprintf(stderr,
             "Vexlor: %s: there are no guards, so mission %d has no target; its objective counts "
@@ -287,8 +288,9 @@ void MissionInit(int n) {
   mission->deathShows = 0;
   mission->playerPicture = player->object;
 
-  /* The guards, on the mission's map, sharing its alert. */
+  /* The guards, on the mission's map, sharing its alert, none marked. */
   ResetGuardAlert(&mission->guardAlert);
+  for (int i = 0; i < mission->guardMarks.count; ++i) mission->guardMarks.shown[i] = 0;
   for (int i = 0; i < mission->enemyCount; ++i) {
     InitEnemy(&mission->enemies[i], player);
     mission->enemies[i].map = &mission->map;
@@ -323,8 +325,9 @@ void MissionInit(int n) {
 
 /* The world's step, in the order it always ran: the player's aim and
    movement (kept off the guards' bodies), the walls, the items, mission 1's target, the guards (with the
-   spotted test after each and the shared alert settled after them all, then
-   mission 3's spotted failure, which may restart the mission: the rest runs
+   spotted test after each, the shared alert settled and the marks of those
+   watching from off the screen placed after them all, then mission 3's
+   spotted failure, which may restart the mission: the rest runs
    on the fresh mission), the player's shot against the map and the
    guards. */
 static void StepWorld(Mission *mission, int n) {
@@ -357,6 +360,8 @@ static void StepWorld(Mission *mission, int n) {
     CheckSpotted(mission, &mission->enemies[i]);
   }
   SettleSharedAlert(&mission->guardAlert, mission->enemies, mission->enemyCount);
+  UpdateGuardMarks(&mission->guardMarks, mission->enemies, mission->enemyCount, mission->viewX,
+                   mission->viewY);
   if (UpdateSpottedFailure(mission)) RestartMission(n);
 
   UpdateShotAgainstMap(&player->shot, &mission->map);
@@ -484,6 +489,10 @@ void MissionDraw(int n) {
     DrawWinSequence();
   } else {
     DrawHud(player, mission->number);
+    /* over the HUD: a guard watching the player from off the screen */
+    if (mission->worldStepped)
+      DrawGuardMarks(&mission->guardMarks, mission->enemies, mission->enemyCount,
+                     player->bombGuide);
   }
   DrawExplosionEffect();
 
@@ -513,7 +522,8 @@ void MissionUnload(int n) {
   PointMissionObjects(mission); /* nothing points into the freed table */
   FreeArchetype(&mission->backgroundArchetype);
   mission->background.archetype = nullptr;
-  /* The guards before the map they walk on. */
+  /* The guards (and their marks) before the map they walk on. */
+  FreeGuardMarks(&mission->guardMarks);
   FreeEnemies(&mission->enemies, &mission->enemyCount);
   FreeTileMap(&mission->map, &mission->walls, &mission->wallCount, &mission->items,
               &mission->itemCount);
