@@ -12,7 +12,8 @@
  *         arriving; the player and a guard keeping apart, with a touch
  *         noticed;
  *         shots on their cooldowns costing 15 health, down to a fallen player
- *         the guard gives up on; a stun of 2.5 s that resumes the state; the
+ *         the guard gives up on; shots at point-blank range beside a wall
+ *         that hit; a stun of 2.5 s that resumes the state; the
  *         shared alert cleared when no alerted guard is left; the latch
  *         cleared when a fallen player ends an alert; a player standing on
  *         the guard.
@@ -567,6 +568,56 @@ TEST_F(GuardsTest, ShotsComeOnTheCooldownAndCost15HealthUntilThePlayerFalls) {
     EXPECT_EQ(g.alertLatch, 0);
     EXPECT_FALSE(g.pathHomeWanted);
     EXPECT_GT(g.stateTimer, 5.0);
+  }
+}
+
+/* A guard on the player, or a few units from him, with the player against a
+   wall behind him: the shot's first move (about 42 units) ends in the wall
+   or past the map's edge, so it must hit along the way it went, from the
+   guard, before the wall takes it. */
+TEST_F(GuardsTest, AGuardAtPointBlankRangeBesideAWallHitsThePlayer) {
+  const struct {
+    const char *what;
+    float px, py, gx, gy, fx, fy;
+  } cases[] = {
+      {"on him, against the bottom wall", 400, 70, 400, 70, 0, -1},
+      {"just above him, against the bottom wall", 400, 70, 400, 80, 0, -1},
+      {"beside him, against the left wall", 70, 300, 78, 300, -1, 0},
+      {"on him, against the top wall", 400, 630, 400, 630, 0, 1},
+      {"just left of him, against the right wall", 1130, 300, 1121, 300, 1, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    FreeEnemies(&guardArray, &count);
+    AddGuards({{275, 275, 775, 275}});
+    Enemy &g = Guard(0);
+    g.object.x = c.gx;
+    g.object.y = c.gy;
+    g.facingX = c.fx;
+    g.facingY = c.fy;
+    player.health = HEALTH_MAX;
+    player.shaking = 0;
+    MovePlayer(c.px, c.py);
+    EnterEnemyState(&g, ENEMY_CHASE);
+
+    std::vector<int> hitFrames;
+    int fired = 0;
+    bool wasActive = false;
+    for (int f = 1; f <= 900 && player.health > 0; ++f) {
+      const int before = player.health;
+      Frame();
+      if (g.bullet.active && !wasActive) ++fired;
+      wasActive = g.bullet.active;
+      if (player.health < before) hitFrames.push_back(f);
+    }
+    ASSERT_GE(fired, 1) << "the guard never fired";
+    if (hitFrames.empty()) {
+      ADD_FAILURE() << "fired " << fired << " shots, none hit";
+      continue;
+    }
+    EXPECT_EQ(hitFrames[0], 2) << "fired in the first frame, the shot hits in its first move";
+    EXPECT_EQ(player.health, 0);
+    EXPECT_EQ(hitFrames.size(), 7u);
   }
 }
 

@@ -2,6 +2,9 @@
  * test_mission_frame.cpp - the missions' shared frame on fixture missions:
  * the start of a run, the fade from black, what stops while paused or won,
  * the in-place restart (nothing left behind, the music from its start),
+ * objective cells beyond a mission's sites (floor), mission 3 seen at its
+ * start (a restart a second, the picture between),
+ * the player's point-blank shot beside a wall,
  * E at a site only while the player can act, a draw that changes nothing,
  * the player's clocks from mission to mission, the music when a mission is
  * left through the state loop, and the safety of every step on a refused
@@ -34,6 +37,7 @@
 #include "shell/Audio.h"
 #include "shell/Cursor.h"
 #include "world/Items.h"
+#include "world/MapCollision.h"
 
 namespace {
 
@@ -522,6 +526,162 @@ TEST(MissionFrame, ThePlayersClocksRunOnFromTheMissionPlayedLast) {
   EXPECT_EQ(gMissions[0].player.clocks.footstepFrames, 3) << "back from mission 2";
   MissionFree();
   MissionUnload(1);
+  FreeGameCursor();
+}
+
+/* A fourth objective cell (3) across the player's way along the bottom
+   corridor, the three sites of missions 2 and 3 in the top one. A mission
+   draws a site on its sites' cells only: the cells beyond them are floor,
+   and the player walks through the fourth (in mission 1, which has no
+   sites, through every objective cell). */
+const char FOUR_OBJECTIVES[] =
+    "12 5\n"
+    "1 1 1 1 1 1 1 1 1 1 1 1\n"
+    "1 0 3 3 3 0 0 0 0 0 8 1\n"
+    "1 0 0 0 0 0 0 0 0 0 0 1\n"
+    "1 2 0 0 0 3 0 0 0 0 0 1\n"
+    "1 1 1 1 1 1 1 1 1 1 1 1\n";
+
+TEST(MissionFrame, ObjectiveCellsBeyondTheSitesAreFloor) {
+  Start();
+  for (int n = 1; n <= 3; ++n) {
+    SCOPED_TRACE(::testing::Message() << "mission " << n);
+    RunFolder folder(n == 1 ? FOUR_OBJECTIVES : nullptr, n == 2 ? FOUR_OBJECTIVES : nullptr,
+                     n == 3 ? FOUR_OBJECTIVES : nullptr);
+    MissionLoad(n);
+    ASSERT_EQ(gGameStateNext, GS_SPLASH) << "the map is played";
+    MissionInit(n);
+    Mission *m = &gMissions[n - 1];
+    const int kept = n == 1 ? 0 : 3;
+    EXPECT_EQ(TileAt(&m->map, 5, 1)->type, TILE_FLOOR) << "the fourth cell in file order";
+    for (int c = 2; c <= 4; ++c)
+      EXPECT_EQ(TileAt(&m->map, c, 3)->type, kept ? TILE_OBJECTIVE : TILE_FLOOR) << "column " << c;
+    if (kept) {
+      for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(m->sites[i].x, 100.0f + 50.0f * i) << "site " << i;
+        EXPECT_FLOAT_EQ(m->sites[i].y, 150.0f) << "site " << i;
+      }
+    }
+    TestSetKey('D', true);
+    for (int frame = 0; frame < 150; ++frame) Frame(n);
+    TestReleaseAllKeys();
+    EXPECT_GT(m->player.object.x, 300.0f + PLAYER_COLLISION_HALF) << "walked through the cell";
+    EXPECT_FLOAT_EQ(m->player.object.y, 75.0f);
+    MissionFree();
+    MissionUnload(n);
+  }
+  FreeGameCursor();
+}
+
+/* Mission 3 with a guard that sees the start: facing the player down the
+   corridor, 200 units off, from the first frame. Every run is spotted at
+   once and fails; each failure fades out from a visible picture over a
+   second, so the mission starts again about once a second (not every frame
+   on a black screen) and shows the corridor in between. */
+const char WATCHER_COUNTER[] = "1\n2\n";
+const char WATCHER_DATA[] = "275 75  175 75\n";
+
+TEST(MissionFrame, AMission3StartSeenByAGuardRestartsOnceASecondWithThePictureBetween) {
+  Start();
+  RunFolder folder(nullptr, nullptr, CORRIDOR_SITES);
+  WriteFile(folder.root + "/Vexlor/resources/dump/EnemyCounterData3.txt", WATCHER_COUNTER);
+  WriteFile(folder.root + "/Vexlor/resources/dump/EnemyData3.txt", WATCHER_DATA);
+  MissionLoad(3);
+  MissionInit(3);
+  Mission *m = &gMissions[2];
+  ASSERT_EQ(m->enemyCount, 1);
+  std::vector<int> restarts;    /* frames that ended on a fresh start */
+  std::vector<long> litBetween; /* the most lit pixels of a frame since the last restart */
+  long lit = 0;
+  for (int frame = 1; frame <= 130; ++frame) {
+    TRFrameRateControllerStart();
+    TestBeginFrame();
+    TRInputUpdate();
+    MissionUpdate(3);
+    MissionDraw(3);
+    const long shown = CountPixelsUnlike({0, 0, 0}, 40);
+    TestEndFrame();
+    TRFrameRateControllerEnd();
+    if (shown > lit) lit = shown;
+    /* a restart in the middle of the frame leaves the fresh run's black */
+    if (m->fade.transparency == 1.0f && !m->spotted) {
+      restarts.push_back(frame);
+      litBetween.push_back(lit);
+      lit = 0;
+    }
+  }
+  ASSERT_GE(restarts.size(), 2u) << "spotted at its start, the mission fails again and again";
+  EXPECT_EQ(restarts.size(), 2u) << "restarts at frames " << ::testing::PrintToString(restarts);
+  EXPECT_NEAR(restarts[0], 61, 2);
+  for (size_t i = 1; i < restarts.size(); ++i) {
+    EXPECT_GE(restarts[i] - restarts[i - 1], 58) << "restart " << i;
+    EXPECT_LE(restarts[i] - restarts[i - 1], 63) << "restart " << i;
+  }
+  for (size_t i = 0; i < litBetween.size(); ++i)
+    EXPECT_GT(litBetween[i], 1280 * 720 / 2) << "the picture showed before restart " << i;
+  MissionFree();
+  MissionUnload(3);
+  FreeGameCursor();
+}
+
+/* Mission 1 in a corridor with one guard (the target): the player's shot at
+   point-blank range. A wall 30 units ahead of the player ends the shot in
+   its second move; the guard on the player, or just before him, lies on the
+   way it went in its first, and dies there. In open ground the same shot
+   kills too. */
+const char SHOOTING_ROOM[] =
+    "10 4\n"
+    "1 1 1 1 1 1 1 1 1 1\n"
+    "1 0 0 0 0 0 0 0 8 1\n"
+    "1 2 0 0 0 0 0 0 0 1\n"
+    "1 1 1 1 1 1 1 1 1 1\n";
+const char ONE_GUARD_COUNTER[] = "1\n2\n";
+const char ONE_GUARD_DATA[] = "275 125  325 125\n";
+
+TEST(MissionFrame, APointBlankShotKillsTheGuardBeforeTheWallStopsIt) {
+  Start();
+  const struct {
+    const char *what;
+    float px, py; /* the player */
+    float gx, gy; /* the guard, put there every frame before the shot */
+    int cursorX, cursorY;
+  } cases[] = {
+      {"on the player, the right wall ahead", 420, 75, 420, 75, 900, 360},
+      {"just before the player, the right wall ahead", 420, 75, 428, 75, 900, 360},
+      {"on the player, the bottom wall below", 250, 70, 250, 70, 640, 600},
+      {"on the player, the left wall ahead", 80, 75, 80, 75, 380, 360},
+      {"on the player in open ground", 250, 75, 250, 75, 900, 360},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    RunFolder folder(SHOOTING_ROOM);
+    WriteFile(folder.root + "/Vexlor/resources/dump/EnemyCounterData.txt", ONE_GUARD_COUNTER);
+    WriteFile(folder.root + "/Vexlor/resources/dump/EnemyData.txt", ONE_GUARD_DATA);
+    MissionLoad(1);
+    MissionInit(1);
+    Mission *m = &gMissions[0];
+    ASSERT_EQ(m->enemyCount, 1);
+    Enemy &guard = m->enemies[0];
+    m->player.object.x = c.px;
+    m->player.object.y = c.py;
+    TestSetCursor(c.cursorX, c.cursorY);
+    TestSetKey(TR_KEY_RBUTTON, true); /* aiming: the player stands */
+    for (int frame = 1; frame <= 8 && guard.state != ENEMY_DEAD; ++frame) {
+      guard.object.x = c.gx;
+      guard.object.y = c.gy;
+      TestSetKey(TR_KEY_LBUTTON, frame == 3);
+      Frame(1);
+      if (frame == 3) {
+        EXPECT_EQ(m->player.ammo, 7) << "fired";
+      }
+    }
+    EXPECT_EQ(guard.state, ENEMY_DEAD);
+    EXPECT_FALSE(m->player.shot.active);
+    TestReleaseAllKeys();
+    MissionFree();
+    MissionUnload(1);
+  }
+  TestSetCursor(900, 360);
   FreeGameCursor();
 }
 

@@ -3,7 +3,8 @@
 # menu's screens in the trace and the way out through the quit confirmation;
 # mission 3 fails when a guard spots the player and starts again from its
 # files; maps without an exit, or with too few objective cells for mission
-# 2, are refused. (test_mission_title.sh plays from the title to a win.)
+# 2, are refused; a map of 300 x 300 cells has ground under the player far
+# from the origin. (test_mission_title.sh plays from the title to a win.)
 # Arguments: the build folder and the source folder.
 set -u
 . "$(dirname "$0")/support/mission_runs.sh"
@@ -71,5 +72,34 @@ done <<'EOF2'
 no_exit|1|MapData.txt: the map has no exit cell (code 8)
 two_sites|2|MapData2.txt: the map has 2 objective cells (code 3), but the mission needs 3
 EOF2
+
+# 4. A map of 300 x 300 cells (written here: floor inside a border of
+# buildings, the start and the exit near its top right corner, no guards):
+# the ground lies under the player 14,000 units from the origin, where the
+# ground of a small map ends long before.
+dir=$(fixture_folder vast)
+"$py" - "$dir/../Vexlor/resources/dump/MapData.txt" <<'PYEOF'
+import sys
+side = 300
+rows = []
+for top in range(side):
+    row = ["1" if top in (0, side - 1) or c in (0, side - 1) else "0" for c in range(side)]
+    if top == 20:
+        row[280], row[283] = "2", "8"
+    rows.append(" ".join(row))
+open(sys.argv[1], "w").write("%d %d\n%s\n" % (side, side, "\n".join(rows)))
+PYEOF
+printf '1 mouse 640 600\n90 capture OUT/vast90.png\n' | play vast 1 92
+check "$out/vast.jsonl" '(t[89]["player"]["x"], t[89]["player"]["y"]) == (14025, 13975) and t[89]["mission"]["fade"] == 0' \
+  "vast: the player stands at the start, far from the origin, the fade gone"
+# The ground is a dark grey (its darkest pixels have a channel at 13, most
+# at 30 to 50); black would be 0. The boxes leave out the HUD.
+look "vast: the ground covers the screen far from the origin" '
+p = im[0]
+dark = sum(1 for px in p.getdata() if max(px) < 10)
+assert dark < p.width * p.height // 20, (dark, p.width * p.height)
+for box in ((0, 200, 300, 560), (440, 160, 600, 320), (840, 400, 1280, 560), (0, 0, 1280, 10)):
+    values = [max(c) for c in pixels(p, box)]
+    assert sum(values) / len(values) > 25, (box, sum(values) / len(values))' "$out/vast90.png"
 
 finish_shell_test "mission rule"

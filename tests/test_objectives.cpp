@@ -412,33 +412,46 @@ TEST_F(ObjectivesTest, AnAlertedGuardFailsTheRecon) {
   EXPECT_EQ(mission_.spotted, 0);
 }
 
-/* Spotted while the mission's opening fade still runs: the fade-in yields
-   to the failure (as the mission frame runs it, asking SpottedFailureRuns),
-   so the screen goes black and the mission restarts instead of hanging
-   half dark. */
-TEST_F(ObjectivesTest, SpottedDuringTheOpeningFadeStillRestarts) {
-  UseConfig(&RECON, 3);
-  ResetObjectives(&mission_);
-  mission_.fade.transparency = 1.0f;
-  mission_.fadeInDone = 0;
-  Enemy guard;
-  std::memset(&guard, 0, sizeof(guard));
-  guard.state = ENEMY_PATROL;
-  const float dt = 1.0f / 60.0f;
-  int restartFrame = -1;
-  for (int frame = 0; frame < 300 && restartFrame < 0; ++frame) {
-    /* The frame's fade-in step. */
-    if (!SpottedFailureRuns(&mission_)) {
-      if (mission_.fade.transparency > 0.0f && !mission_.fadeInDone)
-        mission_.fade.transparency -= dt;
-      else mission_.fadeInDone = 1;
+/* Spotted while the mission's opening fade still runs: the failure lets the
+   opening fade go and fades out from clear over its full second, so the
+   picture shows before the restart (a guard that sees the start would
+   otherwise restart the mission at once, every frame, on a black screen).
+   The fade-in step is the mission frame's, asking SpottedFailureRuns. */
+TEST_F(ObjectivesTest, SpottedDuringTheOpeningFadeLetsItGoAndFadesOutFromClear) {
+  for (int spottedAt : {0, 20}) {
+    SCOPED_TRACE(::testing::Message() << "spotted in frame " << spottedAt);
+    UseConfig(&RECON, 3);
+    ResetObjectives(&mission_);
+    mission_.fade.transparency = 1.0f;
+    mission_.fadeInDone = 0;
+    Enemy guard;
+    std::memset(&guard, 0, sizeof(guard));
+    guard.state = ENEMY_PATROL;
+    const float dt = 1.0f / 60.0f;
+    int restartFrame = -1;
+    float lastFade = 0.0f;
+    for (int frame = 0; frame < 300 && restartFrame < 0; ++frame) {
+      /* The frame's fade-in step. */
+      if (!SpottedFailureRuns(&mission_)) {
+        if (mission_.fade.transparency > 0.0f && !mission_.fadeInDone)
+          mission_.fade.transparency -= dt;
+        else mission_.fadeInDone = 1;
+      }
+      if (frame == spottedAt) guard.state = ENEMY_ALERTED;
+      CheckSpotted(&mission_, &guard);
+      if (UpdateSpottedFailure(&mission_)) restartFrame = frame;
+      if (frame == spottedAt) {
+        EXPECT_NEAR(mission_.fade.transparency, dt, 1e-6f) << "one step out from clear";
+        EXPECT_TRUE(mission_.fadeInDone);
+      }
+      if (frame > spottedAt && restartFrame < 0) {
+        EXPECT_GT(mission_.fade.transparency, lastFade) << "frame " << frame;
+      }
+      lastFade = mission_.fade.transparency;
     }
-    if (frame == 20) guard.state = ENEMY_ALERTED; /* a third of the way clear */
-    CheckSpotted(&mission_, &guard);
-    if (UpdateSpottedFailure(&mission_)) restartFrame = frame;
+    ASSERT_GE(restartFrame, 0) << "the fade stuck at " << mission_.fade.transparency;
+    EXPECT_NEAR(restartFrame, spottedAt + 59, 1);
   }
-  ASSERT_GE(restartFrame, 0) << "the fade stuck at " << mission_.fade.transparency;
-  EXPECT_NEAR(restartFrame, 20 + 20, 2);
 }
 
 /* ---- mission texts -------------------------------------------------------- */

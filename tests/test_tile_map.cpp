@@ -1,7 +1,8 @@
 /*******************************************************************************
  * test_tile_map.cpp - the map file reader (codes, file order, short and
  * broken files, refused sizes, a missing file), and drawing only the walls
- * and ground squares that can show: the picture must stay the same.
+ * and ground squares that can show: the picture must stay the same, and the
+ * ground must lie under maps of any size up to 1000 cells a side.
  ******************************************************************************/
 #include <gtest/gtest.h>
 
@@ -412,27 +413,52 @@ TEST(TileMapDraw, SkippingWallsThatCannotShowKeepsThePicture) {
   }
 }
 
+/* The ground drawn by DrawBackground against every square of its lattice
+   drawn one by one, for maps of several sizes: the same picture, and ground
+   (not black) under the camera. The smallest ground, [-2750, 7250), serves
+   every map up to 90 cells a side; a larger map has ground up to 2750 past
+   its far edge (a 300 x 300 map: squares up to the one centred on 17500). */
 TEST(TileMapDraw, SkippingGroundSquaresThatCannotShowKeepsThePicture) {
   ASSERT_TRUE(TestStartEngine());
   GameObject ground;
   Archetype record = {0, nullptr, nullptr};
   CreateBackground(&ground, &record);
   ASSERT_NE(record.texture, nullptr) << "BG2.jpg";
-  /* Inside the tiled area, across a square boundary, and at its very edge. */
-  const float cameras[][2] = {
-      {0.0f, 0.0f}, {2249.0f, -1234.5f}, {7000.0f, 7000.0f}, {-2750.0f, 100.0f}};
-  for (const auto &cam : cameras) {
+  const struct {
+    int width, height; /* the map's cells; 0: no map */
+    float lastCentreX, lastCentreY;
+    float cameraX, cameraY;
+    bool covered; /* the whole screen lies on the ground */
+  } cases[] = {
+      /* inside the tiled area, across a square boundary, at its very edge */
+      {0, 0, 7000, 7000, 0.0f, 0.0f, true},
+      {0, 0, 7000, 7000, 2249.0f, -1234.5f, true},
+      {0, 0, 7000, 7000, 7000.0f, 7000.0f, false},
+      {0, 0, 7000, 7000, -2750.0f, 100.0f, false},
+      {48, 32, 7000, 7000, 2400.0f, 1600.0f, true}, /* a shipped map's far corner */
+      /* a 300 x 300 map: far from the origin, at its far corner, across
+         where the smallest ground ends */
+      {300, 300, 17500, 17500, 14000.0f, 14000.0f, true},
+      {300, 300, 17500, 17500, 14975.0f, 14975.0f, true},
+      {300, 300, 17500, 17500, 7250.0f, 100.0f, true},
+      {300, 40, 17500, 7000, 12000.0f, 1975.0f, true}, /* wide and low */
+      {1000, 1000, 52500, 52500, 49975.0f, 25000.0f, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height << ", camera (" << c.cameraX
+                                      << ", " << c.cameraY << ")");
+    const TileMap map = {nullptr, c.width, c.height};
     std::vector<unsigned char> culled, all;
     for (int pass = 0; pass < 2; ++pass) {
       TestBeginCleanFrame(TR_BLEND_ALPHA);
       TRGfxSetRenderMode(TR_RENDER_NONE);
-      TRGfxSetCamPosition(cam[0], cam[1]);
+      TRGfxSetCamPosition(c.cameraX, c.cameraY);
       if (pass == 0) {
-        DrawBackground(&ground);
+        DrawBackground(&ground, c.width > 0 ? &map : nullptr);
         culled = Frame();
       } else {
-        for (float y = -2500.0f; y <= 7000.0f; y += 500.0f)
-          for (float x = -2500.0f; x <= 7000.0f; x += 500.0f) {
+        for (float y = -2500.0f; y <= c.lastCentreY; y += 500.0f)
+          for (float x = -2500.0f; x <= c.lastCentreX; x += 500.0f) {
             TRMtx33Scale(&ground.transform, 500.0f, 500.0f);
             TRMtx33TransApply(&ground.transform, &ground.transform, x, y);
             DrawGameObject(&ground);
@@ -441,8 +467,11 @@ TEST(TileMapDraw, SkippingGroundSquaresThatCannotShowKeepsThePicture) {
       }
       TestEndFrame();
     }
-    EXPECT_GT(LitPixels(all), 100000) << "camera (" << cam[0] << ", " << cam[1] << ")";
-    EXPECT_EQ(Differences(culled, all), 0) << "camera (" << cam[0] << ", " << cam[1] << ")";
+    EXPECT_GT(LitPixels(all), 100000);
+    if (c.covered) {
+      EXPECT_GT(LitPixels(culled), 1280 * 720 * 9 / 10) << "ground all over the screen";
+    }
+    EXPECT_EQ(Differences(culled, all), 0);
   }
   FreeArchetype(&record);
 }

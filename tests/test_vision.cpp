@@ -10,8 +10,10 @@
  *         the latch and the states that may detect); sound stopping at the
  *         walls that stop sight, inside the cone and out of it;
  *         MovingBoxesOverlap (overlap now, touching edges, motion within the
- *         frame's window, an axis without relative motion).
- * Needs:  Vision, Enemy, GridFixture, GoogleTest. No window.
+ *         frame's window, an axis without relative motion); a shot's way
+ *         through a frame (its latest move) against a body along its whole
+ *         length.
+ * Needs:  Vision, Enemy, Shot, GridFixture, GoogleTest. No window.
  ******************************************************************************/
 #include <gtest/gtest.h>
 
@@ -371,6 +373,58 @@ TEST(MovingBoxes, OverlapNowOrWithinTheFrame) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(MovingBoxesOverlap(&c.a, c.ax, c.ay, &c.b, c.bx, c.by, dt), c.expected);
   }
+}
+
+/* A shot's way through one frame against a standing body: met at its start,
+   at its end, or anywhere between (a body it passes through whole); not met
+   beside the way, short of the body or past it. The box is 50 x 50 at the
+   origin's corner (a player). */
+TEST(ShotPath, MeetsABodyAnywhereAlongTheWayItWentThisFrame) {
+  const HitBox body = {0, 0, 50, 50};
+  const struct {
+    const char *what;
+    ShotPath path;
+    float half;
+    bool expected;
+  } cases[] = {
+      {"starting inside, ending far past", {25, 25, 25, -17}, 5, true},
+      {"ending inside", {25, 100, 25, 50}, 5, true},
+      {"passing through the whole body", {-30, 25, 80, 25}, 5, true},
+      {"its square grazing the edge as it passes", {-30, 53, 80, 53}, 5, true},
+      {"short of the body", {25, 120, 25, 70}, 5, false},
+      {"starting past the body, going away", {25, -10, 25, -52}, 5, false},
+      {"beside the way", {-30, 60, 80, 60}, 5, false},
+      {"no move, on the body", {40, 40, 40, 40}, 5, true},
+      {"no move, off the body", {70, 40, 70, 40}, 5, false},
+      /* across the corner: the shot passes the corner's diagonal */
+      {"across a corner", {30, 70, 70, 30}, 5, true},
+      {"outside a corner", {60, 80, 80, 60}, 5, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ShotPathMeetsBox(&c.path, c.half, &body), c.expected);
+  }
+}
+
+/* A shot's way is where its latest move began to where it is now: a fresh
+   shot's first move begins at the firer. */
+TEST(ShotPath, IsTheLatestMoveFromWhereItBegan) {
+  Bullet shot;
+  InitBullet(&shot, nullptr, 100, 200);
+  shot.object.stepX = 30;
+  shot.object.stepY = -40;
+  MoveShot(&shot);
+  ShotPath path = ShotPathThisFrame(&shot);
+  EXPECT_EQ(path.fromX, 100);
+  EXPECT_EQ(path.fromY, 200);
+  EXPECT_EQ(path.toX, 130);
+  EXPECT_EQ(path.toY, 160);
+  MoveShot(&shot);
+  path = ShotPathThisFrame(&shot);
+  EXPECT_EQ(path.fromX, 130);
+  EXPECT_EQ(path.fromY, 160);
+  EXPECT_EQ(path.toX, 160);
+  EXPECT_EQ(path.toY, 120);
 }
 
 }  // namespace

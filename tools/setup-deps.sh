@@ -3,7 +3,8 @@
 # when any of them is missing. Uses sudo when not run as root.
 # Usage: tools/setup-deps.sh [build|assets|fuzz]
 #   build   (default) compiler, libraries, and what the tests use: Xvfb,
-#           xwininfo (where the game's window is),
+#           xwininfo (where the game's window is), xdotool and openbox (real
+#           X input under a window manager),
 #           sox and Pillow (the picture and sound checkers)
 #   assets  also what `make assets` needs to regenerate pictures and sounds
 #   fuzz    also what `make fuzz` needs: clang and libFuzzer's runtime (the
@@ -16,7 +17,7 @@ packages=(
   libfreetype-dev libfontconfig-dev libgl1-mesa-dri libx11-dev
   libgtest-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-bebas-neue
-  xvfb xauth x11-utils sox libsox-fmt-all file python3 python3-pil
+  xvfb xauth x11-utils xdotool openbox sox libsox-fmt-all file python3 python3-pil
 )
 if [ "${1:-build}" = "assets" ]; then
   packages+=(vorbis-tools)

@@ -119,20 +119,21 @@ static void PlaceGuardBody(Enemy *enemy) {
 }
 
 /* The shot's flight this frame: its step, its box, its hit on the player
-   (15 health and the shake) and its end at the map's border or, for a normal
-   shot, in a building. */
-static void FlyGuardShot(Enemy *enemy, Player *player, float dt) {
+   (15 health and the shake) anywhere along the way it went this frame, and
+   only then its end at the map's border or, for a normal shot, in a
+   building: a player at point-blank range beside a wall is hit before the
+   wall takes the shot. */
+static void FlyGuardShot(Enemy *enemy, Player *player) {
   Bullet *bullet = &enemy->bullet;
   UpdateEnemyBullet(enemy);
   GameObject *shot = &bullet->object;
-  shot->boxMinX = shot->x - 5.0f;
-  shot->boxMinY = shot->y - 5.0f;
-  shot->boxMaxX = shot->x + 5.0f;
-  shot->boxMaxY = shot->y + 5.0f;
+  shot->boxMinX = shot->x - ENEMY_SHOT_HALF;
+  shot->boxMinY = shot->y - ENEMY_SHOT_HALF;
+  shot->boxMaxX = shot->x + ENEMY_SHOT_HALF;
+  shot->boxMaxY = shot->y + ENEMY_SHOT_HALF;
   const HitBox playerBox = HitBoxOf(&player->object);
-  const HitBox shotBox = HitBoxOf(shot);
-  if (MovingBoxesOverlap(&playerBox, player->object.stepX, player->object.stepY, &shotBox,
-                         shot->stepX, shot->stepY, dt)) {
+  const ShotPath path = ShotPathThisFrame(bullet);
+  if (ShotPathMeetsBox(&path, ENEMY_SHOT_HALF, &playerBox)) {
     if (!player->shaking) player->shaking = 1;
     bullet->active = false;
     player->health -= ENEMY_SHOT_DAMAGE;
@@ -173,7 +174,7 @@ void UpdateEnemy(Enemy *enemy) {
   body->boxMaxX = body->x + body->scaleX / 4.0f;
   body->boxMaxY = body->y + body->scaleY / 4.0f;
 
-  if (enemy->bullet.active) FlyGuardShot(enemy, player, dt);
+  if (enemy->bullet.active) FlyGuardShot(enemy, player);
 
   /* A fallen player is not shot at. */
   if (player->health < 1) enemy->bullet.active = false;
@@ -462,12 +463,12 @@ float TurnTowardTile(Enemy *enemy, const Tile *tile) {
   return TurnFacingToward(enemy, dx, dy);
 }
 
-/* Moves the shot by its step; transform translation . rotation . scale(20).
-   Called by UpdateEnemy while the shot flies. */
+/* Moves the shot by its step (remembering where the move began); transform
+   translation . rotation . scale(20). Called by UpdateEnemy while the shot
+   flies. */
 void UpdateEnemyBullet(Enemy *enemy) {
   GameObject *shot = &enemy->bullet.object;
-  shot->x += shot->stepX;
-  shot->y += shot->stepY;
+  MoveShot(&enemy->bullet);
   BuildTurnedTransform(&shot->transform, &enemy->bullet.rotation, SHOT_SIZE, SHOT_SIZE, shot->x,
                        shot->y);
 }

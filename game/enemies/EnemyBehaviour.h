@@ -30,6 +30,7 @@ constexpr float ENEMY_SHOT_SPEED = 2500.0f; /* units per second at firing */
 constexpr float ENEMY_SHOT_COOLDOWN = 0.5f;
 constexpr float ENEMY_SHOT_COOLDOWN_TARGET = 0.2f;
 constexpr int ENEMY_SHOT_DAMAGE = 15;
+constexpr float ENEMY_SHOT_HALF = 5.0f; /* half side of the shot's hit square */
 
 /* ---- per-frame update ----------------------------------------------------- */
 
@@ -52,7 +53,8 @@ void EnemyReturn(Enemy *enemy);
    frame's turn at most); returns the angle still left, in radians. */
 float TurnTowardTile(Enemy *enemy, const Tile *tile);
 
-/* Moves the guard's shot by its step and rebuilds its transform. */
+/* Moves the guard's shot by its step (MoveShot: the way it went this frame
+   is kept for the hit test) and rebuilds its transform. */
 void UpdateEnemyBullet(Enemy *enemy);
 
 /* ---- the chase of a fallen player ----------------------------------------- */

@@ -4,11 +4,12 @@
  * Owns:   the guards' sight line (CastRay), the fan of 180 rays built from a
  *         guard's ConeShape with the strips drawn along it, the test of a
  *         point against the fan, the detection by sight and by hearing with
- *         its latch, and the moving-box test of shots against bodies.
+ *         its latch, the moving-box test, and a shot's way through a frame
+ *         against a body.
  * Needs:  Vision, Enemy (ConeShape, EnterEnemyState), Player, GuardBodies (a
- *         touch), GridRay (the
- *         grid walk), TileMap, GameObject (the turned transform of a strip).
- *         The moving-box test takes the frame time from its caller.
+ *         touch), GridRay (the grid walk), TileMap, GameObject (the turned
+ *         transform of a strip), Shot (the way a shot went). The moving-box
+ *         test takes the frame time from its caller.
  * Sections: sight lines, the cone, detection, moving boxes.
  *
  * A guard's cone is one thing with one description (ConeShape): the fan is
@@ -202,4 +203,15 @@ bool MovingBoxesOverlap(const HitBox *a, float stepAX, float stepAY, const HitBo
     }
   }
   return tFirst <= tLast;
+}
+
+/* The shot's square where its move began, swept over the whole move (one
+   frame, the step being the move) against the standing box. Called for both
+   kinds of shot. */
+bool ShotPathMeetsBox(const ShotPath *path, float half, const HitBox *box) {
+  if (path == nullptr || box == nullptr) return false;
+  const HitBox start = {path->fromX - half, path->fromY - half, path->fromX + half,
+                        path->fromY + half};
+  return MovingBoxesOverlap(box, 0.0f, 0.0f, &start, path->toX - path->fromX,
+                            path->toY - path->fromY, 1.0f);
 }

@@ -8,7 +8,8 @@
  *         sight and by hearing with its latch, and the test with which shots
  *         meet bodies.
  * Needs:  Enemy (ConeShape, EnterEnemyState), Player (the hearing reach),
- *         GridRay, TileMap, GameObject.
+ *         GridRay, TileMap, GameObject, Shot (the way a shot went in a
+ *         frame).
  * Sections: sight lines, the cone, detection, moving boxes.
  ******************************************************************************/
 #ifndef VEXLOR_VISION_H
@@ -84,5 +85,12 @@ inline HitBox HitBoxOf(const GameObject *object) {
    the guards. */
 bool MovingBoxesOverlap(const HitBox *a, float stepAX, float stepAY, const HitBox *b, float stepBX,
                         float stepBY, float dt);
+
+/* True when a shot, a square of half side `half` centred on its way, meets
+   the box anywhere along the way it went this frame (its start and its end
+   included); the box stands as it is. Called for guard shots against the
+   player and the player's shot against the guards, before the map ends the
+   shot. */
+bool ShotPathMeetsBox(const ShotPath *path, float half, const HitBox *box);
 
 #endif

@@ -3,7 +3,8 @@
  * the two end-of-mission sequences
  *
  * Owns:   the exit marker and its record (Endpoint.png) with the win test,
- *         the use prompt and its record (Ebutton.png), the end-of-mission
+ *         the use prompt and its records (Ebutton.png, and Abutton.png while
+ *         a pad plays), the end-of-mission
  *         overlays (the letterbox bar, GGBar.png, and the win picture,
  *         WinScreen.jpg) with the bar offset and the sequence phase the
  *         death and win sequences share, and what the frame shows of them
@@ -32,6 +33,7 @@
 /* ---- constants ------------------------------------------------------------ */
 #define EXIT_MARKER_TEXTURE_PATH RES_IMG "Endpoint.png"
 #define USE_PROMPT_TEXTURE_PATH RES_IMG "Ebutton.png"
+#define USE_PROMPT_PAD_TEXTURE_PATH RES_IMG "Abutton.png" /* while a pad plays */
 #define END_BAR_TEXTURE_PATH RES_IMG "GGBar.png"
 #define WIN_PICTURE_TEXTURE_PATH RES_IMG "WinScreen.jpg"
 
@@ -67,6 +69,7 @@ enum {
 extern Archetype gExitMarkerArchetype;
 extern GameObject gExitMarker;
 extern Archetype gUsePromptArchetype;
+extern Archetype gUsePromptPadArchetype; /* the pad's A, shown while the pad is used last */
 extern GameObject gUsePrompt;
 extern Archetype gEndBarArchetype;
 extern GameObject gEndBar; /* drawn twice: above and below the centre  */

@@ -9,10 +9,10 @@
  *         player kept off them), EdgeMarkers (their marks), PathSearch,
  *         MapCollision (the shot against the map), ShotResolution (kills and
  *         blasts), EndSequences (exit, alert overlay, use prompt, death and
- *         win), Hud, Objectives (sites, escape, spotted failure, texts),
- *         ScreenStack (the win's Enter), GameObject (archetypes, drawing),
- *         Audio (music, housekeeping), Cursor, GameClock, GameStates,
- *         TREngine.
+ *         win), Hud, Objectives (sites and the objective cells kept,
+ *         escape, spotted failure, texts), ScreenStack (the win's Enter),
+ *         GameObject (archetypes, drawing), Audio (music, housekeeping),
+ *         Cursor, GameClock, GameStates, TREngine.
  * Sections: state, helpers, load, init, update, draw, free and unload,
  *           restart, the argument-free callbacks.
  *
@@ -105,8 +105,8 @@ static bool HasSites(const Mission *mission) { return mission->config->siteImage
 
 /* Refuses a map the mission cannot be played on: without a start cell,
    without an exit, or (missions 2 and 3) with fewer objective cells than
-   the mission has sites (cells beyond the third are ignored). Returns true
-   when the map can be played. */
+   the mission has sites (cells beyond the sites' become floor after the
+   check). Returns true when the map can be played. */
 static bool CheckMissionMap(const Mission *mission) {
   const TileMap *map = &mission->map;
   const char *path = mission->config->mapFile;
@@ -154,7 +154,7 @@ static void MarkTargetGuard(Mission *mission) {
 
 /* The most pictures a mission's load takes. */
 #define MISSION_PICTURES_MAX 40
-static_assert(ARCHETYPE_COUNT + HUD_ELEMENT_COUNT + 7 <= MISSION_PICTURES_MAX,
+static_assert(ARCHETYPE_COUNT + HUD_ELEMENT_COUNT + 8 <= MISSION_PICTURES_MAX,
               "room for every picture of a mission's load");
 
 /* Starts finding the mission's font face and decoding its pictures on
@@ -176,6 +176,7 @@ static void StartMissionLoadAhead(const Mission *mission) {
   paths[count++] = RES_IMG "Explosion2.png";
   for (int i = 0; i < HUD_ELEMENT_COUNT; ++i) paths[count++] = HudPicturePath(i);
   paths[count++] = USE_PROMPT_TEXTURE_PATH;
+  paths[count++] = USE_PROMPT_PAD_TEXTURE_PATH;
   if (HasSites(mission)) paths[count++] = config->siteImage;
   TRGfxTextureLoadAhead(paths, count);
 }
@@ -210,6 +211,7 @@ static void LoadMissionFiles(Mission *mission, int n) {
                    &mission->wallCount, &mission->items, &mission->itemCount))
     return;
   if (!CheckMissionMap(mission)) return;
+  FloorObjectiveCellsBeyond(&mission->map, HasSites(mission) ? MISSION_SITE_COUNT : 0);
 
   /* The guards (none standing in a wall), and room for their paths over
      every cell of the map, so no search allocates during a frame. */
@@ -324,12 +326,14 @@ void MissionInit(int n) {
 /* ---- update ----------------------------------------------------------------------- */
 
 /* The world's step, in the order it always ran: the player's aim and
-   movement (kept off the guards' bodies), the walls, the items, mission 1's target, the guards (with the
-   spotted test after each, the shared alert settled and the marks of those
-   watching from off the screen placed after them all, then mission 3's
-   spotted failure, which may restart the mission: the rest runs
-   on the fresh mission), the player's shot against the map and the
-   guards. */
+   movement (kept off the guards' bodies), the walls, the items, mission 1's
+   target, the guards (with the spotted test after each, the shared alert
+   settled and the marks of those watching from off the screen placed after
+   them all, then mission 3's spotted failure, which may restart the
+   mission: the rest runs on the fresh mission), the player's shot against
+   the guards along the whole way it went this frame, then against the map
+   (a guard beside the wall the shot ends in is hit before the wall stops
+   it). */
 static void StepWorld(Mission *mission, int n) {
   Player *player = &mission->player;
 
@@ -364,8 +368,8 @@ static void StepWorld(Mission *mission, int n) {
                    mission->viewY);
   if (UpdateSpottedFailure(mission)) RestartMission(n);
 
-  UpdateShotAgainstMap(&player->shot, &mission->map);
   ResolvePlayerShot(mission);
+  UpdateShotAgainstMap(&player->shot, &mission->map);
 }
 
 /* The steps every frame runs after the world's, also while paused or won,
@@ -430,7 +434,8 @@ void MissionUpdate(int n) {
   /* The screen clears from black in one second; the fade never goes below
      clear (a negative transparency would brighten the whole picture). While
      the spotted failure darkens the screen the fade-in leaves it be: both
-     working on it in the same frame, neither would ever finish. */
+     working on it in the same frame, neither would ever finish (and the
+     failure, when it began, let the opening fade go). */
   GameObject *fade = &mission->fade;
   BuildObjectTransformAt(fade, player->object.x, player->object.y);
   if (fade->transparency > 0.0f && !mission->fadeInDone && !SpottedFailureRuns(mission)) {
@@ -462,7 +467,7 @@ void MissionDraw(int n) {
   TRGfxSetCamPosition(mission->viewX, mission->viewY);
 
   /* The ground, beneath everything, then what the world's step showed. */
-  DrawBackground(&mission->background);
+  DrawBackground(&mission->background, &mission->map);
   if (mission->worldStepped) {
     DrawPlayerMovementPictures(player);
     DrawBlastCircles(mission->items, mission->itemCount, player->bombGuide);

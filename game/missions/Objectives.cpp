@@ -5,17 +5,18 @@
  * Owns:   nothing of its own: it works on the Mission record it is handed.
  * Needs:  GameObject (LoadArchetype, FreeArchetype, SetUpGameObject,
  *         BuildObjectTransformAt, DrawGameObject), TileMap (TileAt), Audio
- *         (PlayEffect), GameClock (GameFrameTime), TREngine
- *         (TRGfxCreateFont, TRGfxDestroyFont, TRGfxPrint, TRInput, render
- *         state).
- * Sections: load and release, objective sites, escape, spotted failure,
- *           mission texts.
+ *         (PlayEffect), Controls (use: E, the pad's A), GameClock
+ *         (GameFrameTime), TREngine (TRGfxCreateFont, TRGfxDestroyFont,
+ *         TRGfxPrint, render state).
+ * Sections: load and release (with the objective cells kept), objective
+ *           sites, escape, spotted failure, mission texts.
  ******************************************************************************/
 #include "missions/Objectives.h"
 
 #include <cstdio>
 #include <cstring>
 
+#include "shell/Controls.h"
 #include "shell/GameClock.h"
 
 /* Where the texts stand relative to the player (left end of the baseline). */
@@ -40,6 +41,23 @@ void ResetObjectives(Mission *mission) {
   std::memset(mission->text, 0, sizeof(mission->text));
 }
 
+/* The cell at place `at` of the map file's order (the top row first, each
+   row left to right), or null past the last cell. */
+static Tile *CellInFileOrder(const TileMap *map, int at) {
+  if (map == nullptr || map->width <= 0 || at < 0 || at / map->width >= map->height) return nullptr;
+  return TileAt(map, at % map->width, map->height - 1 - at / map->width);
+}
+
+/* Called by the mission load after the map check. */
+void FloorObjectiveCellsBeyond(TileMap *map, int kept) {
+  int found = 0;
+  for (int at = 0;; ++at) {
+    Tile *tile = CellInFileOrder(map, at);
+    if (tile == nullptr) return;
+    if (tile->type == TILE_OBJECTIVE && ++found > kept) tile->type = TILE_FLOOR;
+  }
+}
+
 /* Builds the sites' record and places the sites. Called by the mission load. */
 bool LoadObjectiveSites(Mission *mission, const TileMap *map) {
   if (mission == nullptr) return false;
@@ -54,20 +72,18 @@ bool LoadObjectiveSites(Mission *mission, const TileMap *map) {
 
   /* The order of the map file: top row first. */
   int placed = 0;
-  const int width = map ? map->width : 0, height = map ? map->height : 0;
-  for (int row = height - 1; row >= 0 && placed < MISSION_SITE_COUNT; --row) {
-    for (int column = 0; column < width && placed < MISSION_SITE_COUNT; ++column) {
-      const Tile *tile = TileAt(map, column, row);
-      if (tile == nullptr || tile->type != TILE_OBJECTIVE) continue;
-      GameObject &site = mission->sites[placed++];
-      site.x = TILE_SIZE * static_cast<float>(column);
-      site.y = TILE_SIZE * static_cast<float>(row);
-      site.scaleX = SITE_SIZE;
-      site.scaleY = SITE_SIZE;
-      site.texOffsetU = 0.0f;
-      site.texOffsetV = 0.0f;
-      site.transparency = 1.0f;
-    }
+  for (int at = 0; placed < MISSION_SITE_COUNT; ++at) {
+    const Tile *tile = CellInFileOrder(map, at);
+    if (tile == nullptr) break;
+    if (tile->type != TILE_OBJECTIVE) continue;
+    GameObject &site = mission->sites[placed++];
+    site.x = TILE_SIZE * static_cast<float>(tile->column);
+    site.y = TILE_SIZE * static_cast<float>(tile->row);
+    site.scaleX = SITE_SIZE;
+    site.scaleY = SITE_SIZE;
+    site.texOffsetU = 0.0f;
+    site.texOffsetV = 0.0f;
+    site.transparency = 1.0f;
   }
   return placed == MISSION_SITE_COUNT;
 }
@@ -86,7 +102,7 @@ void FreeObjectives(Mission *mission) {
    mission's end-of-frame steps. */
 void UpdateObjectiveSites(Mission *mission, Player *player, bool acceptUse) {
   if (mission == nullptr || player == nullptr) return;
-  const bool usePressed = acceptUse && TRInputCheckTriggered(SITE_USE_KEY);
+  const bool usePressed = acceptUse && ControlPressed(CONTROL_USE); /* E, or the pad's A */
   const float reach = player->object.radius;
   for (int i = 0; i < MISSION_SITE_COUNT; ++i) {
     GameObject &site = mission->sites[i];
@@ -188,10 +204,22 @@ static bool FailsWhenSpotted(const Mission *mission) {
   return mission != nullptr && mission->config != nullptr && mission->config->failsWhenSpotted;
 }
 
+/* The failure begins: spotted, and the screen fades out from what it shows
+   now. The opening fade is let go first: were the failure to add to it
+   while it is still near black, the restart would follow at once, and a
+   guard that sees the start would restart the mission every frame on a
+   black screen. From clear, the fade-out takes its full second and the
+   picture shows between two restarts. */
+static void EnterSpottedFailure(Mission *mission) {
+  mission->spotted = 1;
+  mission->fade.transparency = 0.0f;
+  mission->fadeInDone = 1;
+}
+
 /* The spotted test after one guard. Called by mission 3's update. */
 void CheckSpotted(Mission *mission, const Enemy *enemy) {
   if (!FailsWhenSpotted(mission) || enemy == nullptr) return;
-  if (enemy->state == ENEMY_ALERTED) mission->spotted = 1;
+  if (enemy->state == ENEMY_ALERTED && !mission->spotted) EnterSpottedFailure(mission);
 }
 
 /* The fade to black after being spotted. Called by mission 3's update. */

@@ -7,7 +7,8 @@
  *         sites with their marks and shared record, the mission font and
  *         text buffer, the escape timer and blast-sound flag, the spotted
  *         flag): their reset at load, their release at unload, their
- *         per-frame steps and their drawing.
+ *         per-frame steps and their drawing; and which objective cells of
+ *         the map stay (those of the sites; the others are floor).
  * Needs:  Mission (record, MissionConfig), Player, TileMap (objective
  *         cells), Enemy (ENEMY_ALERTED), Audio (the blast sound), GameObject
  *         (records, drawing), GameClock (frame time), TREngine (fonts, text,
@@ -52,11 +53,19 @@ constexpr unsigned int SITE_USE_KEY = 0x45;     /* E                            
    missions 2 and 3. */
 void ResetObjectives(Mission *mission);
 
+/* Keeps the first `kept` objective cells of the map, in the order of the
+   map file (top row down, each row left to right), and turns the others
+   into floor: a mission draws a site on each of its sites' cells only, and
+   an objective cell without a site would stop the player unseen. Called by
+   the mission load once the map is checked, with the mission's site count
+   (MISSION_SITE_COUNT for missions 2 and 3, 0 for mission 1). */
+void FloorObjectiveCellsBeyond(TileMap *map, int kept);
+
 /* Loads the sites' picture (mission->config's site image, two frames side by
    side) and places the three sites on the first three objective cells in the
    order of the map file (top row down, each row left to right), at the
    cell's lower-left corner, 100 x 100, open. Further objective cells are
-   ignored. Returns false when the map holds fewer than three: the mission
+   ignored (the mission load has made them floor). Returns false when the map holds fewer than three: the mission
    load refuses such a map (the sites not placed are left at the origin with
    size 0). Called by the mission load after the map. */
 bool LoadObjectiveSites(Mission *mission, const TileMap *map);
@@ -102,9 +111,14 @@ void DrawEscapeText(const Mission *mission);
 
 /* ---- spotted failure (mission 3) ------------------------------------------ */
 
-/* Sets the mission's spotted flag when the guard is alerted; never clears
-   it. Called by the mission update after each guard's update, for a mission
-   that fails when spotted (nothing happens for the others). */
+/* When the guard is alerted and the mission is not yet spotted, the
+   failure begins: the spotted flag is set and the mission's opening fade is
+   let go (the fade clear, the fade-in done), so the failure fades out from
+   a visible picture over a full second; a mission whose start a guard sees
+   restarts once a second, the picture showing in between, and not every
+   frame on a black screen. Never clears the flag. Called by the mission
+   update after each guard's update, for a mission that fails when spotted
+   (nothing happens for the others). */
 void CheckSpotted(Mission *mission, const Enemy *enemy);
 
 /* While spotted, fades the screen to black; on the frame the fade is full the
@@ -115,9 +129,9 @@ bool UpdateSpottedFailure(Mission *mission);
 
 /* True while the spotted failure is fading the screen out. The mission
    frame's opening fade-in must not lower the fade then (it would undo the
-   failure's step every frame and the screen would stay half dark): a guard
-   that spots the player during the opening fade fails the mission like any
-   other. Called by the mission update's fade-in step. */
+   failure's step every frame and the screen would stay half dark); the
+   failure's start has let the opening fade go already. Called by the
+   mission update's fade-in step. */
 bool SpottedFailureRuns(const Mission *mission);
 
 /* ---- mission texts (mission 3) -------------------------------------------- */

@@ -4,15 +4,15 @@
  *
  * Owns:   gEnemyDeathSound, gShotBlastSound.
  * Needs:  ShotResolution.h, Enemy (EnterEnemyState), Vision (HitBoxOf,
- *         MovingBoxesOverlap), Items (gExplosionEffect), MapCollision
- *         (ParkShot), TileMap (cell lookups), Audio (CreateSound, PlayOnChannel),
- *         SoundLayer (RetireSound), GameClock, ResourcePaths, TREngine (TRMtx33).
+ *         ShotPathMeetsBox), Shot (the way the shot went), Items
+ *         (gExplosionEffect), MapCollision (ParkShot), TileMap (cell
+ *         lookups), Audio (CreateSound, PlayOnChannel), SoundLayer
+ *         (RetireSound), ResourcePaths, TREngine (TRMtx33).
  * Sections: sounds, the blast, resolution.
  ******************************************************************************/
 #include "missions/ShotResolution.h"
 
 #include "enemies/Vision.h"
-#include "shell/GameClock.h"
 #include "shell/ResourcePaths.h"
 #include "world/Items.h"
 #include "world/MapCollision.h"
@@ -64,37 +64,35 @@ void DetonateShotBlast(Mission *mission, float x, float y) {
 
 /* ---- resolution ----------------------------------------------------------- */
 
-/* Called by the mission update after the shot met the map. */
+/* Called by the mission update after the guards, before the shot meets the
+   map. */
 void ResolvePlayerShot(Mission *mission) {
   if (mission == nullptr) return;
   Bullet *shot = &mission->player.shot;
   if (!shot->active) return;
   const bool explosive = shot->mode == SHOT_EXPLOSIVE;
-
-  /* The map check parks a shot that leaves the map, so the cell is inside
-     it; a cell outside would count as no building here. */
   const float x = shot->object.x, y = shot->object.y;
-  const Tile *cell = TileAt(&mission->map, CellOf(x), CellOf(y));
-  if (explosive && cell != nullptr && cell->type == TILE_BUILDING) {
-    DetonateShotBlast(mission, x, y);
-    ParkShot(shot);
-    return;
-  }
 
-  const HitBox shotBox = HitBoxOf(&shot->object);
-  const float dt = static_cast<float>(GameFrameTime());
+  /* The guards along the whole way the shot went this frame, before any
+     wall it ended in takes it. */
+  const ShotPath path = ShotPathThisFrame(shot);
   for (int i = 0; i < mission->enemyCount && shot->active; ++i) {
     Enemy *enemy = &mission->enemies[i];
     if (enemy->state == ENEMY_DEAD) continue;
-    /* the guard's body moves a unit along its facing a frame, as the test
-       takes it */
     const HitBox body = HitBoxOf(&enemy->object);
-    if (!MovingBoxesOverlap(&body, enemy->facingX, enemy->facingY, &shotBox, shot->object.stepX,
-                            shot->object.stepY, dt))
-      continue;
+    if (!ShotPathMeetsBox(&path, PLAYER_SHOT_HALF, &body)) continue;
     if (explosive) DetonateShotBlast(mission, x, y);
     ParkShot(shot);
     EnterEnemyState(enemy, ENEMY_DEAD);
     PlayOnChannel(&gDeathChannel, gEnemyDeathSound);
+  }
+  if (!shot->active) return;
+
+  /* A cell outside the map counts as no building here: the map test that
+     follows parks a shot that left the map. */
+  const Tile *cell = TileAt(&mission->map, CellOf(x), CellOf(y));
+  if (explosive && cell != nullptr && cell->type == TILE_BUILDING) {
+    DetonateShotBlast(mission, x, y);
+    ParkShot(shot);
   }
 }

@@ -6,14 +6,15 @@
  *         ("explosionBullet.ogg"), the shot against the guards with its kills,
  *         and the blast with its 360 x 360 kill square and explosion effect.
  * Needs:  Mission (the player's shot, the guards, the map, the explosion
- *         flag), Vision (MovingBoxesOverlap), Items (the explosion effect),
- *         MapCollision (parking the shot), Audio, GameClock.
+ *         flag), Vision (ShotPathMeetsBox), Items (the explosion effect),
+ *         MapCollision (parking the shot), Audio.
  * Sections: constants, sounds, resolution.
  *
- * Runs once a frame in the mission update, after the shot has been checked
- * against the map. A shot of any mode that touches a living guard kills that
- * guard (with the death sound) and is spent; an explosive shot also blows up
- * there, and blows up on the first building it enters. A blast kills every
+ * Runs once a frame in the mission update, after the shot has moved and
+ * before it is checked against the map. A shot of any mode that touches a
+ * living guard on its way through the frame kills that guard (with the
+ * death sound) and is spent; an explosive shot also blows up there, and
+ * blows up on the first building it enters. A blast kills every
  * guard in the square around it, silently, whatever the guard was doing.
  ******************************************************************************/
 #ifndef VEXLOR_SHOT_RESOLUTION_H
@@ -23,8 +24,9 @@
 #include "shell/Audio.h"
 
 /* ---- constants ------------------------------------------------------------ */
-constexpr float SHOT_BLAST_HALF = 180.0f; /* half side of the kill square   */
-constexpr float SHOT_BLAST_SIZE = 300.0f; /* the explosion effect's size    */
+constexpr float SHOT_BLAST_HALF = 180.0f;            /* half side of the kill square   */
+constexpr float SHOT_BLAST_SIZE = 300.0f;            /* the explosion effect's size    */
+constexpr float PLAYER_SHOT_HALF = SHOT_SIZE / 2.0f; /* half side of its hit square */
 
 /* ---- sounds --------------------------------------------------------------- */
 extern Sound *gEnemyDeathSound; /* "EnemyDeath.ogg", on gDeathChannel      */
@@ -46,13 +48,15 @@ void FreeShotSounds(void);
    resolution. */
 void DetonateShotBlast(Mission *mission, float x, float y);
 
-/* The player's shot this frame, when it flies: an explosive shot in a
-   building cell blows up there and is spent; otherwise the first living
-   guard, in array order, whose body box moving along its facing meets the
-   shot's box moving by its step is killed with the death sound (an
-   explosive shot also blows up at the shot) and the shot is spent, so no
-   later guard is hit. Called by the mission update after
-   UpdateShotAgainstMap. */
+/* The player's shot this frame, when it flies: the first living guard, in
+   array order, whose body box the shot's square meets anywhere along the
+   way it went this frame (from where its move began to where it ended) is
+   killed with the death sound (an explosive shot also blows up where the
+   shot is) and the shot is spent, so no later guard is hit; otherwise an
+   explosive shot in a building cell blows up there and is spent. Called by
+   the mission update after the guards and before UpdateShotAgainstMap, so
+   a guard at point-blank range beside a wall is hit before the wall stops
+   the shot. */
 void ResolvePlayerShot(Mission *mission);
 
 #endif

@@ -5,8 +5,9 @@
  *
  * Owns:   the title's record, gSplashDone, its selection and choice, its
  *         pictures, objects and select sound.
- * Needs:  ScreenStack, MenuPictures, Audio, GameStates, GameClock, TRInput
- *         (key codes), TRGraphics.
+ * Needs:  ScreenStack (keys, the pointer moved), MenuPictures (the pointer
+ *         on an item), Audio, GameStates, GameClock, TRInput (key codes),
+ *         TRGraphics.
  * Sections: globals, table, load and unload, init, update, draw, snapshot,
  *           the record.
  ******************************************************************************/
@@ -105,11 +106,11 @@ static void TitleInit(void) {
 
 /* ---- update --------------------------------------------------------------- */
 
-/* One frame of the logo: fade in, hold, fade out; Enter or Space starts the
-   fade-out at once. Once it has faded out the splash is done for good. */
+/* One frame of the logo: fade in, hold, fade out; Enter, Space or Escape
+   starts the fade-out at once. Once it has faded out the splash is done for good. */
 static void UpdateSplash(void) {
   const float dt = (float)GameFrameTime();
-  if (TakeScreenKey(TR_KEY_RETURN) || TakeScreenKey(TR_KEY_SPACE))
+  if (TakeScreenKey(TR_KEY_RETURN) || TakeScreenKey(TR_KEY_SPACE) || TakeScreenKey(TR_KEY_ESCAPE))
     gTitleLogo.timer = SPLASH_SKIP_TO;
   BuildObjectTransform(&gTitleLogo);
   if (gTitleLogo.transparency < 1.0f && gTitleLogo.timer < SPLASH_FADE_IN_UNTIL)
@@ -138,15 +139,24 @@ static void AnimateTitleItems(void) {
   }
 }
 
-/* One frame of the start screen: fade in from black, Up and Down with the
-   select sound, the highlight, Enter, then the fade to black and the chosen
-   state once the overlay is opaque. */
+/* The item under the mouse's pointer, 0 for none. */
+static int TitleItemUnderPointer(void) {
+  for (int i = 0; i < TITLE_ITEM_COUNT; ++i)
+    if (PointerOnObject(&gTitleItems[i])) return i + 1;
+  return 0;
+}
+
+/* One frame of the start screen: fade in from black, Up and Down (or the
+   pointer moved onto an item) with the select sound, the highlight, Enter
+   (or a click on an item), then the fade to black and the chosen state once
+   the overlay is opaque. */
 static void UpdateStartScreen(void) {
   const float dt = (float)GameFrameTime();
   if (gTitleOverlay.transparency > 0.0f && !sChosen) {
     gTitleOverlay.transparency -= dt;
     if (gTitleOverlay.transparency < 0.0f) gTitleOverlay.transparency = 0.0f;
   }
+  const int pointed = sChosen ? 0 : TitleItemUnderPointer();
   if (!sChosen) {
     if (ScreenKeyTriggered(TR_KEY_UP)) {
       PlayMenuMove(sSelectSound);
@@ -154,6 +164,9 @@ static void UpdateStartScreen(void) {
     } else if (ScreenKeyTriggered(TR_KEY_DOWN)) {
       PlayMenuMove(sSelectSound);
       sSelection = WrapSelection(sSelection, +1, TITLE_ITEM_START, TITLE_ITEM_EXIT);
+    } else if (pointed && pointed != sSelection && ScreenPointerMoved()) {
+      PlayMenuMove(sSelectSound);
+      sSelection = pointed;
     }
   }
   AnimateTitleItems();
@@ -163,6 +176,10 @@ static void UpdateStartScreen(void) {
   BuildObjectTransform(&gTitleOverlay);
 
   if (!sChosen && TakeScreenKey(TR_KEY_RETURN)) sChosen = true;
+  if (!sChosen && pointed && ScreenKeyTriggered(TR_KEY_LBUTTON) && TakeScreenKey(TR_KEY_LBUTTON)) {
+    sSelection = pointed;
+    sChosen = true;
+  }
   if (sChosen) {
     gTitleOverlay.transparency += dt;
     if (gTitleOverlay.transparency >= 1.0f) {

@@ -3,9 +3,15 @@
  * guards.
  *
  * Owns:   Bullet (one shot in flight, with its mode), the SHOT_ modes,
- *         AimLine (the player's aiming line).
+ *         AimLine (the player's aiming line), ShotPath (the way a shot went
+ *         in one frame) and the shot's move.
  * Needs:  GameObject.
- * Sections: shot modes, records, set-up.
+ * Sections: shot modes, records, set-up, flight.
+ *
+ * A shot moves tens of units a frame. What it meets in a frame is decided
+ * along the whole way it went in that frame (ShotPathThisFrame), from where
+ * the move began, not only where it ended: a body right at the firer, or
+ * just before a wall the shot ends in, lies on that way.
  ******************************************************************************/
 #ifndef VEXLOR_SHOT_H
 #define VEXLOR_SHOT_H
@@ -24,12 +30,21 @@ constexpr float SHOT_RADIUS = 20.0f;
 /* One shot: the player has one, every guard has one. Its velocity is
    object.stepX, object.stepY in world units per frame. */
 struct Bullet {
-  GameObject object; /* archetype ARCH_BULLET, 20 x 20                       */
-  bool active;       /* in flight and drawn                                  */
-  int pierceState;   /* 1 before any wall, 2 inside the first wall, 3 past it */
-  TRMtx33 rotation;  /* matches the flight direction                         */
-  int mode;          /* SHOT_NORMAL, SHOT_PIERCING or SHOT_EXPLOSIVE          */
-  float shotTimer;   /* a guard's firing cadence accumulator, seconds        */
+  GameObject object;  /* archetype ARCH_BULLET, 20 x 20                       */
+  bool active;        /* in flight and drawn                                  */
+  int pierceState;    /* 1 before any wall, 2 inside the first wall, 3 past it */
+  TRMtx33 rotation;   /* matches the flight direction                         */
+  int mode;           /* SHOT_NORMAL, SHOT_PIERCING or SHOT_EXPLOSIVE          */
+  float shotTimer;    /* a guard's firing cadence accumulator, seconds        */
+  float fromX, fromY; /* where the shot's latest move began (the firer, for
+                         the first move of a shot)                          */
+};
+
+/* The straight way a shot went in one frame, from where its move began to
+   where it ended. */
+struct ShotPath {
+  float fromX, fromY;
+  float toX, toY;
 };
 
 /* The player's aiming line. */
@@ -45,5 +60,17 @@ struct AimLine {
    box, texture offset 0, an all-zero transform and an identity rotation.
    Called by the player's and the guards' set-up. */
 void InitBullet(Bullet *bullet, Archetype *archetype, float ownerX, float ownerY);
+
+/* ---- flight --------------------------------------------------------------- */
+
+/* Moves the shot by its step (object.stepX, object.stepY), remembering where
+   the move began. Called once a frame by the player's and the guards'
+   flight steps while the shot is active. */
+void MoveShot(Bullet *bullet);
+
+/* The way the shot went in its latest move: from (fromX, fromY) to where it
+   is now. Hit tests take it whole; they are made after MoveShot in the same
+   frame, before a wall or the map's border ends the shot. */
+ShotPath ShotPathThisFrame(const Bullet *bullet);
 
 #endif

@@ -85,6 +85,7 @@ void WriteTraceFrame(long frame) {
   if (file == nullptr) return;
   fprintf(file, "{\"frame\":%ld,\"state\":\"%s\"", frame, StateIdName(gGameStateCurr));
   WriteTraceSettings(file);
+  WriteTraceInput(file);
   if (gGameStateCurr == GS_SPLASH) WriteTraceTitle(file);
   if (gGameStateCurr == GS_LEVEL_SELECT) WriteTraceLevelSelect(file);
   const Mission *mission = MissionOfState(gGameStateCurr);
@@ -141,6 +142,10 @@ void WriteTracePlayer(FILE *file, const Mission *mission) {
   WriteFloat(file, "x", player->shot.object.x);
   fputc(',', file);
   WriteFloat(file, "y", player->shot.object.y);
+  fputs("},\"aim\":{", file);
+  WriteFloat(file, "x", player->aimDirX);
+  fputc(',', file);
+  WriteFloat(file, "y", player->aimDirY);
   fputs("}}", file);
 }
 
@@ -254,6 +259,12 @@ void WriteTraceSettings(FILE *file) {
   fputc(',', file);
   WriteFloat(file, "scaleY", gTRSysScaleY);
   fputc('}', file);
+}
+
+/* The device the player used last: the keyboard and mouse, or the pad. */
+void WriteTraceInput(FILE *file) {
+  const bool pad = TRInputGetLastDevice() == TR_INPUT_DEVICE_PAD;
+  fprintf(file, ",\"input\":{\"device\":\"%s\"}", pad ? "pad" : "keys");
 }
 
 /* The title: the logo or the menu, the selected item, the fade to black and

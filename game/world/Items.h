@@ -61,7 +61,8 @@ extern bool gExplosionShows;
 /* ---- items ---------------------------------------------------------------- */
 
 /* One item's frame: the throw start (the first carried, unused throwable
-   when the target shows and the left button is pressed), flight, landing,
+   when the target shows and fire is pressed: the left button, the pad's
+   right trigger), flight, landing,
    fuse with the blast circle shown (blastCircle, blastCircleShows: cleared
    first in every call), the blast's flash, shake and stun of every living
    guard in its circle once, the transform, then CheckItemPickUp. Called by

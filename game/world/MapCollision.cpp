@@ -117,7 +117,7 @@ void ParkShot(Bullet *shot) {
    map it is parked; a normal shot dies in the first building; a piercing one
    enters a run of buildings (2), leaves it (3) and dies in the next (back to
    1). Steps 2 to 5 all look at the same cell in this frame. Called every
-   frame by the mission update after the guards. */
+   frame by the mission update after the shot met the guards. */
 void UpdateShotAgainstMap(Bullet *shot, const TileMap *map) {
   if (!shot->active) return;
   const Tile *tile = TileAt(map, CellOf(shot->object.x), CellOf(shot->object.y));

@@ -60,7 +60,8 @@ void ParkShot(Bullet *shot);
    unbroken run of buildings and stops at the next (pierceState 1 -> 2 -> 3);
    an explosive one is not stopped here (the mission blows it up). Then
    rebuilds the shot's rotation from its velocity. Called by the mission
-   update after the guards. */
+   update after the shot met the guards (ResolvePlayerShot), so what stood
+   on its way this frame was hit before a wall ends it. */
 void UpdateShotAgainstMap(Bullet *shot, const TileMap *map);
 
 /* ---- aiming line ---------------------------------------------------------- */

@@ -3,7 +3,8 @@
  * camera
  *
  * Owns:   gFootstepSound, gShotSound, gReloadSound.
- * Needs:  Player.h, MapCollision (the square, the aiming line), Audio
+ * Needs:  Player.h, MapCollision (the square, the aiming line), Controls
+ *         (the keyboard, the mouse and the pad as actions), Audio
  *         (sounds), GameClock (the capped frame time), GameObject (the
  *         rotation from a facing, drawing), ScreenSize (the screen centre),
  *         TREngine (input, camera, time, TRMtx33), ResourcePaths.
@@ -12,6 +13,9 @@
  ******************************************************************************/
 #include "world/Player.h"
 
+#include <math.h>
+
+#include "shell/Controls.h"
 #include "shell/GameClock.h"
 #include "shell/ResourcePaths.h"
 #include "shell/ScreenSize.h"
@@ -42,16 +46,23 @@ static const float HIT_FLASH_PEAK = 0.6f;
 static const float HIT_FLASH_SPEED = 4.0f; /* transparency per second                */
 static const float HIT_FLASH_FLOOR = 0.1f;
 
-/* ---- helpers ---------------------------------------------------------------------- */
+/* With the pad, the point it steers (the throw target) starts this far along
+   the aim from the screen centre and moves at up to this speed, in pixels
+   of the design screen and pixels a second. */
+static const float PAD_POINT_START = 200.0f;
+static const float PAD_POINT_SPEED = 600.0f;
 
 /* The noise ring's step (its section below). */
 static void StepNoiseRing(Player *player, bool sprinting);
 
-static bool KeyHeld(unsigned int key) { return TRInputCheckCurr(key); }
-static bool KeyPressed(unsigned int key) { return TRInputCheckTriggered(key); }
+/* ---- helpers ---------------------------------------------------------------------- */
+static bool AnyWalkHeld(void) {
+  return ControlHeld(CONTROL_WALK_UP) || ControlHeld(CONTROL_WALK_LEFT) ||
+         ControlHeld(CONTROL_WALK_DOWN) || ControlHeld(CONTROL_WALK_RIGHT);
+}
 
-static bool AnyWalkKeyHeld(void) {
-  return KeyHeld('W') || KeyHeld('A') || KeyHeld('S') || KeyHeld('D');
+static float Clamped(float value, float low, float high) {
+  return value < low ? low : (value > high ? high : value);
 }
 
 /* The cursor is measured from the top-left corner of the design screen, y
@@ -195,19 +206,58 @@ static void UpdateHitFlash(Player *player, float dt) {
   TRMtx33TransApply(&overlay->transform, &overlay->transform, player->object.x, player->object.y);
 }
 
-/* The cursor in pixels of the design screen (the engine has already divided
-   out the full-screen scale) and the aim direction toward it. A cursor on
-   the very centre gives no direction; the previous one is kept. */
-static void AimAtCursor(Player *player) {
-  TRInputGetCursorPosition(&player->mouseScreenX, &player->mouseScreenY);
-  TRVec2 toCursor = {(float)(player->mouseScreenX - SCREEN_CENTRE_X),
-                     -(float)(player->mouseScreenY - SCREEN_CENTRE_Y)};
-  if (toCursor.x != 0.0f || toCursor.y != 0.0f) {
+/* The aim direction toward the pointed point (mouseScreenX, mouseScreenY).
+   A point on the very centre gives no direction; the previous one is kept. */
+static void AimAtPoint(Player *player) {
+  TRVec2 toPoint = {(float)(player->mouseScreenX - SCREEN_CENTRE_X),
+                    -(float)(player->mouseScreenY - SCREEN_CENTRE_Y)};
+  if (toPoint.x != 0.0f || toPoint.y != 0.0f) {
     TRVec2 unit;
-    TRVec2Normalize(&unit, &toCursor);
+    TRVec2Normalize(&unit, &toPoint);
     player->aimDirX = unit.x;
     player->aimDirY = unit.y;
   }
+}
+
+/* With the pad: while the throw target shows, the right stick steers the
+   pointed point over the screen and the aim follows it, as it follows the
+   mouse; otherwise the stick, pushed past its dead zone, turns the aim, and
+   the point waits ahead along it for the next target. */
+static void AimWithPad(Player *player, float dt) {
+  float x = 0.0f, y = 0.0f;
+  const bool pushed = PadAimStick(&x, &y);
+  if (player->throwAiming) {
+    if (pushed) {
+      player->padPointX = Clamped(player->padPointX + x * PAD_POINT_SPEED * dt, 0.0f,
+                                  (float)(2 * SCREEN_CENTRE_X - 1));
+      player->padPointY = Clamped(player->padPointY - y * PAD_POINT_SPEED * dt, 0.0f,
+                                  (float)(2 * SCREEN_CENTRE_Y - 1));
+    }
+  } else {
+    if (pushed) {
+      TRVec2 stick = {x, y}, unit;
+      TRVec2Normalize(&unit, &stick);
+      player->aimDirX = unit.x;
+      player->aimDirY = unit.y;
+    }
+    player->padPointX = (float)SCREEN_CENTRE_X + player->aimDirX * PAD_POINT_START;
+    player->padPointY = (float)SCREEN_CENTRE_Y - player->aimDirY * PAD_POINT_START;
+  }
+  player->mouseScreenX = (int)lroundf(player->padPointX);
+  player->mouseScreenY = (int)lroundf(player->padPointY);
+  if (player->throwAiming) AimAtPoint(player);
+}
+
+/* The aim follows the device used last: the mouse's cursor (in pixels of
+   the design screen; the engine has divided out the presentation), or the
+   pad's right stick. */
+static void TakeAim(Player *player, float dt) {
+  if (TRInputGetLastDevice() == TR_INPUT_DEVICE_PAD) {
+    AimWithPad(player, dt);
+    return;
+  }
+  TRInputGetCursorPosition(&player->mouseScreenX, &player->mouseScreenY);
+  AimAtPoint(player);
 }
 
 /* The body turned with the aim while alive, the aiming line from the player
@@ -239,11 +289,15 @@ static void PlacePlayer(Player *player, AimLine *aimLine) {
   shot->object.boxMaxY = shot->object.y + SHOT_SIZE / 2.0f;
 }
 
-/* The right button aims (the aiming line shows and finds its length, the
-   walk and the throw target stop); the left button fires while aiming. */
+/* The right button, the left trigger or the right stick (while it does not
+   steer the throw target) aim: the aiming line shows and finds its length,
+   the walk and the throw target stop. The left button or the right trigger
+   fire while aiming. */
 static void AimAndFire(Player *player, AimLine *aimLine, float dt) {
   const GameObject *body = &player->object;
-  if (KeyHeld(TR_KEY_RBUTTON) && player->canAim && !player->shotCooldown) {
+  float stickX = 0.0f, stickY = 0.0f;
+  const bool stickAims = !player->throwAiming && PadAimStick(&stickX, &stickY);
+  if ((ControlHeld(CONTROL_AIM) || stickAims) && player->canAim && !player->shotCooldown) {
     const TileMap map = PlayerMap(player);
     if (aimLine) {
       CastAimRay(body->x, body->y, player->aimDirX, player->aimDirY, aimLine, &map);
@@ -251,19 +305,19 @@ static void AimAndFire(Player *player, AimLine *aimLine, float dt) {
     }
     player->canMove = 0;
     player->throwAiming = 0;
-    if (KeyPressed(TR_KEY_LBUTTON) && player->ammo >= 1) FireShot(player, TRGetTime(nullptr), dt);
+    if (ControlPressed(CONTROL_FIRE) && player->ammo >= 1) FireShot(player, TRGetTime(nullptr), dt);
   } else {
     if (aimLine) aimLine->object.transparency = 0.0f;
     player->canMove = 1;
   }
 }
 
-/* The shot in flight moves by its step; its transform follows. */
+/* The shot in flight moves by its step (MoveShot keeps the way it went,
+   which the hit test on the guards takes whole); its transform follows. */
 static void FlyShot(Player *player) {
   Bullet *shot = &player->shot;
   if (!shot->active) return;
-  shot->object.x += shot->object.stepX;
-  shot->object.y += shot->object.stepY;
+  MoveShot(shot);
   TRMtx33 scale;
   TRMtx33Scale(&scale, SHOT_SIZE, SHOT_SIZE);
   TRMtx33Concat(&shot->object.transform, &scale, &shot->rotation);
@@ -316,7 +370,7 @@ static void QuietenWhenStill(Player *player) {
    UpdatePlayerMovement. */
 void UpdatePlayerAim(Player *player, AimLine *aimLine) {
   const float dt = (float)GameFrameTime();
-  AimAtCursor(player);
+  TakeAim(player, dt);
   PlacePlayer(player, aimLine);
   AimAndFire(player, aimLine, dt);
   FlyShot(player);
@@ -338,12 +392,12 @@ void UpdatePlayerMovement(Player *player) {
 
   AnimatePlayerWalk(player);
 
-  /* Sprinting: a faster step and a footstep every 26th frame the shift key
-     is held while walking. */
+  /* Sprinting: a faster step and a footstep every 26th frame the sprint is
+     held while walking. */
   float step = dt * PLAYER_WALK_SPEED;
-  if (KeyHeld(TR_KEY_LSHIFT)) {
+  if (ControlHeld(CONTROL_SPRINT)) {
     step = dt * PLAYER_SPRINT_SPEED;
-    if (AnyWalkKeyHeld() && player->clocks.footstepFrames > FOOTSTEP_FRAMES) {
+    if (AnyWalkHeld() && player->clocks.footstepFrames > FOOTSTEP_FRAMES) {
       player->clocks.footstepFrames = 0;
       PlayOnChannel(&gEffectChannel, gFootstepSound);
     }
@@ -352,21 +406,21 @@ void UpdatePlayerMovement(Player *player) {
   body->stepX = body->stepY = step;
 
   /* One axis at a time, each checked at once: a diagonal walk into a wall
-     slides along it. */
+     slides along it. The pad's stick walks in the keys' eight directions. */
   const TileMap map = PlayerMap(player);
-  if (KeyHeld('W')) {
+  if (ControlHeld(CONTROL_WALK_UP)) {
     body->y += step;
     CheckPlayerMove(&map, body, MOVE_UP);
   }
-  if (KeyHeld('S')) {
+  if (ControlHeld(CONTROL_WALK_DOWN)) {
     body->y -= step;
     CheckPlayerMove(&map, body, MOVE_DOWN);
   }
-  if (KeyHeld('A')) {
+  if (ControlHeld(CONTROL_WALK_LEFT)) {
     body->x -= step;
     CheckPlayerMove(&map, body, MOVE_LEFT);
   }
-  if (KeyHeld('D')) {
+  if (ControlHeld(CONTROL_WALK_RIGHT)) {
     body->x += step;
     CheckPlayerMove(&map, body, MOVE_RIGHT);
   }
@@ -375,13 +429,18 @@ void UpdatePlayerMovement(Player *player) {
      this frame. */
   UpdateNoiseRing(player);
 
-  /* The weapon keys; the flying shot follows the mode chosen. */
-  if (KeyPressed('1')) player->shot.mode = SHOT_NORMAL;
-  if (KeyPressed('2')) player->shot.mode = SHOT_PIERCING;
-  if (KeyPressed('3')) player->shot.mode = SHOT_EXPLOSIVE;
+  /* The weapon keys, and the pad's next mode (1, 2, 3, then 1 again); the
+     flying shot follows the mode chosen. */
+  if (ControlPressed(CONTROL_MODE_1)) player->shot.mode = SHOT_NORMAL;
+  if (ControlPressed(CONTROL_MODE_2)) player->shot.mode = SHOT_PIERCING;
+  if (ControlPressed(CONTROL_MODE_3)) player->shot.mode = SHOT_EXPLOSIVE;
+  if (ControlPressed(CONTROL_NEXT_MODE))
+    player->shot.mode = player->shot.mode == SHOT_NORMAL     ? SHOT_PIERCING
+                        : player->shot.mode == SHOT_PIERCING ? SHOT_EXPLOSIVE
+                                                             : SHOT_NORMAL;
 
-  /* Space shows or hides the throw target. */
-  if (KeyPressed(TR_KEY_SPACE)) {
+  /* Space (or X) shows or hides the throw target. */
+  if (ControlPressed(CONTROL_THROW_TARGET)) {
     if (player->throwAiming) {
       player->throwAiming = 0;
     } else if (player->inventoryCount > 0 && !player->throwInProgress) {
@@ -405,7 +464,7 @@ void UpdatePlayerMovement(Player *player) {
 /* Called by UpdatePlayerMovement. */
 void AnimatePlayerWalk(Player *player) {
   float u = player->object.texOffsetU;
-  if (!AnyWalkKeyHeld()) {
+  if (!AnyWalkHeld()) {
     player->object.texOffsetU = STANDING_FRAME_U;
     return;
   }
@@ -413,7 +472,7 @@ void AnimatePlayerWalk(Player *player) {
   const double now = TRGetTime(nullptr);
   if (now > player->clocks.nextWalkFrameTime) {
     player->clocks.nextWalkFrameTime =
-        now + (KeyHeld(TR_KEY_LSHIFT) ? SPRINT_FRAME_TIME : WALK_FRAME_TIME);
+        now + (ControlHeld(CONTROL_SPRINT) ? SPRINT_FRAME_TIME : WALK_FRAME_TIME);
     u += WALK_FRAME_U;
     if (u >= STANDING_FRAME_U) u = 0.0f;
   }
@@ -451,10 +510,10 @@ static void StepNoiseRing(Player *player, bool sprinting) {
   player->noiseRingShows = 1;
 }
 
-/* Sprinting is the shift key held with a walk key. Called by
+/* Sprinting is the sprint control held with a walk. Called by
    UpdatePlayerMovement, after the walk. */
 void UpdateNoiseRing(Player *player) {
-  StepNoiseRing(player, KeyHeld(TR_KEY_LSHIFT) && AnyWalkKeyHeld());
+  StepNoiseRing(player, ControlHeld(CONTROL_SPRINT) && AnyWalkHeld());
 }
 
 /* ---- camera shake ----------------------------------------------------------------------- */

@@ -8,8 +8,9 @@
  *         the walk animation, the sprint noise ring, the hit flash and the
  *         camera shake, and drawing what the movement step shows (the noise
  *         ring and the throw target).
- * Needs:  GameObject, Shot, TileMap, MapCollision, Audio, GameClock,
- *         ScreenSize, TREngine (input, camera, time).
+ * Needs:  GameObject, Shot, TileMap, MapCollision, Controls (the keys and
+ *         the pad as actions), Audio, GameClock, ScreenSize, TREngine
+ *         (input, camera, time).
  * Sections: constants, record, sounds, set-up, per-frame steps, drawing.
  *
  * The camera follows the player, so the player is always at the centre of the
@@ -54,7 +55,9 @@ struct PlayerClocks {
 struct Player {
   GameObject object;              /* ARCH_PLAYER, 50 x 50, radius 37, stepX/Y this frame's step */
   unsigned char objectiveDone;    /* the mission's objective is done            */
-  int mouseScreenX, mouseScreenY; /* cursor on the design screen, y down      */
+  int mouseScreenX, mouseScreenY; /* the pointed point on the design screen, y
+                                     down: the cursor, or the pad's point     */
+  float padPointX, padPointY;     /* the point the pad steers (design pixels) */
   float spawnX, spawnY;           /* centre of the start cell                   */
   int inventory[INVENTORY_CAPACITY]; /* kinds carried (ITEM_THROWABLE)        */
   int inventoryCount;                /* its length: what counts                    */
@@ -132,11 +135,14 @@ void CursorWorldPoint(const Player *player, float *x, float *y);
 
 /* ---- per-frame steps ------------------------------------------------------ */
 
-/* The aiming step, in this order: the aim from the cursor; the body, aim
-   line and boxes placed; aiming with the right button (the aim line's
-   length) and firing with the left; the shot's flight; the reload; the
-   regeneration; being down (no moving, aiming or shake); the noise ring
-   shrinking while not moving (gone at once when down); the hit flash. Called every frame the mission runs, before
+/* The aiming step, in this order: the aim from the device used last (the
+   cursor, or the pad's right stick, which steers the throw target while it
+   shows); the body, aim line and boxes placed; aiming with the right button,
+   the left trigger or the right stick (the aim line's length) and firing
+   with the left button or the right trigger; the shot's flight; the reload;
+   the regeneration; being down (no moving, aiming or shake); the noise ring
+   shrinking while not moving (gone at once when down); the hit flash.
+   Called every frame the mission runs, before
    UpdatePlayerMovement. */
 void UpdatePlayerAim(Player *player, AimLine *aimLine);
 
@@ -149,7 +155,8 @@ void UpdatePlayerAim(Player *player, AimLine *aimLine);
    mission runs, after UpdatePlayerAim. */
 void UpdatePlayerMovement(Player *player);
 
-/* The walk frames: standing frame without W, A, S, D; otherwise the four
+/* The walk frames: standing frame without a walk (W, A, S, D, the pad's
+   D-pad or left stick); otherwise the four
    walking frames, faster while sprinting. Called by UpdatePlayerMovement. */
 void AnimatePlayerWalk(Player *player);
 

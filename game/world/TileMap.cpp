@@ -5,11 +5,13 @@
  *         the map file; the grid, wall and item arrays it allocates.
  * Needs:  TileMap.h, Items (the Item record), GameObject (set-up, drawing),
  *         Audio (CreateSound), FileText (the file read whole), GameStates
- *         (QuitOnBrokenData), ResourcePaths, TRGraphics.
+ *         (QuitOnBrokenData), ResourcePaths, TRGraphics (the visible world
+ *         rectangle, for the ground).
  * Sections: item sounds, the number reader, loading, release, walls, ground.
  ******************************************************************************/
 #include "world/TileMap.h"
 
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -335,8 +337,11 @@ void DrawWalls(const GameObject *walls, int count) {
 
 /* ---- ground ---------------------------------------------------------------------- */
 static const float GROUND_SQUARE = 500.0f;
-static const float GROUND_FIRST = -2500.0f;
-static const float GROUND_LAST = 7000.0f;
+static const float GROUND_FIRST = -2500.0f; /* centre of the first square on each axis */
+/* The ground reaches this far past the map's far edges, as far as it
+   reaches before its near edges (GROUND_FIRST less half a square). */
+static const float GROUND_REACH = 2750.0f;
+static const int GROUND_LEAST_SQUARES = 20; /* a side, whatever the map: [-2750, 7250) */
 
 /* Loads the ground picture on a full quad. Called by the mission load. */
 void CreateBackground(GameObject *background, Archetype *record) {
@@ -345,12 +350,39 @@ void CreateBackground(GameObject *background, Archetype *record) {
   SetUpGameObject(background, record, GROUND_SQUARE, GROUND_SQUARE);
 }
 
-/* Tiles the ground over the whole play area, rows from the bottom, squares
-   from the left. Of the 400 squares only the handful around the camera can
-   touch the screen; the others are skipped (same picture, less work), and
-   those drawn share one draw call (without blending, the ground picture
-   being opaque). Called first in the mission draw. */
-void DrawBackground(const GameObject *background) {
+/* The squares of the ground on an axis whose map side is `cells` long: at
+   least 20, and enough to reach GROUND_REACH past the map's far edge. */
+static int GroundSquares(int cells) {
+  const float far = (float)cells * TILE_SIZE + GROUND_REACH;
+  int squares = GROUND_LEAST_SQUARES;
+  while (GROUND_FIRST - GROUND_SQUARE / 2.0f + (float)squares * GROUND_SQUARE < far) ++squares;
+  return squares;
+}
+
+/* The squares of one axis that may touch the visible span [low, high], as a
+   first and a last index among count squares (first > last: none). One
+   square of slack each side: SpriteMayShow makes the exact choice. */
+static void GroundSpan(float low, float high, int count, int *first, int *last) {
+  float from = floorf((low - GROUND_FIRST) / GROUND_SQUARE) - 1.0f;
+  float to = ceilf((high - GROUND_FIRST) / GROUND_SQUARE) + 1.0f;
+  if (!(from > 0.0f)) from = 0.0f; /* also a span that is not a number */
+  if (!(to < (float)(count - 1))) to = (float)(count - 1);
+  *first = (int)from;
+  *last = (int)to;
+}
+
+/* Tiles the ground over the whole map and around it, rows from the bottom,
+   squares from the left. Only the squares around the camera can touch the
+   screen: the others are not looked at (the span) or skipped (same picture,
+   less work), and those drawn share one draw call (without blending, the
+   ground picture being opaque). Called first in the mission draw. */
+void DrawBackground(const GameObject *background, const TileMap *map) {
+  const int columns = GroundSquares(map ? map->width : 0);
+  const int rows = GroundSquares(map ? map->height : 0);
+  int firstColumn, lastColumn, firstRow, lastRow;
+  GroundSpan(gTRWinMinX, gTRWinMaxX, columns, &firstColumn, &lastColumn);
+  GroundSpan(gTRWinMinY, gTRWinMaxY, rows, &firstRow, &lastRow);
+
   SpriteBatch batch = {};
   GameObject square = *background;
   square.texOffsetU = 0.0f;
@@ -358,8 +390,10 @@ void DrawBackground(const GameObject *background) {
   square.transparency = 1.0f;
   square.scaleX = GROUND_SQUARE;
   square.scaleY = GROUND_SQUARE;
-  for (float y = GROUND_FIRST; y <= GROUND_LAST; y += GROUND_SQUARE) {
-    for (float x = GROUND_FIRST; x <= GROUND_LAST; x += GROUND_SQUARE) {
+  for (int row = firstRow; row <= lastRow; ++row) {
+    const float y = GROUND_FIRST + (float)row * GROUND_SQUARE;
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+      const float x = GROUND_FIRST + (float)column * GROUND_SQUARE;
       TRMtx33Scale(&square.transform, GROUND_SQUARE, GROUND_SQUARE);
       TRMtx33TransApply(&square.transform, &square.transform, x, y);
       if (!SpriteMayShow(&square.transform)) continue;

@@ -140,11 +140,14 @@ void DrawWalls(const GameObject *walls, int count);
    FreeArchetype by the mission unload. */
 void CreateBackground(GameObject *background, Archetype *record);
 
-/* Draws the ground: 20 x 20 squares of 500 units covering [-2750, 7250) on
-   both axes, texture offset (0, 0), transparency 1, whatever the object
-   holds (it is left as it is). Squares that cannot touch the screen are
-   skipped. Called first in the mission draw, so the ground lies beneath
+/* Draws the ground under the whole map, whatever its size: squares of 500
+   units centred on -2500 + 500 k on both axes, from -2750 to 2750 past the
+   map's far edge on each axis, never less than [-2750, 7250) (20 x 20
+   squares; a null map has that much); texture offset (0, 0), transparency
+   1, whatever the object holds (it is left as it is). Only the squares
+   around the camera are looked at, and those that cannot touch the screen
+   are skipped. Called first in the mission draw, so the ground lies beneath
    everything. */
-void DrawBackground(const GameObject *background);
+void DrawBackground(const GameObject *background, const TileMap *map);
 
 #endif

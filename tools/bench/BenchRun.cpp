@@ -86,7 +86,8 @@ void __wrap_glDrawArrays(GLenum mode, GLint first, GLsizei count) {
 }
 
 extern "C" {
-void __real__Z14DrawBackgroundPK10GameObject(const GameObject *background);
+void __real__Z14DrawBackgroundPK10GameObjectPK7TileMap(const GameObject *background,
+                                                       const TileMap *map);
 void __real__Z14DrawGameObjectPK10GameObject(const GameObject *object);
 void __real__Z22DrawGameObjectAdditivePK10GameObject(const GameObject *object);
 }
@@ -106,8 +107,9 @@ void __real__Z22DrawGameObjectAdditivePK10GameObject(const GameObject *object);
   } while (0)
 
 extern "C" {
-void __wrap__Z14DrawBackgroundPK10GameObject(const GameObject *background) {
-  BENCH_TIMED_DRAW(__real__Z14DrawBackgroundPK10GameObject(background));
+void __wrap__Z14DrawBackgroundPK10GameObjectPK7TileMap(const GameObject *background,
+                                                       const TileMap *map) {
+  BENCH_TIMED_DRAW(__real__Z14DrawBackgroundPK10GameObjectPK7TileMap(background, map));
 }
 void __wrap__Z14DrawGameObjectPK10GameObject(const GameObject *object) {
   BENCH_TIMED_DRAW(__real__Z14DrawGameObjectPK10GameObject(object));

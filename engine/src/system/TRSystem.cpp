@@ -9,7 +9,8 @@
  *         gTRSysScaleY, gTRSysFullScreen and gTRSysAppActive are views of
  *         it. Also the message pump and the engine's own window procedure.
  * Needs:  SDL2 (video, events), SDL2_image (the window icon), TRGraphics
- *         (TRGfxInit, TRGfxExit), TRFrameRateController, TRInput.
+ *         (TRGfxInit, TRGfxExit), TRFrameRateController, TRInput (the
+ *         events of the keyboard, the mouse and the pads), TRPad.
  * Sections: module state, start and stop, per-frame bundles, messages,
  *           window and presentation.
  *
@@ -28,6 +29,7 @@
 #include "TRFrameRateController.h"
 #include "TRGraphics.h"
 #include "TRInput.h"
+#include "TRPad.h"
 #include "graphics/TRGfxInternal.h"
 #include "system/TRSysInternal.h"
 
@@ -142,6 +144,7 @@ int TRSysInit(TRSysInstance instance, int showCommand, int width, int height, in
 
   if (!TRGfxInit(width, height)) return 0;
   TRFrameRateControllerInit(frameRate);
+  TRPadInit(); /* without pads the game plays on with the keyboard and mouse */
   return 1;
 }
 
@@ -154,6 +157,7 @@ void TRSysReset(void) {
 
 /* Shuts the engine down: the GPU programs, the context, then the window. */
 void TRSysExit(void) {
+  TRPadExit();
   TRGfxExit();
   if (sWin.window) {
     TRSysDestroyWindow(sWin.window);
@@ -187,6 +191,7 @@ void TRSysFrameEnd(void) {
 void TRSysUpdate(void) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    TRInputHandleEvent(&event); /* keys, buttons, the pointer, the pads */
     if (event.type == SDL_SYSWMEVENT) {
       TRSysWindowDestroyedOutside(&event); /* noted; reported below */
     } else if (event.type == SDL_QUIT) {
