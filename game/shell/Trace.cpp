@@ -171,7 +171,12 @@ void WriteTraceGuards(FILE *file, const Mission *mission) {
     WriteFloat(file, "x", enemy->object.x);
     fputc(',', file);
     WriteFloat(file, "y", enemy->object.y);
-    fprintf(file, ",\"state\":\"%s\"}", EnemyStateName(enemy->state));
+    fprintf(file, ",\"state\":\"%s\",", EnemyStateName(enemy->state));
+    WriteBool(file, "seesPlayer", enemy->seesPlayer != 0);
+    fputc(',', file);
+    const GuardMarks *marks = &mission->guardMarks;
+    WriteBool(file, "marked", i < marks->count && marks->shown[i]);
+    fputc('}', file);
   }
   fputs("],", file);
   WriteBool(file, "explosion", mission->explosionActive);

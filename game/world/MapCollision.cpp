@@ -7,7 +7,7 @@
  *         aiming line and of a shot's way),
  *         GameObject (the shot's rotation from its flight direction),
  *         TRMath2D.
- * Sections: player, shot, aiming line, thrown item.
+ * Sections: squares, player, guards, shot, aiming line, thrown item.
  ******************************************************************************/
 #include "world/MapCollision.h"
 
@@ -15,7 +15,10 @@
 
 #include "world/GridRay.h"
 
-/* ---- player ----------------------------------------------------------------- */
+/* ---- squares ---------------------------------------------------------------- */
+
+/* Which cells stop a mover. */
+typedef bool (*SolidCellTest)(const TileMap *map, int column, int row);
 
 /* Buildings and objective sites stop the player; so does anything outside the
    map. */
@@ -23,6 +26,29 @@ static bool IsSolidForPlayer(const TileMap *map, int column, int row) {
   const Tile *tile = TileAt(map, column, row);
   return tile == nullptr || tile->type == TILE_BUILDING || tile->type == TILE_OBJECTIVE;
 }
+
+/* Buildings stop a guard; so does anything outside the map. */
+static bool IsSolidForGuard(const TileMap *map, int column, int row) {
+  return IsBuildingCell(map, column, row);
+}
+
+/* True when a corner of the square (x +- half, y +- half) on the side of the
+   move lies in a solid cell: the two upper corners for MOVE_UP, and so on.
+   The one test both the player's and the guards' moves are held to. */
+static bool SideIsSolid(const TileMap *map, float x, float y, float half, int direction,
+                        SolidCellTest solid) {
+  const int left = CellOf(x - half), right = CellOf(x + half);
+  const int bottom = CellOf(y - half), top = CellOf(y + half);
+  switch (direction) {
+    case MOVE_UP: return solid(map, right, top) || solid(map, left, top);
+    case MOVE_DOWN: return solid(map, left, bottom) || solid(map, right, bottom);
+    case MOVE_LEFT: return solid(map, left, bottom) || solid(map, left, top);
+    case MOVE_RIGHT: return solid(map, right, top) || solid(map, right, bottom);
+    default: return false;
+  }
+}
+
+/* ---- player ----------------------------------------------------------------- */
 
 /* Stores the corner cells of the collision square and undoes the move just
    made when a corner on the side moved towards is solid. Called by the
@@ -35,25 +61,49 @@ void CheckPlayerMove(const TileMap *map, GameObject *player, int direction) {
   const int corners[8] = {left, bottom, left, top, right, bottom, right, top};
   for (int i = 0; i < 8; ++i) player->cornerCells[i] = corners[i];
 
+  if (!SideIsSolid(map, player->x, player->y, PLAYER_COLLISION_HALF, direction, IsSolidForPlayer))
+    return;
   switch (direction) {
-    case MOVE_UP:
-      if (IsSolidForPlayer(map, right, top) || IsSolidForPlayer(map, left, top))
-        player->y -= player->stepY;
-      break;
-    case MOVE_DOWN:
-      if (IsSolidForPlayer(map, left, bottom) || IsSolidForPlayer(map, right, bottom))
-        player->y += player->stepY;
-      break;
-    case MOVE_LEFT:
-      if (IsSolidForPlayer(map, left, bottom) || IsSolidForPlayer(map, left, top))
-        player->x += player->stepX;
-      break;
-    case MOVE_RIGHT:
-      if (IsSolidForPlayer(map, right, top) || IsSolidForPlayer(map, right, bottom))
-        player->x -= player->stepX;
-      break;
+    case MOVE_UP: player->y -= player->stepY; break;
+    case MOVE_DOWN: player->y += player->stepY; break;
+    case MOVE_LEFT: player->x += player->stepX; break;
+    case MOVE_RIGHT: player->x -= player->stepX; break;
     default: break;
   }
+}
+
+/* All four corners clear. Used by the keeping apart of the player and the
+   guards. */
+bool PlayerSquareIsClear(const TileMap *map, float x, float y) {
+  const float h = PLAYER_COLLISION_HALF;
+  return !SideIsSolid(map, x, y, h, MOVE_UP, IsSolidForPlayer) &&
+         !SideIsSolid(map, x, y, h, MOVE_DOWN, IsSolidForPlayer);
+}
+
+/* ---- guards ------------------------------------------------------------------ */
+
+/* x first, then y, each undone exactly when its leading side meets a
+   building. Called by the guards' walks. */
+int MoveSquareAmongBuildings(const TileMap *map, float *x, float *y, float half, float dx,
+                             float dy) {
+  int undone = 0;
+  if (dx != 0.0f) {
+    const float from = *x;
+    *x = from + dx;
+    if (SideIsSolid(map, *x, *y, half, dx > 0.0f ? MOVE_RIGHT : MOVE_LEFT, IsSolidForGuard)) {
+      *x = from;
+      undone |= 1;
+    }
+  }
+  if (dy != 0.0f) {
+    const float from = *y;
+    *y = from + dy;
+    if (SideIsSolid(map, *x, *y, half, dy > 0.0f ? MOVE_UP : MOVE_DOWN, IsSolidForGuard)) {
+      *y = from;
+      undone |= 2;
+    }
+  }
+  return undone;
 }
 
 /* ---- shot -------------------------------------------------------------------- */

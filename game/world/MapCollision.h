@@ -1,11 +1,12 @@
 /*******************************************************************************
  * MapCollision.h - Vexlor: what the map stops
  *
- * Owns:   the tests against the grid: the player's square, a shot's move
- *         ended at the first wall its way enters, the player's shot by mode,
- *         the aiming line's length, a thrown item's corners.
+ * Owns:   the tests against the grid: the player's square, a guard's square
+ *         (the same rule on buildings alone), a shot's move ended at the
+ *         first wall its way enters, the player's shot by mode, the aiming
+ *         line's length, a thrown item's corners.
  * Needs:  TileMap, GridRay, Shot (Bullet, AimLine), GameObject.
- * Sections: player, shot, aiming line, thrown item.
+ * Sections: player, guards, shot, aiming line, thrown item.
  *
  * A cell is solid for the player when it is a building or an objective site;
  * it stops a shot, the aiming line and a thrown item only when it is a
@@ -30,6 +31,22 @@ constexpr float PLAYER_COLLISION_HALF = 20.0f;
    player, undoes the move exactly. Called four times a frame by the
    player's movement step (so a diagonal walk into a wall slides along it). */
 void CheckPlayerMove(const TileMap *map, GameObject *player, int direction);
+
+/* True when no corner of the player's collision square centred at (x, y)
+   lies in a cell solid for the player. Used when the player is kept off the
+   guards, to choose where he may stand. */
+bool PlayerSquareIsClear(const TileMap *map, float x, float y);
+
+/* ---- guards --------------------------------------------------------------- */
+
+/* Moves a guard's square, half side `half`, centred at (*x, *y), as the
+   player's moves go: by dx along x, then by dy along y, each part undone
+   exactly when a corner on the side it moved towards lies in a building or
+   outside the map (so a slanting walk into a wall slides along it). Returns
+   a bit for each part undone: 1 for x, 2 for y. Called by the guards'
+   walks. */
+int MoveSquareAmongBuildings(const TileMap *map, float *x, float *y, float half, float dx,
+                             float dy);
 
 /* ---- shot ----------------------------------------------------------------- */
 

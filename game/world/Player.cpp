@@ -30,10 +30,12 @@ Sound *gReloadSound = nullptr;
 static const float PLAYER_SET_UP_STEP = 90.0f; /* units per second, until the first move */
 static const float SHOT_SPEED = 1000.0f;       /* units per second at firing             */
 static const float BOMB_GUIDE_SIZE = 250.0f;
-static const float BOMB_GUIDE_REACH = 125.0f; /* blast radius                           */
-static const float NOISE_GROWTH = 350.0f;     /* units per second                       */
-static const double NOISE_RING_LIFE = 1.0;    /* seconds                                */
-static const float NOISE_RING_U = 0.5f;       /* the ring half of the guide's sheet     */
+static const float BOMB_GUIDE_REACH = 125.0f;        /* blast radius                           */
+static const float NOISE_GROWTH = 350.0f;            /* units per second while sprinting       */
+static const float NOISE_SHRINK = 175.0f;            /* units per second otherwise             */
+static const float NOISE_RING_U = 0.5f;              /* the ring half of the guide's sheet     */
+static const float NOISE_RING_RIM = 125.0f / 128.0f; /* its outer edge, of its half side */
+static const float NOISE_RING_SHOWN = 0.75f;         /* the ring's transparency         */
 static const float WALK_FRAME_U = 0.2f;
 static const float STANDING_FRAME_U = 0.8f;
 static const double WALK_FRAME_TIME = 0.5;
@@ -50,6 +52,9 @@ static const float HIT_FLASH_FLOOR = 0.1f;
    of the design screen and pixels a second. */
 static const float PAD_POINT_START = 200.0f;
 static const float PAD_POINT_SPEED = 600.0f;
+
+/* The noise ring's step (its section below). */
+static void StepNoiseRing(Player *player, bool sprinting);
 
 /* ---- helpers ---------------------------------------------------------------------- */
 static bool AnyWalkHeld(void) {
@@ -353,14 +358,18 @@ static void StayDown(Player *player) {
   player->canAim = 0;
 }
 
-/* The guards hear the player within the noise radius. Only a sprinting,
-   moving player makes noise, and the movement step that grows the ring
-   does not run while aiming or down: the radius goes back to quiet here,
-   so a sprint that ended in aiming is not heard on. */
-static void QuietWhenStill(Player *player) {
+/* The movement step, which moves the noise ring, does not run while aiming
+   or down: an aiming player's ring shrinks here as a standing one's does
+   (so aiming a frame does not hush a sprint), a fallen player's is gone at
+   once. */
+static void QuietenWhenStill(Player *player) {
   if (player->canMove) return;
-  player->noiseRadius = PLAYER_NOISE_QUIET;
-  if (player->bombGuide) player->bombGuide->timer = 0.0;
+  if (player->health < 1) {
+    player->noiseRadius = PLAYER_NOISE_QUIET;
+    player->noiseRingShows = 0;
+    return;
+  }
+  StepNoiseRing(player, false);
 }
 
 /* The steps in their order. Called every frame the mission runs, before
@@ -374,7 +383,7 @@ void UpdatePlayerAim(Player *player, AimLine *aimLine) {
   FinishReload(player);
   Regenerate(player);
   StayDown(player);
-  QuietWhenStill(player);
+  QuietenWhenStill(player);
   UpdateHitFlash(player, dt);
 }
 
@@ -382,13 +391,11 @@ void UpdatePlayerAim(Player *player, AimLine *aimLine) {
 
 /* Called every frame the mission runs, after UpdatePlayerAim. */
 void UpdatePlayerMovement(Player *player) {
-  player->noiseRingShows = 0;
   player->throwTargetShows = 0;
   if (player->canMove != 1) return;
   const float dt = (float)GameFrameTime();
   GameObject *body = &player->object;
 
-  UpdateNoiseRing(player);
   AnimatePlayerWalk(player);
 
   /* Sprinting: a faster step and a footstep every 26th frame the sprint is
@@ -423,6 +430,10 @@ void UpdatePlayerMovement(Player *player) {
     body->x += step;
     CheckPlayerMove(&map, body, MOVE_RIGHT);
   }
+
+  /* The ring where the player now stands, as loud as the guards hear him
+     this frame. */
+  UpdateNoiseRing(player);
 
   /* The weapon keys, and the pad's next mode (1, 2, 3, then 1 again); the
      flying shot follows the mode chosen. */
@@ -476,33 +487,39 @@ void AnimatePlayerWalk(Player *player) {
 
 /* ---- noise ring ------------------------------------------------------------------------ */
 
-/* Called by UpdatePlayerMovement. The ring shown is the guide's sheet with
-   its ring half, at the ring's size and fade as they were before this
-   frame's growth. */
-void UpdateNoiseRing(Player *player) {
-  GameObject *guide = player->bombGuide;
+/* Grows or shrinks the noise radius and places the ring shown: the guide's
+   sheet with its ring half, scaled so that the picture's outer edge lies at
+   the hearing reach. Called by UpdateNoiseRing and, while the player cannot
+   move, by the aiming step. */
+static void StepNoiseRing(Player *player, bool sprinting) {
   const float dt = (float)GameFrameTime();
-  if (!(ControlHeld(CONTROL_SPRINT) && AnyWalkHeld())) {
-    player->noiseRadius = PLAYER_NOISE_QUIET;
-    if (guide) guide->timer = 0.0;
-    return; /* a ring of transparency 0 would show nothing */
+  float radius = player->noiseRadius;
+  if (sprinting) {
+    radius += dt * NOISE_GROWTH;
+    if (radius > PLAYER_NOISE_LOUDEST) radius = PLAYER_NOISE_LOUDEST;
+  } else {
+    radius -= dt * NOISE_SHRINK;
+    if (radius < PLAYER_NOISE_QUIET) radius = PLAYER_NOISE_QUIET;
   }
-  if (guide == nullptr) return;
-  if (guide->timer <= 0.0) {
-    player->noiseRadius = PLAYER_NOISE_QUIET;
-    guide->timer = NOISE_RING_LIFE;
-  }
+  player->noiseRadius = radius;
+  player->noiseRingShows = 0;
+  GameObject *guide = player->bombGuide;
+  if (guide == nullptr || radius <= PLAYER_NOISE_QUIET) return;
   GameObject *ring = &player->noiseRing;
   *ring = *guide;
-  TRMtx33Scale(&ring->transform, player->noiseRadius, player->noiseRadius);
+  const float side = 2.0f * PlayerHearingReach(player) / NOISE_RING_RIM;
+  TRMtx33Scale(&ring->transform, side, side);
   TRMtx33TransApply(&ring->transform, &ring->transform, player->object.x, player->object.y);
-  guide->timer -= dt;
-  player->noiseRadius += dt * NOISE_GROWTH;
-
   ring->texOffsetU = NOISE_RING_U;
   ring->texOffsetV = 0.0f;
-  ring->transparency = (float)guide->timer;
+  ring->transparency = NOISE_RING_SHOWN;
   player->noiseRingShows = 1;
+}
+
+/* Sprinting is the sprint control held with a walk. Called by
+   UpdatePlayerMovement, after the walk. */
+void UpdateNoiseRing(Player *player) {
+  StepNoiseRing(player, ControlHeld(CONTROL_SPRINT) && AnyWalkHeld());
 }
 
 /* ---- camera shake ----------------------------------------------------------------------- */

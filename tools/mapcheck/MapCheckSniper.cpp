@@ -29,8 +29,8 @@ constexpr double SNIPER_SECONDS = 90.0;
 constexpr double SNIPER_SCREEN_HALF_X = 600.0;  // the target must be on screen to aim at it
 constexpr double SNIPER_SCREEN_HALF_Y = 330.0;
 constexpr double SNIPER_LINE_STEP = 5.0;
-constexpr float SNIPER_NOTICE_REACH = 380.0f;         // beyond any ordinary guard's cone
-constexpr float SNIPER_NOTICE_REACH_TARGET = 690.0f;  // beyond the target's cone
+constexpr float SNIPER_NOTICE_REACH = ENEMY_GUARD_CONE.reach + 30.0f;  // beyond its cone
+constexpr float SNIPER_NOTICE_REACH_TARGET = ENEMY_TARGET_CONE.reach + 40.0f;
 
 // --- time grid ---------------------------------------------------------------
 
