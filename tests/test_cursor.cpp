@@ -108,6 +108,32 @@ TEST_F(CursorTest, DrawnCentredOnTheMouse) {
   }
 }
 
+/* While the pad is the device used last (it aims with its stick) the sprite
+   is not drawn; moving the mouse brings it back under the pointer. */
+TEST_F(CursorTest, NotDrawnWhileThePadAims) {
+  GameObject player = {};
+  Place(900, 200, 0.0f, 0.0f);
+  TRPadSetSource(
+      [](TRPadState *state, void *) {
+        state->axes[TR_PAD_RIGHTX] = 0.9f;
+        return true;
+      },
+      nullptr);
+  TRInputUpdate();
+  ASSERT_EQ(TRInputGetLastDevice(), TR_INPUT_DEVICE_PAD);
+  TestBeginFrame();
+  DrawGameCursor(&player);
+  EXPECT_EQ(CountDrawnPixels(), 0);
+  TestEndFrame();
+  TRPadSetSource(nullptr, nullptr);
+  Place(910, 210, 0.0f, 0.0f);
+  ASSERT_EQ(TRInputGetLastDevice(), TR_INPUT_DEVICE_KEYS);
+  TestBeginFrame();
+  DrawGameCursor(&player);
+  ExpectCursorCentredAt(910, 210);
+  TestEndFrame();
+}
+
 /* The sprite's world position is the reference plus the mouse's offset from
    the screen centre: at the top-left corner that is (x - 640, y + 360). */
 TEST_F(CursorTest, PlacedRelativeToTheReferenceObject) {

@@ -22,6 +22,7 @@ namespace {
 const Rgb BACKGROUND = {0, 0, 0};
 const Rgb MARKER = {0, 200, 255};
 const Rgb PROMPT = {255, 128, 0};
+const Rgb PAD_PROMPT = {0, 255, 128};
 const Rgb BAR = {90, 20, 140}, BAR_UNUSED = {255, 255, 255};
 const Rgb WIN = {255, 0, 255};
 
@@ -61,6 +62,7 @@ class EndSequencesTest : public ::testing::Test {
     Replace(&gEndBarArchetype, MakeSplitTexture(BAR, BAR_UNUSED));
     Replace(&gWinPictureArchetype, MakeSolidTexture(WIN));
     Replace(&gUsePromptArchetype, MakeSolidTexture(PROMPT));
+    Replace(&gUsePromptPadArchetype, MakeSolidTexture(PAD_PROMPT));
     InitEndOverlays();
   }
   void TearDown() override {
@@ -261,6 +263,34 @@ TEST_F(EndSequencesTest, UsePromptShowsAboveThePlayerWhenAsked) {
     EXPECT_TRUE(PixelIs(640 + 20, 360 - 25, BACKGROUND));
     TestEndFrame();
   }
+}
+
+/* While the pad is the device used last the prompt shows its A button; the
+   keys or the mouse used again bring the E key back. */
+TEST_F(EndSequencesTest, UsePromptShowsTheButtonOfTheDeviceUsedLast) {
+  Player player = MakePlayer(-250.0f, 910.0f);
+  PutCameraOn(player);
+  struct Step {
+    bool pad;
+    Rgb want; /* at 0.7 over black */
+  } steps[] = {{true, {0, 179, 90}}, {false, {179, 90, 0}}};
+  for (const Step &step : steps) {
+    TRPadSource holdA = [](TRPadState *state, void *) {
+      state->buttons[TR_PAD_A] = 1;
+      return true;
+    };
+    TRPadSetSource(step.pad ? holdA : nullptr, nullptr);
+    if (!step.pad) TestSetCursor(100, 100); /* the mouse moved */
+    TRInputUpdate();
+    ASSERT_EQ(TRInputGetLastDevice(), step.pad ? TR_INPUT_DEVICE_PAD : TR_INPUT_DEVICE_KEYS);
+    player.showUsePrompt = 1;
+    PlaceUsePrompt(&player);
+    BeginFrameOnCamera();
+    DrawUsePrompt();
+    EXPECT_TRUE(PixelIs(640, 360 - 25, step.want, 3)) << (step.pad ? "pad" : "keys");
+    TestEndFrame();
+  }
+  TRPadSetSource(nullptr, nullptr);
 }
 
 /* ---- death sequence ------------------------------------------------------- */

@@ -6,9 +6,10 @@
 # on, full screen on and off with a shot aimed in full screen), resume,
 # restart and the quit question back to the level select, and at last the
 # options page over the title and the title's exit entry, which ends the
-# game with status 0. Escape changes
-# nothing on the screens that are not missions, pauses a mission once when
-# held, and neither resumes nor pauses on the pause menu's sub-screens.
+# game with status 0. Escape cuts the logo short, goes back from the level
+# select to the title, changes nothing on the title, the credits and the
+# instructions, pauses a mission once when held, and neither resumes nor
+# pauses on the pause menu's sub-screens.
 # The trace's states, the menus' values and captured frames are checked,
 # the frames against the game's own pictures, the window's placement with
 # xwininfo once it has settled after each switch.
@@ -18,13 +19,10 @@ set -u
 start_menu_runs "$0" "$@"
 
 plan tour <<'EOF'
-# ---- the logo: Escape does nothing there, Enter cuts it short
+# ---- the logo: Escape cuts it short, as Enter does
 mark splash
-wait 1
+wait 3
 press ESCAPE
-mark splashEscaped
-wait 1
-press ENTER
 mark logoSkipped
 wait 70
 # ---- the title: item 1 selected and grown; Escape changes nothing
@@ -80,13 +78,19 @@ wait 3
 mark titleStart
 press ENTER
 wait 12
-# ---- the level select: Escape changes nothing; each target selected
-mark levelSelect
+# ---- the level select: Escape goes back to the title (its fade, then the
+# title, whose Enter comes back); each target selected
+mark levelSelectFirst
 wait 60
 mark levelSelectShown
 press ESCAPE
-wait 1
 mark levelSelectEscaped
+wait 70
+mark titleFromMap
+press ENTER
+wait 12
+mark levelSelect
+wait 60
 capture OUT/level_m1.png
 wait 1
 press RIGHT
@@ -389,7 +393,7 @@ def settings(mark, k=0):
 # ---- the states, in order, each entered in the frame after its request
 expect(runs([f["state"] for f in t]) == [
     "GS_SPLASH", "GS_CREDITS", "GS_SPLASH", "GS_INSTRUCTIONS", "GS_SPLASH", "GS_LEVEL_SELECT",
-    "GS_MISSION_1", "GS_LEVEL_SELECT", "GS_MISSION_2", "GS_LEVEL_SELECT", "GS_MISSION_3",
+    "GS_SPLASH", "GS_LEVEL_SELECT", "GS_MISSION_1", "GS_LEVEL_SELECT", "GS_MISSION_2", "GS_LEVEL_SELECT", "GS_MISSION_3",
     "GS_LEVEL_SELECT", "GS_SPLASH"], "the states: %s" % runs([f["state"] for f in t]))
 expect(all(f["frame"] == k + 1 for k, f in enumerate(t)), "a trace line for every frame, in order")
 for k in range(1, len(t)):
@@ -416,12 +420,12 @@ expect(all(("mission" in f) == f["state"].startswith("GS_MISSION") and ("title" 
 expect(all(t[k]["realTime"] >= t[k - 1]["realTime"] for k in range(1, len(t))), "realTime never goes back")
 
 # ---- the logo and the title
-logo = [at("splash", k)["title"]["logo"] for k in range(4)]
-expect(not at("splashEscaped")["title"]["splashDone"] and all(near(v, (k + 1) * 0.5 / 60, 1e-5) for k, v in enumerate(logo)),
-       "Escape on the logo changes nothing; it goes on fading in: %s" % logo)
-expect(at("logoSkipped", 8)["title"]["splashDone"], "Enter ends the logo within a few frames")
+logo = [at("splash", k)["title"]["logo"] for k in range(3)]
+expect(not at("logoSkipped", -1)["title"]["splashDone"] and all(near(v, (k + 1) * 0.5 / 60, 1e-5) for k, v in enumerate(logo)),
+       "the logo fades in until Escape: %s" % logo)
+expect(at("logoSkipped", 8)["title"]["splashDone"], "Escape ends the logo within a few frames, as Enter does")
 expect(all(f["title"]["selection"] == 1 and not f["title"]["chosen"] for f in frames("splash", "titleEscaped")),
-       "Enter on the logo chooses nothing")
+       "Escape on the logo chooses nothing")
 expect(at("titleEscaped")["title"] == at("title")["title"] and state("titleEscaped") == "GS_SPLASH"
        and all("pause" not in f for f in frames("title", "titleEscaped")), "Escape on the title changes nothing")
 expect(same_pixels(picture(out + "/title1.png"), picture(out + "/title1_escape.png")),
@@ -459,10 +463,14 @@ expect(credit_frames and credit_frames[0] < m["credits"] and credit_frames[-1] =
 expect(at("titleAgain")["title"]["fade"] > 0.8 and state("instructions") == "GS_INSTRUCTIONS",
        "Enter during the title's fade-in chooses at once")
 
-# ---- the level select: Escape changes nothing; the sight on each target
-expect(at("levelSelectEscaped")["levelSelect"] == at("levelSelectShown", -1)["levelSelect"]
-       and at("levelSelectShown", -1)["levelSelect"]["selection"] == 2,
-       "Escape on the level select changes nothing: %s" % at("levelSelectEscaped")["levelSelect"])
+# ---- the level select: Escape goes back to the title; the sight on each target
+expect(at("levelSelectShown", -1)["levelSelect"]["selection"] == 2
+       and at("levelSelectEscaped")["levelSelect"]["selection"] == 1
+       and at("levelSelectEscaped")["levelSelect"]["chosen"],
+       "Escape on the level select chooses the way back: %s" % at("levelSelectEscaped")["levelSelect"])
+expect(state("titleFromMap") == "GS_SPLASH" and state("levelSelect") == "GS_LEVEL_SELECT",
+       "Escape on the level select leads to the title (%s), whose Enter comes back (%s)"
+       % (state("titleFromMap"), state("levelSelect")))
 
 def sight(p):
     r, g, b = p

@@ -44,15 +44,24 @@ void ExpectNothingOpen() {
   EXPECT_EQ(gQuitRecords[0].texture, nullptr);
 }
 
-TEST_F(PauseMenu, EscapeDoesNothingOnTheScreensOutsideTheMissions) {
-  for (GameStateId state : {GS_SPLASH, GS_LEVEL_SELECT, GS_INSTRUCTIONS, GS_CREDITS}) {
+// Outside the missions Escape never pauses: on the title's start screen, the
+// instructions and the credits it changes nothing; on the level select it
+// goes back to the title (whose map is still black here, so at once).
+TEST_F(PauseMenu, EscapeNeverPausesOutsideTheMissions) {
+  struct Case {
+    GameStateId state, after;
+  } cases[] = {{GS_SPLASH, GS_SPLASH},
+               {GS_LEVEL_SELECT, GS_SPLASH},
+               {GS_INSTRUCTIONS, GS_INSTRUCTIONS},
+               {GS_CREDITS, GS_CREDITS}};
+  for (const Case &c : cases) {
     LoopScript s;
-    s.Wait(2).Tap(ESCAPE).Press(ESCAPE).Wait(3).Do("nothing changed", [state] {
-      EXPECT_EQ(gGamePaused, 0) << state;
-      EXPECT_EQ(gGameStateCurr, state);
-      EXPECT_EQ(gGameStateNext, state);
+    s.Wait(2).Tap(ESCAPE).Press(ESCAPE).Wait(3).Do("never paused", [c] {
+      EXPECT_EQ(gGamePaused, 0) << c.state;
+      EXPECT_EQ(gGameStateCurr, c.after) << c.state;
+      EXPECT_EQ(gGameStateNext, c.after) << c.state;
     });
-    EXPECT_TRUE(s.Run(state)) << state;
+    EXPECT_TRUE(s.Run(c.state)) << c.state;
   }
 }
 

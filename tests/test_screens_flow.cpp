@@ -223,12 +223,6 @@ TEST_F(ScreensFlow, KeysAloneLeadFromTheSplashThroughEveryScreenToAMission) {
                  EXPECT_FALSE(SightLineAt(f, 650, 700));
                  EXPECT_GT(gLevelIcons[0].scaleX, 300.0f) << "the selected icon does not pulse";
                })
-      .Tap(ESCAPE)
-      .Do("Escape does nothing on the level select",
-          [] {
-            EXPECT_EQ(gGamePaused, 0);
-            EXPECT_FALSE(Levels().chosen);
-          })
       .Tap(LEFT)
       .Do("Left reaches the back arrow", [] { EXPECT_EQ(Levels().selection, LEVEL_TARGET_BACK); })
       .Wait(12)

@@ -5,8 +5,8 @@
 #   build   (default) compiler, libraries, and what the tests use: Xvfb,
 #           xwininfo and xprop (where the game's window is, its state),
 #           openbox, wmctrl and xdotool (a window manager the tests start,
-#           and what a player does with it), sox and Pillow (the picture and
-#           sound checkers)
+#           real X input under it, and what a player does with it), sox and
+#           Pillow (the picture and sound checkers)
 #   assets  also what `make assets` needs to regenerate pictures and sounds
 #   fuzz    also what `make fuzz` needs: clang and libFuzzer's runtime (the
 #           test suite replays the fuzz corpus without them)

@@ -1,7 +1,7 @@
 /*******************************************************************************
  * TREngine.h - Tavrel Engine, version 3.05: the one header a program includes.
  *
- * System (window, frame clock, input), graphics (render core, meshes,
+ * System (window, frame clock, input, game controllers), graphics (render core, meshes,
  * transforms, textures, fonts, immediate primitives) and math (2D vectors and
  * matrices, scalar helpers, distance and collision tests, 4D types).
  ******************************************************************************/
@@ -15,6 +15,7 @@
 #include "TRSystem.h"
 #include "TRFrameRateController.h"
 #include "TRInput.h"
+#include "TRPad.h"
 #include "TRGraphics.h"
 #include "TRGfxFont.h"
 #include "TRGfxPrimitives.h"

@@ -3,11 +3,22 @@
  *
  * Owns:   the current and previous 256-byte key arrays (indexed by Windows
  *         virtual-key codes, bit 0x80 = down; mouse buttons are codes 1 and 2),
- *         the cursor position in client pixels and its delta, the system
- *         cursor's visibility count.
- * Needs:  TRSystem (window, scale factors), SDL's keyboard and mouse state.
- * Sections: key codes, state, operations, replacement source for tests, the
- *           key map.
+ *         what the keyboard's and the mouse's events left held and pressed,
+ *         the cursor position in client pixels and its delta, the device
+ *         used last, the system cursor's visibility count.
+ * Needs:  TRSystem (window, scale factors), TRPad (its snapshot is taken
+ *         with this one), SDL's keyboard and mouse events.
+ * Sections: key codes, state, operations, the device used last, replacement
+ *           source for tests, the key map.
+ *
+ * Keys and buttons come from SDL's events between two frames, not from the
+ * devices' state at the moment of the snapshot: a key pressed and released
+ * between two snapshots reads as down for exactly one frame (triggered in
+ * it, released in the next), whatever the frame rate. Only events of the
+ * engine's own window count: a click in another window never reaches the
+ * game, and the cursor is where the last event over our window put it (a
+ * pointer warped onto the window moves it at once). Keys and buttons held
+ * when the window loses the focus are released.
  ******************************************************************************/
 #ifndef TR_INPUT_H
 #define TR_INPUT_H
@@ -41,14 +52,32 @@ bool TRInputCheckCurr(unsigned int key);
 bool TRInputCheckPrev(unsigned int key);
 bool TRInputCheckTriggered(unsigned int key);
 bool TRInputCheckReleased(unsigned int key);
+/* The cursor in pixels of the design area (1280 x 720 from its top-left
+   corner, y down), through TRInputClientToDesign; not clamped to it. */
 void TRInputGetCursorPosition(int *x, int *y);
 void TRInputGetCursorPositionDelta(int *dx, int *dy);
 void TRInputShowCursor(int show);
+/* 1 while the counting rule has the system cursor visible, 0 otherwise. */
+int TRInputIsCursorShown(void);
+
+/* The one conversion from client pixels of the window to pixels of the
+   design area: every reading of the cursor goes through it. */
+void TRInputClientToDesign(int clientX, int clientY, int *x, int *y);
+
+/* ---- the device used last ------------------------------------------------- */
+enum { TR_INPUT_DEVICE_KEYS = 0, TR_INPUT_DEVICE_PAD = 1 };
+
+/* Which device the player used last: TR_INPUT_DEVICE_KEYS (a key or button
+   pressed, the mouse moved) or TR_INPUT_DEVICE_PAD (a pad's button pressed,
+   a stick pushed or a trigger moved), as of the last TRInputUpdate. Keys
+   until the pad is used; the reset goes back to keys. */
+int TRInputGetLastDevice(void);
 
 /* ---- replacement source ----------------------------------------------------
  * A source fills the 256 key bytes and the cursor's client position in place
- * of the real keyboard and mouse, once per TRInputUpdate. Null restores the
- * real devices (the default). Used by tests and scripted runs. */
+ * of the real keyboard and mouse, once per TRInputUpdate (the events of the
+ * real devices are then passed over). Null restores the real devices (the
+ * default). Used by tests and scripted runs. */
 typedef void (*TRInputSource)(unsigned char keys[256], int *cursorX, int *cursorY, void *user);
 void TRInputSetSource(TRInputSource source, void *user);
 

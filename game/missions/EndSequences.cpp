@@ -9,7 +9,9 @@
  * Needs:  GameObject (LoadArchetype, FreeArchetype, SetUpGameObject,
  *         BuildObjectTransformAt, DrawGameObject, DrawGameObjectAt), TileMap
  *         (TileAt),
- *         GameClock (GameFrameTime), TREngine (TRGfxSetCamPosition).
+ *         GameClock (GameFrameTime, GameStepTime), TREngine
+ *         (TRGfxSetCamPosition, the device used last for the prompt's
+ *         button).
  * Sections: shared objects, exit marker, alert overlay, use prompt, end
  *           overlays, letterbox bars, end sequences.
  ******************************************************************************/
@@ -21,6 +23,7 @@
 Archetype gExitMarkerArchetype = {0, nullptr, nullptr};
 GameObject gExitMarker = {};
 Archetype gUsePromptArchetype = {0, nullptr, nullptr};
+Archetype gUsePromptPadArchetype = {0, nullptr, nullptr};
 GameObject gUsePrompt = {};
 Archetype gEndBarArchetype = {0, nullptr, nullptr};
 GameObject gEndBar = {};
@@ -120,19 +123,24 @@ void UpdateAlertOverlay(Player *player, GameObject *overlay, double *pulseClock)
 
 /* ---- use prompt ----------------------------------------------------------- */
 
-/* Builds the prompt. Called by the mission load. */
+/* Builds the prompt: the E key, and the pad's A button. Called by the
+   mission load. */
 void LoadUsePrompt(void) {
   FreeUsePrompt();
   LoadArchetype(&gUsePromptArchetype, 0, USE_PROMPT_TEXTURE_PATH, 1.0f);
+  LoadArchetype(&gUsePromptPadArchetype, 0, USE_PROMPT_PAD_TEXTURE_PATH, 1.0f);
   SetUpGameObject(&gUsePrompt, &gUsePromptArchetype, USE_PROMPT_SIZE, USE_PROMPT_SIZE);
   gUsePrompt.transparency = USE_PROMPT_TRANSPARENCY;
 }
 
-/* The prompt over the player's head when asked; the request then ends.
-   Called last by the mission's end-of-frame steps. */
+/* The prompt over the player's head when asked, with the button of the
+   device used last (E, or the pad's A); the request then ends. Called last
+   by the mission's end-of-frame steps. */
 void PlaceUsePrompt(Player *player) {
   gUsePromptShows = player != nullptr && player->showUsePrompt;
   if (!gUsePromptShows) return;
+  const bool pad = TRInputGetLastDevice() == TR_INPUT_DEVICE_PAD;
+  gUsePrompt.archetype = pad ? &gUsePromptPadArchetype : &gUsePromptArchetype;
   BuildObjectTransformAt(&gUsePrompt, player->object.x, player->object.y + USE_PROMPT_RAISE);
   player->showUsePrompt = 0;
 }
@@ -142,8 +150,11 @@ void DrawUsePrompt(void) {
   if (gUsePromptShows) DrawGameObject(&gUsePrompt);
 }
 
-/* Releases the prompt. Called by the mission unload. */
-void FreeUsePrompt(void) { FreeArchetype(&gUsePromptArchetype); }
+/* Releases the prompt's two pictures. Called by the mission unload. */
+void FreeUsePrompt(void) {
+  FreeArchetype(&gUsePromptArchetype);
+  FreeArchetype(&gUsePromptPadArchetype);
+}
 
 /* ---- end overlays --------------------------------------------------------- */
 
@@ -201,7 +212,7 @@ void DrawLetterboxBars(void) {
 void UpdateDeathSequence(Player *player) {
   if (player == nullptr) return;
   PlaceLetterboxBars(player);
-  const float dt = static_cast<float>(GameFrameTime());
+  const float dt = static_cast<float>(GameStepTime());
   GameObject &body = player->object;
 
   switch (gEndPhase) {
@@ -259,7 +270,7 @@ void UpdateWinSequence(const Player *player) {
   gWinPictureShown = gWinPicture;
 
   if (gEndPhase != END_PHASE_BARS_IN) return;
-  const float dt = static_cast<float>(GameFrameTime());
+  const float dt = static_cast<float>(GameStepTime());
   if (gEndBarOffset > END_BAR_OFFSET_IN) {
     gEndBarOffset -= END_BARS_IN_SPEED * dt;
     return;

@@ -3,7 +3,8 @@
  * the two end-of-mission sequences
  *
  * Owns:   the exit marker and its record (Endpoint.png) with the win test,
- *         the use prompt and its record (Ebutton.png), the end-of-mission
+ *         the use prompt and its records (Ebutton.png, and Abutton.png while
+ *         a pad plays), the end-of-mission
  *         overlays (the letterbox bar, GGBar.png, and the win picture,
  *         WinScreen.jpg) with the bar offset and the sequence phase the
  *         death and win sequences share, and what the frame shows of them
@@ -32,6 +33,7 @@
 /* ---- constants ------------------------------------------------------------ */
 #define EXIT_MARKER_TEXTURE_PATH RES_IMG "Endpoint.png"
 #define USE_PROMPT_TEXTURE_PATH RES_IMG "Ebutton.png"
+#define USE_PROMPT_PAD_TEXTURE_PATH RES_IMG "Abutton.png" /* while a pad plays */
 #define END_BAR_TEXTURE_PATH RES_IMG "GGBar.png"
 #define WIN_PICTURE_TEXTURE_PATH RES_IMG "WinScreen.jpg"
 
@@ -67,6 +69,7 @@ enum {
 extern Archetype gExitMarkerArchetype;
 extern GameObject gExitMarker;
 extern Archetype gUsePromptArchetype;
+extern Archetype gUsePromptPadArchetype; /* the pad's A, shown while the pad is used last */
 extern GameObject gUsePrompt;
 extern Archetype gEndBarArchetype;
 extern GameObject gEndBar; /* drawn twice: above and below the centre  */
@@ -164,8 +167,9 @@ void DrawLetterboxBars(void);
    this frame: bars slide in; the player fades out and is carried back to his
    spawn with the camera; he fades in, the bars slide out and he is revived
    with full health, free to move and aim. Ammunition and throwables stay as
-   they were. Called by the mission's end-of-frame steps every frame while
-   the player's health is 0 or less, also while paused. */
+   they were. It moves by the game's step of the frame (GameStepTime), so it
+   stands while paused. Called by the mission's end-of-frame steps every
+   frame while the player's health is 0 or less, also while paused. */
 void UpdateDeathSequence(Player *player);
 
 /* Draws the death sequence's frame: the bars. Called by the mission draw in
@@ -174,9 +178,10 @@ void DrawDeathSequence(void);
 
 /* One frame of the win sequence, after placing the bars and the win picture
    where they show this frame: bars slide in, then the win picture grows at
-   the centre to 500 x 260 while fading in over one second, and stays.
-   Called by the mission's end-of-frame steps every frame once the mission
-   is won (the mission itself sends Enter to the level select). */
+   the centre to 500 x 260 while fading in over one second, and stays; by
+   the game's step of the frame, so it stands while paused. Called by the
+   mission's end-of-frame steps every frame once the mission is won (the
+   mission itself sends Enter to the level select). */
 void UpdateWinSequence(const Player *player);
 
 /* Draws the win sequence's frame: the bars, then the win picture as shown.

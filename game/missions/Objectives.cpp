@@ -5,9 +5,9 @@
  * Owns:   nothing of its own: it works on the Mission record it is handed.
  * Needs:  GameObject (LoadArchetype, FreeArchetype, SetUpGameObject,
  *         BuildObjectTransformAt, DrawGameObject), TileMap (TileAt), Audio
- *         (PlayEffect), GameClock (GameFrameTime), TREngine
- *         (TRGfxCreateFont, TRGfxDestroyFont, TRGfxPrint, TRInput, render
- *         state).
+ *         (PlayEffect), Controls (use: E, the pad's A), GameClock
+ *         (GameFrameTime, GameStepTime), TREngine (TRGfxCreateFont,
+ *         TRGfxDestroyFont, TRGfxPrint, render state).
  * Sections: load and release (with the objective cells kept), objective
  *           sites, escape, spotted failure, mission texts.
  ******************************************************************************/
@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "shell/Controls.h"
 #include "shell/GameClock.h"
 
 /* Where the texts stand relative to the player (left end of the baseline). */
@@ -76,8 +77,8 @@ bool LoadObjectiveSites(Mission *mission, const TileMap *map) {
     if (tile == nullptr) break;
     if (tile->type != TILE_OBJECTIVE) continue;
     GameObject &site = mission->sites[placed++];
-    site.x = TILE_SIZE * static_cast<float>(tile->column);
-    site.y = TILE_SIZE * static_cast<float>(tile->row);
+    site.x = tile->centreX;
+    site.y = tile->centreY;
     site.scaleX = SITE_SIZE;
     site.scaleY = SITE_SIZE;
     site.texOffsetU = 0.0f;
@@ -101,7 +102,7 @@ void FreeObjectives(Mission *mission) {
    mission's end-of-frame steps. */
 void UpdateObjectiveSites(Mission *mission, Player *player, bool acceptUse) {
   if (mission == nullptr || player == nullptr) return;
-  const bool usePressed = acceptUse && TRInputCheckTriggered(SITE_USE_KEY);
+  const bool usePressed = acceptUse && ControlPressed(CONTROL_USE); /* E, or the pad's A */
   const float reach = player->object.radius;
   for (int i = 0; i < MISSION_SITE_COUNT; ++i) {
     GameObject &site = mission->sites[i];
@@ -160,7 +161,7 @@ static bool EscapeRuns(const Mission *mission) {
 /* The countdown and the blast. Called by mission 2's end-of-frame steps. */
 bool UpdateEscapePhase(Mission *mission, Sound *blastSound) {
   if (!EscapeRuns(mission)) return false;
-  const double dt = GameFrameTime();
+  const double dt = GameStepTime(); /* 0 while paused: the bombs wait too */
   Player &player = mission->player;
 
   /* Thirty seconds of frame times added up leave a remainder of the order

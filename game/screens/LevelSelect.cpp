@@ -4,8 +4,9 @@
  *
  * Owns:   the level select's record, its selection and choice, its pictures
  *         and objects, the nudge position, the music and the select sound.
- * Needs:  ScreenStack, MenuPictures, Audio, GameStates, GameClock, TRInput
- *         (key codes), TRGraphics.
+ * Needs:  ScreenStack (keys, the pointer moved), MenuPictures (the pointer
+ *         on a target), Audio, GameStates, GameClock, TRInput (key codes),
+ *         TRGraphics.
  * Sections: globals, table, load, free and unload, init, update, draw,
  *           snapshot, the record.
  ******************************************************************************/
@@ -171,13 +172,33 @@ static void NudgeBackArrow(float dt) {
   }
 }
 
-/* One frame of the map. GS_LEVEL_SELECT's update. Enter and Space do not
-   choose in a frame after the pause menu's options page or quit question
-   was open (TakeCarriedPress), so the press that sent the game here does
-   not also choose. */
+/* The target under the mouse's pointer, 0 for none: the back arrow, or of
+   the mission icons that overlap it the one whose centre is nearest. */
+static int LevelTargetUnderPointer(void) {
+  if (PointerOnObject(&gLevelBackArrow)) return LEVEL_TARGET_BACK;
+  int target = 0;
+  float nearest = 0.0f;
+  for (int i = 0; i < 3; ++i) {
+    if (!PointerOnObject(&gLevelIcons[i])) continue;
+    const float distance = PointerDistanceSquared(&gLevelIcons[i]);
+    if (target == 0 || distance < nearest) {
+      target = LEVEL_TARGET_MISSION_1 + i;
+      nearest = distance;
+    }
+  }
+  return target;
+}
+
+/* One frame of the map. GS_LEVEL_SELECT's update. Left and Right (or the
+   pointer moved onto a target) select, Enter, Space or a click on a target
+   choose, Escape chooses the way back to the title. None of these choose in
+   a frame after the pause menu's options page or quit question was open
+   (TakeCarriedPress), so the press that sent the game here does not also
+   choose. */
 static void LevelSelectUpdate(void) {
   const float dt = (float)GameFrameTime();
 
+  const int pointed = sChosen ? 0 : LevelTargetUnderPointer();
   if (!sChosen) {
     if (ScreenKeyTriggered(TR_KEY_LEFT)) {
       PlayMenuMove(sSelectSound);
@@ -185,10 +206,23 @@ static void LevelSelectUpdate(void) {
     } else if (ScreenKeyTriggered(TR_KEY_RIGHT)) {
       PlayMenuMove(sSelectSound);
       sSelection = WrapSelection(sSelection, +1, LEVEL_TARGET_BACK, LEVEL_TARGET_MISSION_3);
+    } else if (pointed && pointed != sSelection && ScreenPointerMoved()) {
+      PlayMenuMove(sSelectSound);
+      sSelection = pointed;
     }
   }
   const bool carried = TakeCarriedPress();
-  if (!carried && (TakeScreenKey(TR_KEY_RETURN) || TakeScreenKey(TR_KEY_SPACE))) sChosen = true;
+  if (!carried && !sChosen) {
+    if (TakeScreenKey(TR_KEY_RETURN) || TakeScreenKey(TR_KEY_SPACE)) {
+      sChosen = true;
+    } else if (TakeScreenKey(TR_KEY_ESCAPE)) { /* back to the title, as the arrow */
+      sSelection = LEVEL_TARGET_BACK;
+      sChosen = true;
+    } else if (pointed && ScreenKeyTriggered(TR_KEY_LBUTTON) && TakeScreenKey(TR_KEY_LBUTTON)) {
+      sSelection = pointed;
+      sChosen = true;
+    }
+  }
   if (sChosen) {
     gLevelOverlay.transparency += dt;
     if (gLevelOverlay.transparency >= 1.0f) {

@@ -31,10 +31,12 @@ enum {
 
 /* ---- the screen ----------------------------------------------------------- */
 
-/* Left and Right move between the targets with the select sound; Enter or
-   Space chooses (not in a frame told TakeCarriedPress: the press may be
-   the one that answered the pause menu's options page or quit question and
-   sent the game here); the fade to black, then the chosen target's state. */
+/* Left and Right (or the pointer moved onto a target) move between the
+   targets with the select sound; Enter, Space or a left click on a target
+   chooses, Escape (the pad's B) goes back to the title as the back arrow
+   does (none of them in a frame told TakeCarriedPress: the press may be the
+   one that answered the pause menu's options page or quit question and sent
+   the game here); the fade to black, then the chosen target's state. */
 extern const Screen gLevelSelectScreen;
 
 /* ---- globals -------------------------------------------------------------- */

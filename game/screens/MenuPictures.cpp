@@ -3,10 +3,14 @@
  * highlight and the wrapping selection shared by the menus and screens.
  *
  * Owns:   nothing but the helpers of MenuPictures.h.
- * Needs:  GameObject, TRGraphics (camera position).
- * Sections: picture records, objects, placement, entry highlight, selection.
+ * Needs:  GameObject, TRGraphics (camera position), TRInput (the cursor),
+ *         ScreenSize.
+ * Sections: picture records, objects, placement, entry highlight, selection,
+ *           the pointer.
  ******************************************************************************/
 #include "screens/MenuPictures.h"
+
+#include "shell/ScreenSize.h"
 
 /* ---- picture records ------------------------------------------------------ */
 
@@ -77,4 +81,31 @@ int WrapSelection(int value, int step, int first, int last) {
   if (value < first) return last;
   if (value > last) return first;
   return value;
+}
+
+/* ---- the pointer ----------------------------------------------------------- */
+
+/* The pointer's offset from the screen centre, y up. */
+static void PointerOffset(float *x, float *y) {
+  int px = 0, py = 0;
+  TRInputGetCursorPosition(&px, &py);
+  *x = (float)(px - SCREEN_CENTRE_X);
+  *y = (float)(SCREEN_CENTRE_Y - py);
+}
+
+/* Called by the title, the level select, the pause menu and its pages. */
+bool PointerOnObject(const GameObject *object) {
+  float x = 0.0f, y = 0.0f;
+  PointerOffset(&x, &y);
+  const float dx = x - object->x, dy = y - object->y;
+  return dx >= -object->scaleX / 2.0f && dx <= object->scaleX / 2.0f &&
+         dy >= -object->scaleY / 2.0f && dy <= object->scaleY / 2.0f;
+}
+
+/* Called by the level select, whose icons overlap. */
+float PointerDistanceSquared(const GameObject *object) {
+  float x = 0.0f, y = 0.0f;
+  PointerOffset(&x, &y);
+  const float dx = x - object->x, dy = y - object->y;
+  return dx * dx + dy * dy;
 }

@@ -5,8 +5,10 @@
  *
  * Owns:   MenuPicture (a picture file with the part of it a quad shows),
  *         MenuEntryLimits (the smallest and largest size of an entry).
- * Needs:  GameObject (records, quads, transforms), TRGraphics (camera).
- * Sections: picture records, objects, placement, entry highlight, selection.
+ * Needs:  GameObject (records, quads, transforms), TRGraphics (camera),
+ *         TRInput (the cursor), ScreenSize (the screen centre).
+ * Sections: picture records, objects, placement, entry highlight, selection,
+ *           the pointer.
  *
  * Every screen keeps its records and objects in module globals made at its
  * load and init steps, so nothing here allocates: the per-frame helpers only
@@ -85,5 +87,16 @@ void AnimateMenuEntry(GameObject *entry, bool selected, const MenuEntryLimits *l
 /* value moved by step (-1 or +1) within first..last, wrapping round at both
    ends. Called by every menu that moves a selection with the arrow keys. */
 int WrapSelection(int value, int step, int first, int last);
+
+/* ---- the pointer ----------------------------------------------------------- */
+
+/* Whether the mouse's pointer lies on the object: within its size (scaleX by
+   scaleY) around its offset (x, y) from the camera, which every menu keeps
+   at the screen centre. Called by the menus that answer the mouse. */
+bool PointerOnObject(const GameObject *object);
+
+/* How far the pointer lies from the object's centre, squared (design
+   pixels): which of two overlapping objects it is nearer. */
+float PointerDistanceSquared(const GameObject *object);
 
 #endif

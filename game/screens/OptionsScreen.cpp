@@ -4,7 +4,9 @@
  *
  * Owns:   the page's record, its selection, gOptionsLoaded,
  *         gOptionsInitialised, its pictures and objects.
- * Needs:  ScreenStack, MenuPictures, Settings, TRInput (key codes).
+ * Needs:  ScreenStack (keys, the pointer moved), MenuPictures (the pointer
+ *         on an entry), Settings, ScreenSize, TRInput (key codes, the
+ *         cursor for the volume bar).
  * Sections: globals, table, opening and closing, volume bar, the frame,
  *           snapshot, the record.
  ******************************************************************************/
@@ -13,6 +15,7 @@
 #include "TREngine.h"
 #include "screens/MenuPictures.h"
 #include "shell/ResourcePaths.h"
+#include "shell/ScreenSize.h"
 #include "shell/Settings.h"
 
 /* ---- globals -------------------------------------------------------------- */
@@ -111,12 +114,25 @@ static void AnimateOptionsEntries(void) {
   }
 }
 
-/* Up and Down, the bar at the level, the highlight. The record's update. */
+/* The entry under the mouse's pointer (the volume bar belongs to the volume
+   entry), -1 for none. */
+static int OptionsEntryUnderPointer(void) {
+  if (PointerOnObject(&gOptionsObjects[OPTIONS_OBJECT_VOLUME_BAR])) return OPTION_VOLUME;
+  for (int i = 0; i < OPTIONS_OBJECT_COUNT; ++i)
+    if (OPTIONS_OBJECT_ENTRY[i] >= 0 && PointerOnObject(&gOptionsObjects[i]))
+      return OPTIONS_OBJECT_ENTRY[i];
+  return -1;
+}
+
+/* Up and Down (or the pointer moved onto an entry), the bar at the level,
+   the highlight. The record's update. */
 static void UpdateOptionsPage(void) {
+  const int pointed = OptionsEntryUnderPointer();
   if (ScreenKeyTriggered(TR_KEY_UP))
     sSelection = WrapSelection(sSelection, -1, OPTION_SOUND, OPTION_BACK);
   else if (ScreenKeyTriggered(TR_KEY_DOWN))
     sSelection = WrapSelection(sSelection, +1, OPTION_SOUND, OPTION_BACK);
+  else if (pointed >= 0 && ScreenPointerMoved()) sSelection = pointed;
   ShowVolumeLevel();
   AnimateOptionsEntries();
 }
@@ -152,21 +168,47 @@ static void SwitchSound(void) {
 
 static int VolumeLevel(void) { return SnapshotSettings().volumeLevel; }
 
+/* The level of the bar's band under the pointer: the bar's six bands, left
+   to right, are the levels 0 to 5. */
+static int VolumeLevelUnderPointer(void) {
+  const GameObject *bar = &gOptionsObjects[OPTIONS_OBJECT_VOLUME_BAR];
+  int px = 0;
+  TRInputGetCursorPosition(&px, nullptr);
+  const float fromLeft = (float)(px - SCREEN_CENTRE_X) - (bar->x - bar->scaleX / 2.0f);
+  const int level = (int)(fromLeft / bar->scaleX * (float)(SETTINGS_VOLUME_TOP + 1));
+  return level < 0 ? 0 : (level > SETTINGS_VOLUME_TOP ? SETTINGS_VOLUME_TOP : level);
+}
+
+/* What Enter does on an entry; false when the page closed. */
+static bool ChooseOption(int entry) {
+  switch (entry) {
+    case OPTION_SOUND: SwitchSound(); break;
+    case OPTION_DISPLAY: SetFullScreen(!SnapshotSettings().fullScreen); break;
+    case OPTION_BACK: CloseScreen(&gOptionsScreen); return false;
+    default: /* the volume entry changes with Left and Right only */ break;
+  }
+  return true;
+}
+
 /* Escape and back close the page at once and end its frame there, so a
    same-frame Enter cannot close it a second time or switch anything after
    it has closed. The frame's picture shows the page as it stood before these
-   keys. The record's late step. */
+   keys. A left click on an entry does what Enter does on it; on the volume
+   bar (while the sound is on) it sets the level of the band clicked. The
+   record's late step. */
 static void AnswerOptionsKeys(void) {
   if (TakeScreenKey(TR_KEY_ESCAPE)) {
     CloseScreen(&gOptionsScreen);
     return;
   }
-  if (TakeScreenKey(TR_KEY_RETURN)) {
-    switch (sSelection) {
-      case OPTION_SOUND: SwitchSound(); break;
-      case OPTION_DISPLAY: SetFullScreen(!SnapshotSettings().fullScreen); break;
-      case OPTION_BACK: CloseScreen(&gOptionsScreen); return;
-      default: /* the volume entry changes with Left and Right only */ break;
+  if (TakeScreenKey(TR_KEY_RETURN) && !ChooseOption(sSelection)) return;
+  const int pointed = OptionsEntryUnderPointer();
+  if (pointed >= 0 && ScreenKeyTriggered(TR_KEY_LBUTTON) && TakeScreenKey(TR_KEY_LBUTTON)) {
+    sSelection = pointed;
+    if (PointerOnObject(&gOptionsObjects[OPTIONS_OBJECT_VOLUME_BAR])) {
+      if (!SnapshotSettings().soundOff) SetVolumeLevel(VolumeLevelUnderPointer());
+    } else if (!ChooseOption(pointed)) {
+      return;
     }
   }
   if (sSelection == OPTION_VOLUME && !SnapshotSettings().soundOff) {

@@ -29,11 +29,13 @@ enum {
 
 /* ---- the page ------------------------------------------------------------- */
 
-/* Opened by the pause menu's options entry. Each frame: Up and Down move the
-   selection, the highlight grows, the page is drawn; then Escape or back
-   closes it (the frame's Enter acts no more), Enter switches the sound or
-   the display, Left and Right move the volume while it is selected and the
-   sound is on. It answers Enter (answersEnter). */
+/* Opened by the pause menu's options entry. Each frame: Up and Down (or the
+   pointer moved onto an entry) move the selection, the highlight grows, the
+   page is drawn; then Escape or back closes it (the frame's Enter acts no
+   more), Enter (or a left click on an entry) switches the sound or the
+   display, Left and Right move the volume while it is selected and the
+   sound is on, and so does a click on the bar's band of a level. It
+   answers Enter (answersEnter). */
 extern const Screen gOptionsScreen;
 
 /* ---- globals -------------------------------------------------------------- */

@@ -6,7 +6,8 @@
  * Owns:   the menu's and the instructions page's records, the selection, the
  *         restart fade, the four pause pictures and their objects.
  * Needs:  ScreenStack, MenuPictures, OptionsScreen, QuitConfirmation,
- *         GameStates, Audio, GameClock, TRInput (key codes).
+ *         GameStates, Audio, GameClock, TRInput (key codes); the pointer
+ *         through ScreenStack and MenuPictures.
  * Sections: globals, table, loading and release, pausing and resuming, the
  *           menu's frame, the instructions page, snapshot, the records.
  ******************************************************************************/
@@ -146,21 +147,36 @@ static bool RunRestartFade(void) {
   return true;
 }
 
-/* The keys, the highlight and the restart fade. The menu's update. While
-   the restart fade runs the menu takes no keys (Escape still resumes, which
-   calls the restart off); while a page is open over it the keys are the
-   page's. The frame of the restart is drawn black (the fade opaque over the
-   freshly started mission's first position). */
+/* The entry under the mouse's pointer, -1 for none. */
+static int PauseEntryUnderPointer(void) {
+  for (int i = 0; i < PAUSE_ENTRY_COUNT; ++i)
+    if (PointerOnObject(&gPauseEntries[i])) return i;
+  return -1;
+}
+
+/* The keys, the pointer, the highlight and the restart fade. The menu's
+   update. While the restart fade runs the menu takes no keys (Escape still
+   resumes, which calls the restart off); while a page is open over it the
+   keys are the page's. The pointer moved onto an entry selects it, a left
+   click on one chooses it. The frame of the restart is drawn black (the fade
+   opaque over the freshly started mission's first position). */
 static void UpdatePauseMenu(void) {
   const bool takesKeys = !sRestartPending;
+  const int pointed = takesKeys ? PauseEntryUnderPointer() : -1;
   if (takesKeys) {
     if (ScreenKeyTriggered(TR_KEY_UP))
       sSelection = WrapSelection(sSelection, -1, PAUSE_RESUME, PAUSE_QUIT);
     else if (ScreenKeyTriggered(TR_KEY_DOWN))
       sSelection = WrapSelection(sSelection, +1, PAUSE_RESUME, PAUSE_QUIT);
+    else if (pointed >= 0 && ScreenPointerMoved()) sSelection = pointed;
   }
   AnimatePauseEntries();
-  if (takesKeys && TakeScreenKey(TR_KEY_RETURN)) ChoosePauseEntry();
+  if (takesKeys && TakeScreenKey(TR_KEY_RETURN)) {
+    ChoosePauseEntry();
+  } else if (pointed >= 0 && ScreenKeyTriggered(TR_KEY_LBUTTON) && TakeScreenKey(TR_KEY_LBUTTON)) {
+    sSelection = pointed;
+    ChoosePauseEntry();
+  }
   sRestartedNow = RunRestartFade();
   if (sRestartedNow) gPauseFade.transparency = 1.0f;
 }

@@ -37,8 +37,9 @@ enum {
 /* ---- pages (what an entry opens over the menu) ---------------------------- */
 enum { PAUSE_PAGE_NONE = 0, PAUSE_PAGE_INSTRUCTIONS, PAUSE_PAGE_OPTIONS, PAUSE_PAGE_QUIT };
 
-/* The menu: each frame Up and Down move the selection (not while the restart
-   fade runs or a page is open over it), the highlight grows, Enter acts on
+/* The menu: each frame Up and Down (or the pointer moved onto an entry)
+   move the selection (not while the restart fade runs or a page is open
+   over it), the highlight grows, Enter (or a left click on an entry) acts on
    the entry, the restart fade runs, and the menu is drawn. Resuming by its
    entry lets the mission run at once but the frame still shows the panel
    (without its entries); the menu closes after that picture, as it does

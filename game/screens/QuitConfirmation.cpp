@@ -3,7 +3,8 @@
  *
  * Owns:   the question's record, its choice, gQuitConfirmLoaded,
  *         gQuitConfirmInitialised, its pictures and objects.
- * Needs:  ScreenStack, MenuPictures, GameStates, TRInput (key codes).
+ * Needs:  ScreenStack (keys, the pointer moved), MenuPictures (the pointer
+ *         on a word), GameStates, TRInput (key codes).
  * Sections: globals, table, opening and closing, the frame, snapshot, the
  *           record.
  ******************************************************************************/
@@ -72,10 +73,20 @@ static void AnimateQuitChoices(void) {
     AnimateMenuEntry(&gQuitWords[choice], choice == sChoice, &QUIT_CHOICE_LIMITS);
 }
 
-/* Left or Right switches the choice; the highlight. The record's update. */
+/* The word under the mouse's pointer, -1 for none. */
+static int QuitChoiceUnderPointer(void) {
+  for (int choice = QUIT_CHOICE_YES; choice <= QUIT_CHOICE_NO; ++choice)
+    if (PointerOnObject(&gQuitWords[choice])) return choice;
+  return -1;
+}
+
+/* Left or Right (or the pointer moved onto a word) switches the choice; the
+   highlight. The record's update. */
 static void UpdateQuitQuestion(void) {
+  const int pointed = QuitChoiceUnderPointer();
   if (ScreenKeyTriggered(TR_KEY_LEFT) || ScreenKeyTriggered(TR_KEY_RIGHT))
     sChoice = sChoice == QUIT_CHOICE_YES ? QUIT_CHOICE_NO : QUIT_CHOICE_YES;
+  else if (pointed >= 0 && ScreenPointerMoved()) sChoice = pointed;
   AnimateQuitChoices();
 }
 
@@ -91,14 +102,22 @@ static void DrawQuitQuestion(void) {
 
 /* Escape closes the question and ends its frame there, so a same-frame Enter
    neither closes it again nor answers it. Yes closes every screen over the
-   mission and asks for the level select; no closes the question. The
+   mission and asks for the level select; no closes the question. Enter
+   answers the choice, a left click on a word answers that word. The
    record's late step. */
 static void AnswerQuitKeys(void) {
   if (TakeScreenKey(TR_KEY_ESCAPE)) {
     CloseScreen(&gQuitScreen);
     return;
   }
-  if (!TakeScreenKey(TR_KEY_RETURN)) return;
+  const int pointed = QuitChoiceUnderPointer();
+  if (TakeScreenKey(TR_KEY_RETURN)) {
+    /* Enter answers the choice as it stands */
+  } else if (pointed >= 0 && ScreenKeyTriggered(TR_KEY_LBUTTON) && TakeScreenKey(TR_KEY_LBUTTON)) {
+    sChoice = pointed;
+  } else {
+    return;
+  }
   if (sChoice == QUIT_CHOICE_YES) {
     CloseAllScreens();
     gGameStateNext = GS_LEVEL_SELECT;

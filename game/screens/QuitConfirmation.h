@@ -22,9 +22,10 @@ enum { QUIT_CHOICE_YES = 0, QUIT_CHOICE_NO = 1 };
 
 /* ---- the question --------------------------------------------------------- */
 
-/* Opened by the pause menu's quit entry. Each frame: Left or Right switches
-   the choice, the highlight grows, the question is drawn; then Escape closes
-   it (the frame's Enter acts no more) and Enter answers: no closes it, yes
+/* Opened by the pause menu's quit entry. Each frame: Left or Right (or the
+   pointer moved onto a word) switches the choice, the highlight grows, the
+   question is drawn; then Escape closes it (the frame's Enter acts no more)
+   and Enter (or a left click on a word) answers: no closes it, yes
    closes every screen over the mission (the pause menu's closing lets it run
    again) and asks for the level select, which the state loop enters at the
    end of the frame. It answers Enter (answersEnter). */

@@ -4,12 +4,14 @@
  *
  * Owns:   the open screens (bottom first), the level running, the frame in
  *         which each key was last taken, the carried press.
- * Needs:  ScreenStack.h, TRInput, TRFrameRateController.
+ * Needs:  ScreenStack.h, Controls (the menu keys on the pad), TRInput,
+ *         TRFrameRateController.
  * Sections: state, opening and closing, what is open, the frame, keys.
  ******************************************************************************/
 #include "screens/ScreenStack.h"
 
 #include "TREngine.h"
+#include "shell/Controls.h"
 
 /* ---- state ---------------------------------------------------------------- */
 static const Screen *sOpen[SCREEN_STACK_DEPTH] = {}; /* level 1 at index 0 */
@@ -103,10 +105,10 @@ void RunScreens(void) {
 /* The frame's stamp: the engine counts a frame when it ends. */
 static unsigned int ThisFrame(void) { return TRFrameRateControllerGetFrameCount() + 1u; }
 
-/* Whether the key is the caller's to act on now. */
+/* Whether the key (or its pad equivalent: Controls) is the caller's to act
+   on now. */
 static bool KeyReachesCaller(unsigned int key) {
-  return sRunning == sOpenCount && TRInputCheckTriggered(key) &&
-         sTakenIn[key & 0xFF] != ThisFrame();
+  return sRunning == sOpenCount && MenuKeyTriggered(key) && sTakenIn[key & 0xFF] != ThisFrame();
 }
 
 /* Called by the screens for the arrows. */
@@ -117,6 +119,11 @@ bool TakeScreenKey(unsigned int key) {
   if (!KeyReachesCaller(key)) return false;
   sTakenIn[key & 0xFF] = ThisFrame();
   return true;
+}
+
+/* Called by the menus that answer the mouse. */
+bool ScreenPointerMoved(void) {
+  return sRunning == sOpenCount && (gTRInputCursorDeltaX != 0 || gTRInputCursorDeltaY != 0);
 }
 
 /* Called by the level select once a frame. */

@@ -5,8 +5,8 @@
  *
  * Owns:   the Screen record, the stack of open screens, which of them is
  *         running, the keys taken in this frame, the carried press.
- * Needs:  TRInput (what was pressed), TRFrameRateController (which frame
- *         this is).
+ * Needs:  Controls (what was pressed, on the keyboard or the pad), TRInput,
+ *         TRFrameRateController (which frame this is).
  * Sections: the record, opening and closing, what is open, the frame, keys.
  *
  * The running state (a mission, the title...) is the bottom of the stack, at
@@ -90,7 +90,10 @@ void RunScreens(void);
 
 /* ---- keys -----------------------------------------------------------------
  * "The caller" is the screen whose step is running: the state's callbacks
- * run at level 0, RunScreens runs each open screen at its level. */
+ * run at level 0, RunScreens runs each open screen at its level. A key is
+ * pressed on the keyboard or by its pad equivalent (Controls: the D-pad and
+ * the left stick for the arrows, A for Enter, B and Start for Escape), and
+ * taking it takes both. */
 
 /* True when the caller is on top and the key went down in this frame (not
    the frame before) and no screen took it in this frame. For keys that steer
@@ -101,6 +104,12 @@ bool ScreenKeyTriggered(unsigned int key);
    (the caller too) is told false. For keys that act (Enter, Escape, Space),
    so that one press acts once. */
 bool TakeScreenKey(unsigned int key);
+
+/* True when the caller is on top and the mouse's pointer moved in this
+   frame: a menu's entry under it is then selected (a pointer that rests
+   changes nothing, so the keys and the pad keep their selection). A click
+   on an entry is TakeScreenKey(TR_KEY_LBUTTON). */
+bool ScreenPointerMoved(void);
 
 /* True when a screen with answersEnter has run a frame since the last call:
    a choosing key pressed now may still belong to it. Asking forgets it. The

@@ -5,8 +5,9 @@
  *
  * Owns:   the title's record, gSplashDone, its selection and choice, its
  *         pictures, objects and select sound.
- * Needs:  ScreenStack, MenuPictures, OptionsScreen, Audio, GameStates,
- *         GameClock, TRInput (key codes), TRGraphics.
+ * Needs:  ScreenStack (keys, the pointer moved, the options page opened
+ *         over it), MenuPictures (the pointer on an item), OptionsScreen,
+ *         Audio, GameStates, GameClock, TRInput (key codes), TRGraphics.
  * Sections: globals, table, load and unload, init, update, draw, snapshot,
  *           the record.
  ******************************************************************************/
@@ -111,11 +112,11 @@ static void TitleInit(void) {
 
 /* ---- update --------------------------------------------------------------- */
 
-/* One frame of the logo: fade in, hold, fade out; Enter or Space starts the
-   fade-out at once. Once it has faded out the splash is done for good. */
+/* One frame of the logo: fade in, hold, fade out; Enter, Space or Escape
+   starts the fade-out at once. Once it has faded out the splash is done for good. */
 static void UpdateSplash(void) {
   const float dt = (float)GameFrameTime();
-  if (TakeScreenKey(TR_KEY_RETURN) || TakeScreenKey(TR_KEY_SPACE))
+  if (TakeScreenKey(TR_KEY_RETURN) || TakeScreenKey(TR_KEY_SPACE) || TakeScreenKey(TR_KEY_ESCAPE))
     gTitleLogo.timer = SPLASH_SKIP_TO;
   BuildObjectTransform(&gTitleLogo);
   if (gTitleLogo.transparency < 1.0f && gTitleLogo.timer < SPLASH_FADE_IN_UNTIL)
@@ -144,17 +145,34 @@ static void AnimateTitleItems(void) {
   }
 }
 
-/* One frame of the start screen: fade in from black, Up and Down with the
-   select sound, the highlight, Enter (the options page, or the choice), then
-   the fade to black and the chosen state once the overlay is opaque. While
-   the page is open over it, the keys are the page's and the title only
-   animates. */
+/* The item under the mouse's pointer, 0 for none. */
+static int TitleItemUnderPointer(void) {
+  for (int i = 0; i < TITLE_ITEM_COUNT; ++i)
+    if (PointerOnObject(&gTitleItems[i])) return i + 1;
+  return 0;
+}
+
+/* Acts on the item chosen (by Enter or a click): the options item opens the
+   options page over the title (it runs in this frame too), any other starts
+   the fade to black before its state. */
+static void ChooseTitleItem(int item) {
+  sSelection = item;
+  if (item == TITLE_ITEM_OPTIONS) OpenScreen(&gOptionsScreen);
+  else sChosen = true;
+}
+
+/* One frame of the start screen: fade in from black, Up and Down (or the
+   pointer moved onto an item) with the select sound, the highlight, Enter
+   (or a click on an item): the options page, or the choice; then the fade
+   to black and the chosen state once the overlay is opaque. While the page
+   is open over it, the keys are the page's and the title only animates. */
 static void UpdateStartScreen(void) {
   const float dt = (float)GameFrameTime();
   if (gTitleOverlay.transparency > 0.0f && !sChosen) {
     gTitleOverlay.transparency -= dt;
     if (gTitleOverlay.transparency < 0.0f) gTitleOverlay.transparency = 0.0f;
   }
+  const int pointed = sChosen ? 0 : TitleItemUnderPointer();
   if (!sChosen) {
     if (ScreenKeyTriggered(TR_KEY_UP)) {
       PlayMenuMove(sSelectSound);
@@ -162,6 +180,9 @@ static void UpdateStartScreen(void) {
     } else if (ScreenKeyTriggered(TR_KEY_DOWN)) {
       PlayMenuMove(sSelectSound);
       sSelection = WrapSelection(sSelection, +1, TITLE_ITEM_START, TITLE_ITEM_EXIT);
+    } else if (pointed && pointed != sSelection && ScreenPointerMoved()) {
+      PlayMenuMove(sSelectSound);
+      sSelection = pointed;
     }
   }
   AnimateTitleItems();
@@ -171,8 +192,10 @@ static void UpdateStartScreen(void) {
   BuildObjectTransform(&gTitleOverlay);
 
   if (!sChosen && TakeScreenKey(TR_KEY_RETURN)) {
-    if (sSelection == TITLE_ITEM_OPTIONS) OpenScreen(&gOptionsScreen); /* runs this frame too */
-    else sChosen = true;
+    ChooseTitleItem(sSelection);
+  } else if (!sChosen && pointed && ScreenKeyTriggered(TR_KEY_LBUTTON) &&
+             TakeScreenKey(TR_KEY_LBUTTON)) {
+    ChooseTitleItem(pointed);
   }
   if (sChosen) {
     gTitleOverlay.transparency += dt;

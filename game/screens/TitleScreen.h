@@ -31,10 +31,11 @@ enum {
 
 /* ---- the screen ----------------------------------------------------------- */
 
-/* The logo until it has faded out (Enter or Space cuts it short), then the
-   start screen: its fade-in, Up and Down with the select sound, Enter, the
-   fade to black and the chosen item's state; Enter on the options item opens
-   the options page over the title instead (no fade; Escape or its back entry
+/* The logo until it has faded out (Enter, Space or Escape cuts it short),
+   then the start screen: its fade-in, Up and Down (or the pointer moved onto
+   an item) with the select sound, Enter (or a left click on an item), the
+   fade to black and the chosen item's state; the options item opens the
+   options page over the title instead (no fade; Escape or its back entry
    returns to the title as it was). Its free step is DoNothing. */
 extern const Screen gTitleScreen;
 

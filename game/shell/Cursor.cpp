@@ -6,7 +6,7 @@
  *         ScreenSize (the screen centre), TRInput (TRInputGetCursorPosition),
  *         TRGraphics (camera position), TRMath2D (TRMtx33Scale,
  *         TRMtx33TransApply).
- * Sections: state, loading and release, drawing.
+ * Sections: state, loading and release, drawing, the system pointer.
  ******************************************************************************/
 #include "shell/Cursor.h"
 
@@ -35,6 +35,7 @@ void FreeGameCursor(void) { FreeArchetype(&gCursorArchetype); }
    draw, last, with the player as reference. */
 void DrawGameCursor(const GameObject *reference) {
   if (gCursorArchetype.mesh == nullptr) return;
+  if (TRInputGetLastDevice() == TR_INPUT_DEVICE_PAD) return;
 
   /* Design-window pixels, top-left origin, y down (the presentation scale
      is already divided out). */
@@ -60,4 +61,13 @@ void DrawGameCursor(const GameObject *reference) {
   TRMtx33TransApply(&gCursorObject.transform, &gCursorObject.transform,
                     static_cast<float>(offsetX) + centreX, static_cast<float>(offsetY) + centreY);
   DrawGameObject(&gCursorObject);
+}
+
+/* ---- the system pointer --------------------------------------------------- */
+
+/* Called by the state loop's screens step. Each call of the engine's
+   counting switch moves the count by one, so this ends once it shows what
+   is asked. */
+void ShowSystemPointer(bool shown) {
+  while ((TRInputIsCursorShown() != 0) != shown) TRInputShowCursor(shown ? 1 : 0);
 }

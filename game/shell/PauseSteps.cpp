@@ -3,20 +3,23 @@
  * Escape step.
  *
  * Owns:   gStateLoopSteps, the window step's state.
- * Needs:  GameStates, PauseMenu, ScreenStack, Cursor, Settings, TRInput,
- *         TRSystem.
- * Sections: the places, the window step, the Escape step.
+ * Needs:  GameStates, PauseMenu, ScreenStack, Cursor, Controls (Escape and
+ *         the pad's Start and B), Settings, TRInput, TRSystem.
+ * Sections: the places, the window step, the Escape step, the screens step.
  ******************************************************************************/
 #include "shell/PauseSteps.h"
 
 #include "TREngine.h"
 #include "screens/PauseMenu.h"
 #include "screens/ScreenStack.h"
+#include "shell/Controls.h"
 #include "shell/Cursor.h"
 #include "shell/GameStates.h"
 #include "shell/Settings.h"
 
 /* ---- the places ----------------------------------------------------------- */
+
+static void RunScreensAndPointer(void);
 
 /* The pause menu is loaded with every state before the cursor, initialised
    with every state, and released before the state's unload; the cursor goes
@@ -29,7 +32,7 @@ StateLoopSteps gStateLoopSteps = {
     {{FreePauseMenu}},                 /* leaveBefore */
     {{FreeGameCursor}},                /* leaveAfter  */
     HandleEscapeKey,                   /* escape      */
-    RunScreens,                        /* screens     */
+    RunScreensAndPointer,              /* screens     */
     nullptr,                           /* frameDone   */
     FollowWindowChanges,               /* window      */
 };
@@ -58,15 +61,26 @@ void FollowWindowChanges(void) {
   if (fullScreen != SnapshotSettings().fullScreen) NoteFullScreen(fullScreen);
 }
 
+/* ---- the screens step ----------------------------------------------------- */
+
+/* The screens open over the state, then the system pointer: shown over the
+   menus (everywhere but a running mission, where the game's cursor is
+   drawn) while the keys and the mouse were used last. */
+static void RunScreensAndPointer(void) {
+  RunScreens();
+  const bool missionRuns = InMission() && !gGamePaused;
+  ShowSystemPointer(!missionRuns && TRInputGetLastDevice() == TR_INPUT_DEVICE_KEYS);
+}
+
 /* ---- the Escape step ------------------------------------------------------ */
 
 /* Pause or resume on Escape. Run by the state loop each frame, as the state
-   (level 0 of the screen stack). */
+   (level 0 of the screen stack). The pad's Start pauses as Escape does, and
+   on the bare pause menu B backs out as Escape does (a menu's Escape). */
 void HandleEscapeKey(void) {
-  if (!TRInputCheckTriggered(TR_KEY_ESCAPE)) return;
   if (gGamePaused) {
-    if (TopScreen() == &gPauseMenuScreen) ResumeMission();
-  } else if (InMission() && TakeScreenKey(TR_KEY_ESCAPE)) {
+    if (TopScreen() == &gPauseMenuScreen && MenuKeyTriggered(TR_KEY_ESCAPE)) ResumeMission();
+  } else if (InMission() && ControlPressed(CONTROL_PAUSE) && TakeScreenKey(TR_KEY_ESCAPE)) {
     PauseMission();
   }
 }

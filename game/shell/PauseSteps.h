@@ -17,8 +17,8 @@
  *   leaving, before     the pause menu's release
  *   leaving, after      the cursor's release
  *   each frame          the window step and the Escape step (after the
- *                       input update), the screens open over the state
- *                       (after the draw)
+ *                       input update), the screens open over the state and
+ *                       the system pointer shown or hidden (after the draw)
  ******************************************************************************/
 #ifndef VEXLOR_PAUSE_STEPS_H
 #define VEXLOR_PAUSE_STEPS_H
@@ -40,9 +40,9 @@ void FollowWindowFocus(bool follow);
 
 /* ---- the Escape step ------------------------------------------------------ */
 
-/* Escape pressed this frame: resumes a paused mission when the bare pause
-   menu is on top (a page open over it handles Escape itself); pauses a
-   running mission, taking the press (so a page opened in the same frame
+/* Escape (or the pad's Start) pressed this frame: resumes a paused mission
+   when the bare pause menu is on top (so does the pad's B; a page open over
+   it handles Escape itself); pauses a running mission, taking the press (so a page opened in the same frame
    keeps it from closing); does nothing on any other screen. A held Escape
    counts once. Run by the state loop after the input update, before
    StateUpdate. */

@@ -101,6 +101,102 @@ static bool ReadUpDown(const Word &word, bool *down) {
   return false;
 }
 
+/* The pad's buttons and axes under SDL's names, with an axis's range. */
+struct PadButtonName {
+  const char *name;
+  int button;
+};
+
+static const PadButtonName PAD_BUTTON_NAMES[] = {
+    {"a", TR_PAD_A},
+    {"b", TR_PAD_B},
+    {"x", TR_PAD_X},
+    {"y", TR_PAD_Y},
+    {"back", TR_PAD_BACK},
+    {"start", TR_PAD_START},
+    {"leftshoulder", TR_PAD_LEFTSHOULDER},
+    {"rightshoulder", TR_PAD_RIGHTSHOULDER},
+    {"leftstick", TR_PAD_LEFTSTICK},
+    {"rightstick", TR_PAD_RIGHTSTICK},
+    {"dpup", TR_PAD_DPUP},
+    {"dpdown", TR_PAD_DPDOWN},
+    {"dpleft", TR_PAD_DPLEFT},
+    {"dpright", TR_PAD_DPRIGHT},
+};
+
+struct PadAxisName {
+  const char *name;
+  int axis;
+  float low, high;
+};
+
+static const PadAxisName PAD_AXIS_NAMES[] = {
+    {"leftx", TR_PAD_LEFTX, -1.0f, 1.0f},
+    {"lefty", TR_PAD_LEFTY, -1.0f, 1.0f},
+    {"rightx", TR_PAD_RIGHTX, -1.0f, 1.0f},
+    {"righty", TR_PAD_RIGHTY, -1.0f, 1.0f},
+    {"lefttrigger", TR_PAD_TRIGGERLEFT, 0.0f, 1.0f},
+    {"righttrigger", TR_PAD_TRIGGERRIGHT, 0.0f, 1.0f},
+};
+
+/* A decimal number between low and high: an optional '-', digits with at
+   most one '.' among or before them, nothing else ("0.5", "-1", ".25"). */
+static bool ReadDecimal(const Word &word, float low, float high, float *value) {
+  char text[32];
+  if (word.length == 0 || word.length >= sizeof text) return false;
+  size_t at = word.text[0] == '-' ? 1 : 0;
+  int digits = 0, points = 0;
+  for (; at < word.length; ++at) {
+    const char c = word.text[at];
+    if (c >= '0' && c <= '9') ++digits;
+    else if (c == '.' && ++points == 1) continue;
+    else return false;
+  }
+  if (digits == 0) return false;
+  memcpy(text, word.text, word.length);
+  text[word.length] = 0;
+  const float number = strtof(text, nullptr);
+  if (!(number >= low && number <= high)) return false;
+  *value = number;
+  return true;
+}
+
+/* Reads "pad button NAME down|up" or "pad axis NAME VALUE" (words 1 to 4 of
+   the line) into the event; false with the problem in error. */
+static bool ParsePadEvent(const Word *words, int count, ScriptEvent *event, char *error,
+                          size_t errorSize) {
+  const bool button = count >= 3 && WordIs(words[2], "button");
+  const bool axis = count >= 3 && WordIs(words[2], "axis");
+  if (button) {
+    event->kind = SCRIPT_PAD_BUTTON;
+    event->code = -1;
+    for (const PadButtonName &name : PAD_BUTTON_NAMES)
+      if (count == 5 && WordIs(words[3], name.name)) event->code = name.button;
+    if (event->code >= 0 && ReadUpDown(words[4], &event->down)) return true;
+    snprintf(error, errorSize,
+             "expected \"F pad button NAME down|up\" with NAME one of a, b, x, y, back, start, "
+             "leftshoulder, rightshoulder, leftstick, rightstick, dpup, dpdown, dpleft, dpright");
+    return false;
+  }
+  if (axis) {
+    event->kind = SCRIPT_PAD_AXIS;
+    for (const PadAxisName &name : PAD_AXIS_NAMES) {
+      if (count != 5 || !WordIs(words[3], name.name)) continue;
+      event->code = name.axis;
+      if (ReadDecimal(words[4], name.low, name.high, &event->value)) return true;
+      snprintf(error, errorSize, "the %s axis takes a number from %g to %g", name.name,
+               (double)name.low, (double)name.high);
+      return false;
+    }
+    snprintf(error, errorSize,
+             "expected \"F pad axis NAME VALUE\" with NAME one of leftx, lefty, rightx, righty "
+             "(VALUE -1 to 1, y down), lefttrigger, righttrigger (VALUE 0 to 1)");
+    return false;
+  }
+  snprintf(error, errorSize, "expected \"F pad button NAME down|up\" or \"F pad axis NAME VALUE\"");
+  return false;
+}
+
 static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 /* Splits one line (without its line break) into at most max words, up to a
@@ -154,8 +250,8 @@ static bool ParseScriptLine(const char *line, size_t length, ScriptEvent *event,
       return false;
     }
   }
-  Word words[5];
-  const int count = SplitLine(line, length, words, 4);
+  Word words[6];
+  const int count = SplitLine(line, length, words, 5);
   *empty = count == 0;
   if (count == 0) return true;
   memset(event, 0, sizeof *event);
@@ -168,7 +264,7 @@ static bool ParseScriptLine(const char *line, size_t length, ScriptEvent *event,
   event->frame = frame;
   if (count < 2) {
     snprintf(error, errorSize,
-             "an event (key, mouse, button, capture or wait) must follow the frame");
+             "an event (key, mouse, button, pad, capture or wait) must follow the frame");
     return false;
   }
   const Word &what = words[1];
@@ -204,6 +300,8 @@ static bool ParseScriptLine(const char *line, size_t length, ScriptEvent *event,
       snprintf(error, errorSize, "expected \"F button left|right down|up\"");
       return false;
     }
+  } else if (WordIs(what, "pad")) {
+    if (!ParsePadEvent(words, count, event, error, errorSize)) return false;
   } else if (WordIs(what, "capture")) {
     event->kind = SCRIPT_CAPTURE;
     if (count != 3) {
@@ -225,7 +323,7 @@ static bool ParseScriptLine(const char *line, size_t length, ScriptEvent *event,
       return false;
     }
   } else {
-    snprintf(error, errorSize, "unknown event \"%.*s\" (key, mouse, button, capture or wait)",
+    snprintf(error, errorSize, "unknown event \"%.*s\" (key, mouse, button, pad, capture or wait)",
              (int)(what.length > 40 ? 40 : what.length), what.text);
     return false;
   }
@@ -743,6 +841,19 @@ static void WaitRealTime(long milliseconds) {
   while (nanosleep(&left, &left) != 0 && errno == EINTR) {}
 }
 
+/* The scripted pad: its buttons and axes as the script's lines left them,
+   and whether the script has pad lines at all (then one pad is plugged in
+   from frame 1; without them, none). */
+static TRPadState sPad;
+static bool sScriptHasPad = false;
+
+/* Hands the engine the scripted pad. The pad source of --script runs, read
+   right after ScriptedInput has applied the frame's events. */
+static bool ScriptedPad(TRPadState *state, void *) {
+  *state = sPad;
+  return sScriptHasPad;
+}
+
 /* Applies the events due by the frame being started and hands the engine
    the keys and the cursor (in client pixels of the current presentation).
    The input source of --script runs. */
@@ -755,6 +866,10 @@ static void ScriptedInput(unsigned char keys[256], int *cursorX, int *cursorY, v
       sCursorY = event.y;
     } else if (event.kind == SCRIPT_WAIT) {
       WaitRealTime(event.waitMs);
+    } else if (event.kind == SCRIPT_PAD_BUTTON) {
+      sPad.buttons[event.code] = event.down ? 1 : 0;
+    } else if (event.kind == SCRIPT_PAD_AXIS) {
+      sPad.axes[event.code] = event.value;
     } else {
       sKeys[event.code & 0xFF] = event.down ? 0x80 : 0x00;
     }
@@ -826,9 +941,15 @@ void StartScriptedRun(void) {
   memset(sKeys, 0, sizeof sKeys);
   sCursorX = 640;
   sCursorY = 360;
+  memset(&sPad, 0, sizeof sPad);
+  sScriptHasPad = false;
+  for (int i = 0; i < sScript.count; ++i)
+    if (sScript.events[i].kind == SCRIPT_PAD_BUTTON || sScript.events[i].kind == SCRIPT_PAD_AXIS)
+      sScriptHasPad = true;
   if (sOptions.scriptPath) {
     TRInputSetSource(ScriptedInput, nullptr);
-    FollowWindowFocus(false); /* the script is the run's only input */
+    TRPadSetSource(ScriptedPad, nullptr); /* real pads play no part in a scripted run */
+    FollowWindowFocus(false);             /* the script is the run's only input */
   }
   if (sOptions.scriptPath || sOptions.frames >= 0 || sCaptures.count > 0)
     TRFrameRateControllerSetFixedStep(1);
@@ -842,6 +963,7 @@ void StartScriptedRun(void) {
 void FinishScriptedRun(void) {
   TRInputSetSource(nullptr, nullptr);
   FollowWindowFocus(true);
+  TRPadSetSource(nullptr, nullptr);
   TRGfxSetDrawing(1);
   if (!CloseTrace() && sOptions.tracePath && !sTraceFailureTold) {
     fprintf(stderr, "vexlor: --trace: \"%s\" could not be written in full\n", sOptions.tracePath);

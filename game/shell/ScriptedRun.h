@@ -17,6 +17,14 @@
  *   F mouse X Y             the cursor, in pixels of the 1280 x 720 window
  *                           from its top-left corner, y down
  *   F button left|right down|up
+ *   F pad button NAME down|up
+ *                           NAME as SDL names a pad's buttons: a, b, x, y,
+ *                           back, start, leftshoulder, rightshoulder,
+ *                           leftstick, rightstick, dpup, dpdown, dpleft,
+ *                           dpright
+ *   F pad axis NAME VALUE   NAME: leftx, lefty, rightx, righty with VALUE
+ *                           from -1 to 1 (y positive downward, as SDL has
+ *                           it); lefttrigger, righttrigger from 0 to 1
  *   F capture PATH          save frame F as a PNG file
  *   F wait MS               hold the game MS milliseconds of real time
  *                           (1 to 60000) before frame F reads its input;
@@ -25,7 +33,10 @@
  * F is the frame number, counting from 1; an event applies from the start of
  * frame F (what frame F's input snapshot reads). Events of one frame apply in
  * the order of their lines; lines need not be in frame order. The scripted
- * cursor starts at the centre of the window, every key and button up.
+ * cursor starts at the centre of the window, every key and button up. A
+ * script with pad lines plays as if one pad were plugged in from frame 1,
+ * every button up and every axis at 0 until its lines say otherwise; a
+ * script without them plays with no pad (real pads are not read).
  *
  * A --script run ends by itself only with --frames N; without it the game
  * goes on with the script's last keys and cursor held until it is quit (the
@@ -46,15 +57,26 @@ constexpr long SCRIPT_FRAME_MAX = 1000000000L;
 constexpr int SCRIPT_CURSOR_LIMIT = 100000; /* |X|, |Y| of a mouse event        */
 constexpr size_t SCRIPT_ERROR_SIZE = 256;
 
-enum { SCRIPT_KEY = 0, SCRIPT_MOUSE = 1, SCRIPT_BUTTON = 2, SCRIPT_CAPTURE = 3, SCRIPT_WAIT = 4 };
+enum {
+  SCRIPT_KEY = 0,
+  SCRIPT_MOUSE = 1,
+  SCRIPT_BUTTON = 2,
+  SCRIPT_CAPTURE = 3,
+  SCRIPT_WAIT = 4,
+  SCRIPT_PAD_BUTTON = 5,
+  SCRIPT_PAD_AXIS = 6
+};
 constexpr long SCRIPT_WAIT_MAX_MS = 60000;
 constexpr long SCRIPT_DRAW_EVERY_MAX = 1000000L; /* --draw-every's largest N */
 
 struct ScriptEvent {
   long frame;                 /* 1 .. SCRIPT_FRAME_MAX                      */
-  int kind;                   /* SCRIPT_KEY, _MOUSE, _BUTTON, _CAPTURE, _WAIT */
-  int code;                   /* key and button: the virtual-key code       */
-  bool down;                  /* key and button                             */
+  int kind;                   /* SCRIPT_KEY, _MOUSE, _BUTTON, _CAPTURE, _WAIT,
+                                 _PAD_BUTTON, _PAD_AXIS                     */
+  int code;                   /* key and button: the virtual-key code; pad:
+                                 TR_PAD_A .. (button), TR_PAD_LEFTX .. (axis) */
+  bool down;                  /* key, button, pad button                    */
+  float value;                /* pad axis: -1 .. 1, triggers 0 .. 1         */
   int x, y;                   /* mouse: window pixels, y down               */
   long waitMs;                /* wait: 1 .. SCRIPT_WAIT_MAX_MS              */
   int line;                   /* line of the script it came from            */

@@ -86,6 +86,7 @@ void WriteTraceFrame(long frame) {
   if (file == nullptr) return;
   fprintf(file, "{\"frame\":%ld,\"state\":\"%s\"", frame, StateIdName(gGameStateCurr));
   WriteTraceSettings(file);
+  WriteTraceInput(file);
   WriteTraceWindow(file);
   if (gGameStateCurr == GS_SPLASH) WriteTraceTitle(file);
   if (gGameStateCurr == GS_LEVEL_SELECT) WriteTraceLevelSelect(file);
@@ -143,6 +144,10 @@ void WriteTracePlayer(FILE *file, const Mission *mission) {
   WriteFloat(file, "x", player->shot.object.x);
   fputc(',', file);
   WriteFloat(file, "y", player->shot.object.y);
+  fputs("},\"aim\":{", file);
+  WriteFloat(file, "x", player->aimDirX);
+  fputc(',', file);
+  WriteFloat(file, "y", player->aimDirY);
   fputs("}}", file);
 }
 
@@ -168,7 +173,12 @@ void WriteTraceGuards(FILE *file, const Mission *mission) {
     WriteFloat(file, "x", enemy->object.x);
     fputc(',', file);
     WriteFloat(file, "y", enemy->object.y);
-    fprintf(file, ",\"state\":\"%s\"}", EnemyStateName(enemy->state));
+    fprintf(file, ",\"state\":\"%s\",", EnemyStateName(enemy->state));
+    WriteBool(file, "seesPlayer", enemy->seesPlayer != 0);
+    fputc(',', file);
+    const GuardMarks *marks = &mission->guardMarks;
+    WriteBool(file, "marked", i < marks->count && marks->shown[i]);
+    fputc('}', file);
   }
   fputs("],", file);
   WriteBool(file, "explosion", mission->explosionActive);
@@ -258,6 +268,12 @@ void WriteTraceWindow(FILE *file) {
   int width = 0, height = 0;
   TRSysGetClientSize(&width, &height);
   fprintf(file, ",\"window\":{\"width\":%d,\"height\":%d}", width, height);
+}
+
+/* The device the player used last: the keyboard and mouse, or the pad. */
+void WriteTraceInput(FILE *file) {
+  const bool pad = TRInputGetLastDevice() == TR_INPUT_DEVICE_PAD;
+  fprintf(file, ",\"input\":{\"device\":\"%s\"}", pad ? "pad" : "keys");
 }
 
 /* The title: the logo or the menu, the selected item, the fade to black and

@@ -3,20 +3,21 @@
  *
  * Owns:   the trace file and the writing of one JSON object per frame (JSON
  *         Lines): the frame number and state, the real time, the sound and
- *         display settings, the title's and the level select's menus, and
+ *         display settings, the device used last, the title's and the level select's menus, and
  *         in a mission the player, the guards, the explosion, the mission's
  *         own state, the camera and, while paused, the pause menu.
  * Needs:  GameStates (state ids), Mission (the running mission's data),
  *         Enemy (state names), the screens' snapshots (PauseMenu: the pause
  *         menu and its pages; TitleScreen, LevelSelect: the menus), Settings
- *         (its snapshot), Audio (the volume heard), TREngine (camera,
- *         presentation scale), SDL (the real clock).
+ *         (its snapshot), Audio (the volume heard), TREngine (the device
+ *         used last, camera, presentation scale), SDL (the real clock).
  * Sections: the trace file, one frame, the parts of a frame.
  *
  * A line looks like
  *   {"frame":12,"state":"GS_MISSION_1","realTime":3.25,"settings":{"volume":1,
  *    "volumeLevel":5,"soundOff":false,"fullScreen":false,"scaleX":1,"scaleY":1},
- *    "window":{"width":1280,"height":720},"player":{"x":125,"y":375,...},
+ *    "input":{"device":"keys"},"window":{"width":1280,"height":720},
+ *    "player":{"x":125,"y":375,...,"aim":{"x":1,"y":0}},
  *    "guards":[{"x":300,"y":400,"state":"ENEMY_PATROL"},...],"explosion":false,
  *    "mission":{"won":false,"objectiveCount":0,"fade":0.8,"paused":false},
  *    "camera":{"x":125,"y":375}}
@@ -67,14 +68,17 @@ void WriteTraceFrame(long frame);
 const char *StateIdName(GameStateId state);
 
 /* ,"player":{x, y, health, ammo, throwables, mode, objectiveDone, detected,
-   reloading, shot{active, x, y}}. */
+   reloading, shot{active, x, y}, aim{x, y} (the unit aim direction in world
+   coordinates, y up)}. */
 void WriteTracePlayer(FILE *file, const Mission *mission);
 
 /* The name of a guard state ("ENEMY_PATROL"), or "ENEMY_UNKNOWN". */
 const char *EnemyStateName(EnemyState state);
 
-/* ,"guards":[{x, y, state}, ...] in array order, then ,"explosion":bool
-   (the explosion effect shows). */
+/* ,"guards":[{x, y, state, seesPlayer, marked}, ...] in array order
+   (seesPlayer: its cone held the player this frame; marked: its mark shows
+   at the screen's edge), then ,"explosion":bool (the explosion effect
+   shows). */
 void WriteTraceGuards(FILE *file, const Mission *mission);
 
 /* ,"mission":{won, objectiveCount, escapeTimer (mission 2), spotted
@@ -99,9 +103,13 @@ void WriteTracePauseMenu(FILE *file);
    starts with the sound system), not the game's fixed step. */
 void WriteTraceSettings(FILE *file);
 
+/* ,"input":{device ("keys" or "pad": whichever the player used last)}:
+   every frame, after "settings". */
+void WriteTraceInput(FILE *file);
+
 /* ,"window":{width, height}: the window's client area in pixels (the picture
    is letterboxed in it, scaled by the settings' scaleX and scaleY), every
-   frame after the settings. */
+   frame after the input. */
 void WriteTraceWindow(FILE *file);
 
 /* ,"title":{splashDone, selection (1..5), chosen, fade (the black overlay),

@@ -7,8 +7,9 @@
  *         with its frame clock and the picture a frame shows of it.
  * Needs:  Items, Player (CursorWorldPoint), Enemy (EnterEnemyState for the
  *         stun), MapCollision (CheckThrownItem), TileMap (the item sounds),
- *         Audio, GameClock, GameObject (the rotation from a facing, drawing),
- *         ResourcePaths, TREngine (input, time).
+ *         Audio, Controls (use, and the throw with fire), GameClock (the
+ *         frame time, game time), GameObject (the rotation from a facing,
+ *         drawing), ResourcePaths.
  * Sections: shared state, picking up, the throw, drawing, explosion effect.
  *
  * A throwable goes: on the ground -> carried (inInventory, one inventory
@@ -22,6 +23,7 @@
 
 #include "enemies/Enemy.h"
 #include "shell/Audio.h"
+#include "shell/Controls.h"
 #include "shell/GameClock.h"
 #include "shell/ResourcePaths.h"
 #include "world/MapCollision.h"
@@ -36,8 +38,6 @@ double gNextExplosionFrameTime = 0.0;
 GameObject gExplosionPicture = {};
 bool gExplosionShows = false;
 
-static const unsigned int KEY_LEFT_BUTTON = 0x01;
-static const unsigned int KEY_USE = 0x45; /* E */
 static const float ITEM_LANDED_DISTANCE = 10.0f;
 static const float ITEM_SPIN_SPEED = 180.0f;   /* radians per second (it looks fast) */
 static const double ITEM_SHAKE_UNTIL = 2.3;    /* the blast starts a shake until then */
@@ -49,7 +49,7 @@ static const double EXPLOSION_SHOW_TIME = 1.0;
 
 /* ---- picking up ----------------------------------------------------------- */
 
-/* The use prompt near an item on the ground, and E: a throwable into the
+/* The use prompt near an item on the ground, and use (E, the pad's A): a throwable into the
    inventory when there is room (the sound plays either way), an ammunition
    box for two rounds (at most AMMO_MAX; used up even when full). Called at
    the end of UpdateItem. */
@@ -58,7 +58,7 @@ void CheckItemPickUp(Player *player, Item *item) {
   const float reach = player->object.radius;
   if (!(dx * dx + dy * dy < reach * reach)) return;
   if (!item->inInventory && !item->ammoTaken) player->showUsePrompt = 1;
-  const bool usePressed = TRInputCheckTriggered(KEY_USE);
+  const bool usePressed = ControlPressed(CONTROL_USE);
   if (usePressed && !item->inInventory && item->itemKind == ITEM_THROWABLE) {
     PlayEffect(gPickUpSound);
     if (player->inventoryCount < INVENTORY_CAPACITY) {
@@ -133,9 +133,10 @@ void UpdateItem(Item *item, Player *player, Enemy *enemies, int enemyCount) {
   const float dt = (float)GameFrameTime();
   item->blastCircleShows = 0;
 
-  /* The throw starts: toward the cursor's world point. */
+  /* The throw starts: toward the pointed world point (the cursor's, or the
+     point the pad steers). */
   if (item->inInventory && !item->flying && !item->stunDone && player->throwAiming &&
-      TRInputCheckTriggered(KEY_LEFT_BUTTON)) {
+      ControlPressed(CONTROL_FIRE)) {
     player->throwInProgress = 1;
     player->throwAiming = 0;
     item->flying = 1;
@@ -231,19 +232,18 @@ void FreeExplosionEffect(void) {
 }
 
 /* Takes the frame's picture of the burst, steps a frame every 0.2 s and
-   ends it after a second of frame time. The frame is never reset, so the
+   ends it after a second, all of game time. The frame is never reset, so the
    next burst goes on where this one stopped. Called by the mission's
    end-of-frame steps with its own pair. */
 void UpdateExplosionEffect(bool *active, double *timeLeft) {
   gExplosionShows = *active;
   if (!*active) return;
   gExplosionPicture = gExplosionEffect;
-  const double now = TRGetTime(nullptr);
-  if (now > gNextExplosionFrameTime) {
-    gNextExplosionFrameTime = now + EXPLOSION_FRAME_TIME;
+  if (GameTimePassed(gNextExplosionFrameTime)) {
+    gNextExplosionFrameTime = GameTime() + EXPLOSION_FRAME_TIME;
     gExplosionEffect.texOffsetU += EXPLOSION_FRAME_SPAN;
   }
-  *timeLeft -= GameFrameTime();
+  *timeLeft -= GameStepTime();
   if (*timeLeft <= 0.0) {
     *active = false;
     *timeLeft = EXPLOSION_SHOW_TIME;

@@ -3,15 +3,20 @@
  * camera
  *
  * Owns:   gFootstepSound, gShotSound, gReloadSound.
- * Needs:  Player.h, MapCollision (the square, the aiming line), Audio
- *         (sounds), GameClock (the capped frame time), GameObject (the
- *         rotation from a facing, drawing), ScreenSize (the screen centre),
- *         TREngine (input, camera, time, TRMtx33), ResourcePaths.
+ * Needs:  Player.h, MapCollision (the square, the aiming line, the shot's
+ *         wall), Controls (the keyboard, the mouse and the pad as actions),
+ *         Audio (sounds), GameClock (the capped frame time, game time),
+ *         GameObject (the rotation from a facing, drawing), ScreenSize (the
+ *         screen centre),
+ *         TREngine (input, camera, TRMtx33), ResourcePaths.
  * Sections: sounds, helpers, set-up, aiming and firing, movement, walk
  *           animation, noise ring, camera shake, drawing.
  ******************************************************************************/
 #include "world/Player.h"
 
+#include <math.h>
+
+#include "shell/Controls.h"
 #include "shell/GameClock.h"
 #include "shell/ResourcePaths.h"
 #include "shell/ScreenSize.h"
@@ -25,10 +30,12 @@ Sound *gReloadSound = nullptr;
 static const float PLAYER_SET_UP_STEP = 90.0f; /* units per second, until the first move */
 static const float SHOT_SPEED = 1000.0f;       /* units per second at firing             */
 static const float BOMB_GUIDE_SIZE = 250.0f;
-static const float BOMB_GUIDE_REACH = 125.0f; /* blast radius                           */
-static const float NOISE_GROWTH = 350.0f;     /* units per second                       */
-static const double NOISE_RING_LIFE = 1.0;    /* seconds                                */
-static const float NOISE_RING_U = 0.5f;       /* the ring half of the guide's sheet     */
+static const float BOMB_GUIDE_REACH = 125.0f;        /* blast radius                           */
+static const float NOISE_GROWTH = 350.0f;            /* units per second while sprinting       */
+static const float NOISE_SHRINK = 175.0f;            /* units per second otherwise             */
+static const float NOISE_RING_U = 0.5f;              /* the ring half of the guide's sheet     */
+static const float NOISE_RING_RIM = 125.0f / 128.0f; /* its outer edge, of its half side */
+static const float NOISE_RING_SHOWN = 0.75f;         /* the ring's transparency         */
 static const float WALK_FRAME_U = 0.2f;
 static const float STANDING_FRAME_U = 0.8f;
 static const double WALK_FRAME_TIME = 0.5;
@@ -40,12 +47,23 @@ static const float HIT_FLASH_PEAK = 0.6f;
 static const float HIT_FLASH_SPEED = 4.0f; /* transparency per second                */
 static const float HIT_FLASH_FLOOR = 0.1f;
 
-/* ---- helpers ---------------------------------------------------------------------- */
-static bool KeyHeld(unsigned int key) { return TRInputCheckCurr(key); }
-static bool KeyPressed(unsigned int key) { return TRInputCheckTriggered(key); }
+/* With the pad, the point it steers (the throw target) starts this far along
+   the aim from the screen centre and moves at up to this speed, in pixels
+   of the design screen and pixels a second. */
+static const float PAD_POINT_START = 200.0f;
+static const float PAD_POINT_SPEED = 600.0f;
 
-static bool AnyWalkKeyHeld(void) {
-  return KeyHeld('W') || KeyHeld('A') || KeyHeld('S') || KeyHeld('D');
+/* The noise ring's step (its section below). */
+static void StepNoiseRing(Player *player, bool sprinting);
+
+/* ---- helpers ---------------------------------------------------------------------- */
+static bool AnyWalkHeld(void) {
+  return ControlHeld(CONTROL_WALK_UP) || ControlHeld(CONTROL_WALK_LEFT) ||
+         ControlHeld(CONTROL_WALK_DOWN) || ControlHeld(CONTROL_WALK_RIGHT);
+}
+
+static float Clamped(float value, float low, float high) {
+  return value < low ? low : (value > high ? high : value);
 }
 
 /* The cursor is measured from the top-left corner of the design screen, y
@@ -189,19 +207,58 @@ static void UpdateHitFlash(Player *player, float dt) {
   TRMtx33TransApply(&overlay->transform, &overlay->transform, player->object.x, player->object.y);
 }
 
-/* The cursor in pixels of the design screen (the engine has already divided
-   out the full-screen scale) and the aim direction toward it. A cursor on
-   the very centre gives no direction; the previous one is kept. */
-static void AimAtCursor(Player *player) {
-  TRInputGetCursorPosition(&player->mouseScreenX, &player->mouseScreenY);
-  TRVec2 toCursor = {(float)(player->mouseScreenX - SCREEN_CENTRE_X),
-                     -(float)(player->mouseScreenY - SCREEN_CENTRE_Y)};
-  if (toCursor.x != 0.0f || toCursor.y != 0.0f) {
+/* The aim direction toward the pointed point (mouseScreenX, mouseScreenY).
+   A point on the very centre gives no direction; the previous one is kept. */
+static void AimAtPoint(Player *player) {
+  TRVec2 toPoint = {(float)(player->mouseScreenX - SCREEN_CENTRE_X),
+                    -(float)(player->mouseScreenY - SCREEN_CENTRE_Y)};
+  if (toPoint.x != 0.0f || toPoint.y != 0.0f) {
     TRVec2 unit;
-    TRVec2Normalize(&unit, &toCursor);
+    TRVec2Normalize(&unit, &toPoint);
     player->aimDirX = unit.x;
     player->aimDirY = unit.y;
   }
+}
+
+/* With the pad: while the throw target shows, the right stick steers the
+   pointed point over the screen and the aim follows it, as it follows the
+   mouse; otherwise the stick, pushed past its dead zone, turns the aim, and
+   the point waits ahead along it for the next target. */
+static void AimWithPad(Player *player, float dt) {
+  float x = 0.0f, y = 0.0f;
+  const bool pushed = PadAimStick(&x, &y);
+  if (player->throwAiming) {
+    if (pushed) {
+      player->padPointX = Clamped(player->padPointX + x * PAD_POINT_SPEED * dt, 0.0f,
+                                  (float)(2 * SCREEN_CENTRE_X - 1));
+      player->padPointY = Clamped(player->padPointY - y * PAD_POINT_SPEED * dt, 0.0f,
+                                  (float)(2 * SCREEN_CENTRE_Y - 1));
+    }
+  } else {
+    if (pushed) {
+      TRVec2 stick = {x, y}, unit;
+      TRVec2Normalize(&unit, &stick);
+      player->aimDirX = unit.x;
+      player->aimDirY = unit.y;
+    }
+    player->padPointX = (float)SCREEN_CENTRE_X + player->aimDirX * PAD_POINT_START;
+    player->padPointY = (float)SCREEN_CENTRE_Y - player->aimDirY * PAD_POINT_START;
+  }
+  player->mouseScreenX = (int)lroundf(player->padPointX);
+  player->mouseScreenY = (int)lroundf(player->padPointY);
+  if (player->throwAiming) AimAtPoint(player);
+}
+
+/* The aim follows the device used last: the mouse's cursor (in pixels of
+   the design screen; the engine has divided out the presentation), or the
+   pad's right stick. */
+static void TakeAim(Player *player, float dt) {
+  if (TRInputGetLastDevice() == TR_INPUT_DEVICE_PAD) {
+    AimWithPad(player, dt);
+    return;
+  }
+  TRInputGetCursorPosition(&player->mouseScreenX, &player->mouseScreenY);
+  AimAtPoint(player);
 }
 
 /* The body turned with the aim while alive, the aiming line from the player
@@ -233,11 +290,15 @@ static void PlacePlayer(Player *player, AimLine *aimLine) {
   shot->object.boxMaxY = shot->object.y + SHOT_SIZE / 2.0f;
 }
 
-/* The right button aims (the aiming line shows and finds its length, the
-   walk and the throw target stop); the left button fires while aiming. */
+/* The right button, the left trigger or the right stick (while it does not
+   steer the throw target) aim: the aiming line shows and finds its length,
+   the walk and the throw target stop. The left button or the right trigger
+   fire while aiming. */
 static void AimAndFire(Player *player, AimLine *aimLine, float dt) {
   const GameObject *body = &player->object;
-  if (KeyHeld(TR_KEY_RBUTTON) && player->canAim && !player->shotCooldown) {
+  float stickX = 0.0f, stickY = 0.0f;
+  const bool stickAims = !player->throwAiming && PadAimStick(&stickX, &stickY);
+  if ((ControlHeld(CONTROL_AIM) || stickAims) && player->canAim && !player->shotCooldown) {
     const TileMap map = PlayerMap(player);
     if (aimLine) {
       CastAimRay(body->x, body->y, player->aimDirX, player->aimDirY, aimLine, &map);
@@ -245,7 +306,7 @@ static void AimAndFire(Player *player, AimLine *aimLine, float dt) {
     }
     player->canMove = 0;
     player->throwAiming = 0;
-    if (KeyPressed(TR_KEY_LBUTTON) && player->ammo >= 1) FireShot(player, TRGetTime(nullptr), dt);
+    if (ControlPressed(CONTROL_FIRE) && player->ammo >= 1) FireShot(player, GameTime(), dt);
   } else {
     if (aimLine) aimLine->object.transparency = 0.0f;
     player->canMove = 1;
@@ -253,11 +314,14 @@ static void AimAndFire(Player *player, AimLine *aimLine, float dt) {
 }
 
 /* The shot in flight moves by its step (MoveShot keeps the way it went,
-   which the hit test on the guards takes whole); its transform follows. */
+   which the hit test on the guards takes whole) and stops at the first wall
+   that way enters (StopShotAtWall); its transform follows. */
 static void FlyShot(Player *player) {
   Bullet *shot = &player->shot;
   if (!shot->active) return;
   MoveShot(shot);
+  const TileMap map = PlayerMap(player);
+  StopShotAtWall(shot, &map);
   TRMtx33 scale;
   TRMtx33Scale(&scale, SHOT_SIZE, SHOT_SIZE);
   TRMtx33Concat(&shot->object.transform, &scale, &shot->rotation);
@@ -265,19 +329,21 @@ static void FlyShot(Player *player) {
                     shot->object.y);
 }
 
-/* The reload time has passed: the weapon is ready again, with its sound. */
+/* The reload time has passed (in game time): the weapon is ready again, with
+   its sound. */
 static void FinishReload(Player *player) {
-  if (TRGetTime(nullptr) > player->reloadEndTime && player->shotCooldown) {
+  if (GameTimePassed(player->reloadEndTime) && player->shotCooldown) {
     player->shotCooldown = 0;
     PlayOnChannel(&gEffectChannel, gReloadSound);
   }
 }
 
-/* A living, hurt player gains 3 health every 7.5 s, never past full. */
+/* A living, hurt player gains 3 health every 7.5 s of game time, never past
+   full. */
 static void Regenerate(Player *player) {
   if (player->health < 1 || player->health >= HEALTH_MAX) return;
-  const double now = TRGetTime(nullptr);
-  if (now > player->clocks.nextRegenTime) {
+  const double now = GameTime();
+  if (GameTimePassed(player->clocks.nextRegenTime)) {
     player->health += PLAYER_REGEN_AMOUNT;
     if (player->health > HEALTH_MAX) player->health = HEALTH_MAX;
     player->clocks.nextRegenTime = now + PLAYER_REGEN_INTERVAL;
@@ -292,28 +358,32 @@ static void StayDown(Player *player) {
   player->canAim = 0;
 }
 
-/* The guards hear the player within the noise radius. Only a sprinting,
-   moving player makes noise, and the movement step that grows the ring
-   does not run while aiming or down: the radius goes back to quiet here,
-   so a sprint that ended in aiming is not heard on. */
-static void QuietWhenStill(Player *player) {
+/* The movement step, which moves the noise ring, does not run while aiming
+   or down: an aiming player's ring shrinks here as a standing one's does
+   (so aiming a frame does not hush a sprint), a fallen player's is gone at
+   once. */
+static void QuietenWhenStill(Player *player) {
   if (player->canMove) return;
-  player->noiseRadius = PLAYER_NOISE_QUIET;
-  if (player->bombGuide) player->bombGuide->timer = 0.0;
+  if (player->health < 1) {
+    player->noiseRadius = PLAYER_NOISE_QUIET;
+    player->noiseRingShows = 0;
+    return;
+  }
+  StepNoiseRing(player, false);
 }
 
 /* The steps in their order. Called every frame the mission runs, before
    UpdatePlayerMovement. */
 void UpdatePlayerAim(Player *player, AimLine *aimLine) {
   const float dt = (float)GameFrameTime();
-  AimAtCursor(player);
+  TakeAim(player, dt);
   PlacePlayer(player, aimLine);
   AimAndFire(player, aimLine, dt);
   FlyShot(player);
   FinishReload(player);
   Regenerate(player);
   StayDown(player);
-  QuietWhenStill(player);
+  QuietenWhenStill(player);
   UpdateHitFlash(player, dt);
 }
 
@@ -321,21 +391,19 @@ void UpdatePlayerAim(Player *player, AimLine *aimLine) {
 
 /* Called every frame the mission runs, after UpdatePlayerAim. */
 void UpdatePlayerMovement(Player *player) {
-  player->noiseRingShows = 0;
   player->throwTargetShows = 0;
   if (player->canMove != 1) return;
   const float dt = (float)GameFrameTime();
   GameObject *body = &player->object;
 
-  UpdateNoiseRing(player);
   AnimatePlayerWalk(player);
 
-  /* Sprinting: a faster step and a footstep every 26th frame the shift key
-     is held while walking. */
+  /* Sprinting: a faster step and a footstep every 26th frame the sprint is
+     held while walking. */
   float step = dt * PLAYER_WALK_SPEED;
-  if (KeyHeld(TR_KEY_LSHIFT)) {
+  if (ControlHeld(CONTROL_SPRINT)) {
     step = dt * PLAYER_SPRINT_SPEED;
-    if (AnyWalkKeyHeld() && player->clocks.footstepFrames > FOOTSTEP_FRAMES) {
+    if (AnyWalkHeld() && player->clocks.footstepFrames > FOOTSTEP_FRAMES) {
       player->clocks.footstepFrames = 0;
       PlayOnChannel(&gEffectChannel, gFootstepSound);
     }
@@ -344,32 +412,41 @@ void UpdatePlayerMovement(Player *player) {
   body->stepX = body->stepY = step;
 
   /* One axis at a time, each checked at once: a diagonal walk into a wall
-     slides along it. */
+     slides along it. The pad's stick walks in the keys' eight directions. */
   const TileMap map = PlayerMap(player);
-  if (KeyHeld('W')) {
+  if (ControlHeld(CONTROL_WALK_UP)) {
     body->y += step;
     CheckPlayerMove(&map, body, MOVE_UP);
   }
-  if (KeyHeld('S')) {
+  if (ControlHeld(CONTROL_WALK_DOWN)) {
     body->y -= step;
     CheckPlayerMove(&map, body, MOVE_DOWN);
   }
-  if (KeyHeld('A')) {
+  if (ControlHeld(CONTROL_WALK_LEFT)) {
     body->x -= step;
     CheckPlayerMove(&map, body, MOVE_LEFT);
   }
-  if (KeyHeld('D')) {
+  if (ControlHeld(CONTROL_WALK_RIGHT)) {
     body->x += step;
     CheckPlayerMove(&map, body, MOVE_RIGHT);
   }
 
-  /* The weapon keys; the flying shot follows the mode chosen. */
-  if (KeyPressed('1')) player->shot.mode = SHOT_NORMAL;
-  if (KeyPressed('2')) player->shot.mode = SHOT_PIERCING;
-  if (KeyPressed('3')) player->shot.mode = SHOT_EXPLOSIVE;
+  /* The ring where the player now stands, as loud as the guards hear him
+     this frame. */
+  UpdateNoiseRing(player);
 
-  /* Space shows or hides the throw target. */
-  if (KeyPressed(TR_KEY_SPACE)) {
+  /* The weapon keys, and the pad's next mode (1, 2, 3, then 1 again); the
+     flying shot follows the mode chosen. */
+  if (ControlPressed(CONTROL_MODE_1)) player->shot.mode = SHOT_NORMAL;
+  if (ControlPressed(CONTROL_MODE_2)) player->shot.mode = SHOT_PIERCING;
+  if (ControlPressed(CONTROL_MODE_3)) player->shot.mode = SHOT_EXPLOSIVE;
+  if (ControlPressed(CONTROL_NEXT_MODE))
+    player->shot.mode = player->shot.mode == SHOT_NORMAL     ? SHOT_PIERCING
+                        : player->shot.mode == SHOT_PIERCING ? SHOT_EXPLOSIVE
+                                                             : SHOT_NORMAL;
+
+  /* Space (or X) shows or hides the throw target. */
+  if (ControlPressed(CONTROL_THROW_TARGET)) {
     if (player->throwAiming) {
       player->throwAiming = 0;
     } else if (player->inventoryCount > 0 && !player->throwInProgress) {
@@ -393,15 +470,15 @@ void UpdatePlayerMovement(Player *player) {
 /* Called by UpdatePlayerMovement. */
 void AnimatePlayerWalk(Player *player) {
   float u = player->object.texOffsetU;
-  if (!AnyWalkKeyHeld()) {
+  if (!AnyWalkHeld()) {
     player->object.texOffsetU = STANDING_FRAME_U;
     return;
   }
   if (u >= 1.0f) u = 0.0f;
-  const double now = TRGetTime(nullptr);
-  if (now > player->clocks.nextWalkFrameTime) {
+  const double now = GameTime();
+  if (GameTimePassed(player->clocks.nextWalkFrameTime)) {
     player->clocks.nextWalkFrameTime =
-        now + (KeyHeld(TR_KEY_LSHIFT) ? SPRINT_FRAME_TIME : WALK_FRAME_TIME);
+        now + (ControlHeld(CONTROL_SPRINT) ? SPRINT_FRAME_TIME : WALK_FRAME_TIME);
     u += WALK_FRAME_U;
     if (u >= STANDING_FRAME_U) u = 0.0f;
   }
@@ -410,33 +487,39 @@ void AnimatePlayerWalk(Player *player) {
 
 /* ---- noise ring ------------------------------------------------------------------------ */
 
-/* Called by UpdatePlayerMovement. The ring shown is the guide's sheet with
-   its ring half, at the ring's size and fade as they were before this
-   frame's growth. */
-void UpdateNoiseRing(Player *player) {
-  GameObject *guide = player->bombGuide;
+/* Grows or shrinks the noise radius and places the ring shown: the guide's
+   sheet with its ring half, scaled so that the picture's outer edge lies at
+   the hearing reach. Called by UpdateNoiseRing and, while the player cannot
+   move, by the aiming step. */
+static void StepNoiseRing(Player *player, bool sprinting) {
   const float dt = (float)GameFrameTime();
-  if (!(KeyHeld(TR_KEY_LSHIFT) && AnyWalkKeyHeld())) {
-    player->noiseRadius = PLAYER_NOISE_QUIET;
-    if (guide) guide->timer = 0.0;
-    return; /* a ring of transparency 0 would show nothing */
+  float radius = player->noiseRadius;
+  if (sprinting) {
+    radius += dt * NOISE_GROWTH;
+    if (radius > PLAYER_NOISE_LOUDEST) radius = PLAYER_NOISE_LOUDEST;
+  } else {
+    radius -= dt * NOISE_SHRINK;
+    if (radius < PLAYER_NOISE_QUIET) radius = PLAYER_NOISE_QUIET;
   }
-  if (guide == nullptr) return;
-  if (guide->timer <= 0.0) {
-    player->noiseRadius = PLAYER_NOISE_QUIET;
-    guide->timer = NOISE_RING_LIFE;
-  }
+  player->noiseRadius = radius;
+  player->noiseRingShows = 0;
+  GameObject *guide = player->bombGuide;
+  if (guide == nullptr || radius <= PLAYER_NOISE_QUIET) return;
   GameObject *ring = &player->noiseRing;
   *ring = *guide;
-  TRMtx33Scale(&ring->transform, player->noiseRadius, player->noiseRadius);
+  const float side = 2.0f * PlayerHearingReach(player) / NOISE_RING_RIM;
+  TRMtx33Scale(&ring->transform, side, side);
   TRMtx33TransApply(&ring->transform, &ring->transform, player->object.x, player->object.y);
-  guide->timer -= dt;
-  player->noiseRadius += dt * NOISE_GROWTH;
-
   ring->texOffsetU = NOISE_RING_U;
   ring->texOffsetV = 0.0f;
-  ring->transparency = (float)guide->timer;
+  ring->transparency = NOISE_RING_SHOWN;
   player->noiseRingShows = 1;
+}
+
+/* Sprinting is the sprint control held with a walk. Called by
+   UpdatePlayerMovement, after the walk. */
+void UpdateNoiseRing(Player *player) {
+  StepNoiseRing(player, ControlHeld(CONTROL_SPRINT) && AnyWalkHeld());
 }
 
 /* ---- camera shake ----------------------------------------------------------------------- */

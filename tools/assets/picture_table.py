@@ -43,6 +43,8 @@ PICTURES = [
          notes="the exit marker on the exit cell"),
     dict(file="Ebutton.png", size=(64, 64), frames_u=1, frames_v=1, drawn=(35, 35), family="ebutton",
          notes="use prompt: the E key, drawn at transparency 0.7"),
+    dict(file="Abutton.png", size=(64, 64), frames_u=1, frames_v=1, drawn=(35, 35), family="abutton",
+         notes="use prompt while a game controller plays: its A button, drawn at transparency 0.7"),
     dict(file="GGBar.png", size=(1024, 64), frames_u=2, frames_v=1, drawn=(1290, 100), family="ggbar",
          notes="letterbox bar (left half used), drawn above and below the screen centre"),
     dict(file="WinScreen.jpg", size=(500, 260), frames_u=1, frames_v=1, drawn=(500, 260), family="win",

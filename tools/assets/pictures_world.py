@@ -619,6 +619,17 @@ def ebutton(entry):
     return p.result()
 
 
+def abutton(entry):
+    """Abutton.png: a game controller's round A button, the use prompt while a pad plays."""
+    w, h = entry["size"]
+    c = w / 64.0
+    p = Pen(w, h)
+    p.circle(32 * c, 35 * c, 27 * c, fill=rgba((40, 96, 52)))
+    p.circle(32 * c, 31 * c, 27 * c, fill=rgba((88, 190, 104)), outline=rgba((44, 120, 60)), width=1.6 * c)
+    p.text((5 * c, 4 * c, 59 * c, 58 * c), "A", FONT_MONO, 34 * c, rgba(WHITE))
+    return p.result()
+
+
 def ggbar(entry):
     """GGBar.png: letterbox bar, near black, the same accent line on both long edges."""
     w, h = entry["size"]

@@ -3,10 +3,11 @@
  * codes
  *
  * Owns:   the table from SDL scancodes to the Windows virtual-key codes the
- *         engine's key arrays are indexed by, and the fill of one array.
- * Needs:  SDL2 (SDL_GetKeyboardState, mouse button masks), TRInput (the
- *         mapping's declaration).
- * Sections: the table, the fill.
+ *         engine's key arrays are indexed by, the fill of one array from a
+ *         keyboard state, and the code of one key.
+ * Needs:  SDL2 (scancodes, mouse button masks), TRInput (the mapping's
+ *         declaration).
+ * Sections: the table, the fill, one key.
  *
  * Keys are mapped by their position (scancode), so W A S D sit under the left
  * hand whatever the keyboard layout is. The combined codes (Shift 0x10,
@@ -87,10 +88,17 @@ void TRInputMapKeyboard(const unsigned char *state, int count, unsigned int mous
   if (mouseButtons & SDL_BUTTON_X2MASK) keys[0x06] = 0x80;
 }
 
-/* Fills keys[256] from SDL's keyboard state and the given mouse button mask;
-   called by TRInputUpdate. */
-void TRInputReadKeyboard(unsigned char keys[256], unsigned int mouseButtons) {
-  int count = 0;
-  const Uint8 *state = SDL_GetKeyboardState(&count);
-  TRInputMapKeyboard(state, count, mouseButtons, keys);
+/* ---- one key ------------------------------------------------------------------------ */
+
+/* The virtual-key code of an SDL scancode, 0 for a key the table does not
+   map; the inverse table is built from the table at the first call. Called
+   by TRInputHandleEvent for every key event. */
+unsigned char TRInputVirtualKeyOf(int scancode) {
+  static unsigned char byScancode[SDL_NUM_SCANCODES];
+  static bool built = false;
+  if (!built) {
+    for (const TRKeyMapEntry &entry : TR_KEY_MAP) byScancode[entry.scancode] = entry.vk;
+    built = true;
+  }
+  return scancode >= 0 && scancode < SDL_NUM_SCANCODES ? byScancode[scancode] : 0;
 }

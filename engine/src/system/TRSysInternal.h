@@ -12,9 +12,14 @@ union SDL_Event;
 /* The engine's window, null before TRSysInit created it. */
 SDL_Window *TRSysWindow(void);
 
-/* Fills keys[256] (virtual-key codes, bit 0x80 = down) from SDL's keyboard
-   state and the given mouse button mask. */
-void TRInputReadKeyboard(unsigned char keys[256], unsigned int mouseButtons);
+/* The virtual-key code of an SDL scancode, 0 for an unmapped key
+   (TRKeyMap.cpp). */
+unsigned char TRInputVirtualKeyOf(int scancode);
+
+/* Takes what an event says about the keyboard, the mouse and the pads; the
+   message pump hands it every event (TRInput.cpp, TRPad.cpp). */
+void TRInputHandleEvent(const SDL_Event *event);
+void TRPadHandleEvent(const SDL_Event *event);
 
 /* A window destroyed by another program (TRSysX11.cpp). */
 void TRSysWatchWindow(SDL_Window *window);

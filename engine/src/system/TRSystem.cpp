@@ -14,7 +14,8 @@
  *         failure message box.
  * Needs:  SDL2 (video, events, message box), SDL2_image (the window icon),
  *         TRGraphics (TRGfxInit, TRGfxExit, TRGfxRefreshDrawable),
- *         TRFrameRateController, TRInput, TRSysX11 (the window manager's
+ *         TRFrameRateController, TRInput (the events of the keyboard, the
+ *         mouse and the pads), TRPad, TRSysX11 (the window manager's
  *         full-screen state, the icon sizes).
  * Sections: module state, the picture's box, start and stop, per-frame
  *           bundles, messages, window and presentation, the icon, failures.
@@ -42,6 +43,7 @@
 #include "TRFrameRateController.h"
 #include "TRGraphics.h"
 #include "TRInput.h"
+#include "TRPad.h"
 #include "graphics/TRGfxInternal.h"
 #include "system/TRSysInternal.h"
 
@@ -291,6 +293,7 @@ int TRSysInit(TRSysInstance instance, int showCommand, int width, int height, in
 
   if (!TRGfxInit(width, height)) return 0;
   TRFrameRateControllerInit(frameRate);
+  TRPadInit(); /* without pads the game plays on with the keyboard and mouse */
   return 1;
 }
 
@@ -303,6 +306,7 @@ void TRSysReset(void) {
 
 /* Shuts the engine down: the GPU programs, the context, then the window. */
 void TRSysExit(void) {
+  TRPadExit();
   TRGfxExit();
   if (sWin.window) {
     TRSysDestroyWindow(sWin.window);
@@ -393,6 +397,7 @@ void TRSysUpdate(void) {
   SDL_Event event;
   int resized = 0;
   while (SDL_PollEvent(&event)) {
+    TRInputHandleEvent(&event); /* keys, buttons, the pointer, the pads */
     if (event.type == SDL_SYSWMEVENT) {
       TRSysWindowDestroyedOutside(&event); /* noted; reported below */
       if (sWin.exists && TRSysWindowStateChanged(&event)) FollowWindowManager();
