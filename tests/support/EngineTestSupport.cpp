@@ -202,6 +202,16 @@ long CountPixelsUnlike(Rgb colour, int tolerance, int *firstX, int *firstY) {
 
 void TestRestoreScriptedInput() { TRInputSetSource(ScriptedInput, nullptr); }
 
+void TestMovePointerAway() {
+  SDL_WarpMouseGlobal(4, 4);
+  for (int i = 0; i < 400 && (SDL_GetMouseFocus() != nullptr || SDL_GetKeyboardFocus() != nullptr);
+       ++i) {
+    SDL_Delay(5);
+    TRSysUpdate();
+  }
+  TRSysUpdate();
+}
+
 void TestSetKey(unsigned int key, bool down) { sKeys[key & 0xFF] = down ? 0x80 : 0; }
 void TestReleaseAllKeys() { memset(sKeys, 0, sizeof sKeys); }
 void TestSetCursor(int x, int y) {
