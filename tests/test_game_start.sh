@@ -26,9 +26,13 @@ printf 'Tavrel Engine version: 3.05\n\nGraphics: OpenGL\n' >"$out/banner.txt"
 cmp -s "$out/banner.txt" <(head -c "$(stat -c %s "$out/banner.txt")" "$out/start.txt") ||
   fail "banner lines differ: $(head -3 "$out/start.txt")"
 
-# 1b. A window destroyed outright by another program also ends the game normally.
-"$game" >"$out/destroy.txt" 2>&1 </dev/null &
+# 1b. A window destroyed outright by another program also ends the game
+# normally. (The window bears its title from the moment it is made, before
+# the renderer has started on it: it is destroyed once the game has drawn
+# its first frame, as a player's game would be.)
+"$game" --trace "$out/destroy.jsonl" >"$out/destroy.txt" 2>&1 </dev/null &
 pid=$!
+for _ in $(seq 200); do [ -s "$out/destroy.jsonl" ] && break; sleep 0.05; done
 "$tool" destroy Vexlor 20 || fail "could not destroy the window"
 for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
 if kill -0 $pid 2>/dev/null; then kill $pid; fail "the game did not end after its window was destroyed"; fi
