@@ -94,10 +94,14 @@ titles=$(for _ in $(seq 400); do
   sleep 0.01
 done | sort -u)
 [ "$titles" = "Vexlor" ] || fail "the windows seen while the game started: $(echo $titles)"
-# (xprop reads the whole property only when told its length may be large)
-sizes=$(xprop -len 10000000 -name Vexlor _NET_WM_ICON 2>/dev/null | grep -o 'Icon ([0-9]* x [0-9]*)' |
-  sed 's/Icon (\(.*\))/\1/' | sort -n | tr '\n' ',')
-[ "$sizes" = "16 x 16,32 x 32,48 x 48,64 x 64,128 x 128,256 x 256," ] || fail "the icon's sizes: $sizes"
+# The icon is set once the window exists (xprop reads the whole property
+# only when told its length may be large).
+icon_sizes() {
+  xprop -len 10000000 -name Vexlor _NET_WM_ICON 2>/dev/null | grep -o 'Icon ([0-9]* x [0-9]*)' |
+    sed 's/Icon (\(.*\))/\1/' | sort -n | tr '\n' ','
+}
+six_sizes() { [ "$(icon_sizes)" = "16 x 16,32 x 32,48 x 48,64 x 64,128 x 128,256 x 256," ]; }
+wait_for "the icon in its six sizes" 10 six_sizes || echo "  the icon's sizes: $(icon_sizes)"
 hints=$(xprop -name Vexlor WM_NORMAL_HINTS 2>/dev/null)
 echo "$hints" | grep -q 'program specified minimum size: 640 by 360' || fail "the smallest size: $hints"
 echo "$hints" | grep -q 'maximum size' && fail "the window has a largest size: $hints"
