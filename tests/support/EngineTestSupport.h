@@ -20,7 +20,7 @@
 
 /* Opens the engine's 1280 by 720 window and renderer once per process (later
    calls return the same answer), with the deterministic frame clock and the
-   scripted input below. False when no window can be opened (no display).
+   scripted input below, the window's focus left alone (FollowWindowFocus). False when no window can be opened (no display).
    The engine's graphics (the context and everything made in it) are shut
    down when the program ends. */
 bool TestStartEngine();
