@@ -24,6 +24,7 @@
  *   --profile DIR     the player's files (settings.ini) in DIR instead of
  *                     the XDG folders; a run with --script, --frames or
  *                     --capture without it reads and writes none
+ *   --help            every option with one line; --version the version
  ******************************************************************************/
 #include "TREngine.h"
 #include "shell/Audio.h"
@@ -37,6 +38,9 @@
 
 /* ---- entry point ------------------------------------------------------------------ */
 int main(int argc, char **argv) {
+  /* --help and --version answer before anything starts. */
+  const int answered = AnswerInfoOption(argc, argv);
+  if (answered >= 0) return answered;
   /* The sound system first of all: SDL's clock starts with it, and a trace's
      realTime counts from there. */
   InitAudio();

@@ -62,9 +62,10 @@ typedef struct TRSysWindowState {
   TRSysWindowProc proc; /* the game's window procedure, or null            */
   bool videoStarted;
   char title[TR_SYS_TITLE_SIZE];
-  int clientWidth, clientHeight;     /* the drawable, in pixels                 */
-  TRSysPictureBox picture;           /* where the design area is drawn in it    */
-  int windowedWidth, windowedHeight; /* the size to come back to from full screen */
+  char windowClass[TR_SYS_TITLE_SIZE]; /* WM_CLASS; empty: SDL's (the program's name) */
+  int clientWidth, clientHeight;       /* the drawable, in pixels                 */
+  TRSysPictureBox picture;             /* where the design area is drawn in it    */
+  int windowedWidth, windowedHeight;   /* the size to come back to from full screen */
   int minimised;
   unsigned int backgroundCount; /* focus losses and minimisations       */
   int awaitingManager;          /* our full-screen request is not answered yet */
@@ -73,7 +74,7 @@ typedef struct TRSysWindowState {
 
 /* clang-format off */
 static TRSysWindowState sWin = {
-    nullptr, 0, 0, 0, 1.0f, 1.0f, 0, 0, nullptr, false, "Tavrel Engine",
+    nullptr, 0, 0, 0, 1.0f, 1.0f, 0, 0, nullptr, false, "Tavrel Engine", "",
     0, 0, {0, 0, 0, 0, 1.0f, 1.0f}, 0, 0, /* client, picture, windowed size */
     0, 0, 0, 0};                          /* minimised, background, manager */
 /* clang-format on */
@@ -249,6 +250,13 @@ int TRSysInit(TRSysInstance instance, int showCommand, int width, int height, in
   /* X11, so that the context is a GLX one (see the header block); SDL's
      other drivers (off-screen, frame buffer) would give EGL contexts. */
   if (!getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  /* The window's class is read when the video driver starts: a desktop
+     entry's StartupWMClass names it, so it does not follow the program's
+     file name. SDL_VIDEO_X11_WMCLASS, when the user set it, still wins. */
+  if (sWin.windowClass[0]) {
+    SDL_SetHint(SDL_HINT_APP_NAME, sWin.windowClass);
+    setenv("SDL_VIDEO_X11_WMCLASS", sWin.windowClass, 0);
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     fprintf(stderr, "Tavrel Engine: no display to open a window on (%s)\n", SDL_GetError());
     return 0;
@@ -447,6 +455,11 @@ void TRSysSetWindowTitle(const char *title) {
   if (sWin.window) SDL_SetWindowTitle(sWin.window, sWin.title);
 }
 
+void TRSysSetWindowClass(const char *name) {
+  if (!name) return;
+  snprintf(sWin.windowClass, sizeof sWin.windowClass, "%s", name);
+}
+
 int TRSysDoesWindowExist(void) { return sWin.exists; }
 
 int TRSysIsWindowMinimised(void) { return sWin.minimised; }
@@ -585,6 +598,8 @@ static int DecodeIconSizes(const unsigned char *data, size_t size, SDL_Surface *
 
 int TRSysSetWindowIcon(const char *path) {
   if (!sWin.window || !path) return 0;
+  char mapped[TR_SYS_DATA_PATH_MAX];
+  path = TRSysDataPath(path, mapped, sizeof mapped);
   SDL_Surface *icons[TR_SYS_ICON_SIZES_MAX];
   int count = 0;
   size_t size = 0;
