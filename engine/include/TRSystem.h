@@ -67,7 +67,9 @@ extern int &gTRSysAppActive;
 /* ---- start and stop ------------------------------------------------------- */
 
 /* Starts the engine: banner, window, renderer, frame clock. Returns 1 on
-   success and 0 when there is no window or the renderer could not start.
+   success and 0 when there is no window or the renderer could not start
+   (also when another program destroyed the window before the renderer had
+   started in it: then TRSysWasWindowDestroyed is true).
    The window opens with the title given to TRSysSetWindowTitle before (else
    "Tavrel Engine"), in full screen when TRToggleFullScreen(true) was called
    before, at width x height or the largest size of that shape that fits the
@@ -95,6 +97,10 @@ void TRSysSetWindowTitle(const char *title);
    class is the program's file name. */
 void TRSysSetWindowClass(const char *name);
 int TRSysDoesWindowExist(void);
+/* True when another program destroyed the window (X11: outright, without
+   asking it to close): while TRSysInit was making and readying it (which
+   then returned 0), or since. */
+int TRSysWasWindowDestroyed(void);
 /* The design client size given to TRSysInit (world units of one screen). */
 int TRGetWindowWidth(void);
 int TRGetWindowHeight(void);

@@ -26,6 +26,8 @@
  *                     --capture without it reads and writes none
  *   --help            every option with one line; --version the version
  ******************************************************************************/
+#include <stdio.h>
+
 #include "TREngine.h"
 #include "shell/Audio.h"
 #include "shell/Failure.h"
@@ -56,6 +58,19 @@ int main(int argc, char **argv) {
   StartSettingsFromProfile();
 
   if (!OpenGameWindow("Vexlor")) {
+    /* A window destroyed by another program before the game could draw in
+       it ends the game as one destroyed later does: normally (status 0),
+       said in one line. */
+    if (TRSysWasWindowDestroyed()) {
+      fputs(
+          "Vexlor: the window was destroyed by another program before the game could start in it; "
+          "the game ends.\n",
+          stderr);
+      FinishScriptedRun();
+      TRSysExit();
+      CloseAudio();
+      return 0;
+    }
     ReportFailure(
         "Vexlor cannot start: no window with an OpenGL renderer could be opened.\n"
         "It needs a graphical desktop (an X11 or XWayland display) and OpenGL 2.0.\n");

@@ -70,13 +70,14 @@ typedef struct TRSysWindowState {
   unsigned int backgroundCount; /* focus losses and minimisations       */
   int awaitingManager;          /* our full-screen request is not answered yet */
   Uint64 requestedAt;           /* when it was made (SDL ticks)         */
+  int destroyedEarly;           /* another program destroyed the window before it was ready */
 } TRSysWindowState;
 
 /* clang-format off */
 static TRSysWindowState sWin = {
     nullptr, 0, 0, 0, 1.0f, 1.0f, 0, 0, nullptr, false, "Tavrel Engine", "",
     0, 0, {0, 0, 0, 0, 1.0f, 1.0f}, 0, 0, /* client, picture, windowed size */
-    0, 0, 0, 0};                          /* minimised, background, manager */
+    0, 0, 0, 0, 0};                       /* minimised, background, manager, lost early */
 /* clang-format on */
 
 /* The public views of the record (TRSystem.h). */
@@ -234,6 +235,22 @@ static void GetOpeningSize(int *width, int *height) {
 
 /* ---- start and stop ------------------------------------------------------------ */
 
+/* The end of a start whose window another program destroyed before it was
+   ready: said on standard error (it is no failure of the program's: no
+   message box); TRSysWasWindowDestroyed is then true. Returns 0 for
+   TRSysInit. */
+static int StopOnLostWindow(void) {
+  sWin.destroyedEarly = 1;
+  sWin.exists = 0;
+  fprintf(stderr,
+          "Tavrel Engine: the window was destroyed by another program before it was ready\n");
+  return 0;
+}
+
+int TRSysWasWindowDestroyed(void) {
+  return sWin.destroyedEarly || (sWin.window && TRSysWindowDestroyedOutside(nullptr));
+}
+
 /* Starts the engine; called once by the game's entry point. */
 int TRSysInit(TRSysInstance instance, int showCommand, int width, int height, int createConsole,
               unsigned int frameRate, TRSysWindowProc windowProcedure) {
@@ -280,9 +297,16 @@ int TRSysInit(TRSysInstance instance, int showCommand, int width, int height, in
   GetOpeningSize(&openW, &openH);
   int x, y;
   GetCentredPosition(openW, openH, &x, &y);
+  /* Another program may destroy the window at any moment, also while SDL
+     makes it and before the renderer has started in it: that is watched
+     from before it is made, and the start stops there instead of drawing
+     in a window that is gone. */
+  TRSysWatchWindowMaking();
   sWin.window = SDL_CreateWindow(sWin.title, x, y, openW, openH,
                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  TRSysWatchWindow(sWin.window);
   if (!sWin.window) {
+    if (TRSysWindowLost()) return StopOnLostWindow();
     fprintf(stderr, "Tavrel Engine: cannot create the window (%s)\n", SDL_GetError());
     return 0;
   }
@@ -292,14 +316,18 @@ int TRSysInit(TRSysInstance instance, int showCommand, int width, int height, in
   sWin.windowedHeight = openH;
   sWin.exists = 1;
   sWin.minimised = 0;
-  TRSysWatchWindow(sWin.window);
+  if (TRSysWindowLost()) return StopOnLostWindow();
   if (sWin.fullScreen) RequestFullScreen(1);
-  if (showCommand != 0) SDL_ShowWindow(sWin.window);
+  if (showCommand != 0) {
+    if (!TRSysMapWindow()) return StopOnLostWindow();
+    SDL_ShowWindow(sWin.window);
+  }
   if (sWin.fullScreen) WaitForClientSize(1);
+  if (TRSysWindowLost()) return StopOnLostWindow();
   UpdatePresentation();
   DispatchMessage(TR_MSG_CREATE, 0);
 
-  if (!TRGfxInit(width, height)) return 0;
+  if (!TRGfxInit(width, height)) return TRSysWindowLost() ? StopOnLostWindow() : 0;
   TRFrameRateControllerInit(frameRate);
   TRPadInit(); /* without pads the game plays on with the keyboard and mouse */
   return 1;
