@@ -11,6 +11,7 @@
  *         blasts), EndSequences (exit, alert overlay, use prompt, death and
  *         win), Hud, Objectives (sites and the objective cells kept,
  *         escape, spotted failure, texts), ScreenStack (the win's Enter),
+ *         MissionStats (the figures counted), Progress (a win kept),
  *         GameObject (archetypes, drawing), Audio (music, housekeeping),
  *         Cursor, GameClock (the frame time, the game clock stepped each
  *         frame), GameStates, TREngine.
@@ -267,6 +268,11 @@ void MissionInit(int n) {
   if (mission == nullptr) return;
   Player *player = &mission->player;
 
+  /* The figures afresh; a run already under way starts again in place
+     (the pause menu's restart, the blast, the failure): one restart more. */
+  StartMissionStats(&mission->stats, mission->inPlay != 0);
+  mission->inPlay = 1;
+
   /* Not won, not faded in, no explosion. */
   mission->won = 0;
   mission->fadeInDone = 0;
@@ -291,13 +297,15 @@ void MissionInit(int n) {
   mission->deathShows = 0;
   mission->playerPicture = player->object;
 
-  /* The guards, on the mission's map, sharing its alert, none marked. */
+  /* The guards, on the mission's map, sharing its alert and counting into
+     its figures, none marked. */
   ResetGuardAlert(&mission->guardAlert);
   for (int i = 0; i < mission->guardMarks.count; ++i) mission->guardMarks.shown[i] = 0;
   for (int i = 0; i < mission->enemyCount; ++i) {
     InitEnemy(&mission->enemies[i], player);
     mission->enemies[i].map = &mission->map;
     mission->enemies[i].alert = &mission->guardAlert;
+    mission->enemies[i].tally = &mission->stats.guards;
   }
 
   /* The alert overlay clear. */
@@ -347,7 +355,9 @@ static void StepWorld(Mission *mission, int n) {
   UpdateHud(player, HasSites(mission) ? mission->objectiveCount : 0);
   UpdateAlertOverlay(player, &mission->alertOverlay, &mission->alertPulseClock);
 
+  const int ammoBefore = player->ammo;
   UpdatePlayerAim(player, &mission->aimLine);
+  CountShotsFired(&mission->stats, ammoBefore, player->ammo);
   const float fromX = player->object.x, fromY = player->object.y;
   UpdatePlayerMovement(player);
   /* the guards keep the player out as walls do; the camera follows him back */
@@ -360,10 +370,13 @@ static void StepWorld(Mission *mission, int n) {
 
   if (mission->config->hasTarget) MarkTargetGuard(mission);
 
+  const bool onAlert = GuardsOnAlert(mission->enemies, mission->enemyCount);
+  const int detections = mission->stats.guards.detections, health = player->health;
   for (int i = 0; i < mission->enemyCount; ++i) {
     UpdateEnemy(&mission->enemies[i]);
     CheckSpotted(mission, &mission->enemies[i]);
   }
+  CountGuardsStep(&mission->stats, onAlert, detections, health, player->health);
   SettleSharedAlert(&mission->guardAlert, mission->enemies, mission->enemyCount);
   UpdateGuardMarks(&mission->guardMarks, mission->enemies, mission->enemyCount, mission->viewX,
                    mission->viewY);
@@ -431,6 +444,7 @@ void MissionUpdate(int n) {
   /* Game time: a paused frame adds none, so every wait of the mission
      stands still with it. */
   StepGameClock(gGamePaused != 0);
+  CountPlayTime(&mission->stats, GameStepTime(), mission->won != 0);
 
   /* The frame is seen from where the camera stands now, before anything
      moves it. */
@@ -519,9 +533,13 @@ void MissionDraw(int n) {
 
 /* ---- free and unload -------------------------------------------------------------- */
 
-/* StateFree of the three missions: the music stops. Not run by an in-place
+/* StateFree of the three missions: the music stops, and no run is under
+   way any more (the next init is a fresh start). Not run by an in-place
    restart. */
-void MissionFree(void) { StopMusic(&sMissionMusic); }
+void MissionFree(void) {
+  StopMusic(&sMissionMusic);
+  for (int i = 0; i < MISSION_COUNT; ++i) gMissions[i].inPlay = 0;
+}
 
 /* StateUnload of mission n: releases what MissionLoad built, in the order
    it was built. Safe on a mission whose load stopped early, and when run

@@ -95,6 +95,7 @@ void WriteTraceFrame(long frame) {
     WriteTracePlayer(file, mission);
     WriteTraceGuards(file, mission);
     WriteTraceMission(file, mission);
+    WriteTraceDebrief(file, mission);
     WriteTraceCamera(file);
     if (gGamePaused) {
       WriteTracePause(file);
@@ -202,7 +203,27 @@ void WriteTraceMission(FILE *file, const Mission *mission) {
   WriteFloat(file, "fade", mission->fade.transparency);
   fputc(',', file);
   WriteBool(file, "paused", gGamePaused != 0);
+  WriteTraceStats(file, &mission->stats);
   fputc('}', file);
+}
+
+/* The figures of the run so far. */
+void WriteTraceStats(FILE *file, const MissionStats *stats) {
+  fputs(",\"stats\":{", file);
+  WriteFloat(file, "time", (float)stats->time);
+  const GuardTally &guards = stats->guards;
+  fprintf(file,
+          ",\"seen\":%d,\"alerts\":%d,\"shots\":%d,\"kills\":%d,\"stuns\":%d,\"damage\":%d,"
+          "\"restarts\":%d}",
+          guards.detections, stats->alerts, stats->shots, guards.kills, guards.stuns, stats->damage,
+          stats->restarts);
+}
+
+/* The debrief of a won mission: the rating its figures earned. */
+void WriteTraceDebrief(FILE *file, const Mission *mission) {
+  if (!mission->won) return;
+  const char *rating = RatingName(RateMission(&mission->stats));
+  fprintf(file, ",\"debrief\":{\"rating\":\"%s\"}", rating ? rating : "NONE");
 }
 
 /* Where the camera looks (the centre of the screen, in world units). */

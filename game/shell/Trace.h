@@ -19,8 +19,10 @@
  *    "input":{"device":"keys"},"window":{"width":1280,"height":720},
  *    "player":{"x":125,"y":375,...,"aim":{"x":1,"y":0}},
  *    "guards":[{"x":300,"y":400,"state":"ENEMY_PATROL"},...],"explosion":false,
- *    "mission":{"won":false,"objectiveCount":0,"fade":0.8,"paused":false},
- *    "camera":{"x":125,"y":375}}
+ *    "mission":{"won":false,"objectiveCount":0,"fade":0.8,"paused":false,
+ *    "stats":{"time":3.1,"seen":0,"alerts":0,"shots":1,"kills":0,"stuns":0,
+ *    "damage":0,"restarts":0}},"camera":{"x":125,"y":375}}
+ * and once the mission is won "debrief":{"rating":"GHOST"} after "mission".
  * and, while a mission is paused, ends with
  *    "pause":{"selection":2,"open":"options","options":{"selection":1,"volume":5}},
  *    "pauseMenu":{"restarting":false,"fade":0}
@@ -82,8 +84,16 @@ const char *EnemyStateName(EnemyState state);
 void WriteTraceGuards(FILE *file, const Mission *mission);
 
 /* ,"mission":{won, objectiveCount, escapeTimer (mission 2), spotted
-   (mission 3), fade (the fade's transparency), paused}. */
+   (mission 3), fade (the fade's transparency), paused, stats}. */
 void WriteTraceMission(FILE *file, const Mission *mission);
+
+/* ,"stats":{time, seen, alerts, shots, kills, stuns, damage, restarts}: the
+   run's figures (MissionStats), inside "mission". */
+void WriteTraceStats(FILE *file, const MissionStats *stats);
+
+/* ,"debrief":{rating ("GHOST", "SHADOW", "OPERATIVE")}: once the mission is
+   won, after "mission" (nothing before). */
+void WriteTraceDebrief(FILE *file, const Mission *mission);
 
 /* ,"camera":{x, y}: where the camera looks; in a mission, after "mission". */
 void WriteTraceCamera(FILE *file);

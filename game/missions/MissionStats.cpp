@@ -1,0 +1,72 @@
+/*******************************************************************************
+ * MissionStats.cpp - Vexlor: counting a mission's figures and rating a win
+ *
+ * Owns:   nothing beyond the records it is handed.
+ * Needs:  MissionStats.h, Enemy (states).
+ * Sections: ratings, starting, counting, rating a win.
+ ******************************************************************************/
+#include "missions/MissionStats.h"
+
+/* ---- ratings ------------------------------------------------------------------------ */
+static const char *const RATING_NAMES[RATING_COUNT] = {nullptr, "OPERATIVE", "SHADOW", "GHOST"};
+
+const char *RatingName(int rating) {
+  return rating > RATING_NONE && rating < RATING_COUNT ? RATING_NAMES[rating] : nullptr;
+}
+
+int RatingOfName(const char *name, int length) {
+  for (int rating = RATING_NONE + 1; rating < RATING_COUNT; ++rating) {
+    const char *word = RATING_NAMES[rating];
+    int i = 0;
+    for (; i < length && word[i]; ++i) {
+      char c = name[i];
+      if (c >= 'a' && c <= 'z') c = (char)(c - 'a' + 'A');
+      if (c != word[i]) break;
+    }
+    if (i == length && word[i] == 0) return rating;
+  }
+  return RATING_NONE;
+}
+
+/* ---- starting ------------------------------------------------------------------------ */
+
+/* Called by the mission init. */
+void StartMissionStats(MissionStats *stats, bool again) {
+  const int restarts = again ? stats->restarts + 1 : 0;
+  *stats = MissionStats{};
+  stats->restarts = restarts;
+}
+
+/* ---- counting ------------------------------------------------------------------------ */
+
+/* Called by the mission update. */
+void CountPlayTime(MissionStats *stats, double step, bool won) {
+  if (!won) stats->time += step;
+}
+
+/* Called by the world's step. */
+void CountShotsFired(MissionStats *stats, int ammoBefore, int ammoAfter) {
+  if (ammoAfter < ammoBefore) stats->shots += ammoBefore - ammoAfter;
+}
+
+bool GuardsOnAlert(const Enemy *enemies, int count) {
+  for (int i = 0; enemies && i < count; ++i)
+    if (enemies[i].state == ENEMY_ALERTED || enemies[i].state == ENEMY_CHASE) return true;
+  return false;
+}
+
+/* Called by the world's step after the guards. */
+void CountGuardsStep(MissionStats *stats, bool onAlertBefore, int detectionsBefore,
+                     int healthBefore, int healthAfter) {
+  if (healthAfter < healthBefore) stats->damage += healthBefore - healthAfter;
+  if (!onAlertBefore && stats->guards.detections > detectionsBefore) stats->alerts++;
+}
+
+/* ---- rating a win --------------------------------------------------------------------- */
+int RateMission(const MissionStats *stats) {
+  const bool unseen = stats->guards.detections == 0;
+  const bool noOtherKill = stats->guards.kills - stats->guards.targetKills == 0;
+  if (unseen && noOtherKill && stats->restarts == 0) return RATING_GHOST;
+  if (unseen) return RATING_SHADOW;
+  return RATING_OPERATIVE;
+}
