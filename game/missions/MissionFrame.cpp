@@ -9,7 +9,7 @@
  *         player kept off them), EdgeMarkers (their marks), PathSearch,
  *         MapCollision (the shot against the map), ShotResolution (kills and
  *         blasts), EndSequences (exit, alert overlay, use prompt, death and
- *         win), Hud, Objectives (sites and the objective cells kept,
+ *         win), Debrief (the won mission's figures and rating), Hud, Objectives (sites and the objective cells kept,
  *         escape, spotted failure, texts), ScreenStack (the win's Enter),
  *         MissionStats (the figures counted), Progress (a win kept),
  *         GameObject (archetypes, drawing), Audio (music, housekeeping),
@@ -34,6 +34,7 @@
 #include "enemies/EnemyBehaviour.h"
 #include "enemies/GuardBodies.h"
 #include "enemies/PathSearch.h"
+#include "missions/Debrief.h"
 #include "missions/EndSequences.h"
 #include "missions/Hud.h"
 #include "missions/Objectives.h"
@@ -156,7 +157,7 @@ static void MarkTargetGuard(Mission *mission) {
 
 /* The most pictures a mission's load takes. */
 #define MISSION_PICTURES_MAX 40
-static_assert(ARCHETYPE_COUNT + HUD_ELEMENT_COUNT + 8 <= MISSION_PICTURES_MAX,
+static_assert(ARCHETYPE_COUNT + HUD_ELEMENT_COUNT + 10 <= MISSION_PICTURES_MAX,
               "room for every picture of a mission's load");
 
 /* Starts finding the mission's font face and decoding its pictures on
@@ -168,12 +169,15 @@ static void StartMissionLoadAhead(const Mission *mission) {
   const MissionConfig *config = mission->config;
   if (HasSites(mission) && config->fontFace != nullptr)
     TRGfxFontLoadAhead(config->fontFace, true, false); /* as ResetObjectives makes it */
+  TRGfxFontLoadAhead(DEBRIEF_FONT_FACE, true, false);  /* as LoadDebrief makes it */
   const char *paths[MISSION_PICTURES_MAX];
   int count = 0;
   for (int i = 0; i < ARCHETYPE_COUNT; ++i) paths[count++] = ArchetypePicturePath(i);
   paths[count++] = RES_IMG "BG2.jpg";
   paths[count++] = END_BAR_TEXTURE_PATH;
   paths[count++] = WIN_PICTURE_TEXTURE_PATH;
+  paths[count++] = DEBRIEF_PANEL_TEXTURE_PATH;
+  paths[count++] = DEBRIEF_RATINGS_TEXTURE_PATH;
   paths[count++] = EXIT_MARKER_TEXTURE_PATH;
   paths[count++] = RES_IMG "Explosion2.png";
   for (int i = 0; i < HUD_ELEMENT_COUNT; ++i) paths[count++] = HudPicturePath(i);
@@ -234,10 +238,11 @@ static void LoadMissionFiles(Mission *mission, int n) {
             "as done\n",
             config->counterFile, n);
 
-  /* The ground, the end overlays, the exit, the explosion, the HUD, the
+  /* The ground, the end overlays and the debrief, the exit, the explosion, the HUD, the
      prompt and the sites. */
   CreateBackground(&mission->background, &mission->backgroundArchetype);
   LoadEndOverlays();
+  LoadDebrief();
   LoadExitMarker(&mission->map);
   CreateExplosionEffect();
   LoadHud();
@@ -390,7 +395,8 @@ static void StepWorld(Mission *mission, int n) {
    in the order they always ran: the win test, the guards still chasing a
    fallen player, E at the sites (only while the player can act: not paused,
    since the menu has the keys, not down, not after the win), the player's
-   picture taken, the death sequence, the win sequence with its Enter, the
+   picture taken, the death sequence, the win sequence and the debrief with
+   its Enter, the
    explosion effect, mission 2's countdown and blast (which may restart the
    mission: the rest runs on the fresh mission), the use prompt. */
 static void RunMissionEvents(Mission *mission, int n) {
@@ -418,6 +424,7 @@ static void RunMissionEvents(Mission *mission, int n) {
      (the pause menu) has the keys. */
   if (mission->won) {
     UpdateWinSequence(player);
+    UpdateDebrief(mission);
     if (TakeScreenKey(TR_KEY_RETURN)) gGameStateNext = GS_LEVEL_SELECT;
   }
 
@@ -512,6 +519,7 @@ void MissionDraw(int n) {
   if (mission->deathShows) DrawDeathSequence();
   if (mission->won) {
     DrawWinSequence();
+    DrawDebrief();
   } else {
     DrawHud(player, mission->number);
     /* over the HUD: a guard watching the player from off the screen */
@@ -522,8 +530,11 @@ void MissionDraw(int n) {
   DrawExplosionEffect();
 
   TRGfxSetCamPosition(cameraX, cameraY);
-  DrawEscapeText(mission);
-  DrawMissionTexts(mission);
+  /* the play's own texts give way to the debrief once won */
+  if (!mission->won) {
+    DrawEscapeText(mission);
+    DrawMissionTexts(mission);
+  }
 
   /* Skipped once clear, as the overlays above. */
   if (mission->fade.transparency > 0) DrawGameObject(&mission->fade);
@@ -557,6 +568,7 @@ void MissionUnload(int n) {
   FreeTileMap(&mission->map, &mission->walls, &mission->wallCount, &mission->items,
               &mission->itemCount);
   FreeEndOverlays();
+  FreeDebrief();
   FreeExitMarker();
   FreeExplosionEffect();
   FreeHud();
