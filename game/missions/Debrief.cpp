@@ -59,10 +59,8 @@ void FormatDebriefRow(const MissionStats *stats, int row, char *text, int size) 
                                           guards.stuns,
                                           stats->damage,
                                           stats->restarts};
-  if (row == 0) {
-    /* tenths, rounded down: the time shown is never more than was played */
-    const long tenths = (long)(stats->time * 10.0 + 1e-6);
-    snprintf(text, (size_t)size, "%ld:%02ld.%ld", tenths / 600, tenths / 10 % 60, tenths % 10);
+  if (row == 0 && size > 0) {
+    FormatPlayTime(stats->time, text, (size_t)size);
   } else if (row > 0 && row < DEBRIEF_ROW_COUNT) {
     snprintf(text, (size_t)size, "%d", figures[row]);
   } else if (size > 0) {

@@ -41,6 +41,7 @@
 #include "missions/ShotResolution.h"
 #include "screens/ScreenStack.h"
 #include "shell/Cursor.h"
+#include "shell/ProgressFile.h"
 #include "shell/GameClock.h"
 #include "shell/ResourcePaths.h"
 #include "world/MapCollision.h"
@@ -392,7 +393,8 @@ static void StepWorld(Mission *mission, int n) {
 }
 
 /* The steps every frame runs after the world's, also while paused or won,
-   in the order they always ran: the win test, the guards still chasing a
+   in the order they always ran: the win test (a win kept in the progress),
+   the guards still chasing a
    fallen player, E at the sites (only while the player can act: not paused,
    since the menu has the keys, not down, not after the win), the player's
    picture taken, the death sequence, the win sequence and the debrief with
@@ -402,7 +404,11 @@ static void StepWorld(Mission *mission, int n) {
 static void RunMissionEvents(Mission *mission, int n) {
   Player *player = &mission->player;
 
+  /* The frame of the win keeps it in the progress, with the rating its
+     figures earned and its time. */
+  const bool wasWon = mission->won != 0;
   CheckExitReached(player, &mission->won);
+  if (mission->won && !wasWon) KeepMissionWin(n, RateMission(&mission->stats), mission->stats.time);
   for (int i = 0; i < mission->enemyCount; ++i) DropChaseOfFallenPlayer(&mission->enemies[i]);
 
   if (HasSites(mission)) {

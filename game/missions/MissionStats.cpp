@@ -3,9 +3,11 @@
  *
  * Owns:   nothing beyond the records it is handed.
  * Needs:  MissionStats.h, Enemy (states).
- * Sections: ratings, starting, counting, rating a win.
+ * Sections: ratings, starting, counting, the time as text, rating a win.
  ******************************************************************************/
 #include "missions/MissionStats.h"
+
+#include <stdio.h>
 
 /* ---- ratings ------------------------------------------------------------------------ */
 static const char *const RATING_NAMES[RATING_COUNT] = {nullptr, "OPERATIVE", "SHADOW", "GHOST"};
@@ -60,6 +62,15 @@ void CountGuardsStep(MissionStats *stats, bool onAlertBefore, int detectionsBefo
                      int healthBefore, int healthAfter) {
   if (healthAfter < healthBefore) stats->damage += healthBefore - healthAfter;
   if (!onAlertBefore && stats->guards.detections > detectionsBefore) stats->alerts++;
+}
+
+/* ---- the time as text ------------------------------------------------------------------ */
+void FormatPlayTime(double seconds, char *text, size_t size) {
+  if (size == 0) return;
+  const double limit = 999.0 * 60.0; /* 999 minutes at most */
+  const double shown = seconds > 0.0 ? (seconds < limit ? seconds : limit) : 0.0;
+  const long tenths = (long)(shown * 10.0 + 1e-6);
+  snprintf(text, size, "%ld:%02ld.%ld", tenths / 600, tenths / 10 % 60, tenths % 10);
 }
 
 /* ---- rating a win --------------------------------------------------------------------- */

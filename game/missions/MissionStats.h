@@ -5,11 +5,12 @@
  * Owns:   the MissionStats record (each Mission holds one), its start and
  *         restart, the counting of what the frame shows (play time, shots
  *         fired, health lost, alerts raised), the ratings with their names,
- *         and the rule that rates a win.
+ *         the time as text, and the rule that rates a win.
  * Needs:  Enemy (GuardTally: the guards count their detections, stuns and
  *         deaths themselves as they enter those states; the states that
  *         make an alert).
- * Sections: ratings, the record, starting, counting, rating a win.
+ * Sections: ratings, the record, starting, counting, the time as text,
+ *           rating a win.
  *
  * The figures are those the debrief shows and the trace writes:
  *   time      seconds of play on the game clock (paused frames add none),
@@ -28,6 +29,8 @@
  ******************************************************************************/
 #ifndef VEXLOR_MISSION_STATS_H
 #define VEXLOR_MISSION_STATS_H
+
+#include <stddef.h>
 
 #include "enemies/Enemy.h"
 
@@ -83,6 +86,13 @@ bool GuardsOnAlert(const Enemy *enemies, int count);
    guard's update. */
 void CountGuardsStep(MissionStats *stats, bool onAlertBefore, int detectionsBefore,
                      int healthBefore, int healthAfter);
+
+/* ---- the time as text ---------------------------------------------------------------- */
+
+/* Seconds as minutes, seconds and tenths ("1:05.3"), the tenths rounded
+   down (the time shown is never more than was played), into text (at most
+   size bytes). Used by the debrief and the world map. */
+void FormatPlayTime(double seconds, char *text, size_t size);
 
 /* ---- rating a win ------------------------------------------------------------------- */
 

@@ -9,7 +9,7 @@
  * Needs:  GameStates (state ids), Mission (the running mission's data),
  *         Enemy (state names), the screens' snapshots (PauseMenu: the pause
  *         menu and its pages; TitleScreen, LevelSelect: the menus), Settings
- *         (its snapshot), Audio (the volume heard), TREngine (the device
+ *         (its snapshot), ProgressFile (the progress), Audio (the volume heard), TREngine (the device
  *         used last, camera, presentation scale), SDL (the real clock).
  * Sections: the trace file, one frame, the parts of a frame.
  *
@@ -127,7 +127,13 @@ void WriteTraceWindow(FILE *file);
    the title options{selection, volume (level 0..5)}}: on the title. */
 void WriteTraceTitle(FILE *file);
 
-/* ,"levelSelect":{selection (1..4), chosen, fade}: on the level select. */
+/* ,"levelSelect":{selection (1..4), chosen, fade, progress}: on the level
+   select. */
 void WriteTraceLevelSelect(FILE *file);
+
+/* ,"progress":[{won, bestRating ("GHOST", "SHADOW", "OPERATIVE"), bestTime
+   (seconds)}, ...]: the three missions' progress, bestRating and bestTime
+   null before a win; inside "levelSelect". */
+void WriteTraceProgress(FILE *file);
 
 #endif
