@@ -509,6 +509,29 @@ TEST_F(ObjectivesTest, AnAlertedGuardFailsTheRecon) {
   guard.state = ENEMY_ALERTED;
   CheckSpotted(&mission_, &guard);
   EXPECT_EQ(mission_.spotted, 0);
+  guard.state = ENEMY_DEAD;
+  CheckSpotted(&mission_, &guard);
+  EXPECT_EQ(mission_.spotted, 0);
+}
+
+/* In the reconnaissance a kill counts as being noticed: a dead guard
+   begins the failure as an alerted one does; a stunned one does not. */
+TEST_F(ObjectivesTest, AKillFailsTheReconAsBeingSpottedDoes) {
+  UseConfig(&RECON, 3);
+  ResetObjectives(&mission_);
+  mission_.objectiveCount = 1;
+  Enemy guard;
+  std::memset(&guard, 0, sizeof(guard));
+  guard.state = ENEMY_STUNNED;
+  CheckSpotted(&mission_, &guard);
+  EXPECT_EQ(mission_.spotted, 0);
+  guard.state = ENEMY_DEAD;
+  CheckSpotted(&mission_, &guard);
+  EXPECT_EQ(mission_.spotted, 1);
+  int frames = 0;
+  while (!UpdateSpottedFailure(&mission_) && frames < 200) ++frames;
+  EXPECT_NEAR(frames, 59, 1);
+  EXPECT_EQ(mission_.objectiveCount, 0);
 }
 
 /* Spotted while the mission's opening fade still runs: the failure lets the

@@ -45,7 +45,7 @@ struct MissionConfig {
   int startAmmo;         /* rounds at init                                    */
   bool hasTarget;        /* mission 1: the last guard is the target           */
   bool hasEscape;        /* mission 2: the countdown after the third bomb     */
-  bool failsWhenSpotted; /* mission 3: an alerted guard restarts the mission  */
+  bool failsWhenSpotted; /* mission 3: an alerted or killed guard restarts it */
 };
 
 /* Indexed by mission number - 1. */

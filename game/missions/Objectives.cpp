@@ -219,7 +219,10 @@ static void EnterSpottedFailure(Mission *mission) {
 /* The spotted test after one guard. Called by mission 3's update. */
 void CheckSpotted(Mission *mission, const Enemy *enemy) {
   if (!FailsWhenSpotted(mission) || enemy == nullptr) return;
-  if (enemy->state == ENEMY_ALERTED && !mission->spotted) EnterSpottedFailure(mission);
+  /* an alerted guard has noticed the player; a dead one counts as noticed
+     too: a kill never goes unseen in this mission */
+  const bool noticed = enemy->state == ENEMY_ALERTED || enemy->state == ENEMY_DEAD;
+  if (noticed && !mission->spotted) EnterSpottedFailure(mission);
 }
 
 /* The fade to black after being spotted. Called by mission 3's update. */

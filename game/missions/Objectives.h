@@ -10,7 +10,7 @@
  *         per-frame steps and their drawing; and which objective cells of
  *         the map stay (those of the sites; the others are floor).
  * Needs:  Mission (record, MissionConfig), Player, TileMap (objective
- *         cells), Enemy (ENEMY_ALERTED), Audio (the blast sound), GameObject
+ *         cells), Enemy (ENEMY_ALERTED, ENEMY_DEAD), Audio (the blast sound), GameObject
  *         (records, drawing), GameClock (frame time), TREngine (fonts, text,
  *         input, render state).
  * Sections: constants, load and release, objective sites, escape, spotted
@@ -115,14 +115,15 @@ void DrawEscapeText(const Mission *mission);
 
 /* ---- spotted failure (mission 3) ------------------------------------------ */
 
-/* When the guard is alerted and the mission is not yet spotted, the
-   failure begins: the spotted flag is set and the mission's opening fade is
+/* When the guard is alerted, or dead (a kill counts as being noticed),
+   and the mission is not yet spotted, the failure begins: the spotted flag is set and the mission's opening fade is
    let go (the fade clear, the fade-in done), so the failure fades out from
    a visible picture over a full second; a mission whose start a guard sees
    restarts once a second, the picture showing in between, and not every
    frame on a black screen. Never clears the flag. Called by the mission
-   update after each guard's update, for a mission that fails when spotted
-   (nothing happens for the others). */
+   update after each guard's update and after the player's shot has met the
+   guards, for a mission that fails when spotted (nothing happens for the
+   others). */
 void CheckSpotted(Mission *mission, const Enemy *enemy);
 
 /* While spotted, fades the screen to black; on the frame the fade is full the
