@@ -41,6 +41,7 @@ constexpr unsigned int SITE_USE_KEY = 0x45;     /* E                            
 #define MISSION_TEXT_ESCAPE_FORMAT "Escape!  -  %.3g"
 #define MISSION_TEXT_SPOTTED "Detected!"
 #define MISSION_TEXT_STEALTH "Do not get detected!"
+#define MISSION_TEXT_NO_KILLS "A kill is noticed too!"
 
 /* ---- load and release ----------------------------------------------------- */
 
@@ -108,8 +109,8 @@ void DrawObjectiveSites(const Mission *mission);
    explosion effect, also while paused. */
 bool UpdateEscapePhase(Mission *mission, Sound *blastSound);
 
-/* Prints the countdown (the mission's text) in red right of the player
-   while the three bombs are planted. Sets the render state text needs
+/* Prints the countdown (the mission's text) in red in the screen's
+   bottom-right corner while the three bombs are planted. Sets the render state text needs
    first. Called by the mission draw after the explosion effect. */
 void DrawEscapeText(const Mission *mission);
 
@@ -141,8 +142,9 @@ bool SpottedFailureRuns(const Mission *mission);
 
 /* ---- mission texts (mission 3) -------------------------------------------- */
 
-/* Prints "Detected!" over the player while spotted and "Do not get
-   detected!" right of the player always, in red in the mission font. Sets
+/* Prints "Detected!" over the player while spotted and, always, "Do not
+   get detected!" with "A kill is noticed too!" below it in the screen's
+   bottom-right corner, in red in the mission font. Sets
    the render state text needs first, whatever the draws before left behind
    (the explosion's additive blending, the win picture's transparency).
    Called by the mission draw after the escape text. */
