@@ -296,6 +296,7 @@ void MissionInit(int n) {
   /* The guards, on the mission's map, sharing its alert, none marked. */
   ResetGuardAlert(&mission->guardAlert);
   for (int i = 0; i < mission->guardMarks.count; ++i) mission->guardMarks.shown[i] = 0;
+  ResetPlaceMarks(&mission->placeMarks);
   for (int i = 0; i < mission->enemyCount; ++i) {
     InitEnemy(&mission->enemies[i], player);
     mission->enemies[i].map = &mission->map;
@@ -328,12 +329,25 @@ void MissionInit(int n) {
 
 /* ---- update ----------------------------------------------------------------------- */
 
+/* The exit, and in missions 2 and 3 each site not yet done, marked at the
+   screen's edge while off the screen, so the player always knows which way
+   is left to go. Called by the world's step after the guards' marks. */
+static void MarkPlacesToReach(Mission *mission) {
+  UpdatePlaceMark(&mission->placeMarks, PLACE_MARK_EXIT, true, gExitMarker.x, gExitMarker.y,
+                  mission->viewX, mission->viewY);
+  for (int i = 0; i < MISSION_SITE_COUNT && PLACE_MARK_SITES + i < PLACE_MARK_COUNT; ++i) {
+    const bool open = HasSites(mission) && mission->siteMarks[i] < SITE_MARK_DONE;
+    UpdatePlaceMark(&mission->placeMarks, PLACE_MARK_SITES + i, open, mission->sites[i].x,
+                    mission->sites[i].y, mission->viewX, mission->viewY);
+  }
+}
+
 /* The world's step, in the order it always ran: the player's aim (a
    gunshot heard by the guards in earshot) and movement (kept off the
    guards' bodies), the walls, the items, mission 1's target, the guards
    (each noticing a fallen colleague in its cone, with the spotted test after
    each, the shared alert settled and the marks of those watching from off
-   the screen placed after them all, then mission 3's spotted failure, which
+   the screen and of the places left to reach placed after them all, then mission 3's spotted failure, which
    may restart the mission: the rest runs on the fresh mission), the
    player's shot against the guards along the whole way it went this frame
    (a kill is noticed in mission 3), then against the map (a guard beside
@@ -375,6 +389,7 @@ static void StepWorld(Mission *mission, int n) {
   SettleSharedAlert(&mission->guardAlert, mission->enemies, mission->enemyCount);
   UpdateGuardMarks(&mission->guardMarks, mission->enemies, mission->enemyCount, mission->viewX,
                    mission->viewY);
+  MarkPlacesToReach(mission);
   if (UpdateSpottedFailure(mission)) RestartMission(n);
 
   ResolvePlayerShot(mission);
@@ -510,10 +525,15 @@ void MissionDraw(int n) {
     DrawWinSequence();
   } else {
     DrawHud(player, mission->number);
-    /* over the HUD: a guard watching the player from off the screen */
-    if (mission->worldStepped)
+    /* over the HUD: the places left to reach and a guard watching the
+       player, when off the screen */
+    if (mission->worldStepped) {
+      DrawPlaceMark(&mission->placeMarks, PLACE_MARK_EXIT, &gExitMarker);
+      for (int i = 0; i < MISSION_SITE_COUNT && PLACE_MARK_SITES + i < PLACE_MARK_COUNT; ++i)
+        DrawPlaceMark(&mission->placeMarks, PLACE_MARK_SITES + i, &mission->sites[i]);
       DrawGuardMarks(&mission->guardMarks, mission->enemies, mission->enemyCount,
                      player->bombGuide);
+    }
   }
   DrawExplosionEffect();
 
