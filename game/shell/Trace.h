@@ -16,7 +16,8 @@
  * A line looks like
  *   {"frame":12,"state":"GS_MISSION_1","realTime":3.25,"settings":{"volume":1,
  *    "volumeLevel":5,"soundOff":false,"fullScreen":false,"scaleX":1,"scaleY":1},
- *    "input":{"device":"keys"},"player":{"x":125,"y":375,...,"aim":{"x":1,"y":0}},
+ *    "input":{"device":"keys"},"window":{"width":1280,"height":720},
+ *    "player":{"x":125,"y":375,...,"aim":{"x":1,"y":0}},
  *    "guards":[{"x":300,"y":400,"state":"ENEMY_PATROL"},...],"explosion":false,
  *    "mission":{"won":false,"objectiveCount":0,"fade":0.8,"paused":false},
  *    "camera":{"x":125,"y":375}}
@@ -24,7 +25,7 @@
  *    "pause":{"selection":2,"open":"options","options":{"selection":1,"volume":5}},
  *    "pauseMenu":{"restarting":false,"fade":0}
  * On the title a "title" part and on the level select a "levelSelect" part
- * follow the settings.
+ * follow the settings and the window.
  * Each part of a line is written by a function of its own. Fields are only
  * ever added, never renamed or dropped.
  ******************************************************************************/
@@ -107,8 +108,14 @@ void WriteTraceSettings(FILE *file);
    every frame, after "settings". */
 void WriteTraceInput(FILE *file);
 
-/* ,"title":{splashDone, selection (1..4), chosen, fade (the black overlay),
-   logo (the logo's transparency)}: on the title. */
+/* ,"window":{width, height}: the window's client area in pixels (the picture
+   is letterboxed in it, scaled by the settings' scaleX and scaleY), every
+   frame after the input. */
+void WriteTraceWindow(FILE *file);
+
+/* ,"title":{splashDone, selection (1..5), chosen, fade (the black overlay),
+   logo (the logo's transparency), and while the options page is open over
+   the title options{selection, volume (level 0..5)}}: on the title. */
 void WriteTraceTitle(FILE *file);
 
 /* ,"levelSelect":{selection (1..4), chosen, fade}: on the level select. */
