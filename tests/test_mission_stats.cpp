@@ -37,46 +37,24 @@ namespace {
 
 /* ---- the guards count what befalls them ----------------------------------- */
 
-TEST(GuardTally, CountsDetectionsStunsAndDeathsAsTheyAreEntered) {
+TEST(GuardTally, CountsAlertsStunsAndDeathsAsTheyAreEntered) {
   const struct {
     const char *what;
     EnemyState from, previous, to;
     bool target;
-    GuardTally counted;
+    int alerts, stuns, kills, targetKills;
   } cases[] = {
-      {"a patrol detects the player",
-       ENEMY_PATROL,
-       ENEMY_PATROL,
-       ENEMY_ALERTED,
-       false,
-       {1, 0, 0, 0}},
-      {"a search detects the player",
-       ENEMY_SEARCH,
-       ENEMY_PATROL,
-       ENEMY_ALERTED,
-       false,
-       {1, 0, 0, 0}},
-      {"a stunned guard wakes into its alert: no new detection",
-       ENEMY_STUNNED,
-       ENEMY_ALERTED,
-       ENEMY_ALERTED,
-       false,
-       {0, 0, 0, 0}},
-      {"a flashbang stuns a chasing guard",
-       ENEMY_CHASE,
-       ENEMY_PATROL,
-       ENEMY_STUNNED,
-       false,
-       {0, 1, 0, 0}},
-      {"a guard is shot", ENEMY_PATROL, ENEMY_PATROL, ENEMY_DEAD, false, {0, 0, 1, 0}},
-      {"the target is shot", ENEMY_PATROL, ENEMY_PATROL, ENEMY_DEAD, true, {0, 0, 1, 1}},
-      {"a dead guard is killed again: no second kill",
-       ENEMY_DEAD,
-       ENEMY_PATROL,
-       ENEMY_DEAD,
-       false,
-       {0, 0, 0, 0}},
-      {"an alert ends in a chase", ENEMY_ALERTED, ENEMY_PATROL, ENEMY_CHASE, false, {0, 0, 0, 0}},
+      {"a patrol is alerted", ENEMY_PATROL, ENEMY_PATROL, ENEMY_ALERTED, false, 1, 0, 0, 0},
+      {"a search is alerted", ENEMY_SEARCH, ENEMY_PATROL, ENEMY_ALERTED, false, 1, 0, 0, 0},
+      {"a stunned guard wakes into its alert: no new one", ENEMY_STUNNED, ENEMY_ALERTED,
+       ENEMY_ALERTED, false, 0, 0, 0, 0},
+      {"a flashbang stuns a chasing guard", ENEMY_CHASE, ENEMY_PATROL, ENEMY_STUNNED, false, 0, 1,
+       0, 0},
+      {"a guard is shot", ENEMY_PATROL, ENEMY_PATROL, ENEMY_DEAD, false, 0, 0, 1, 0},
+      {"the target is shot", ENEMY_PATROL, ENEMY_PATROL, ENEMY_DEAD, true, 0, 0, 1, 1},
+      {"a dead guard is killed again: no second kill", ENEMY_DEAD, ENEMY_PATROL, ENEMY_DEAD, false,
+       0, 0, 0, 0},
+      {"an alert ends in a chase", ENEMY_ALERTED, ENEMY_PATROL, ENEMY_CHASE, false, 0, 0, 0, 0},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
@@ -88,10 +66,11 @@ TEST(GuardTally, CountsDetectionsStunsAndDeathsAsTheyAreEntered) {
     guard.tally = &tally;
     EnterEnemyState(&guard, c.to);
     EXPECT_EQ(guard.state, c.to);
-    EXPECT_EQ(tally.detections, c.counted.detections);
-    EXPECT_EQ(tally.stuns, c.counted.stuns);
-    EXPECT_EQ(tally.kills, c.counted.kills);
-    EXPECT_EQ(tally.targetKills, c.counted.targetKills);
+    EXPECT_EQ(tally.alertsEntered, c.alerts);
+    EXPECT_EQ(tally.stuns, c.stuns);
+    EXPECT_EQ(tally.kills, c.kills);
+    EXPECT_EQ(tally.targetKills, c.targetKills);
+    EXPECT_EQ(tally.detections, 0) << "a detection is the detection's to count";
   }
   /* a guard without a tally counts nowhere, and still changes its state */
   Enemy alone = {};
@@ -121,7 +100,7 @@ TEST(Rating, EachRatingsRuleHoldsAtItsEdges) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     MissionStats stats = {};
-    stats.guards = GuardTally{c.seen, c.stuns, c.kills, c.targetKills};
+    stats.guards = GuardTally{c.seen, c.stuns, c.kills, c.targetKills, c.seen};
     stats.restarts = c.restarts;
     EXPECT_EQ(RateMission(&stats), c.rating);
   }
@@ -224,7 +203,7 @@ struct Running {
 };
 
 /* Mission 1 in a corridor: the player at the start (75, 75), one guard (the
-   target) patrolling at y 125 away from him, so it never sees him. */
+   target) patrolling at y 125 away from him, so it does not see him. */
 const char CORRIDOR[] =
     "10 4\n"
     "1 1 1 1 1 1 1 1 1 1\n"
@@ -234,34 +213,57 @@ const char CORRIDOR[] =
 const char ONE_GUARD[] = "1\n2\n";
 const char TARGET_WALKING_AWAY[] = "275 125  325 125\n";
 
-TEST(MissionStats, OneShotAndTheKillItMakesAreCountedAndTheTargetsKillKeepsGhost) {
-  RunFolder folder(1, CORRIDOR, ONE_GUARD, TARGET_WALKING_AWAY);
-  Running run(1);
-  Mission *m = run.m;
-  ASSERT_EQ(m->enemyCount, 1);
-  Enemy &guard = m->enemies[0];
-  /* aimed along y 125 from the player's 75: the guard is held on the line
-     the shot flies, 200 units to the right and 50 up */
-  TestSetCursor(640 + 200, 360 - 50);
-  TestSetKey(TR_KEY_RBUTTON, true);
-  int frames = 0;
-  for (; frames < 40 && guard.state != ENEMY_DEAD; ++frames) {
-    guard.object.x = 275;
-    guard.object.y = 125;
-    TestSetKey(TR_KEY_LBUTTON, frames == 2);
-    run.Frame();
+/* Mission 1 in a long corridor: the target held 50 up and dx to the right of
+   the player, on the line the shot flies. Beyond the gunshot's earshot (400)
+   it dies unaware; within it, it hears the shot and turns on the player
+   before the shot arrives: seen once, one alert. */
+const char LONG_CORRIDOR[] =
+    "16 4\n"
+    "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n"
+    "1 0 0 0 0 0 0 0 0 0 0 0 0 0 8 1\n"
+    "1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 1\n"
+    "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n";
+
+TEST(MissionStats, OneShotAndTheKillItMakesAreCountedAndAShotHeardIsADetection) {
+  const struct {
+    const char *what;
+    float dx;
+    int seen;
+    int rating;
+  } cases[] = {
+      {"the target beyond earshot: only the target killed, GHOST", 500, 0, RATING_GHOST},
+      {"the target hears the shot: seen, OPERATIVE", 200, 1, RATING_OPERATIVE},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    /* its route leads on away from the player: it never turns round */
+    const std::string route =
+        std::to_string(75 + (int)c.dx) + " 125  " + std::to_string(125 + (int)c.dx) + " 125\n";
+    RunFolder folder(1, LONG_CORRIDOR, ONE_GUARD, route.c_str());
+    Running run(1);
+    Mission *m = run.m;
+    ASSERT_EQ(m->enemyCount, 1);
+    Enemy &guard = m->enemies[0];
+    TestSetCursor(640 + (int)c.dx, 360 - 50);
+    TestSetKey(TR_KEY_RBUTTON, true);
+    for (int frames = 0; frames < 60 && guard.state != ENEMY_DEAD; ++frames) {
+      guard.object.x = 75 + c.dx;
+      guard.object.y = 125;
+      TestSetKey(TR_KEY_LBUTTON, frames == 2);
+      run.Frame();
+    }
+    ASSERT_EQ(guard.state, ENEMY_DEAD) << "the shot hits the target";
+    for (int i = 0; i < 10; ++i) run.Frame();
+    const MissionStats &stats = m->stats;
+    EXPECT_EQ(stats.shots, 1);
+    EXPECT_EQ(stats.guards.kills, 1);
+    EXPECT_EQ(stats.guards.targetKills, 1);
+    EXPECT_EQ(stats.guards.detections, c.seen);
+    EXPECT_EQ(stats.alerts, c.seen);
+    EXPECT_EQ(stats.damage, 0);
+    EXPECT_EQ(stats.restarts, 0);
+    EXPECT_EQ(RateMission(&stats), c.rating);
   }
-  ASSERT_EQ(guard.state, ENEMY_DEAD) << "the shot hits the target";
-  for (int i = 0; i < 10; ++i) run.Frame();
-  const MissionStats &stats = m->stats;
-  EXPECT_EQ(stats.shots, 1);
-  EXPECT_EQ(stats.guards.kills, 1);
-  EXPECT_EQ(stats.guards.targetKills, 1);
-  EXPECT_EQ(stats.guards.detections, 0) << "the target never saw the player";
-  EXPECT_EQ(stats.alerts, 0);
-  EXPECT_EQ(stats.damage, 0);
-  EXPECT_EQ(stats.restarts, 0);
-  EXPECT_EQ(RateMission(&stats), RATING_GHOST);
 }
 
 /* Mission 2 in a corridor with its sites: guards at y 75 walking toward the
@@ -303,6 +305,29 @@ TEST(MissionStats, ASecondGuardJoiningTheAlertIsSeenButRaisesNoSecondAlert) {
   EXPECT_EQ(m->enemies[1].state, ENEMY_ALERTED);
   EXPECT_EQ(m->stats.guards.detections, 2);
   EXPECT_EQ(m->stats.alerts, 1);
+}
+
+/* Mission 1 with two guards at y 125 walking away from the player (75, 75):
+   the first guard falls in the cone of the second (the target), which is
+   alerted by the body: an alert raised, the player not seen. */
+const char TWO_WALKING_AWAY[] = "325 125  375 125\n175 125  225 125\n";
+
+TEST(MissionStats, AGuardAlertedByAFallenColleagueRaisesTheAlertWithoutSeeingThePlayer) {
+  RunFolder folder(1, CORRIDOR, TWO_GUARDS, TWO_WALKING_AWAY);
+  Running run(1);
+  Mission *m = run.m;
+  ASSERT_EQ(m->enemyCount, 2);
+  run.Frame();
+  EnterEnemyState(&m->enemies[0], ENEMY_DEAD); /* as a shot kills it */
+  int frames = 0;
+  for (; frames < 30 && m->enemies[1].state != ENEMY_ALERTED; ++frames) run.Frame();
+  ASSERT_EQ(m->enemies[1].state, ENEMY_ALERTED) << "the body is found";
+  EXPECT_EQ(m->enemies[1].alertCause, ALERT_CAUSE_BODY);
+  EXPECT_EQ(m->stats.alerts, 1);
+  EXPECT_EQ(m->stats.guards.detections, 0) << "the player was not seen";
+  EXPECT_EQ(m->stats.guards.kills, 1);
+  EXPECT_EQ(m->stats.guards.targetKills, 0);
+  EXPECT_EQ(RateMission(&m->stats), RATING_SHADOW) << "unseen, but a guard killed";
 }
 
 TEST(MissionStats, PlayTimeStandsWhilePausedAndStopsAtTheWin) {
@@ -413,7 +438,7 @@ TEST(Debrief, TheFiguresAndTheRatingShowBesideTheWinPictureWhichStaysInSight) {
 TEST(Debrief, EachRowWritesItsFigure) {
   MissionStats stats = {};
   stats.time = 65.3;
-  stats.guards = GuardTally{2, 3, 4, 1};
+  stats.guards = GuardTally{2, 3, 4, 1, 2};
   stats.alerts = 1;
   stats.shots = 5;
   stats.damage = 45;

@@ -57,11 +57,11 @@ bool GuardsOnAlert(const Enemy *enemies, int count) {
   return false;
 }
 
-/* Called by the world's step after the guards. */
-void CountGuardsStep(MissionStats *stats, bool onAlertBefore, int detectionsBefore,
-                     int healthBefore, int healthAfter) {
+/* Called at the end of the world's step. */
+void CountWorldStep(MissionStats *stats, bool onAlertBefore, int alertsEnteredBefore,
+                    int healthBefore, int healthAfter) {
   if (healthAfter < healthBefore) stats->damage += healthBefore - healthAfter;
-  if (!onAlertBefore && stats->guards.detections > detectionsBefore) stats->alerts++;
+  if (!onAlertBefore && stats->guards.alertsEntered > alertsEnteredBefore) stats->alerts++;
 }
 
 /* ---- the time as text ------------------------------------------------------------------ */

@@ -15,11 +15,12 @@
  * The figures are those the debrief shows and the trace writes:
  *   time      seconds of play on the game clock (paused frames add none),
  *             up to the win
- *   seen      times a guard detected the player (saw, heard or bumped into
- *             him: it entered its alert)
- *   alerts    times the alert was raised: a detection while no guard was on
- *             alert (alerted or chasing); guards joining an alert that runs
- *             add to seen only
+ *   seen      times a guard detected the player (saw him, bumped into him,
+ *             heard his sprint or his gunshot: it was put on alert for him)
+ *   alerts    times the alert was raised: a guard alerted (by the player, a
+ *             blast or a fallen colleague) while no guard was on alert
+ *             (alerted or chasing); guards joining an alert that runs add
+ *             to seen only
  *   shots     rounds the player fired
  *   kills     guards killed; stuns: guards stunned by a flashbang
  *   damage    health the player lost to the guards' shots
@@ -77,15 +78,15 @@ void CountPlayTime(MissionStats *stats, double step, bool won);
    step around the aim. */
 void CountShotsFired(MissionStats *stats, int ammoBefore, int ammoAfter);
 
-/* True while a living guard is on alert: alerted or chasing. */
+/* True while a guard is on alert: alerted or chasing. */
 bool GuardsOnAlert(const Enemy *enemies, int count);
 
-/* What the guards' steps of a frame did to the player, from what was before
-   them: the health he lost, and an alert raised when a guard detected him
-   while none was on alert before. Called by the world's step after every
-   guard's update. */
-void CountGuardsStep(MissionStats *stats, bool onAlertBefore, int detectionsBefore,
-                     int healthBefore, int healthAfter);
+/* What the world's step of a frame did, from what was before it: the
+   health the player lost, and an alert raised when a guard entered its
+   alert (for any cause) while none was on alert before. Called at the end
+   of the world's step. */
+void CountWorldStep(MissionStats *stats, bool onAlertBefore, int alertsEnteredBefore,
+                    int healthBefore, int healthAfter);
 
 /* ---- the time as text ---------------------------------------------------------------- */
 
