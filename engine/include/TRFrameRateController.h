@@ -35,9 +35,9 @@ double TRFrameRateControllerGetFixedStep(void);
    (what TRFrameRateControllerGetFrameTime returns until the frame ends) and
    TRGetTime moves on as if the frame before had lasted that long; the next
    frame is back to the fixed step unless it is given one too. Off, nothing
-   changes. Called as a frame's input is read, before anything reads the
-   clock: how a replay gives every frame the step it had when it was
-   recorded. */
+   changes. Called between the end of the frame before and anything that
+   reads the clock: how a replay gives every frame the step it had when it
+   was recorded. */
 void TRFrameRateControllerSetFrameTime(double seconds);
 
 #endif

@@ -944,7 +944,7 @@ static void ScriptedInput(unsigned char keys[256], int *cursorX, int *cursorY, v
     } else if (event.kind == SCRIPT_WAIT) {
       WaitRealTime(event.waitMs);
     } else if (event.kind == SCRIPT_STEP) {
-      TRFrameRateControllerSetFrameTime(event.step);
+      /* given to the frame clock before the frame began (ApplyScriptedStep) */
     } else if (event.kind == SCRIPT_FOCUS_LOST) {
       NoteWindowBackground();
     } else if (event.kind == SCRIPT_PAD_BUTTON) {
@@ -957,6 +957,17 @@ static void ScriptedInput(unsigned char keys[256], int *cursorX, int *cursorY, v
   }
   memcpy(keys, sKeys, sizeof sKeys);
   ScriptClientPosition(sCursorX, sCursorY, cursorX, cursorY);
+}
+
+/* Gives the frame clock the step of frame F from its step line (the last
+   one when there are several); without one the fixed step stays. Called
+   before frame F begins: right after frame F - 1 ends, since a state's
+   unload, load and initialisation between the two read the frame time as
+   frame F does, and for frame 1 as the run starts. */
+static void ApplyScriptedStep(long frame) {
+  for (int i = sNextEvent; i < sScript.count && sScript.events[i].frame <= frame; ++i)
+    if (sScript.events[i].kind == SCRIPT_STEP && sScript.events[i].frame == frame)
+      TRFrameRateControllerSetFrameTime(sScript.events[i].step);
 }
 
 /* Asks the renderer to save the frame that comes next when it is one to
@@ -1009,8 +1020,8 @@ static void CheckRunOutputs(void) {
 static void SetDrawingFor(long frame) { TRGfxSetDrawing(frame % sOptions.drawEvery == 0); }
 
 /* After every frame: counts it, writes its recorded input and its trace
-   line, arms the capture of the next one and whether it is drawn, and ends
-   the run once --frames frames are done. */
+   line, arms the capture of the next one, whether it is drawn and its step,
+   and ends the run once --frames frames are done. */
 static void FinishScriptedFrame(void) {
   sFramesDone += 1;
   RecordFrame(sFramesDone);
@@ -1018,6 +1029,7 @@ static void FinishScriptedFrame(void) {
   CheckRunOutputs();
   ArmCaptureFor(sFramesDone + 1);
   SetDrawingFor(sFramesDone + 1);
+  ApplyScriptedStep(sFramesDone + 1);
   if (sOptions.frames >= 0 && sFramesDone >= sOptions.frames) gGameStateNext = GS_QUIT;
 }
 
@@ -1049,6 +1061,7 @@ void StartScriptedRun(void) {
   StartRecording(sOptions.mission);
   ArmCaptureFor(1);
   SetDrawingFor(1);
+  ApplyScriptedStep(1);
 }
 
 void FinishScriptedRun(void) {

@@ -33,8 +33,10 @@
  *                           plays on, so a run can be heard for a while
  *   F step SECONDS          frame F's time step (0 to 3600 s; a decimal
  *                           number, an exponent allowed): what the frame
- *                           clock reads in frame F instead of the fixed
- *                           1/60 s, as a recording of a run on the real
+ *                           clock reads instead of the fixed 1/60 s from
+ *                           the end of frame F - 1 (a change of state
+ *                           between the two reads it too) to the end of
+ *                           frame F, as a recording of a run on the real
  *                           clock has it (--record writes one for every
  *                           frame whose step was not 1/60 s)
  *   F focus lost            the window lost the focus (or was minimised)
