@@ -12,7 +12,9 @@
 #   the game on its real clock): keys held and tapped, the pointer moved,
 #   aimed and fired, Escape's pause, another window taking the focus; its
 #   recording has a step line for every frame but the first and the focus
-#   loss;
+#   loss; it starts on the logo and goes through the title and the world
+#   map into mission 1, so the mission's start falls between two frames of
+#   the real clock's steps;
 # - a recording that cannot be written: a missing folder, the script's own
 #   file, the trace's file (status 2, before the window opens, nothing
 #   written over), a full disk (the run ends, status 1, the file named).
@@ -171,7 +173,7 @@ started.append(wm)
 until(lambda: "window id" in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
                                             capture_output=True, text=True).stdout, 20)
 try:
-    game = subprocess.Popen([game_path, "--mission", "1", "--profile", os.path.join(out, "profile"),
+    game = subprocess.Popen([game_path, "--profile", os.path.join(out, "profile"),
                              "--trace", os.path.join(out, "real.jsonl"),
                              "--record", os.path.join(out, "real.rec")],
                             cwd=bin_dir, stdout=subprocess.DEVNULL,
@@ -179,7 +181,17 @@ try:
     started.append(game)
     window = until(lambda: xdotool("search", "--onlyvisible", "--name", "^Vexlor$").split("\n")[0], 30)
     xdotool("windowactivate", "--sync", window)
-    wait(lambda f: f["frame"] > 30, 30, "the mission runs")
+    # From the logo through the title and the world map into mission 1: the
+    # changes of state fall between frames of the real clock's steps.
+    wait(lambda f: f["frame"] > 10, 30, "the game runs")
+    xdotool("key", "Escape")
+    wait(lambda f: f["title"]["splashDone"] and f["title"]["fade"] <= 0, 10, "the title shows")
+    xdotool("key", "Return")
+    wait(lambda f: f["state"] == "GS_LEVEL_SELECT", 10, "Start leads to the world map")
+    frames_pass(10)
+    xdotool("key", "Return")
+    wait(lambda f: f["state"] == "GS_MISSION_1", 10, "Enter starts mission 1")
+    frames_pass(20)
     # Walk right, sprinting for a while, then up; taps of the shot modes.
     xdotool("mousemove", "--window", window, 900, 300)
     xdotool("keydown", "d")
@@ -244,13 +256,13 @@ trace_frames=$(wc -l <"$out/real.jsonl")
 steps=$(grep -c "^[0-9]* step " "$out/real.rec")
 [ "$steps" -eq "$((trace_frames - 1))" ] || fail "real: $steps step lines for $trace_frames frames"
 grep -q "^[0-9]* focus lost$" "$out/real.rec" || fail "real: the recording lacks the focus loss"
-run "$bin" --mission 1 --profile "$out/profile-back" --script "$out/real.rec" \
+run "$bin" --profile "$out/profile-back" --script "$out/real.rec" \
   --trace "$out/real.back.jsonl" --record "$out/real.back.rec" --frames "${real_frames:-1}"
 [ "$status" -eq 0 ] || fail "real: the playback: status $status: $(cat "$out/err.txt")"
 same_run "$out/real.jsonl" "$out/real.back.jsonl" "real"
 cmp -s "$out/real.rec" "$out/real.back.rec" ||
   fail "real: the playback's recording is not the recording: $(diff "$out/real.rec" "$out/real.back.rec" | head -5)"
-check "$out/real.back.jsonl" 'any(f["mission"]["paused"] for f in t) and t[-1]["player"]["ammo"] == 7' \
+check "$out/real.back.jsonl" 'any(f.get("mission", {}).get("paused") for f in t) and t[-1]["player"]["ammo"] == 7' \
   "real: the playback pauses and fires as the run did"
 
 # ---- a recording that cannot be written --------------------------------------------
