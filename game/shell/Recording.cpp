@@ -30,7 +30,7 @@
 /* The buffer is written out when a frame could not be sure of room for its
    lines (every key, button, pad line and the step at once take under 3 KB),
    and once every RECORD_FLUSH_FRAMES frames, so a run cut short by a crash
-   keeps all but its last second. */
+   keeps all but its last 60 frames (a second at full speed). */
 constexpr size_t RECORD_BUFFER_SIZE = 64 * 1024;
 constexpr size_t RECORD_FRAME_ROOM = 4 * 1024;
 constexpr long RECORD_FLUSH_FRAMES = 60;

@@ -28,7 +28,7 @@
  * script has no name for (Tab, the function keys...) and the pad's guide
  * button are left out: the game acts on none of them.
  *
- * Lines gather in a buffer that is written out once a second of frames or
+ * Lines gather in a buffer that is written out every 60 frames or
  * when it fills, and at the end; no frame allocates anything.
  ******************************************************************************/
 #ifndef VEXLOR_RECORDING_H
