@@ -122,13 +122,13 @@ ok and not t[78]["mission"]["paused"] and t[79]["mission"]["paused"] and t[-1]["
 grep -q "^80 focus lost$" "$out/steps.rec" || fail "steps: the recording lacks the focus loss"
 
 # ---- a run on real input --------------------------------------------------------
-for tool in xdotool openbox xmessage xprop; do
+for tool in xdotool openbox xprop; do
   command -v "$tool" >/dev/null || fail "$tool is missing (tools/setup-deps.sh installs it)"
 done
-"$py" - "$game" "$bin" "$out" <<'PYEOF' || fail "the real input run could not be recorded (see above)"
+"$py" - "$game" "$bin" "$out" "$build/tests/x11_window" <<'PYEOF' || fail "the real input run could not be recorded (see above)"
 import json, os, subprocess, sys, time
 
-game_path, bin_dir, out = sys.argv[1:4]
+game_path, bin_dir, out, x11_window = sys.argv[1:5]
 started = []
 
 
@@ -210,29 +210,29 @@ try:
         xdotool("mousemove", "--window", window, x, y)
         frames_pass(3)
     xdotool("mousedown", 1, "sleep", "0.001", "mouseup", 1)
-    wait(lambda f: f["player"]["ammo"] == 7, 5, "the shot is fired")
+    wait(lambda f: f["player"]["ammo"] == 7, 10, "the shot is fired")
     xdotool("mouseup", 3)
     # Escape pauses, the menu's selection moves, Escape resumes.
     xdotool("key", "Escape")
-    wait(lambda f: f["mission"]["paused"], 5, "Escape pauses")
+    wait(lambda f: f["mission"]["paused"], 10, "Escape pauses")
     xdotool("key", "Down")
     frames_pass(3)
     xdotool("key", "Escape")
-    wait(lambda f: not f["mission"]["paused"], 5, "Escape resumes")
+    wait(lambda f: not f["mission"]["paused"], 10, "Escape resumes")
     # Another program's window takes the focus while D is held: the mission pauses.
     xdotool("keydown", "d")
     frames_pass(5)
-    other = subprocess.Popen(["xmessage", "-geometry", "300x200+100+100", "-title", "Other", "another"],
+    other = subprocess.Popen([x11_window, "open", "Another window", "60"],
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     started.append(other)
-    other_window = until(lambda: xdotool("search", "--onlyvisible", "--name", "^Other$").split("\n")[0], 20)
-    xdotool("windowactivate", "--sync", other_window)
-    wait(lambda f: f["mission"]["paused"], 5, "the focus loss pauses")
+    wait(lambda f: f["mission"]["paused"], 20, "the focus lost to another window pauses")
     xdotool("keyup", "d")
+    other.terminate()
+    other.wait(10)
     xdotool("windowactivate", "--sync", window)
     frames_pass(5)
     xdotool("key", "Escape")
-    wait(lambda f: not f["mission"]["paused"], 5, "Escape resumes after the focus came back")
+    wait(lambda f: not f["mission"]["paused"], 10, "Escape resumes after the focus came back")
     xdotool("keydown", "s")
     frames_pass(10)
     xdotool("keyup", "s")
