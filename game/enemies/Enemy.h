@@ -2,7 +2,7 @@
  * Enemy.h - Vexlor: the guards' records, their files and their set-up
  *
  * Owns:   EnemyState and the one way into a state (EnterEnemyState),
- *         PatrolNode, VisionCone, EnemyPath, GuardAlert (the alert the
+ *         PatrolNode, VisionCone, EnemyPath, the alert causes, GuardAlert (the alert the
  *         guards of a mission share; the mission holds it), Enemy, the guard
  *         gunshot sound, the enemy file readers, the check of the routes against the map,
  *         the patrol route builder,
@@ -35,7 +35,7 @@ enum {
   ENEMY_CHASE = 3,   /* shoots a visible player, else follows a path to him   */
   ENEMY_SEARCH = 4,  /* looks left and right, then walks back to its route    */
   ENEMY_RETURN = 5,  /* walks back to its route at once                       */
-  ENEMY_DEAD = 6     /* killed; fades out                                     */
+  ENEMY_DEAD = 6     /* killed; fades to a faint body that stays              */
 };
 
 constexpr int ENEMY_RAY_COUNT = 180;       /* rays (and drawn strips) of a cone */
@@ -56,6 +56,22 @@ struct ConeShape {
    units long; mission 1's target sees as wide, but 650 units far. */
 constexpr ConeShape ENEMY_GUARD_CONE = {0.785398163f, 350.0f};
 constexpr ConeShape ENEMY_TARGET_CONE = {0.785398163f, 650.0f};
+
+/* A killed guard fades to this transparency and lies there for the rest of
+   the run: his colleagues find the body, so the player sees it too. */
+constexpr float ENEMY_BODY_TRANSPARENCY = 0.45f;
+
+/* What put a guard on alert last (kept until the next alert; the trace
+   names it). */
+typedef int AlertCause;
+enum {
+  ALERT_CAUSE_NONE = 0,   /* never alerted in this run                     */
+  ALERT_CAUSE_SIGHT = 1,  /* the player in its cone, or bodies touching    */
+  ALERT_CAUSE_SPRINT = 2, /* the player's noise ring                       */
+  ALERT_CAUSE_SHOT = 3,   /* the player's gunshot                          */
+  ALERT_CAUSE_BLAST = 4,  /* an explosive shot's blast                     */
+  ALERT_CAUSE_BODY = 5    /* a fallen colleague in its cone                */
+};
 
 /* ---- records -------------------------------------------------------------- */
 
@@ -129,6 +145,14 @@ struct Enemy {
   TileMap *map;           /* the mission's map, read afresh at every use  */
   GuardAlert *alert;      /* the mission's shared alert; not owned         */
   unsigned char isTarget; /* mission 1's target                           */
+  /* What the alert turns toward: the player (seen, touched or heard, his
+     sprint and his gunshot alike) or a still point (a blast, a fallen
+     colleague), and why it was raised. */
+  float noticeX, noticeY;      /* the still point                          */
+  unsigned char noticesPlayer; /* the alert turns toward the player        */
+  AlertCause alertCause;
+  unsigned char bodyFound; /* dead: a colleague has found the body, which
+                              alerts nobody again                        */
 };
 
 /* ---- entering a state ----------------------------------------------------- */
@@ -139,7 +163,8 @@ struct Enemy {
        the state resumes with its latch, path and plans as they were.
      ENEMY_STUNNED: previousState = the state left, stateTimer 0.
      ENEMY_ALERTED: previousState = the state left, alertLatch 1 (stateTimer
-       kept: the alert does not read it).
+       kept: the alert does not read it); the caller sets what it noticed
+       (noticesPlayer or the notice point, and the cause).
      ENEMY_CHASE: stateTimer 0, no path planned, no way home wanted.
      ENEMY_SEARCH: stateTimer 0, no path planned, no way home wanted, the
        latch let go: a searching guard sees and hears as on patrol, whether
@@ -150,7 +175,7 @@ struct Enemy {
        due and walks out what is left of its path).
      ENEMY_PATROL: alertLatch 0, and stateTimer 0 unless the guard comes
        straight from an alert (the patrol reads no timer).
-     ENEMY_DEAD: nothing.
+     ENEMY_DEAD: the body not found yet.
    Called by the guards' steps, the detection, the flashbang's stun, the
    shot's kills, the loader and the mission frame. */
 void EnterEnemyState(Enemy *enemy, EnemyState state);
@@ -206,7 +231,8 @@ void ReserveEnemyPaths(Enemy *enemies, int count, int cellCount);
 /* Per-run set-up of one guard: at the start of its route, 60 x 60, state,
    facing and route as they are, no path planned or wanted, latch free, last
    known tile its own, not seeing the player, patrol target the route's
-   second point, cone strips
+   second point, never alerted (no cause, no notice point but its start),
+   its body (once dead) not found, cone strips
    opaque (their own faintness shows), shot resting. Called by the mission init for every guard,
    which then stores the map in enemy->map and its shared alert (cleared
    with ResetGuardAlert) in enemy->alert. */

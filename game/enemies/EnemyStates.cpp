@@ -57,6 +57,8 @@ void EnterEnemyState(Enemy *enemy, EnemyState state) {
       enemy->alertLatch = 0;
       break;
     case ENEMY_DEAD:
+      enemy->bodyFound = 0; /* the colleagues have yet to find it */
+      break;
     default: break;
   }
   enemy->state = state;

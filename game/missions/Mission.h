@@ -7,7 +7,7 @@
  *         the three missions, the six state callbacks of each mission state
  *         and the in-place restart.
  * Needs:  GameObject, Shot, TileMap, Player, Items, Enemy (GuardAlert),
- *         EdgeMarkers (GuardMarks),
+ *         EdgeMarkers (GuardMarks, PlaceMarks),
  *         GameStates, Audio.
  * Sections: differences, record, state callbacks, restart.
  *
@@ -45,7 +45,7 @@ struct MissionConfig {
   int startAmmo;         /* rounds at init                                    */
   bool hasTarget;        /* mission 1: the last guard is the target           */
   bool hasEscape;        /* mission 2: the countdown after the third bomb     */
-  bool failsWhenSpotted; /* mission 3: an alerted guard restarts the mission  */
+  bool failsWhenSpotted; /* mission 3: an alerted or killed guard restarts it */
 };
 
 /* Indexed by mission number - 1. */
@@ -65,6 +65,7 @@ struct Mission {
   int enemyCount;
   GuardAlert guardAlert; /* shared by the guards, each pointing at it     */
   GuardMarks guardMarks; /* each guard's mark at the screen's edge        */
+  PlaceMarks placeMarks; /* the exit's and unfinished sites' edge marks   */
   GameObject background;
   Archetype backgroundArchetype;
   Player player;

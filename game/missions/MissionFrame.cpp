@@ -5,8 +5,9 @@
  *         mission takes over, the six state callbacks of every mission with
  *         their argument-free forms, and the in-place restart.
  * Needs:  Mission.h, TileMap (map, walls, ground), Player, Items, Enemy,
- *         EnemyBehaviour (the guards, their shared alert), GuardBodies (the
- *         player kept off them), EdgeMarkers (their marks), PathSearch,
+ *         EnemyBehaviour (the guards, their shared alert), Vision (a gunshot
+ *         heard, a fallen colleague found), GuardBodies (the player kept off
+ *         them), EdgeMarkers (their marks), PathSearch,
  *         MapCollision (the shot against the map), ShotResolution (kills and
  *         blasts), EndSequences (exit, alert overlay, use prompt, death and
  *         win), Hud, Objectives (sites and the objective cells kept,
@@ -33,6 +34,7 @@
 #include "enemies/EnemyBehaviour.h"
 #include "enemies/GuardBodies.h"
 #include "enemies/PathSearch.h"
+#include "enemies/Vision.h"
 #include "missions/EndSequences.h"
 #include "missions/Hud.h"
 #include "missions/Objectives.h"
@@ -294,6 +296,7 @@ void MissionInit(int n) {
   /* The guards, on the mission's map, sharing its alert, none marked. */
   ResetGuardAlert(&mission->guardAlert);
   for (int i = 0; i < mission->guardMarks.count; ++i) mission->guardMarks.shown[i] = 0;
+  ResetPlaceMarks(&mission->placeMarks);
   for (int i = 0; i < mission->enemyCount; ++i) {
     InitEnemy(&mission->enemies[i], player);
     mission->enemies[i].map = &mission->map;
@@ -326,15 +329,29 @@ void MissionInit(int n) {
 
 /* ---- update ----------------------------------------------------------------------- */
 
-/* The world's step, in the order it always ran: the player's aim and
-   movement (kept off the guards' bodies), the walls, the items, mission 1's
-   target, the guards (with the spotted test after each, the shared alert
-   settled and the marks of those watching from off the screen placed after
-   them all, then mission 3's spotted failure, which may restart the
-   mission: the rest runs on the fresh mission), the player's shot against
-   the guards along the whole way it went this frame, then against the map
-   (a guard beside the wall the shot ends in is hit before the wall stops
-   it). */
+/* The exit, and in missions 2 and 3 each site not yet done, marked at the
+   screen's edge while off the screen, so the player always knows which way
+   is left to go. Called by the world's step after the guards' marks. */
+static void MarkPlacesToReach(Mission *mission) {
+  UpdatePlaceMark(&mission->placeMarks, PLACE_MARK_EXIT, true, gExitMarker.x, gExitMarker.y,
+                  mission->viewX, mission->viewY);
+  for (int i = 0; i < MISSION_SITE_COUNT && PLACE_MARK_SITES + i < PLACE_MARK_COUNT; ++i) {
+    const bool open = HasSites(mission) && mission->siteMarks[i] < SITE_MARK_DONE;
+    UpdatePlaceMark(&mission->placeMarks, PLACE_MARK_SITES + i, open, mission->sites[i].x,
+                    mission->sites[i].y, mission->viewX, mission->viewY);
+  }
+}
+
+/* The world's step, in the order it always ran: the player's aim (a
+   gunshot heard by the guards in earshot) and movement (kept off the
+   guards' bodies), the walls, the items, mission 1's target, the guards
+   (each noticing a fallen colleague in its cone, with the spotted test after
+   each, the shared alert settled and the marks of those watching from off
+   the screen and of the places left to reach placed after them all, then mission 3's spotted failure, which
+   may restart the mission: the rest runs on the fresh mission), the
+   player's shot against the guards along the whole way it went this frame
+   (a kill is noticed in mission 3), then against the map (a guard beside
+   the wall the shot ends in is hit before the wall stops it). */
 static void StepWorld(Mission *mission, int n) {
   Player *player = &mission->player;
 
@@ -348,6 +365,10 @@ static void StepWorld(Mission *mission, int n) {
   UpdateAlertOverlay(player, &mission->alertOverlay, &mission->alertPulseClock);
 
   UpdatePlayerAim(player, &mission->aimLine);
+  /* a gunshot: the guards in earshot hear it where he stands */
+  if (player->shotFired)
+    HearWeaponSound(mission->enemies, mission->enemyCount, player->object.x, player->object.y,
+                    ALERT_CAUSE_SHOT);
   const float fromX = player->object.x, fromY = player->object.y;
   UpdatePlayerMovement(player);
   /* the guards keep the player out as walls do; the camera follows him back */
@@ -362,14 +383,18 @@ static void StepWorld(Mission *mission, int n) {
 
   for (int i = 0; i < mission->enemyCount; ++i) {
     UpdateEnemy(&mission->enemies[i]);
+    NoticeFallenGuards(&mission->enemies[i], mission->enemies, mission->enemyCount);
     CheckSpotted(mission, &mission->enemies[i]);
   }
   SettleSharedAlert(&mission->guardAlert, mission->enemies, mission->enemyCount);
   UpdateGuardMarks(&mission->guardMarks, mission->enemies, mission->enemyCount, mission->viewX,
                    mission->viewY);
+  MarkPlacesToReach(mission);
   if (UpdateSpottedFailure(mission)) RestartMission(n);
 
   ResolvePlayerShot(mission);
+  /* mission 3: a guard the shot killed counts as being noticed */
+  for (int i = 0; i < mission->enemyCount; ++i) CheckSpotted(mission, &mission->enemies[i]);
   UpdateShotAgainstMap(&player->shot, &mission->map);
 }
 
@@ -500,10 +525,15 @@ void MissionDraw(int n) {
     DrawWinSequence();
   } else {
     DrawHud(player, mission->number);
-    /* over the HUD: a guard watching the player from off the screen */
-    if (mission->worldStepped)
+    /* over the HUD: the places left to reach and a guard watching the
+       player, when off the screen */
+    if (mission->worldStepped) {
+      DrawPlaceMark(&mission->placeMarks, PLACE_MARK_EXIT, &gExitMarker);
+      for (int i = 0; i < MISSION_SITE_COUNT && PLACE_MARK_SITES + i < PLACE_MARK_COUNT; ++i)
+        DrawPlaceMark(&mission->placeMarks, PLACE_MARK_SITES + i, &mission->sites[i]);
       DrawGuardMarks(&mission->guardMarks, mission->enemies, mission->enemyCount,
                      player->bombGuide);
+    }
   }
   DrawExplosionEffect();
 

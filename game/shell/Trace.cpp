@@ -164,6 +164,18 @@ const char *EnemyStateName(EnemyState state) {
   }
 }
 
+/* The trace's word for what put a guard on alert last. */
+static const char *AlertCauseName(AlertCause cause) {
+  switch (cause) {
+    case ALERT_CAUSE_SIGHT: return "sight";
+    case ALERT_CAUSE_SPRINT: return "sprint";
+    case ALERT_CAUSE_SHOT: return "gunshot";
+    case ALERT_CAUSE_BLAST: return "blast";
+    case ALERT_CAUSE_BODY: return "body";
+    default: return "none";
+  }
+}
+
 /* Every guard where the frame left it, then whether the explosion shows. */
 void WriteTraceGuards(FILE *file, const Mission *mission) {
   fputs(",\"guards\":[", file);
@@ -178,6 +190,7 @@ void WriteTraceGuards(FILE *file, const Mission *mission) {
     fputc(',', file);
     const GuardMarks *marks = &mission->guardMarks;
     WriteBool(file, "marked", i < marks->count && marks->shown[i]);
+    fprintf(file, ",\"alertedBy\":\"%s\"", AlertCauseName(enemy->alertCause));
     fputc('}', file);
   }
   fputs("],", file);

@@ -75,10 +75,11 @@ void WriteTracePlayer(FILE *file, const Mission *mission);
 /* The name of a guard state ("ENEMY_PATROL"), or "ENEMY_UNKNOWN". */
 const char *EnemyStateName(EnemyState state);
 
-/* ,"guards":[{x, y, state, seesPlayer, marked}, ...] in array order
-   (seesPlayer: its cone held the player this frame; marked: its mark shows
-   at the screen's edge), then ,"explosion":bool (the explosion effect
-   shows). */
+/* ,"guards":[{x, y, state, seesPlayer, marked, alertedBy}, ...] in array
+   order (seesPlayer: its cone held the player this frame; marked: its mark
+   shows at the screen's edge; alertedBy: what put it on alert last, "none",
+   "sight", "sprint", "gunshot", "blast" or "body"), then
+   ,"explosion":bool (the explosion effect shows). */
 void WriteTraceGuards(FILE *file, const Mission *mission);
 
 /* ,"mission":{won, objectiveCount, escapeTimer (mission 2), spotted
