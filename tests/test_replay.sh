@@ -69,8 +69,9 @@ keys_script="$source/tests/scripts/mission1_win.script"
 keys_frames=$(sed -n 's/^# the plan ends at frame \([0-9]*\)$/\1/p' "$keys_script")
 replay keys 1 "$keys_frames" "$keys_script"
 check "$out/keys.back.jsonl" 't[-1]["mission"]["won"]' "keys: the playback wins mission 1"
-grep -q "button left down" "$out/keys.rec" && grep -q "^922 mouse 581 54$" "$out/keys.rec" ||
-  fail "keys: the recording lacks the aim and the shot"
+aim=$(grep -m 1 "^[0-9]* mouse " "$keys_script" | sed 's/ *#.*//')
+grep -q "button left down" "$out/keys.rec" && grep -qx "$aim" "$out/keys.rec" ||
+  fail "keys: the recording lacks the aim ($aim) and the shot"
 grep -q " step " "$out/keys.rec" && fail "keys: a run on the fixed step has no step line"
 
 cat >"$out/pad.script" <<'EOF'
