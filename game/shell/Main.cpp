@@ -11,8 +11,8 @@
  *         in the player's profile).
  * Sections: entry point.
  *
- * Options (for scripted runs, traces and screenshots; a player needs none;
- * see ScriptedRun.h):
+ * Options (for scripted runs, traces, screenshots and recordings; a player
+ * needs none but --record; see ScriptedRun.h):
  *   --mission N       start in mission N (1 to 3) instead of the title
  *   --script FILE     keyboard and mouse from FILE, on the fixed frame step
  *                     (the run ends by itself only with --frames)
@@ -24,6 +24,9 @@
  *   --profile DIR     the player's files (settings.ini, progress.ini) in DIR instead of
  *                     the XDG folders; a run with --script, --frames or
  *                     --capture without it reads and writes none
+ *   --record FILE     the run's input written to FILE as a script, from the
+ *                     first frame to the last; --script FILE plays the
+ *                     same run back
  ******************************************************************************/
 #include "TREngine.h"
 #include "shell/Audio.h"
