@@ -19,7 +19,6 @@
 #include <string.h>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "shell/FileText.h"
@@ -278,19 +277,19 @@ TEST_F(ProgressFileTest, TheFileIsWrittenWholeIntoAFolderMadeForIt) {
   ASSERT_EQ(stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u) << "the player's own file";
 
-  /* a folder that cannot be written: said once, the old file left whole */
-  if (geteuid() != 0) {
-    chmod((folder_ + "/data/vexlor").c_str(), 0500);
-    progress.missions[0] = {true, RATING_GHOST, 1.0};
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(SaveProgressFile(path.c_str(), &progress));
-    EXPECT_FALSE(SaveProgressFile(path.c_str(), &progress));
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_LE(Lines(said), 1) << said;
-    chmod((folder_ + "/data/vexlor").c_str(), 0700);
-    EXPECT_TRUE(LoadProgressFile(path.c_str(), &read));
-    EXPECT_FALSE(read.missions[0].won) << "the old file whole";
-  }
+  /* a folder that cannot be made (a file stands in its way): said once in
+     a run, naming the file, and nothing left behind */
+  Write("in-the-way", "a file\n");
+  const std::string blocked = folder_ + "/in-the-way/vexlor/progress.ini";
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(SaveProgressFile(blocked.c_str(), &progress));
+  EXPECT_FALSE(SaveProgressFile(blocked.c_str(), &progress));
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Lines(said), 1) << said;
+  EXPECT_NE(said.find(blocked + ": the progress cannot be written (Not a directory)"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(Read(folder_ + "/in-the-way"), "a file\n");
 }
 
 TEST_F(ProgressFileTest, WinsAreKeptInTheProfileAndFoundAgainAtTheNextStart) {
