@@ -10,9 +10,10 @@
  *         them), EdgeMarkers (their marks), PathSearch,
  *         MapCollision (the shot against the map), ShotResolution (kills and
  *         blasts), EndSequences (exit, alert overlay, use prompt, death and
- *         win), Debrief (the won mission's figures and rating), Hud, Objectives (sites and the objective cells kept,
- *         escape, spotted failure, texts), ScreenStack (the win's Enter),
- *         MissionStats (the figures counted), Progress (a win kept),
+ *         win), Debrief (the won mission's figures and rating), Hud,
+ *         Objectives (sites and the objective cells kept, escape, spotted
+ *         failure, texts), ScreenStack (the win's Enter), MissionStats (the
+ *         figures counted), ProgressFile (a win kept),
  *         GameObject (archetypes, drawing), Audio (music, housekeeping),
  *         Cursor, GameClock (the frame time, the game clock stepped each
  *         frame), GameStates, TREngine.
@@ -43,8 +44,8 @@
 #include "missions/ShotResolution.h"
 #include "screens/ScreenStack.h"
 #include "shell/Cursor.h"
-#include "shell/ProgressFile.h"
 #include "shell/GameClock.h"
+#include "shell/ProgressFile.h"
 #include "shell/ResourcePaths.h"
 #include "world/MapCollision.h"
 
@@ -241,8 +242,8 @@ static void LoadMissionFiles(Mission *mission, int n) {
             "as done\n",
             config->counterFile, n);
 
-  /* The ground, the end overlays and the debrief, the exit, the explosion, the HUD, the
-     prompt and the sites. */
+  /* The ground, the end overlays and the debrief, the exit, the explosion,
+     the HUD, the prompt and the sites. */
   CreateBackground(&mission->background, &mission->backgroundArchetype);
   LoadEndOverlays();
   LoadDebrief();
@@ -421,13 +422,12 @@ static void StepWorld(Mission *mission, int n) {
 
 /* The steps every frame runs after the world's, also while paused or won,
    in the order they always ran: the win test (a win kept in the progress),
-   the guards still chasing a
-   fallen player, E at the sites (only while the player can act: not paused,
-   since the menu has the keys, not down, not after the win), the player's
-   picture taken, the death sequence, the win sequence and the debrief with
-   its Enter, the
-   explosion effect, mission 2's countdown and blast (which may restart the
-   mission: the rest runs on the fresh mission), the use prompt. */
+   the guards still chasing a fallen player, E at the sites (only while the
+   player can act: not paused, since the menu has the keys, not down, not
+   after the win), the player's picture taken, the death sequence, the win
+   sequence and the debrief with its Enter, the explosion effect, mission
+   2's countdown and blast (which may restart the mission: the rest runs on
+   the fresh mission), the use prompt. */
 static void RunMissionEvents(Mission *mission, int n) {
   Player *player = &mission->player;
 

@@ -147,8 +147,9 @@ static void SetUpProgressPlates(void) {
 }
 
 /* Objects at their starting values, mission 1 selected, the progress
-   plates, the camera at the origin. GS_LEVEL_SELECT's init. The choice is cleared too: a level select
-   left in the middle of its fade must not come back already choosing. */
+   plates, the camera at the origin. GS_LEVEL_SELECT's init. The choice is
+   cleared too: a level select left in the middle of its fade must not come
+   back already choosing. */
 static void LevelSelectInit(void) {
   SetUpMenuObject(&gLevelBackground, &sLevelRecords[LEVEL_PICTURE_MAP], 0, 0, LEVEL_SCREEN_WIDTH,
                   LEVEL_SCREEN_HEIGHT, 0, 0);

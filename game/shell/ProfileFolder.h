@@ -2,8 +2,9 @@
  * ProfileFolder.h - Vexlor: where the player's own files live
  *
  * Owns:   the two folders of the player's profile: the config folder (the
- *         settings file) and the data folder (the progress file), the making of a folder on the way, and
- *         the writing of a profile file into its folder.
+ *         settings file) and the data folder (the progress file), the
+ *         making of a folder on the way, and the writing of a profile file
+ *         into its folder.
  * Needs:  FileText (a file written whole), the environment
  *         (XDG_CONFIG_HOME, XDG_DATA_HOME, HOME), POSIX (mkdir, stat).
  * Sections: the folders, choosing them, making a folder, writing a file.

@@ -3,14 +3,16 @@
  *
  * Owns:   the trace file and the writing of one JSON object per frame (JSON
  *         Lines): the frame number and state, the real time, the sound and
- *         display settings, the device used last, the title's and the level select's menus, and
- *         in a mission the player, the guards, the explosion, the mission's
- *         own state, the camera and, while paused, the pause menu.
+ *         display settings, the device used last, the title's and the level select's menus (with
+ *         the progress), and in a mission the player, the guards, the
+ *         explosion, the mission's own state with its figures, the debrief
+ *         once won, the camera and, while paused, the pause menu.
  * Needs:  GameStates (state ids), Mission (the running mission's data),
  *         Enemy (state names), the screens' snapshots (PauseMenu: the pause
  *         menu and its pages; TitleScreen, LevelSelect: the menus), Settings
- *         (its snapshot), ProgressFile (the progress), Audio (the volume heard), TREngine (the device
- *         used last, camera, presentation scale), SDL (the real clock).
+ *         (its snapshot), ProgressFile (the progress), Audio (the volume
+ *         heard), TREngine (the device used last, camera, presentation
+ *         scale), SDL (the real clock).
  * Sections: the trace file, one frame, the parts of a frame.
  *
  * A line looks like
