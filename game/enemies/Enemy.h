@@ -3,7 +3,9 @@
  *
  * Owns:   EnemyState and the one way into a state (EnterEnemyState),
  *         PatrolNode, VisionCone, EnemyPath, the alert causes, GuardAlert (the alert the
- *         guards of a mission share; the mission holds it), Enemy, the guard
+ *         guards of a mission share; the mission holds it), GuardTally (what
+ *         the guards of a mission went through: detections, alerts, stuns,
+ *         deaths; the mission holds it too), Enemy, the guard
  *         gunshot sound, the enemy file readers, the check of the routes against the map,
  *         the patrol route builder,
  *         the per-run set-up and the release.
@@ -85,6 +87,23 @@ struct GuardAlert {
   double replanTime;  /* when chasing guards plan their paths anew (game time) */
 };
 
+/* What befell the guards of one mission: a detection is a guard put on
+   alert for the player (seen, touched, his sprint or his gunshot heard:
+   counted by the detection), an alert entered is ENEMY_ALERTED entered for
+   any cause (the player, a blast, a fallen colleague; not a stunned guard
+   waking back into its alert), a stun ENEMY_STUNNED entered, a kill
+   ENEMY_DEAD entered (targetKills: of those, mission 1's target); the last
+   three are counted by EnterEnemyState. The mission holds it and clears it
+   at its start; each guard reaches it through enemy->tally (null: nothing
+   is counted). */
+struct GuardTally {
+  int detections;
+  int stuns;
+  int kills;
+  int targetKills;
+  int alertsEntered;
+};
+
 /* One point of a patrol route: a doubly linked list, not circular, owned by
    its guard. */
 struct PatrolNode {
@@ -144,6 +163,8 @@ struct Enemy {
   int pathCursor;         /* index into path; path.count = past the end   */
   TileMap *map;           /* the mission's map, read afresh at every use  */
   GuardAlert *alert;      /* the mission's shared alert; not owned         */
+  GuardTally *tally;      /* the mission's count of the guards' events; not
+                             owned, null for none                         */
   unsigned char isTarget; /* mission 1's target                           */
   /* What the alert turns toward: the player (seen, touched or heard, his
      sprint and his gunshot alike) or a still point (a blast, a fallen
@@ -176,6 +197,8 @@ struct Enemy {
      ENEMY_PATROL: alertLatch 0, and stateTimer 0 unless the guard comes
        straight from an alert (the patrol reads no timer).
      ENEMY_DEAD: the body not found yet.
+   An alert, a stun or a death entered is counted in enemy->tally, when the
+   guard has one.
    Called by the guards' steps, the detection, the flashbang's stun, the
    shot's kills, the loader and the mission frame. */
 void EnterEnemyState(Enemy *enemy, EnemyState state);
@@ -234,8 +257,8 @@ void ReserveEnemyPaths(Enemy *enemies, int count, int cellCount);
    second point, never alerted (no cause, no notice point but its start),
    its body (once dead) not found, cone strips
    opaque (their own faintness shows), shot resting. Called by the mission init for every guard,
-   which then stores the map in enemy->map and its shared alert (cleared
-   with ResetGuardAlert) in enemy->alert. */
+   which then stores the map in enemy->map, its shared alert (cleared
+   with ResetGuardAlert) in enemy->alert and its tally in enemy->tally. */
 void InitEnemy(Enemy *enemy, Player *player);
 
 /* Frees every guard's route (once, from its first node) and path, then the

@@ -133,12 +133,14 @@ static void RaiseAlert(Enemy *enemy, float x, float y, bool towardPlayer, AlertC
   enemy->lastSeenRow = CellOf(y);
 }
 
-/* Puts the guard on alert for the player: his flash, and the alert turned
+/* Puts the guard on alert for the player: his flash, the alert turned
    toward him (the last known tile his also when he was only heard, so a
-   chase that follows aims at where he was). */
+   chase that follows aims at where he was), and a detection counted in the
+   guard's tally (when it has one). */
 static void AlertEnemy(Enemy *enemy, Player *player, AlertCause cause) {
   player->hitFlash = 1;
   RaiseAlert(enemy, player->object.x, player->object.y, true, cause);
+  if (enemy->tally) enemy->tally->detections++;
 }
 
 /* True when no building stands on the line from the guard to the point,

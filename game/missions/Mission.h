@@ -5,9 +5,10 @@
  *         with the guards' shared alert and their marks at the screen's edge,
  *         the table of what differs between
  *         the three missions, the six state callbacks of each mission state
- *         and the in-place restart.
+ *         and the in-place restart, with the mission's figures (the
+ *         debrief's) and whether a run of it is under way.
  * Needs:  GameObject, Shot, TileMap, Player, Items, Enemy (GuardAlert),
- *         EdgeMarkers (GuardMarks, PlaceMarks),
+ *         EdgeMarkers (GuardMarks, PlaceMarks), MissionStats (the figures),
  *         GameStates, Audio.
  * Sections: differences, record, state callbacks, restart.
  *
@@ -20,6 +21,7 @@
 
 #include "enemies/Enemy.h"
 #include "missions/EdgeMarkers.h"
+#include "missions/MissionStats.h"
 #include "shell/GameObject.h"
 #include "shell/GameStates.h"
 #include "shell/Shot.h"
@@ -102,6 +104,11 @@ struct Mission {
   unsigned char blastSoundPlayed;
   /* mission 3 */
   unsigned char spotted;
+  /* The figures of the run (each guard counts into stats.guards), and
+     whether a run is under way: from its init until the state is left, so
+     that an init while it is (a restart in place) counts a restart. */
+  MissionStats stats;
+  unsigned char inPlay;
 };
 
 /* Indexed by mission number - 1. */

@@ -21,7 +21,7 @@
  *   --capture N PATH  save frame N (counting from 1) as a PNG file
  *   --draw-every N    draw only every Nth frame and the captured ones; the
  *                     game runs the same (long runs on a slow renderer)
- *   --profile DIR     the player's files (settings.ini) in DIR instead of
+ *   --profile DIR     the player's files (settings.ini, progress.ini) in DIR instead of
  *                     the XDG folders; a run with --script, --frames or
  *                     --capture without it reads and writes none
  *   --record FILE     the run's input written to FILE as a script, from the
@@ -34,6 +34,7 @@
 #include "shell/GameStates.h"
 #include "shell/GameWindow.h"
 #include "shell/ProfileFolder.h"
+#include "shell/ProgressFile.h"
 #include "shell/ResourceFolder.h"
 #include "shell/ScriptedRun.h"
 #include "shell/SettingsFile.h"
@@ -53,6 +54,7 @@ int main(int argc, char **argv) {
   }
   ChooseProfileFolders(ScriptedRunProfile(), ScriptedRunIsScripted());
   StartSettingsFromProfile();
+  StartProgressFromProfile();
 
   if (!OpenGameWindow("Vexlor")) {
     ReportFailure(
