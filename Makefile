@@ -31,7 +31,7 @@ FRAMES ?= 100000
 CYCLES ?= 50
 SEED ?=
 PREFIX ?= /usr/local
-FUZZ_TARGETS ?= map_file enemy_files script_file
+FUZZ_TARGETS ?= map_file enemy_files script_file progress_file
 
 .PHONY: all deps build run test install uninstall package bench assets sanitize sanitize-build soak cycles format format-check fuzz fuzz-build fuzz-merge clean
 

@@ -4,13 +4,15 @@
  * Owns:   the guards' sight line (CastRay), the fan of 180 rays built from a
  *         guard's ConeShape with the strips drawn along it, the test of a
  *         point against the fan, the detection by sight and by hearing with
- *         its latch, the moving-box test, and a shot's way through a frame
- *         against a body.
+ *         its latch, the one rule of hearing, the notice of the player's
+ *         gunshots and blasts and of fallen colleagues, the moving-box test,
+ *         and a shot's way through a frame against a body.
  * Needs:  Vision, Enemy (ConeShape, EnterEnemyState), Player, GuardBodies (a
  *         touch), GridRay (the grid walk), TileMap, GameObject (the turned
  *         transform of a strip), Shot (the way a shot went). The moving-box
  *         test takes the frame time from its caller.
- * Sections: sight lines, the cone, detection, moving boxes.
+ * Sections: sight lines, the cone, detection, sounds and bodies, moving
+ *           boxes.
  *
  * A guard's cone is one thing with one description (ConeShape): the fan is
  * built from it once a frame, and the detection, the alert and the chase
@@ -111,14 +113,34 @@ bool IsInSight(const Enemy *enemy, float px, float py) {
 
 /* ---- detection ------------------------------------------------------------ */
 
-/* Puts the guard on alert: the player's flash, ENEMY_ALERTED (which saves
-   the state left and sets the latch) and the player's tile remembered (also
-   when he was only heard, so a chase that follows aims at where he was). */
-static void AlertEnemy(Enemy *enemy, Player *player) {
-  player->hitFlash = 1;
+/* Patrolling, searching or returning, latch free. */
+bool GuardIsWatchful(const Enemy *enemy) {
+  return (enemy->state == ENEMY_PATROL || enemy->state == ENEMY_SEARCH ||
+          enemy->state == ENEMY_RETURN) &&
+         !enemy->alertLatch;
+}
+
+/* Puts the guard on alert: ENEMY_ALERTED (which saves the state left and
+   sets the latch) with what it noticed and why, and the last known tile
+   the one of (x, y). */
+static void RaiseAlert(Enemy *enemy, float x, float y, bool towardPlayer, AlertCause cause) {
   EnterEnemyState(enemy, ENEMY_ALERTED);
-  enemy->lastSeenCol = CellOf(player->object.x);
-  enemy->lastSeenRow = CellOf(player->object.y);
+  enemy->noticesPlayer = towardPlayer ? 1 : 0;
+  enemy->noticeX = x;
+  enemy->noticeY = y;
+  enemy->alertCause = cause;
+  enemy->lastSeenCol = CellOf(x);
+  enemy->lastSeenRow = CellOf(y);
+}
+
+/* Puts the guard on alert for the player: his flash, the alert turned
+   toward him (the last known tile his also when he was only heard, so a
+   chase that follows aims at where he was), and a detection counted in the
+   guard's tally (when it has one). */
+static void AlertEnemy(Enemy *enemy, Player *player, AlertCause cause) {
+  player->hitFlash = 1;
+  RaiseAlert(enemy, player->object.x, player->object.y, true, cause);
+  if (enemy->tally) enemy->tally->detections++;
 }
 
 /* True when no building stands on the line from the guard to the point,
@@ -129,26 +151,57 @@ static bool LineIsClear(const Enemy *enemy, float ox, float oy, float dist) {
   return CastRay(enemy, ox / dist, oy / dist, dist) >= dist;
 }
 
+/* Within reach, the line clear. */
+bool GuardHearsSound(const Enemy *enemy, float x, float y, float reach) {
+  const float ox = x - enemy->object.x, oy = y - enemy->object.y;
+  const float dist = sqrtf(ox * ox + oy * oy);
+  return reach > dist && LineIsClear(enemy, ox, oy, dist);
+}
+
 /* Sight first, then hearing; see Vision.h. Called every frame by
    UpdateEnemy after the cone. */
 void DetectPlayer(Enemy *enemy) {
   Player *player = enemy->player;
-  if (!player) return;
-  const bool allowed = (enemy->state == ENEMY_PATROL || enemy->state == ENEMY_SEARCH ||
-                        enemy->state == ENEMY_RETURN) &&
-                       !enemy->alertLatch;
-  if (!allowed) return;
+  if (!player || !GuardIsWatchful(enemy)) return;
   const float px = player->object.x, py = player->object.y;
   /* a player it bumps into, or who bumps into it, is noticed as seen */
   if (GuardTouchesPlayer(enemy) || (player->health >= 1 && IsInSight(enemy, px, py))) {
-    AlertEnemy(enemy, player);
+    AlertEnemy(enemy, player, ALERT_CAUSE_SIGHT);
     enemy->seesPlayer = 1;
     return;
   }
-  const float ox = px - enemy->object.x, oy = py - enemy->object.y;
-  const float dist = sqrtf(ox * ox + oy * oy);
-  if (PlayerHearingReach(player) > dist && LineIsClear(enemy, ox, oy, dist))
-    AlertEnemy(enemy, player);
+  if (GuardHearsSound(enemy, px, py, PlayerHearingReach(player)))
+    AlertEnemy(enemy, player, ALERT_CAUSE_SPRINT);
+}
+
+/* ---- sounds and bodies ------------------------------------------------------ */
+
+/* Every watchful guard in earshot. Called by the mission update when the
+   player fires, and by the blast. */
+void HearWeaponSound(Enemy *enemies, int count, float x, float y, AlertCause cause) {
+  for (int i = 0; enemies && i < count; ++i) {
+    Enemy *enemy = &enemies[i];
+    if (!GuardIsWatchful(enemy) || !GuardHearsSound(enemy, x, y, SHOT_HEARD_REACH)) continue;
+    if (cause == ALERT_CAUSE_SHOT && enemy->player) {
+      AlertEnemy(enemy, enemy->player, cause);
+    } else {
+      RaiseAlert(enemy, x, y, false, cause);
+    }
+  }
+}
+
+/* The first unfound body in the guard's cone. Called by the mission update
+   after each guard's step. */
+void NoticeFallenGuards(Enemy *enemy, Enemy *enemies, int count) {
+  if (!GuardIsWatchful(enemy)) return;
+  for (int i = 0; enemies && i < count; ++i) {
+    Enemy *body = &enemies[i];
+    if (body == enemy || body->state != ENEMY_DEAD || body->bodyFound) continue;
+    if (!IsInSight(enemy, body->object.x, body->object.y)) continue;
+    body->bodyFound = 1;
+    RaiseAlert(enemy, body->object.x, body->object.y, false, ALERT_CAUSE_BODY);
+    return;
+  }
 }
 
 /* ---- moving boxes --------------------------------------------------------- */
