@@ -572,7 +572,8 @@ static const RunOptionRow RUN_OPTIONS[] = {
      &RunOptions::profilePath, nullptr,
      "the player's files (settings.ini, progress.ini) in DIR instead of the XDG folders"},
     {"--record", 1, "a file", "[--record FILE]", ReadFileOption, nullptr, 0, nullptr,
-     &RunOptions::recordPath, nullptr, "write the run's input to FILE as a script that plays it back"},
+     &RunOptions::recordPath, nullptr,
+     "write the run's input to FILE as a script that plays it back"},
     {"--help", 0, nullptr, "[--help]", ReadFlagOption, nullptr, 0, nullptr, nullptr,
      &RunOptions::help, "print the options, one line each, and end"},
     {"--version", 0, nullptr, "[--version]", ReadFlagOption, nullptr, 0, nullptr, nullptr,
@@ -717,7 +718,8 @@ static bool SameFile(const FileIdentity &a, const FileIdentity &b) {
 }
 
 /* ---- the run ---------------------------------------------------------------------------- */
-static RunOptions sOptions = {0, nullptr, nullptr, -1, -1, nullptr, 1, nullptr, nullptr, false, false};
+static RunOptions sOptions = {0, nullptr, nullptr, -1,    -1,   nullptr,
+                              1, nullptr, nullptr, false, false};
 static Script sScript = {nullptr, 0, 0};   /* key, mouse and button events     */
 static Script sCaptures = {nullptr, 0, 0}; /* every frame to capture, by frame */
 static int sNextEvent = 0;

@@ -155,8 +155,8 @@ struct RunOptions {
   long drawEvery;          /* draw every Nth frame (and the captured ones); 1 all */
   const char *profilePath; /* --profile DIR: the player's files there; null: their usual folders */
   const char *recordPath; /* --record FILE: the run's input written there as a script; null: none */
-  bool help;               /* --help: the options printed, nothing run      */
-  bool version;            /* --version: the version printed, nothing run   */
+  bool help;              /* --help: the options printed, nothing run      */
+  bool version;           /* --version: the version printed, nothing run   */
 };
 
 /* Reads the command line into *options, checking every value whole (no
