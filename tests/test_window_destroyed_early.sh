@@ -19,9 +19,12 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 said_early="Vexlor: the window was destroyed by another program before the game could start in it; the game ends."
 
 # WHICH (1: SDL's first window, 2: the game's), STEPS (events of it before it
-# is destroyed), WHAT the game must do: "ends early" (the line above, no
-# frame), "ends" (status 0 however it ends: a destroy after some of its
-# events may come before or after the first frame), "plays" (all 60 frames).
+# is destroyed), WHAT the game must do: "ends" (status 0, before its first
+# frame with the line above or after some frames without it: the destroyer
+# reads the window's events a moment after they happen, longer on a busy
+# machine, so the game may be further on; and ended by the destroy, not by
+# --frames), "plays" (all its frames).
+frames_asked=300
 while read -r which steps what; do
   case="window $which destroyed after $steps of its events"
   mkfifo "$out/listening"
@@ -31,7 +34,7 @@ while read -r which steps what; do
   rm -f "$out/listening"
   [ "$line" = listening ] || fail "$case: the destroyer did not start: $line"
   rm -f "$out/trace.jsonl"
-  (cd "$build/bin" && exec timeout 120 "$game" --frames 60 --trace "$out/trace.jsonl" \
+  (cd "$build/bin" && exec timeout 120 "$game" --frames $frames_asked --trace "$out/trace.jsonl" \
     >"$out/stdout.txt" 2>"$out/err.txt" </dev/null)
   status=$?
   kill $destroyer 2>/dev/null; wait $destroyer 2>/dev/null
@@ -39,23 +42,21 @@ while read -r which steps what; do
   [ "$status" -eq 0 ] || fail "$case: status $status (124: it hung): $(cat "$out/err.txt")"
   grep -q 'X Error' "$out/err.txt" && fail "$case: an X error: $(cat "$out/err.txt")"
   case "$what" in
-    "ends early")
-      grep -qxF "$said_early" "$out/err.txt" && [ "$frames" -eq 0 ] ||
-        fail "$case: not ended before its first frame with the line ($frames frames): $(cat "$out/err.txt")" ;;
     ends)
-      # Before its first frame or after some (or, had the window fewer
-      # events than asked, not at all): status 0 and no error above, and
-      # the line only when nothing was drawn.
+      # A window with fewer events than asked is not destroyed: the game
+      # then plays all its frames.
       if grep -qxF "$said_early" "$out/err.txt"; then
         [ "$frames" -eq 0 ] || fail "$case: the early line after $frames frames"
+      elif grep -q '^x11_window: destroyed window 2' "$out/tool.txt"; then
+        [ "$frames" -lt $frames_asked ] || fail "$case: played on in a destroyed window ($frames frames)"
       fi ;;
     plays)
       grep -q '^x11_window: destroyed window 1' "$out/tool.txt" || fail "$case: $(cat "$out/tool.txt")"
-      [ "$frames" -eq 60 ] || fail "$case: $frames frames, not 60: $(cat "$out/err.txt")" ;;
+      [ "$frames" -eq $frames_asked ] || fail "$case: $frames frames, not $frames_asked: $(cat "$out/err.txt")" ;;
   esac
 done <<'EOF2'
 1 0 plays
-2 0 ends early
+2 0 ends
 2 1 ends
 2 3 ends
 2 5 ends
