@@ -211,8 +211,9 @@ static void LoadMissionFiles(Mission *mission, int n) {
   if (!CheckMissionMap(mission)) return;
   FloorObjectiveCellsBeyond(&mission->map, HasSites(mission) ? MISSION_SITE_COUNT : 0);
 
-  /* The guards (none standing in a wall), and room for their paths over
-     every cell of the map, so no search allocates during a frame. */
+  /* The guards (none standing in a wall), the search's room for every cell
+     of the map and one pool with room for the longest path the map holds
+     for every guard, so no search allocates during a frame. */
   if (!LoadEnemies(&mission->enemies, mission->archetypes, &mission->enemyCount,
                    config->counterFile, config->dataFile))
     return;
@@ -222,7 +223,7 @@ static void LoadMissionFiles(Mission *mission, int n) {
   }
   const int cells = mission->map.width * mission->map.height;
   ReservePathSearch(cells);
-  ReserveEnemyPaths(mission->enemies, mission->enemyCount, cells);
+  ReserveEnemyPaths(mission->enemies, mission->enemyCount, PathRoomForMap(&mission->map));
   if (config->hasTarget && mission->enemyCount == 0)
     fprintf(stderr,
             "Vexlor: %s: there are no guards, so mission %d has no target; its objective counts "

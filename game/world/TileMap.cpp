@@ -211,8 +211,6 @@ bool LoadTileMapFromText(const char *name, const char *text, size_t length, Arch
       tile->type = TileTypeOfCode(ReadNumber(&reader));
       if (reader.failed && firstUnread < 0) firstUnread = read;
       ++read;
-      tile->searchParent = nullptr;
-      tile->searchVisited = 0;
       if (tile->type == TILE_BUILDING) ++walls0;
       if (tile->type == TILE_THROWABLE || tile->type == TILE_AMMO) ++items0;
     }

@@ -44,14 +44,14 @@ enum TileType {
 };
 
 /* ---- records -------------------------------------------------------------- */
+/* One cell of the grid. The path search keeps its own marks (PathSearch),
+   so a tile is only what the map says of its cell. */
 struct Tile {
-  int column;                  /* 0 at the left                         */
-  int row;                     /* 0 at the bottom                       */
-  float centreX;               /* 50 * column + 25                      */
-  float centreY;               /* 50 * row + 25                         */
-  int type;                    /* a TileType                            */
-  Tile *searchParent;          /* path search bookkeeping; null at load */
-  unsigned char searchVisited; /* path search bookkeeping; 0 at load    */
+  int column;    /* 0 at the left    */
+  int row;       /* 0 at the bottom  */
+  float centreX; /* 50 * column + 25 */
+  float centreY; /* 50 * row + 25    */
+  int type;      /* a TileType       */
 };
 
 /* rows[r][c] is the tile in row r, column c. */
