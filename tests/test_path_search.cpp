@@ -8,7 +8,8 @@
  *         ties, ends outside the map, a path cut to its room; the paths the
  *         same as a plain search's (every mark cleared before each search)
  *         on the shipped maps and on random ones, searches one after another
- *         with nothing cleared between them; a search costing the cells it
+ *         with nothing cleared between them, searches from one start going
+ *         on with one walk; a search costing the cells it
  *         visits, not the map's; the far goal given up; the room a map's
  *         paths need (PathRoomForMap) holding every path found; and the
  *         turns: every search of a frame runs while the frame's cells last,
@@ -336,6 +337,38 @@ TEST(PathSearch, RandomMapsGiveThePlainSearchsPaths) {
   }
 }
 
+TEST(PathSearch, SearchesFromOneStartGoOnWithOneWalkAndGiveThePlainPaths) {
+  /* guards chasing one player all search from where he was seen: after the
+     first, each goes on with the same walk, costs only the cells it adds,
+     and finds what a fresh search finds, whatever the order of the goals */
+  std::mt19937 random(3);
+  for (int round = 0; round < 8; ++round) {
+    TileMap map = RandomMap(&random, 60, 45, 0.25);
+    ReservePathSearch(60 * 45);
+    OwnPath own(60 * 45);
+    std::uniform_int_distribution<int> column(0, 59), row(0, 44);
+    const int sc = column(random), sr = row(random);
+    long added = 0;
+    for (int i = 0; i < 200; ++i) {
+      const int gc = column(random), gr = row(random);
+      FindPath(&map, sc, sr, gc, gr, &own.path);
+      added += PathSearchCellsVisited();
+      ASSERT_EQ(CellsOf(own.path), PlainSearch(map, sc, sr, gc, gr))
+          << "round " << round << ": " << sc << "," << sr << " to " << gc << "," << gr;
+    }
+    /* the walk queues each cell once, not once per search */
+    EXPECT_LE(added, 60 * 45 + 1) << "round " << round;
+    /* a search from elsewhere in between starts a walk of its own, and the
+       walk after it is a fresh one again */
+    FindPath(&map, (sc + 7) % 60, sr, (sc + 20) % 60, (sr + 9) % 45, &own.path);
+    EXPECT_EQ(CellsOf(own.path),
+              PlainSearch(map, (sc + 7) % 60, sr, (sc + 20) % 60, (sr + 9) % 45));
+    FindPath(&map, sc, sr, (sc + 30) % 60, (sr + 30) % 45, &own.path);
+    EXPECT_EQ(CellsOf(own.path), PlainSearch(map, sc, sr, (sc + 30) % 60, (sr + 30) % 45));
+    FreeGridFixture(&map);
+  }
+}
+
 TEST(PathSearch, ASearchCostsTheCellsItVisitsNotTheMaps) {
   std::vector<std::string> art(1000, std::string(1000, '.'));
   TileMap map = MakeGridFixture(art);
@@ -450,11 +483,15 @@ class DearSearchTest : public PathTurnsTest {
     FreeGridFixture(&map);
     PathTurnsTest::TearDown();
   }
+  /* each from a start of its own: a search from the last one's start would
+     go on with its walk and cost next to nothing */
   void DearSearch(EnemyPath *path) {
-    FindPath(&map, 10, 10, 10 + 157, 10 + 157, path);
+    const int start = 10 + searches++;
+    FindPath(&map, start, 10, start + 157, 10 + 157, path);
     ASSERT_GT(PathSearchCellsVisited(), PATH_SEARCH_CELLS_PER_FRAME / 5);
   }
   TileMap map = {nullptr, 0, 0};
+  int searches = 0;
 };
 
 TEST_F(DearSearchTest, TheFramesCellsSpreadSearchesOverFramesEarlierWaitersFirst) {

@@ -30,9 +30,29 @@ static int sCapacity = 0;               /* cells the three arrays hold */
 static unsigned int sStamp = 0;         /* the running search's stamp */
 static int sLastVisited = 0;            /* cells the last search visited */
 
+/* The breadth-first walk under way: the last search's, kept so that the
+   next search from the same start on the same map goes on where it stopped
+   instead of walking the same cells again (the guards chasing one player
+   all search from the tile where he was seen). It is the walk a fresh
+   search would make, step for step: the cells of the frontier in the same
+   order, and of the tile being looked round, its neighbours found but not
+   yet queued (pending, from pendingNext on: the goal the last search
+   stopped at and those after it). */
+struct PathWalk {
+  const TileMap *map;
+  int width, height, start;
+  unsigned int stamp; /* the walk's stamp: valid while no other search took one */
+  int head, tail;
+  int pending[8], pendingCount, pendingNext;
+  bool gaveUp; /* went past PATH_SEARCH_CELLS_PER_FRAME cells */
+};
+static PathWalk sWalk = {};
+
 /* Grows the scratch to cellCount cells (never shrinks); the stamps start at
-   0, which no search uses. Called by the mission load. */
+   0, which no search uses. The walk under way is forgotten: the searches
+   that follow are on a map of their own. Called by the mission load. */
 void ReservePathSearch(int cellCount) {
+  sWalk = PathWalk{};
   if (cellCount <= sCapacity) return;
   unsigned int *stamps = (unsigned int *)realloc(sStamps, sizeof(unsigned int) * (size_t)cellCount);
   if (stamps) sStamps = stamps;
@@ -55,6 +75,7 @@ void FreePathSearch(void) {
   sFrontier = nullptr;
   sCapacity = 0;
   sStamp = 0;
+  sWalk = PathWalk{};
 }
 
 /* ---- stamps --------------------------------------------------------------- */
@@ -83,9 +104,77 @@ static bool IsWallTile(const TileMap *map, int column, int row) {
 
 static void CountSearchCells(int cells);
 
-/* Breadth-first from start; on meeting goal, the path is the chain of
-   parents from goal back to start. See PathSearch.h. Called by the chase and
-   the walk home. */
+/* Starts a fresh walk from start. */
+static void BeginWalk(const TileMap *map, int start) {
+  sWalk.map = map;
+  sWalk.width = map->width;
+  sWalk.height = map->height;
+  sWalk.start = start;
+  sWalk.stamp = NewStamp();
+  sStamps[start] = sWalk.stamp;
+  sParents[start] = -1;
+  sWalk.head = 0;
+  sWalk.tail = 0;
+  sFrontier[sWalk.tail++] = start;
+  sWalk.pendingCount = 0;
+  sWalk.pendingNext = 0;
+  sWalk.gaveUp = false;
+}
+
+/* Whether the walk under way started from start on this map. */
+static bool WalkGoesOnFrom(const TileMap *map, int start) {
+  return sWalk.map == map && sWalk.stamp == sStamp && sWalk.stamp != 0 &&
+         sWalk.width == map->width && sWalk.height == map->height && sWalk.start == start;
+}
+
+/* Walks on until the goal is found (true: its chain of parents leads back
+   to the start) or the walk ends without it (every reachable cell queued,
+   or too many). A cell carries the walk's stamp from the moment it is
+   found, so a goal found before is found at once. */
+static bool WalkUntil(const TileMap *map, int goal) {
+  const int width = map->width;
+  if (sStamps[goal] == sWalk.stamp) return true;
+  for (;;) {
+    /* the rest of the tile being looked round: queued in the order found */
+    while (sWalk.pendingNext < sWalk.pendingCount) {
+      const int cell = sWalk.pending[sWalk.pendingNext];
+      if (cell == goal) return true;
+      sFrontier[sWalk.tail++] = cell;
+      sWalk.pendingNext += 1;
+    }
+    if (sWalk.gaveUp) return false;
+    if (sWalk.tail > PATH_SEARCH_CELLS_PER_FRAME) { /* too far: no path */
+      sWalk.gaveUp = true;
+      return false;
+    }
+    if (sWalk.head >= sWalk.tail) return false;
+
+    /* the next tile's neighbours, found in the order ties are settled by */
+    const int current = sFrontier[sWalk.head++];
+    const int column = current % width, row = current / width;
+    sWalk.pendingCount = 0;
+    sWalk.pendingNext = 0;
+    for (int k = 0; k < 8; ++k) {
+      const int dc = NEIGHBOUR_COLUMN[k], dr = NEIGHBOUR_ROW[k];
+      const int c = column + dc, r = row + dr;
+      if (c < 0 || c >= width || r < 0 || r >= map->height) continue;
+      const int cell = r * width + c;
+      if (map->rows[r][c].type == TILE_BUILDING || sStamps[cell] == sWalk.stamp) continue;
+      /* a diagonal step may not cut the corner of a wall */
+      if (dc != 0 && dr != 0 &&
+          (IsWallTile(map, column + dc, row) || IsWallTile(map, column, row + dr)))
+        continue;
+      sStamps[cell] = sWalk.stamp;
+      sParents[cell] = current;
+      sWalk.pending[sWalk.pendingCount++] = cell;
+    }
+  }
+}
+
+/* Breadth-first from start (going on with the walk under way when it came
+   from the same start); on meeting goal, the path is the chain of parents
+   from goal back to start. See PathSearch.h. Called by the chase and the
+   walk home. */
 void FindPath(TileMap *map, int startCol, int startRow, int goalCol, int goalRow, EnemyPath *path) {
   sLastVisited = 0;
   if (!path) return;
@@ -93,54 +182,18 @@ void FindPath(TileMap *map, int startCol, int startRow, int goalCol, int goalRow
   if (startCol == goalCol && startRow == goalRow) return;
   if (!TileAt(map, startCol, startRow) || !TileAt(map, goalCol, goalRow)) return;
   const int width = map->width;
-  const int cells = width * map->height;
-  if (sCapacity < cells) return;
+  if (sCapacity < width * map->height) return;
 
-  const unsigned int stamp = NewStamp();
-  const int start = startRow * width + startCol;
-  sStamps[start] = stamp;
-  sParents[start] = -1;
-  int head = 0, tail = 0;
-  sFrontier[tail++] = start;
-  bool reached = false;
-  while (head < tail && !reached) {
-    const int current = sFrontier[head++];
-    const int column = current % width, row = current / width;
-
-    /* discover the neighbours, then go through them in the same order */
-    int discovered[8];
-    int found = 0;
-    for (int k = 0; k < 8; ++k) {
-      const int dc = NEIGHBOUR_COLUMN[k], dr = NEIGHBOUR_ROW[k];
-      const int c = column + dc, r = row + dr;
-      if (c < 0 || c >= width || r < 0 || r >= map->height) continue;
-      const int cell = r * width + c;
-      if (map->rows[r][c].type == TILE_BUILDING || sStamps[cell] == stamp) continue;
-      /* a diagonal step may not cut the corner of a wall */
-      if (dc != 0 && dr != 0 &&
-          (IsWallTile(map, column + dc, row) || IsWallTile(map, column, row + dr)))
-        continue;
-      sParents[cell] = current;
-      discovered[found++] = cell;
-    }
-    for (int k = 0; k < found; ++k) {
-      const int cell = discovered[k];
-      if (cell == goalRow * width + goalCol) {
-        reached = true;
-        break;
-      }
-      sStamps[cell] = stamp;
-      sFrontier[tail++] = cell;
-    }
-    if (tail > PATH_SEARCH_CELLS_PER_FRAME) break; /* too far: no path */
-  }
-  sLastVisited = tail;
-  CountSearchCells(tail);
+  const int start = startRow * width + startCol, goal = goalRow * width + goalCol;
+  if (!WalkGoesOnFrom(map, start)) BeginWalk(map, start);
+  const int queuedBefore = sWalk.tail;
+  const bool reached = WalkUntil(map, goal);
+  sLastVisited = sWalk.tail - queuedBefore + (queuedBefore == 1 ? 1 : 0);
+  CountSearchCells(sLastVisited);
   if (!reached) return;
 
   /* goal, ..., start, as far as the path's room goes */
-  for (int cell = goalRow * width + goalCol; cell >= 0 && path->count < path->capacity;
-       cell = sParents[cell])
+  for (int cell = goal; cell >= 0 && path->count < path->capacity; cell = sParents[cell])
     path->tiles[path->count++] = map->rows[cell / width][cell % width];
 }
 
@@ -186,6 +239,7 @@ int PathRoomForMap(const TileMap *map) {
   if (!map || !map->rows || map->width <= 0 || map->height <= 0) return 1;
   const int cells = map->width * map->height;
   if (sCapacity < cells) return cells;
+  sWalk = PathWalk{}; /* its stamps are about to be taken */
   const unsigned int stamp = NewStamp();
   long room = 1;
   for (int cell = 0; cell < cells; ++cell) {

@@ -12,9 +12,11 @@
  * Eight neighbours per tile, walls block, a diagonal step may not cut a
  * wall's corner; every step costs the same, so the path has the fewest steps,
  * and ties go to the first found (neighbour order below, first-in-first-out).
- * A search touches only the cells it visits: each search has a stamp of its
- * own, and a cell counts as visited when it carries the running search's
- * stamp, so nothing is cleared between searches.
+ * A search touches only the cells it visits: each walk over the grid has a
+ * stamp of its own, and a cell counts as visited when it carries the running
+ * walk's stamp, so nothing is cleared between searches. A search from the
+ * start of the search before goes on with that walk (the same walk a fresh
+ * search makes, step for step), so guards chasing one player share it.
  ******************************************************************************/
 #ifndef VEXLOR_PATH_SEARCH_H
 #define VEXLOR_PATH_SEARCH_H
@@ -31,7 +33,10 @@
 constexpr int PATH_SEARCH_CELLS_PER_FRAME = 100000;
 
 /* Makes room for searches over a map of cellCount tiles (kept between
-   missions; grows only). Called by the mission load. */
+   missions; grows only). Call it for every map before its first search: a
+   search goes on with the walk of the last one when it starts from the same
+   tile of the same map, and this forgets that walk. Called by the mission
+   load. */
 void ReservePathSearch(int cellCount);
 
 /* Releases the search's storage. Called at program end and by tests. */
