@@ -210,6 +210,8 @@ static void LoadMissionFiles(Mission *mission, int n) {
     return;
   if (!CheckMissionMap(mission)) return;
   FloorObjectiveCellsBeyond(&mission->map, HasSites(mission) ? MISSION_SITE_COUNT : 0);
+  UpdateWalls(mission->walls, mission->wallCount); /* placed once: walls do not move */
+  BuildItemIndex(&mission->itemIndex, mission->items, mission->itemCount, &mission->map);
 
   /* The guards (none standing in a wall), the search's room for every cell
      of the map and one pool with room for the longest path the map holds
@@ -323,7 +325,7 @@ void MissionInit(int n) {
 /* ---- update ----------------------------------------------------------------------- */
 
 /* The world's step, in the order it always ran: the player's aim and
-   movement, the walls, the items, mission 1's target, the guards (with the
+   movement, the items (those the frame can change: ItemIndex), mission 1's target, the guards (with the
    spotted test after each and the shared alert settled after them all, then
    mission 3's spotted failure, which may restart the mission: the rest runs
    on the fresh mission), the player's shot against the guards along the
@@ -343,10 +345,9 @@ static void StepWorld(Mission *mission, int n) {
 
   UpdatePlayerAim(player, &mission->aimLine);
   UpdatePlayerMovement(player);
-  UpdateWalls(mission->walls, mission->wallCount);
 
-  for (int i = 0; i < mission->itemCount; ++i)
-    UpdateItem(&mission->items[i], player, mission->enemies, mission->enemyCount);
+  UpdateItemsNear(&mission->itemIndex, mission->items, mission->itemCount, player, mission->enemies,
+                  mission->enemyCount);
 
   if (mission->config->hasTarget) MarkTargetGuard(mission);
 
@@ -459,17 +460,18 @@ void MissionDraw(int n) {
   DrawBackground(&mission->background, &mission->map);
   if (mission->worldStepped) {
     DrawPlayerMovementPictures(player);
-    DrawBlastCircles(mission->items, mission->itemCount, player->bombGuide);
+    DrawBlastCirclesNear(&mission->itemIndex, mission->items, mission->itemCount,
+                         player->bombGuide);
   }
 
   DrawExitMarker();
   for (int i = 0; i < mission->enemyCount; ++i) DrawEnemy(&mission->enemies[i]);
-  DrawItems(mission->items, mission->itemCount);
+  DrawItemsNear(&mission->itemIndex, mission->items, mission->itemCount);
 
   DrawGameObject(&mission->aimLine.object);
   DrawGameObject(&mission->playerPicture);
   if (player->shot.active) DrawGameObject(&player->shot.object);
-  DrawWalls(mission->walls, mission->wallCount);
+  DrawMapWalls(&mission->map, mission->walls, mission->wallCount);
   if (HasSites(mission)) DrawObjectiveSites(mission);
 
   /* The full-screen overlays are skipped while clear: blended at
@@ -514,6 +516,7 @@ void MissionUnload(int n) {
   mission->background.archetype = nullptr;
   /* The guards before the map they walk on. */
   FreeEnemies(&mission->enemies, &mission->enemyCount);
+  FreeItemIndex(&mission->itemIndex);
   FreeTileMap(&mission->map, &mission->walls, &mission->wallCount, &mission->items,
               &mission->itemCount);
   FreeEndOverlays();

@@ -126,12 +126,22 @@ void FreeTileMap(TileMap *map, GameObject **walls, int *wallCount, Item **items,
 /* ---- walls ---------------------------------------------------------------- */
 
 /* Rebuilds each wall's transform: scale (scaleX, scaleY), then translation to
-   its centre. Called every frame by the mission update, before the items. */
+   its centre. Walls do not move: called once by the mission load, after the
+   map. */
 void UpdateWalls(GameObject *walls, int count);
 
 /* Draws the walls in array order (those that cannot touch the screen are
-   skipped: same picture, less work). Called by the mission draw. */
+   skipped: same picture, less work). Every wall is looked at; for walls
+   of any arrangement. */
 void DrawWalls(const GameObject *walls, int count);
+
+/* Draws the walls of a map as DrawWalls draws them (the same walls, in the
+   same order), for walls in the order the map file made them (rows from
+   the top, each from the left, one a building cell): only the walls of the
+   rows and columns around the camera window are looked at, found by
+   halving, so a map of any size costs the walls near the screen. Called by
+   the mission draw. */
+void DrawMapWalls(const TileMap *map, const GameObject *walls, int count);
 
 /* ---- ground --------------------------------------------------------------- */
 
