@@ -57,7 +57,7 @@ static const double EXPLOSION_SHOW_TIME = 1.0;
    the end of UpdateItem. */
 void CheckItemPickUp(Player *player, Item *item) {
   const float dx = player->object.x - item->object.x, dy = player->object.y - item->object.y;
-  const float reach = player->object.radius + TILE_SIZE;
+  const float reach = player->object.radius;
   if (!(dx * dx + dy * dy < reach * reach)) return;
   if (!item->inInventory && !item->ammoTaken) player->showUsePrompt = 1;
   const bool usePressed = ControlPressed(CONTROL_USE);
