@@ -423,13 +423,24 @@ static void GroundSpan(float low, float high, int count, int *first, int *last) 
    squares from the left. Only the squares around the camera can touch the
    screen: the others are not looked at (the span) or skipped (same picture,
    less work), and those drawn share one draw call (without blending, the
-   ground picture being opaque). Called first in the mission draw. */
+   ground picture being opaque). When they cover the whole screen the
+   frame's clear is left out. Called first in the mission draw. */
 void DrawBackground(const GameObject *background, const TileMap *map) {
   const int columns = GroundSquares(map ? map->width : 0);
   const int rows = GroundSquares(map ? map->height : 0);
   int firstColumn, lastColumn, firstRow, lastRow;
   GroundSpan(gTRWinMinX, gTRWinMaxX, columns, &firstColumn, &lastColumn);
   GroundSpan(gTRWinMinY, gTRWinMaxY, rows, &firstRow, &lastRow);
+
+  /* A whole screen of opaque ground paints over the frame's clear: the
+     clear is left out (not on the reference path, which draws as before). */
+  const float groundLow = GROUND_FIRST - GROUND_SQUARE / 2.0f;
+  const bool covers = gTRWinMinX > groundLow + 1.0f && gTRWinMinY > groundLow + 1.0f &&
+                      gTRWinMaxX < groundLow + (float)columns * GROUND_SQUARE - 1.0f &&
+                      gTRWinMaxY < groundLow + (float)rows * GROUND_SQUARE - 1.0f;
+  if (covers && !gTRGfxBatchDisabled && background->archetype &&
+      TRGfxTextureIsOpaque(background->archetype->texture) && background->archetype->mesh)
+    TRGfxSkipFrameClear();
 
   SpriteBatch batch = {};
   GameObject square = *background;

@@ -156,8 +156,10 @@ void CreateBackground(GameObject *background, Archetype *record);
    squares; a null map has that much); texture offset (0, 0), transparency
    1, whatever the object holds (it is left as it is). Only the squares
    around the camera are looked at, and those that cannot touch the screen
-   are skipped. Called first in the mission draw, so the ground lies beneath
-   everything. */
+   are skipped; when the (opaque) ground covers the whole camera window the
+   frame's clear is left out (TRGfxSkipFrameClear; not with the reference
+   switch gTRGfxBatchDisabled). Called first in the mission draw, so the
+   ground lies beneath everything. */
 void DrawBackground(const GameObject *background, const TileMap *map);
 
 #endif
