@@ -4,27 +4,40 @@
  * Covers: a two-point patrol (exact axis-aligned legs, turning at both ends
  *         for ever); a sprinting player heard from behind and chased; a guard
  *         that loses the player chasing, searching, walking home and
- *         patrolling; two guards alerted in one frame sharing the counter;
+ *         patrolling; a chasing guard's re-plan deadline standing still
+ *         while paused; two guards alerted in one frame sharing the counter;
+ *         a searching or home-going guard seeing and hearing as on patrol;
+ *         a guard sent home with its next cell behind it turning round at
+ *         its fixed rate; a patrol leg across a building walked round it;
+ *         walks home from all over the room staying out of buildings and
+ *         arriving; the player and a guard keeping apart, with a touch
+ *         noticed;
  *         shots on their cooldowns costing 15 health, down to a fallen player
  *         the guard gives up on; shots at point-blank range beside a wall
- *         that hit; a stun of 2.5 s that resumes the state; the
+ *         that hit; a shot cutting across a wall's corner ended there; a
+ *         stun of 2.5 s that resumes the state; the
  *         shared alert cleared when no alerted guard is left; the latch
  *         cleared when a fallen player ends an alert; a player standing on
  *         the guard.
- * Needs:  EnemyBehaviour, Vision, PathSearch, Enemy, GridFixture, the
- *         engine's fixed frame step (1/60 s, GameFrameTime), GoogleTest.
- *         No window.
+ * Needs:  EnemyBehaviour, Vision, GuardBodies, MapCollision, PathSearch,
+ *         Enemy, GridFixture, the engine's fixed frame step (1/60 s,
+ *         GameFrameTime), the game clock (stepped each frame as the mission
+ *         frame steps it), GoogleTest. No window.
  ******************************************************************************/
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "GridFixture.h"
 #include "TREngine.h"
 #include "enemies/EnemyBehaviour.h"
+#include "enemies/GuardBodies.h"
 #include "enemies/PathSearch.h"
 #include "enemies/Vision.h"
+#include "shell/GameClock.h"
+#include "world/MapCollision.h"
 
 namespace {
 
@@ -110,10 +123,19 @@ class GuardsTest : public ::testing::Test {
 
   Enemy &Guard(int i) { return guardArray[i]; }
 
-  /* One frame of the mission's guard loop, then the frame clock. */
+  /* One frame of the mission's guard loop, then the frame clock; game time
+     steps first, as the mission frame steps it. */
   void Frame() {
+    StepGameClock(false);
     for (int i = 0; i < count; ++i) UpdateEnemy(&guardArray[i]);
     SettleSharedAlert(&alert, guardArray, count);
+    TRFrameRateControllerEnd();
+  }
+
+  /* A frame of a paused mission: the frame clock runs on, game time and the
+     guards stand. */
+  void PausedFrame() {
+    StepGameClock(true);
     TRFrameRateControllerEnd();
   }
 
@@ -268,6 +290,277 @@ TEST_F(GuardsTest, TwoGuardsAlertedInOneFrameShareTheCounter) {
   }
 }
 
+/* A guard whose alert found nobody searches, and walks home, seeing and
+   hearing as on patrol: the player stepping into its cone is noticed at
+   once, whether it is looking round, walking home in its search or going
+   home after a chase, and a sprint is heard. */
+TEST_F(GuardsTest, ASearchingOrHomeGoingGuardSeesAndHearsAsOnPatrol) {
+  const struct {
+    const char *what;
+    bool afterChase; /* going home after a chase (else searching)     */
+    int frames;      /* frames into that state before the player shows */
+    bool sprinting;  /* heard behind it rather than seen ahead         */
+  } cases[] = {
+      {"looking round in its search", false, 30, false},
+      {"walking home in its search", false, 180, false},
+      {"heard sprinting while it searches", false, 60, true},
+      {"going home after a chase", true, 60, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    FreeEnemies(&guardArray, &count);
+    AddGuards({{275, 275, 775, 275}});
+    Enemy &g = Guard(0);
+    MovePlayer(HIDDEN_X, HIDDEN_Y);
+    player.noiseRadius = PLAYER_NOISE_QUIET;
+    player.hitFlash = 0;
+    const EnemyState expected = c.afterChase ? ENEMY_RETURN : ENEMY_SEARCH;
+    if (c.afterChase) {
+      /* a chase given up on a fallen player, the latch kept */
+      EnterEnemyState(&g, ENEMY_ALERTED);
+      EnterEnemyState(&g, ENEMY_CHASE);
+      EnterEnemyState(&g, ENEMY_RETURN);
+    } else {
+      /* alerted by a sound, and nobody found in the alert */
+      EnterEnemyState(&g, ENEMY_ALERTED);
+      ASSERT_TRUE(RunUntil([&] { return g.state != ENEMY_ALERTED; }, 100));
+    }
+    ASSERT_EQ(g.state, expected);
+    for (int f = 0; f < c.frames; ++f) Frame();
+    ASSERT_EQ(g.state, expected) << "left its state before the player showed";
+    if (c.frames > 132) {
+      ASSERT_GT(g.pathCursor, 0) << "not walking home yet";
+    }
+    /* 150 units ahead of it (seen), or 100 behind it sprinting (heard) */
+    const float ahead = c.sprinting ? -100.0f : 150.0f;
+    MovePlayer(g.object.x + g.facingX * ahead, g.object.y + g.facingY * ahead);
+    if (c.sprinting) player.noiseRadius = 300;
+    Frame();
+    EXPECT_EQ(g.state, ENEMY_ALERTED);
+    EXPECT_EQ(g.previousState, expected);
+    EXPECT_EQ(player.hitFlash, 1);
+  }
+}
+
+/* ---- turning ---------------------------------------------------------------------- */
+
+/* A guard sent home whose next cell lies straight behind it turns round (at
+   its fixed rate, never more than that a frame) where it stands and walks
+   home along its path, never leaving the room; the same for a path that
+   starts behind and a row aside. */
+TEST_F(GuardsTest, AGuardSentHomeWithItsNextCellBehindItTurnsRound) {
+  const struct {
+    const char *what;
+    int rowStep; /* the path's rows: 5, then 5 + rowStep, ... */
+  } cases[] = {
+      {"the next cell straight behind", 0},
+      {"the next cell behind and a row up", 1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    FreeEnemies(&guardArray, &count);
+    AddGuards({{275, 275, 775, 275}});
+    Enemy &g = Guard(0);
+    /* in the middle of its cell (9, 5), facing away from home, its way home
+       planned: (9, 5), (8, 5 + step), (7, 5 + step), (6, 5 + step), (5, 5 + step) */
+    g.object.x = 475;
+    g.object.y = 275;
+    g.facingX = 1;
+    g.facingY = 0;
+    EnterEnemyState(&g, ENEMY_RETURN);
+    for (int i = 0; i < 5; ++i) g.path.tiles[i] = *TileAt(&map, 9 - i, i == 0 ? 5 : 5 + c.rowStep);
+    g.path.count = 5;
+    g.pathCursor = 1;
+    g.stateTimer = 5.5; /* as the planning leaves it: the walk is due */
+    const float homeX = 275, homeY = 275 + 50 * c.rowStep;
+    float lastX = g.facingX, lastY = g.facingY, highestX = g.object.x;
+    const auto home = [&] {
+      const float dot = std::max(-1.0f, std::min(1.0f, lastX * g.facingX + lastY * g.facingY));
+      EXPECT_LE(std::acos(dot), ENEMY_TURN_RATE / 60.0f + 1e-3f);
+      lastX = g.facingX;
+      lastY = g.facingY;
+      highestX = std::max(highestX, g.object.x);
+      EXPECT_TRUE(g.object.x > 50 && g.object.x < 1150 && g.object.y > 50 && g.object.y < 650)
+          << g.object.x << ", " << g.object.y;
+      return g.state == ENEMY_PATROL;
+    };
+    int frames = 0;
+    ASSERT_TRUE(RunUntil(home, 600, &frames)) << "still at " << g.object.x << ", " << g.object.y;
+    EXPECT_LT(highestX, 475 + 3); /* it turned where it stood, not walking on */
+    EXPECT_LT(std::hypot(g.object.x - homeX, g.object.y - homeY), 4);
+    EXPECT_GT(frames, 100); /* 200 units home at 1.2 a frame */
+  }
+}
+
+/* ---- bodies among the walls and the player ------------------------------------------ */
+
+/* True when the guard's body square lies in a building cell (or off the
+   map) at any of its corners. */
+bool InBuilding(const TileMap &map, const Enemy &g) {
+  const float h = GuardBodyHalf(&g);
+  for (float sx : {-h, h})
+    for (float sy : {-h, h})
+      if (IsBuildingCell(&map, CellOf(g.object.x + sx), CellOf(g.object.y + sy))) return true;
+  return false;
+}
+
+/* A patrol leg drawn across a building's corner (both its points on open
+   floor) is walked round the building, its body sliding along the wall,
+   never through it; the guard still reaches both ends, again and again. */
+TEST_F(GuardsTest, APatrolLegAcrossABuildingIsWalkedRoundIt) {
+  /* from (725, 325) to (1125, 625): the straight leg crosses the closed
+     room's lower left corner at (800, 350) */
+  AddGuards({{725, 325, 1125, 625}});
+  Enemy &g = Guard(0);
+  int insideFrames = 0, nearA = 0, nearB = 0;
+  bool wasNearA = true, wasNearB = false;
+  for (int f = 0; f < 5200; ++f) { /* a round takes some 2400 frames */
+    Frame();
+    ASSERT_EQ(g.state, ENEMY_PATROL) << "frame " << f;
+    if (InBuilding(map, g)) ++insideFrames;
+    const bool atA = std::hypot(g.object.x - 725, g.object.y - 325) < 30;
+    const bool atB = std::hypot(g.object.x - 1125, g.object.y - 625) < 30;
+    if (atA && !wasNearA) ++nearA;
+    if (atB && !wasNearB) ++nearB;
+    wasNearA = atA;
+    wasNearB = atB;
+  }
+  EXPECT_EQ(insideFrames, 0);
+  EXPECT_GE(nearA, 2);
+  EXPECT_GE(nearB, 2);
+}
+
+/* Guards sent home from many places about the room, facing every way, walk
+   their paths home without their bodies ever entering a building, and get
+   there. */
+TEST_F(GuardsTest, GuardsWalkingHomeStayOutOfBuildingsAndGetThere) {
+  unsigned seed = 12345;
+  const auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
+  };
+  int walks = 0, inside = 0, lost = 0;
+  while (walks < 60) {
+    FreeEnemies(&guardArray, &count);
+    AddGuards({{275, 275, 775, 275}});
+    Enemy &g = Guard(0);
+    g.object.x = 60 + next(1080);
+    g.object.y = 60 + next(580);
+    const float a = next(360) * 3.14159265f / 180.0f;
+    g.facingX = std::cos(a);
+    g.facingY = std::sin(a);
+    const Tile *home = TileAt(&map, 1 + next(22), 1 + next(12));
+    if (InBuilding(map, g) || home->type == TILE_BUILDING) continue;
+    if (CellOf(g.object.x) >= 16 && CellOf(g.object.x) <= 20 && CellOf(g.object.y) >= 7 &&
+        CellOf(g.object.y) <= 10)
+      continue; /* inside the closed room */
+    if (home->column >= 16 && home->column <= 20 && home->row >= 7 && home->row <= 10) continue;
+    ++walks;
+    SCOPED_TRACE(testing::Message()
+                 << "walk " << walks << " from " << g.object.x << ", " << g.object.y << " to cell "
+                 << home->column << ", " << home->row);
+    g.targetX = home->centreX;
+    g.targetY = home->centreY;
+    g.pathPlanned = true;
+    EnterEnemyState(&g, ENEMY_RETURN); /* its way home wanted */
+    int frames = 0;
+    const bool arrived = RunUntil(
+        [&] {
+          if (InBuilding(map, g)) ++inside;
+          return g.state == ENEMY_PATROL;
+        },
+        3000, &frames);
+    if (!arrived) ++lost;
+    EXPECT_TRUE(arrived);
+  }
+  EXPECT_EQ(inside, 0);
+  EXPECT_EQ(lost, 0);
+}
+
+/* The player and a guard keep apart as walls keep them: a player walking
+   into a standing guard stops at its body (or slides past it when walking
+   slantwise), and neither stands inside the other; a guard bumped into
+   notices the player, unless it is stunned. */
+TEST_F(GuardsTest, APlayerAndAGuardKeepApartAsWallsKeepThem) {
+  const struct {
+    const char *what;
+    EnemyState state;
+    float stepX, stepY; /* the player's step a frame */
+    bool noticed;
+  } cases[] = {
+      {"walking straight into a stunned guard", ENEMY_STUNNED, 2.0f, 0.0f, false},
+      {"walking slantwise into a stunned guard", ENEMY_STUNNED, 2.0f, 1.0f, false},
+      {"catching up with a patrolling guard from behind", ENEMY_PATROL, 2.8f, 0.0f, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    FreeEnemies(&guardArray, &count);
+    AddGuards({{475, 275, 1075, 275}});
+    Enemy &g = Guard(0);
+    player.hitFlash = 0;
+    player.mapRows = &map.rows; /* the map the player's square is held to */
+    player.mapWidth = &map.width;
+    player.mapHeight = &map.height;
+    if (c.state == ENEMY_STUNNED) EnterEnemyState(&g, ENEMY_STUNNED);
+    MovePlayer(375, 275); /* behind the guard, quiet */
+    const float reach = GuardBodyHalf(&g) + PLAYER_COLLISION_HALF;
+    int overlapping = 0;
+    float highestY = player.object.y;
+    for (int f = 0; f < 120 && g.state != ENEMY_ALERTED; ++f) {
+      const float fromX = player.object.x, fromY = player.object.y;
+      MovePlayer(fromX + c.stepX, fromY + c.stepY);
+      KeepPlayerOffGuards(&player, guardArray, count, fromX, fromY);
+      MovePlayer(player.object.x, player.object.y);
+      Frame();
+      if (std::fabs(player.object.x - g.object.x) < reach &&
+          std::fabs(player.object.y - g.object.y) < reach)
+        ++overlapping;
+      highestY = std::max(highestY, player.object.y);
+    }
+    EXPECT_EQ(overlapping, 0);
+    EXPECT_EQ(g.state == ENEMY_ALERTED, c.noticed);
+    if (c.stepY == 0.0f && !c.noticed) {
+      /* stopped at the guard's side, a step short at most */
+      EXPECT_NEAR(player.object.x, g.object.x - reach, c.stepX + 0.01f);
+    }
+    if (c.stepY > 0.0f) {
+      EXPECT_GT(highestY, g.object.y + reach); /* slid up past it */
+      EXPECT_GT(player.object.x, g.object.x);  /* and on beyond it */
+    }
+  }
+}
+
+/* A chasing guard walks toward a player in the open far beyond its sight,
+   planning its way anew every 2 s. Played twice, straight through and with
+   600 frames paused (the frame clock running on, the guards standing, as a
+   paused mission leaves them) after its 60th frame: its plans come at the
+   same frames of play. */
+TEST_F(GuardsTest, AChasingGuardsReplanDeadlineStandsStillWhilePaused) {
+  auto plans = [&](int pausedFrames) {
+    FreeEnemies(&guardArray, &count);
+    AddGuards({{125, 125, 175, 125}});
+    Enemy &g = Guard(0);
+    MovePlayer(1125, 125); /* 1000 units along the bottom of the room */
+    EnterEnemyState(&g, ENEMY_CHASE);
+    std::vector<int> planned;
+    double deadline = alert.replanTime;
+    for (int f = 1; f <= 250 && g.state == ENEMY_CHASE; ++f) {
+      Frame();
+      if (alert.replanTime != deadline) planned.push_back(f);
+      deadline = alert.replanTime;
+      if (f == 60)
+        for (int i = 0; i < pausedFrames; ++i) PausedFrame();
+    }
+    EXPECT_FALSE(g.bullet.active) << "the player stayed out of its sight";
+    return planned;
+  };
+  const std::vector<int> straight = plans(0);
+  /* planned at once; then, 2 s on, the deadline is past at the end of the
+     frame after it, and the next frame plans */
+  EXPECT_EQ(straight, (std::vector<int>{1, 123, 245}));
+  EXPECT_EQ(plans(600), straight);
+}
+
 /* ---- shots ----------------------------------------------------------------------- */
 
 TEST_F(GuardsTest, ShotsComeOnTheCooldownAndCost15HealthUntilThePlayerFalls) {
@@ -372,6 +665,63 @@ TEST_F(GuardsTest, AGuardAtPointBlankRangeBesideAWallHitsThePlayer) {
   }
 }
 
+/* A guard's shot (41.7 units a frame) at 45 degrees in an open room with a
+   single wall cell (column 7, row 5: x 350 to 400, y 250 to 300). Its third
+   move starts 5 units beside the cell and 20 short of the corner, so it
+   cuts across the corner: in through one face, out through the other, with
+   neither end in the wall. The player stands on its line beyond. The wall
+   takes the shot where it enters the cell, and the player is not hit. */
+TEST_F(GuardsTest, AGuardsShotEndsAtTheWallCornerItCutsAcross) {
+  FreeGridFixture(&map);
+  map = MakeGridFixture({
+      "################",
+      "#..............#",
+      "#..............#",
+      "#..............#",
+      "#..............#",
+      "#......#.......#", /* row 5 */
+      "#..............#",
+      "#..............#",
+      "#..............#",
+      "#..............#",
+      "################",
+  });
+  ReservePathSearch(map.width * map.height);
+  const float s = ENEMY_SHOT_SPEED / 60.0f * std::sqrt(0.5f); /* its step on each axis */
+  const struct {
+    const char *what;
+    float dx, dy;
+  } cases[] = {
+      {"up and right, across the top-left corner", 1, 1},
+      {"up and left, across the top-right corner", -1, 1},
+      {"down and right, across the bottom-left corner", 1, -1},
+      {"down and left, across the bottom-right corner", -1, -1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    FreeEnemies(&guardArray, &count);
+    AddGuards({{125, 475, 175, 475}});
+    const float kx = 375 - 25 * c.dx, ky = 275 + 25 * c.dy; /* the corner */
+    const float sx = kx - 5 * c.dx, sy = ky - 20 * c.dy;    /* where the third move starts */
+    Bullet &shot = Guard(0).bullet;
+    shot.active = true;
+    shot.mode = SHOT_NORMAL;
+    shot.object.x = sx - 2 * s * c.dx;
+    shot.object.y = sy - 2 * s * c.dy;
+    shot.object.stepX = s * c.dx;
+    shot.object.stepY = s * c.dy;
+    player.health = HEALTH_MAX;
+    MovePlayer(sx + 3 * s * c.dx, sy + 3 * s * c.dy);
+    int endedIn = 0;
+    for (int f = 1; f <= 10 && player.health == HEALTH_MAX; ++f) {
+      Frame();
+      if (!endedIn && !shot.active) endedIn = f;
+    }
+    EXPECT_EQ(player.health, HEALTH_MAX) << "hit through the corner";
+    EXPECT_EQ(endedIn, 3) << "the third move ends at the wall";
+  }
+}
+
 /* ---- stun ------------------------------------------------------------------------- */
 
 TEST_F(GuardsTest, AStunnedGuardStands2Point5SecondsAndResumesItsState) {
@@ -431,13 +781,13 @@ TEST_F(GuardsTest, TheSharedAlertClearsWhenNoAlertedGuardIsLeft) {
   EXPECT_EQ(alert.seen, 0);
 
   /* b's alert later runs its full 20 counts and, not having seen the
-     player, searches */
+     player (hidden in the closed room, where no sound comes out either),
+     searches */
   MovePlayer(HIDDEN_X, HIDDEN_Y);
   b.facingX = 1;
-  player.noiseRadius = 2000; /* heard through the walls */
+  EnterEnemyState(&b, ENEMY_ALERTED); /* as the detection enters it */
   Frame();
   ASSERT_EQ(b.state, ENEMY_ALERTED);
-  player.noiseRadius = PLAYER_NOISE_QUIET;
   int frames = 0;
   ASSERT_TRUE(RunUntil([&] { return b.state != ENEMY_ALERTED; }, 100, &frames));
   EXPECT_EQ(frames, 20);

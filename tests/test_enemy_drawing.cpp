@@ -6,13 +6,16 @@
  *         wall and not behind it nor outside the fan; the body on top in the
  *         ordinary guard's half of the picture; no cone for a stunned or dead
  *         guard; the shot while it flies; drawing leaves the guard as it
- *         was.
+ *         was; the drawn cone, read back, ends where the detection stops
+ *         seeing, in reach and in width, near the guard and far, for a guard
+ *         and the target, and where a wall cuts it.
  * Needs:  EnemyBehaviour, Vision, Enemy, GridFixture, EngineTestSupport
  *         (window, read-back pixels; the camera at the origin, so the world
  *         point (x, y) is the window pixel (640 + x, 360 - y)), GoogleTest.
  ******************************************************************************/
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -20,6 +23,7 @@
 #include "GridFixture.h"
 #include "TREngine.h"
 #include "enemies/EnemyBehaviour.h"
+#include "enemies/Vision.h"
 
 namespace {
 
@@ -156,6 +160,190 @@ TEST_F(EnemyDrawingTest, DrawingLeavesTheGuardAsItWas) {
       memcpy(before, &g, sizeof g);
       DrawAndRead({{125, 175}});
       EXPECT_EQ(memcmp(before, &g, sizeof g), 0);
+    }
+  }
+}
+
+/* ---- the drawn cone against the detection --------------------------------- */
+
+/* A guard's cone drawn with the mission's own strip picture settings (white
+   strips here, so any strip shows), read back, and held against what the
+   detection notices at the same points: where the drawn cone ends, at every
+   distance and along every direction, the guard stops seeing. */
+class ConeAgreementTest : public ::testing::Test {
+ protected:
+  /* An open yard of 40 x 30 cells with a short wall (column 12, rows 21 to
+     23) 300 units in front of the guard's spot (300, 1100). */
+  void SetUp() override {
+    ASSERT_TRUE(TestStartEngine()) << "no display for the engine window";
+    cone = {ARCH_VISION_CONE, BuildQuadMesh(1.0f), MakeTexture({255, 255, 255, 255}, 1)};
+    std::vector<std::string> art(30, std::string(40, '.'));
+    for (auto &row : art) row[0] = row[39] = '#';
+    art[0] = art[29] = std::string(40, '#');
+    for (int row = 21; row <= 23; ++row) art[29 - row][12] = '#';
+    map = MakeGridFixture(art);
+    player = Player{};
+    player.health = HEALTH_MAX;
+    player.noiseRadius = 0; /* sight alone */
+    guard = Enemy{};
+    guard.object.x = 300;
+    guard.object.y = 500;
+    guard.object.scaleX = guard.object.scaleY = ENEMY_SIZE;
+    guard.facingX = 1;
+    guard.facingY = 0;
+    guard.state = ENEMY_PATROL;
+    guard.map = &map;
+    guard.player = &player;
+    guard.alert = &alert;
+    guard.cone.object.archetype = &cone;
+    guard.cone.object.transparency = 1;
+  }
+
+  void TearDown() override {
+    FreeGridFixture(&map);
+    FreeArchetype(&cone);
+  }
+
+  /* Draws the cone (not the body) around the camera (cx, cy) and keeps the
+     frame. */
+  void DrawCone(float cx, float cy) {
+    UpdateVisionCone(&guard);
+    camX = cx;
+    camY = cy;
+    TestBeginCleanFrame(TR_BLEND_ALPHA);
+    TRGfxSetCamPosition(cx, cy);
+    TRGfxSetRenderMode(TR_RENDER_NONE); /* the next drawing takes the camera */
+    DrawGameObjectSegments(&guard.cone.object, guard.cone.rayTransforms, ENEMY_RAY_COUNT);
+    frame = TestReadFrame(&width, &height);
+    TestEndFrame();
+  }
+
+  /* The drawn cone covers the world point (x, y). */
+  bool Lit(float x, float y) const {
+    const int px = (int)std::lround(640 + x - camX), py = (int)std::lround(360 - (y - camY));
+    if (px < 0 || py < 0 || px >= width || py >= height) return false;
+    const unsigned char *p = &frame[((size_t)py * width + px) * 4];
+    return p[0] > 30 && p[1] > 30 && p[2] > 30;
+  }
+
+  /* The guard, as the frame left it, notices a player standing at (x, y). */
+  bool Detects(float x, float y) {
+    Enemy copy = guard;
+    player.object.x = x;
+    player.object.y = y;
+    player.hitFlash = 0;
+    DetectPlayer(&copy);
+    return copy.state == ENEMY_ALERTED;
+  }
+
+  /* Along the direction at `degrees` from the facing: the last distance
+     (from 1 to limit, in steps of one unit) the cone is drawn at, and the
+     last one the guard sees at; each run counted from the guard out. */
+  void ReachAlong(float degrees, float limit, float *drawn, float *seen) {
+    const float a = degrees * 3.14159265f / 180.0f;
+    const float dx = std::cos(a), dy = std::sin(a);
+    *drawn = *seen = 0;
+    bool drawing = true, seeing = true;
+    for (float r = 12; r <= limit; r += 1) {
+      const float x = guard.object.x + r * dx, y = guard.object.y + r * dy;
+      if (drawing && Lit(x, y)) {
+        *drawn = r;
+      } else {
+        drawing = false;
+      }
+      if (seeing && Detects(x, y)) {
+        *seen = r;
+      } else {
+        seeing = false;
+      }
+    }
+  }
+
+  /* At distance r: the widest angle either side of the facing (from 0 out,
+     in steps of 0.05 degrees) the cone is drawn at and the guard sees at. */
+  void WidthAt(float r, int side, float *drawn, float *seen) {
+    *drawn = *seen = 0;
+    bool drawing = true, seeing = true;
+    for (float degrees = 0; degrees <= 90; degrees += 0.05f) {
+      const float a = side * degrees * 3.14159265f / 180.0f;
+      const float x = guard.object.x + r * std::cos(a), y = guard.object.y + r * std::sin(a);
+      if (drawing && Lit(x, y)) {
+        *drawn = degrees;
+      } else {
+        drawing = false;
+      }
+      if (seeing && Detects(x, y)) {
+        *seen = degrees;
+      } else {
+        seeing = false;
+      }
+    }
+  }
+
+  Archetype cone;
+  TileMap map;
+  Player player;
+  GuardAlert alert = {};
+  Enemy guard;
+  std::vector<unsigned char> frame;
+  int width = 0, height = 0;
+  float camX = 0, camY = 0;
+};
+
+/* Half a strip's width and a pixel: how far the drawn edge of the strips may
+   lie from the edge the detection keeps. */
+const float EDGE_SLACK = 3.5f + 1.5f;
+
+TEST_F(ConeAgreementTest, AGuardSeesExactlyTheConeItIsDrawnWith) {
+  const struct {
+    const char *what;
+    bool target;
+    float camX;          /* the camera, so the cone fits the window */
+    float reachLimit;    /* how far the reach is looked for */
+    float widthRadii[4]; /* distances at which the width is measured */
+  } cases[] = {
+      {"a guard", false, 500, 800, {60, 150, 260, 340}},
+      {"the target", true, 780, 900, {60, 150, 300, 440}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    guard.isTarget = c.target;
+    guard.object.x = c.target ? 150 : 300;
+    guard.object.y = 550; /* far from the wall: the open yard */
+    DrawCone(c.camX, 550);
+    /* the reach, straight ahead and off to either side */
+    for (float degrees : {0.0f, 20.0f, -30.0f}) {
+      SCOPED_TRACE(testing::Message() << "reach at " << degrees << " degrees");
+      float drawn, seen;
+      ReachAlong(degrees, c.reachLimit, &drawn, &seen);
+      EXPECT_GT(drawn, 100);
+      EXPECT_NEAR(seen, drawn, 2.0f);
+    }
+    /* the width, near the guard and far from it, on both sides */
+    for (float r : c.widthRadii) {
+      for (int side : {1, -1}) {
+        SCOPED_TRACE(testing::Message() << "width at " << r << ", side " << side);
+        float drawn, seen;
+        WidthAt(r, side, &drawn, &seen);
+        EXPECT_GT(drawn, 20);
+        const float apart = r * std::fabs(seen - drawn) * 3.14159265f / 180.0f;
+        EXPECT_LE(apart, EDGE_SLACK) << "drawn to " << drawn << " degrees, seen to " << seen;
+      }
+    }
+  }
+}
+
+TEST_F(ConeAgreementTest, AWallCutsTheDrawnConeAndTheSightAlike) {
+  guard.object.x = 300;
+  guard.object.y = 1100; /* the wall's face is 300 ahead, at x 600 */
+  DrawCone(500, 1100);
+  for (float degrees : {0.0f, 4.0f, -4.0f, 25.0f}) {
+    SCOPED_TRACE(testing::Message() << degrees << " degrees");
+    float drawn, seen;
+    ReachAlong(degrees, 800, &drawn, &seen);
+    EXPECT_NEAR(seen, drawn, 2.0f);
+    if (degrees == 0.0f) {
+      EXPECT_NEAR(seen, 300, 2.0f);
     }
   }
 }

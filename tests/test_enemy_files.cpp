@@ -25,6 +25,7 @@
 
 #include "enemies/Enemy.h"
 #include "enemies/EnemyBehaviour.h"
+#include "enemies/Vision.h"
 #include "shell/GameStates.h"
 
 namespace {
@@ -302,8 +303,7 @@ TEST(EnemyFiles, SetUpPutsTheGuardAtItsStartWithItsDefaults) {
   EXPECT_EQ(e.targetX, 330.0f); /* the route's second point */
   EXPECT_EQ(e.targetY, 260.0f);
   EXPECT_EQ(e.state, ENEMY_PATROL);
-  EXPECT_EQ(e.cone.object.scaleX, 350.0f);
-  EXPECT_EQ(e.cone.object.scaleY, 500.0f);
+  EXPECT_EQ(ConeShapeOf(&e).reach, 350.0f); /* an ordinary guard's cone */
   EXPECT_EQ(e.cone.object.transparency, 1.0f);
   EXPECT_FALSE(e.bullet.active);
   EXPECT_EQ(e.bullet.object.x, 130.0f);

@@ -68,14 +68,14 @@ TEST(EnterEnemyState, EachStateResetsWhatItNeedsAndKeepsTheRest) {
        1, false, true, ENEMY_SEARCH},
       {"the alert ends in a chase", ENEMY_ALERTED, ENEMY_PATROL, 1, true, true, ENEMY_CHASE, 0.0, 1,
        false, false, ENEMY_PATROL},
-      {"the alert found nobody", ENEMY_ALERTED, ENEMY_PATROL, 1, true, true, ENEMY_SEARCH, 0.0, 1,
+      {"the alert found nobody", ENEMY_ALERTED, ENEMY_PATROL, 1, true, true, ENEMY_SEARCH, 0.0, 0,
        false, false, ENEMY_PATROL},
       {"the chase lost its player", ENEMY_CHASE, ENEMY_PATROL, 1, true, true, ENEMY_SEARCH, 0.0, 0,
        false, false, ENEMY_PATROL},
-      {"home from a planned chase", ENEMY_CHASE, ENEMY_PATROL, 1, true, false, ENEMY_RETURN, 0.0, 1,
+      {"home from a planned chase", ENEMY_CHASE, ENEMY_PATROL, 1, true, false, ENEMY_RETURN, 0.0, 0,
        true, true, ENEMY_PATROL},
       {"home from a chase without a plan", ENEMY_CHASE, ENEMY_PATROL, 1, false, true, ENEMY_RETURN,
-       0.0, 1, false, false, ENEMY_PATROL},
+       0.0, 0, false, false, ENEMY_PATROL},
       {"back on patrol from the walk home", ENEMY_RETURN, ENEMY_PATROL, 1, true, true, ENEMY_PATROL,
        0.0, 0, true, true, ENEMY_PATROL},
       {"back on patrol after a search", ENEMY_SEARCH, ENEMY_PATROL, 1, false, true, ENEMY_PATROL,
@@ -136,7 +136,8 @@ TEST(EnterEnemyState, AFreshRecordStartsItsPatrolWithNothingElseSet) {
 
 /* A guard still chasing once its player is down (he fell to another guard's
    shot after this guard's step) goes home with what its chase left: the way
-   home is planned only when it had its path planned, the latch stays. */
+   home is planned only when it had its path planned; going home it looks
+   and listens again (the latch goes). */
 TEST(DropChaseOfFallenPlayer, AGuardStillChasingAFallenPlayerGoesHome) {
   Player player = {};
   const struct {
@@ -162,7 +163,7 @@ TEST(DropChaseOfFallenPlayer, AGuardStillChasingAFallenPlayerGoesHome) {
     DropChaseOfFallenPlayer(&enemy);
     EXPECT_EQ(enemy.state, c.stateAfter);
     EXPECT_EQ(enemy.pathHomeWanted, c.homeWantedAfter);
-    EXPECT_EQ(enemy.alertLatch, 1);
+    EXPECT_EQ(enemy.alertLatch, c.stateAfter == c.state ? 1 : 0);
     EXPECT_EQ(enemy.stateTimer, c.stateAfter == c.state ? 3.0 : 0.0);
   }
   /* a guard without its player is left alone */

@@ -1,12 +1,16 @@
-// The frame clock on the real counter: the cap's busy wait, no upper clamp,
-// the rate-0 case, and TRGetTime; then the deterministic stepping tests use.
+// The frame clock on the real counter: the cap's wait (asleep but for its
+// last moments: the thread's processor time over a second of light frames,
+// and every frame still at its time), no upper clamp, the rate-0 case, and
+// TRGetTime; then the deterministic stepping tests use.
 // A busy machine may take the processor away in the middle of a measured
 // frame, which only ever makes it longer: lower bounds hold for every
 // attempt, upper bounds for the best of a few.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "TREngine.h"
 
@@ -52,6 +56,42 @@ TEST(FrameClock, ShortFramesAreStretchedLongOnesAreNotClamped) {
   }
   EXPECT_LT(closest, 0.12);
   EXPECT_EQ(TRFrameRateControllerGetFrameCount(), 8u);
+}
+
+// The processor time this thread has used, in seconds.
+double ThreadSeconds() {
+  struct timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
+}
+
+TEST(FrameClock, TheCapsWaitSleepsAndStillEndsEachFrameOnTime) {
+  TRFrameRateControllerSetFixedStep(0);
+  TRFrameRateControllerInit(60);
+  /* A second of frames with a millisecond of work each: a wait that spun
+     would take the whole second of processor time (the part it does spin,
+     1 to 4 ms of each frame, takes at most a third). No frame ends early; how
+     late one ends is the scheduler's to say on a busy machine, so the best
+     of a few attempts counts, by its middle frame. */
+  double leastShare = 1e9, bestMiddle = 1e9;
+  for (int attempt = 0; attempt < 5 && (leastShare > 0.5 || bestMiddle > 1.0 / 60.0 + 0.002);
+       ++attempt) {
+    const double cpuBefore = ThreadSeconds(), wallBefore = TRGetTime(nullptr);
+    std::vector<double> took;
+    for (int frame = 0; frame < 60; ++frame) {
+      TRFrameRateControllerStart();
+      Work(0.001);
+      TRFrameRateControllerEnd();
+      took.push_back(TRFrameRateControllerGetFrameTime());
+      EXPECT_GE(took.back(), 1.0 / 60.0) << "a frame ended before its time";
+    }
+    const double wall = TRGetTime(nullptr) - wallBefore;
+    leastShare = std::min(leastShare, (ThreadSeconds() - cpuBefore) / wall);
+    std::nth_element(took.begin(), took.begin() + 30, took.end());
+    bestMiddle = std::min(bestMiddle, took[30]);
+  }
+  EXPECT_LT(leastShare, 0.5) << "the wait kept the processor busy";
+  EXPECT_LT(bestMiddle, 1.0 / 60.0 + 0.002) << "the frames end late";
 }
 
 TEST(FrameClock, RateZeroMeansNoWait) {

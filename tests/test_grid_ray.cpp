@@ -5,7 +5,8 @@
 // "found"; a sight line the same capped length) for every ray: the shipped
 // maps, random maps of every size from one cell up, starts inside, on the
 // lines of and far outside the map, directions along the axes, on the
-// diagonals, nearly along an axis, zero and not a number.
+// diagonals, nearly along an axis, zero and not a number. A straight way
+// between two points finds what the plain walk finds before the way's end.
 #include <gtest/gtest.h>
 #include <math.h>
 #include <stdio.h>
@@ -241,6 +242,44 @@ TEST(GridRay, StoppingEarlyGivesThePlainWalksResultOnRandomMaps) {
         << width << " x " << height << " map, " << walls << " buildings, first: " << first;
     FreeGridFixture(&map);
   }
+}
+
+// A straight way between two points (a shot's move, a blast's line to a
+// guard): the plain walk along its direction, counting only a building
+// boundary before the way's end.
+TEST(GridRay, AWayFindsThePlainWalksBuildingOnlyBeforeItsEnd) {
+  std::mt19937 random(4242);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  int withWall = 0, clear = 0;
+  for (int m = 0; m < 60; ++m) {
+    TileMap map = MakeGridFixture(RandomArt(random, 6 + m % 20, 6 + m / 3, (m % 4) * 0.15f));
+    const float w = map.width * TILE_SIZE, h = map.height * TILE_SIZE;
+    for (int i = 0; i < 2000; ++i) {
+      const float x0 = unit(random) * w, y0 = unit(random) * h;
+      const float a = unit(random) * 6.2831853f, length = unit(random) * 200.0f;
+      const float x1 = x0 + cosf(a) * length, y1 = y0 + sinf(a) * length;
+      const float dx = x1 - x0, dy = y1 - y0, real = sqrtf(dx * dx + dy * dy);
+      float along = -1.0f;
+      const bool met = WalkGridSegment(&map, x0, y0, x1, y1, &along);
+      bool plainFound = false;
+      const float plain =
+          real > 0.0f ? PlainWalk(&map, x0, y0, dx / real, dy / real, &plainFound) : 0.0f;
+      const bool want = real > 0.0f && plainFound && plain < real;
+      ASSERT_EQ(met, want) << "from (" << x0 << ", " << y0 << ") to (" << x1 << ", " << y1 << ")";
+      ASSERT_EQ(along, want ? plain : real) << "from (" << x0 << ", " << y0 << ")";
+      ++(met ? withWall : clear);
+    }
+    FreeGridFixture(&map);
+  }
+  EXPECT_GT(withWall, 1000);
+  EXPECT_GT(clear, 1000);
+  // No length: nothing met, and the distance 0.
+  TileMap solid = MakeGridFixture({"###", "#.#", "###"});
+  float along = -1.0f;
+  EXPECT_FALSE(WalkGridSegment(&solid, 75, 75, 75, 75, &along));
+  EXPECT_EQ(along, 0.0f);
+  EXPECT_TRUE(WalkGridSegment(&solid, 75, 75, 75, 175, nullptr));
+  FreeGridFixture(&solid);
 }
 
 }  // namespace

@@ -172,13 +172,8 @@ class RealDevices : public ::testing::Test {
        centred on the shared screen): a window mapped or closed over ours
        then brings no pointer event of the real mouse among the pushed
        ones. */
-    SDL_WarpMouseGlobal(4, 4);
     TRInputSetSource(nullptr, nullptr);
-    for (int i = 0; i < 200 && SDL_GetMouseFocus() != nullptr; ++i) {
-      SDL_Delay(5);
-      TRSysUpdate();
-    }
-    TRSysUpdate();
+    TestMovePointerAway();
     TRInputReset();
   }
   void TearDown() override { TestRestoreScriptedInput(); }

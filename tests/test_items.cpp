@@ -29,6 +29,7 @@
 #include "enemies/EnemyBehaviour.h"
 #include "enemies/PathSearch.h"
 #include "shell/Audio.h"
+#include "shell/GameClock.h"
 #include "shell/ResourcePaths.h"
 #include "world/Items.h"
 
@@ -110,8 +111,9 @@ class ItemsTest : public ::testing::Test {
   }
 
   /* One frame of the mission's item loop (then its guard loop), then the
-     frame clock. */
+     frame clock; game time steps first, as the mission frame steps it. */
   void Frame(std::vector<Item> &items, Enemy *enemies = nullptr, int enemyCount = 0) {
+    StepGameClock(false);
     UpdateItems(items, enemies, enemyCount);
     for (int i = 0; i < enemyCount; ++i) UpdateEnemy(&enemies[i]);
     TRFrameRateControllerEnd();
@@ -620,6 +622,7 @@ TEST_F(ItemsTest, TheExplosionShowsForOneSecondSteppingAFrameEvery0Point2Seconds
   float lastU = gExplosionEffect.texOffsetU;
   bool lit = false;
   while (active && frames < 200) {
+    StepGameClock(false);
     TestBeginCleanFrame(TR_BLEND_NONE);
     UpdateExplosionEffect(&active, &timeLeft);
     DrawExplosionEffect();

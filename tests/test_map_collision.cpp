@@ -1,7 +1,8 @@
 /*******************************************************************************
- * test_map_collision.cpp - what the map stops: the player's square, the
- * player's shot by mode, the aiming line's length and a thrown item, on a
- * small fixture map (and a map without a border).
+ * test_map_collision.cpp - what the map stops: the player's square, a
+ * shot's move ended short of the first wall its way enters (corners
+ * included), the player's shot by mode, the aiming line's length and a
+ * thrown item, on a small fixture map (and a map without a border).
  ******************************************************************************/
 #include <gtest/gtest.h>
 
@@ -205,6 +206,71 @@ TEST(MapCollision, APiercingShotEndsReadyForTheNextAndTheRotationFollowsTheFligh
   shot.object.x = -5000;
   UpdateShotAgainstMap(&shot, &m.map);
   EXPECT_FLOAT_EQ(shot.object.x, -5000);
+}
+
+/* One move of a shot, as its flight makes it, then the wall's end of it. */
+struct WallCase {
+  const char *name;
+  int mode, pierceState;
+  float fromX, fromY, toX, toY;
+  bool wallMet;
+  float minX, maxX, minY, maxY; /* where the shot stands after [min, max] */
+  int pierceAfter;
+};
+
+TEST(MapCollision, AShotsMoveEndsShortOfTheFirstWallItsWayEnters) {
+  Map m(FIXTURE);
+  const WallCase cases[] = {
+      {"a normal shot into the face of a wall (x 150)", SHOT_NORMAL, 1, 130, 75, 160, 75, true, 148,
+       148, 75, 75, 1},
+      {"going left, into the face at x 200", SHOT_NORMAL, 1, 220, 75, 190, 75, true, 200, 202, 75,
+       75, 1},
+      {"across a wall's corner, neither end in the wall", SHOT_NORMAL, 1, 147, 92, 158.8f, 103.8f,
+       true, 147, 150, 92, 95, 1},
+      {"going down into the bottom row", SHOT_NORMAL, 1, 125, 60, 125, 40, true, 125, 125, 50, 52,
+       1},
+      {"an explosive shot as a normal one", SHOT_EXPLOSIVE, 1, 147, 92, 158.8f, 103.8f, true, 147,
+       150, 92, 95, 1},
+      {"an objective site lets it by", SHOT_NORMAL, 1, 280, 175, 310, 175, false, 310, 310, 175,
+       175, 1},
+      {"open ground lets it by", SHOT_NORMAL, 1, 75, 75, 100, 125, false, 100, 100, 125, 125, 1},
+      {"a piercing shot enters its wall and flies on", SHOT_PIERCING, 1, 147, 92, 158.8f, 103.8f,
+       false, 158.8f, 158.8f, 103.8f, 103.8f, 2},
+      {"a piercing shot inside its wall goes on", SHOT_PIERCING, 2, 160, 75, 190, 75, false, 190,
+       190, 75, 75, 2},
+      {"a piercing shot past its wall ends at the next", SHOT_PIERCING, 3, 130, 75, 160, 75, true,
+       148, 148, 75, 75, 3},
+  };
+  for (const WallCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    Bullet shot;
+    InitBullet(&shot, nullptr, c.fromX, c.fromY);
+    shot.active = true;
+    shot.mode = c.mode;
+    shot.pierceState = c.pierceState;
+    shot.object.stepX = c.toX - c.fromX;
+    shot.object.stepY = c.toY - c.fromY;
+    MoveShot(&shot);
+    StopShotAtWall(&shot, &m.map);
+    EXPECT_EQ(shot.wallMet, c.wallMet);
+    EXPECT_TRUE(shot.active);
+    EXPECT_GE(shot.object.x, c.minX - 0.01f);
+    EXPECT_LE(shot.object.x, c.maxX + 0.01f);
+    EXPECT_GE(shot.object.y, c.minY - 0.01f);
+    EXPECT_LE(shot.object.y, c.maxY + 0.01f);
+    EXPECT_EQ(shot.pierceState, c.pierceAfter);
+    const ShotPath path = ShotPathThisFrame(&shot);
+    EXPECT_EQ(path.fromX, c.fromX);
+    EXPECT_EQ(path.toX, shot.object.x) << "the way ends where the shot stands";
+    if (c.wallMet) {
+      EXPECT_FALSE(IsBuildingCell(&m.map, CellOf(shot.object.x), CellOf(shot.object.y)))
+          << "it stands in the open";
+      /* the map's test spends it, ready for the next */
+      UpdateShotAgainstMap(&shot, &m.map);
+      EXPECT_FALSE(shot.active);
+      EXPECT_EQ(shot.pierceState, 1);
+    }
+  }
 }
 
 /* ---- the aiming line -------------------------------------------------------------------- */

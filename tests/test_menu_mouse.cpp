@@ -68,19 +68,19 @@ TEST_F(MenuMouse, TheTitleFollowsThePointerAndAClickChooses) {
   gSplashDone = true;
   LoopScript s;
   s.Wait(5);
-  // Item k's word: 200 x 50 at (-490, -60 - 70 (k - 1)) from the centre.
-  Point(s, PixelX(-490), PixelY(-60 - 70 * 2)).Wait(1).Do("onto item 3", [] {
+  // Item k's word: 200 x 50 at (-490, -60 - 60 (k - 1)) from the centre.
+  Point(s, PixelX(-490), PixelY(-60 - 60 * 2)).Wait(1).Do("onto item 3", [] {
     EXPECT_EQ(SnapshotTitle().selection, TITLE_ITEM_INSTRUCTIONS);
   });
   s.Tap(TR_KEY_DOWN).Wait(3).Do("the keys move on; the pointer at rest changes nothing", [] {
-    EXPECT_EQ(SnapshotTitle().selection, TITLE_ITEM_EXIT);
+    EXPECT_EQ(SnapshotTitle().selection, TITLE_ITEM_OPTIONS);
   });
   Point(s, 640, 100).Wait(2).Do("moved off the words: nothing", [] {
-    EXPECT_EQ(SnapshotTitle().selection, TITLE_ITEM_EXIT);
+    EXPECT_EQ(SnapshotTitle().selection, TITLE_ITEM_OPTIONS);
   });
   s.Tap(CLICK).Wait(2).Do("a click off the words chooses nothing",
                           [] { EXPECT_FALSE(SnapshotTitle().chosen); });
-  Point(s, PixelX(-490) + 60, PixelY(-60 - 70 * 1) + 10)
+  Point(s, PixelX(-490) + 60, PixelY(-60 - 60 * 1) + 10)
       .Tap(CLICK)
       .Do("a click on item 2 chooses it", [] {
         EXPECT_EQ(SnapshotTitle().selection, TITLE_ITEM_CREDITS);

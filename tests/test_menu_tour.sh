@@ -5,13 +5,14 @@
 # instructions page, options (volume down to 0 and up again, sound off and
 # on, full screen on and off with a shot aimed in full screen), resume,
 # restart and the quit question back to the level select, and at last the
-# title's exit entry, which ends the game with status 0. Escape cuts the
-# logo short, goes back from the level select to the title, changes nothing
-# on the title, the credits and the instructions, pauses a mission once
-# when held, and neither resumes nor pauses on the pause menu's sub-screens.
+# options page over the title and the title's exit entry, which ends the
+# game with status 0. Escape cuts the logo short, goes back from the level
+# select to the title, changes nothing on the title, the credits and the
+# instructions, pauses a mission once when held, and neither resumes nor
+# pauses on the pause menu's sub-screens.
 # The trace's states, the menus' values and captured frames are checked,
 # the frames against the game's own pictures, the window's placement with
-# xwininfo.
+# xwininfo once it has settled after each switch.
 # Arguments: the build folder and the source folder.
 set -u
 . "$(dirname "$0")/support/menu_runs.sh"
@@ -328,7 +329,25 @@ press ENTER
 press RIGHT
 wait 12
 mark titleLast
+# the options page over the title: Up twice to its item (past the exit),
+# Enter opens it, a volume step down and up, Escape returns to the title
+# as it was; then Down to the exit
 press UP
+press UP
+mark titleOptionsOpened
+press ENTER
+wait 1
+capture OUT/title_options.png
+wait 1
+press DOWN
+mark titleOptionsVolume
+press LEFT
+press RIGHT
+mark titleOptionsEscape
+press ESCAPE
+wait 1
+mark titleOptionsClosed
+press DOWN
 mark exitChosen
 press ENTER
 press DOWN
@@ -414,9 +433,10 @@ expect(same_pixels(picture(out + "/title1.png"), picture(out + "/title1_escape.p
 expect(at("titleSpace", 1)["title"] == at("titleSpace", -1)["title"], "Space on the title does nothing")
 
 def word_box(image, item):
-    """The white pixels of title item 1..4 (its row on the screen)."""
-    y = 420 + 70 * (item - 1)
-    return bbox(image, is_white, (20, y - 40, 420, y + 40))
+    """The white pixels of title item 1..5 (its row on the screen, as tall as
+    a grown word)."""
+    y = 420 + 60 * (item - 1)
+    return bbox(image, is_white, (20, y - 30, 420, y + 30))
 
 first, second = picture(out + "/title1.png"), picture(out + "/title2.png")
 for item, grown, rest in ((1, first, second), (2, second, first)):
@@ -506,6 +526,7 @@ def page_pixels(capture, picture_name, box):
 
 for capture, picture_name, box in (("m1_instructions.png", "InstOption.png", (0, 0, 853, 480)),
                                    ("options_level5.png", "OptionScreen.png", (420, 270, 670, 305)),
+                                   ("title_options.png", "OptionScreen.png", (420, 270, 670, 305)),
                                    ("m1_quit.png", "ReturnMainScreen.png", (100, 40, 753, 300))):
     wrong = page_pixels(capture, picture_name, box)
     expect(wrong == 0, "%s: %d pixels of %s differ from the picture drawn pixel for pixel (strokes broken)"
@@ -550,9 +571,15 @@ windowed = picture(out + "/options_windowed.png")
 expect(full.size == (1920, 1080) and windowed.size == (1280, 720),
        "the captures are %s in full screen and %s in a window" % (full.size, windowed.size))
 geometry = [tuple(map(int, line.split())) for line in open(out + "/geometry.txt") if len(line.split()) == 4]
-expect((0, 0, 1920, 1080) in geometry and (320, 180, 1280, 720) in geometry
-       and set(geometry) <= {(0, 0, 1920, 1080), (320, 180, 1280, 720)},
-       "the window: %s" % sorted(set(geometry)))
+# A switch passes through sizes and places of a moment (the server moves and
+# resizes the window in steps); the window has settled where it stays for
+# three samples in a row, 100 ms or more. Every place it settled at must be
+# one of the two, and it must have settled at both.
+settled = {geometry[k] for k in range(len(geometry) - 2)
+           if geometry[k] == geometry[k + 1] == geometry[k + 2]}
+expect((0, 0, 1920, 1080) in settled and (320, 180, 1280, 720) in settled
+       and settled <= {(0, 0, 1920, 1080), (320, 180, 1280, 720)},
+       "the window settled at %s (seen at %s)" % (sorted(settled), sorted(set(geometry))))
 small = full.resize((1280, 720), Image.BILINEAR)
 # apart from the display entry's word, the full screen is the window stretched
 for box in ((0, 0, 1280, 410), (0, 470, 1280, 720)):
@@ -633,8 +660,24 @@ expect(all(f["levelSelect"]["selection"] == 1 for f in t[m["backChosen"]:] if f[
        "Right is ignored once the back arrow is chosen")
 expect(at("titleLast", -1)["title"]["splashDone"] and at("titleLast", -1)["title"]["selection"] == 1,
        "the title comes back without its logo, on its first item")
+# ---- the options page over the title
+o = at("titleOptionsOpened")
+expect(o["state"] == "GS_SPLASH" and o["title"]["selection"] == 4 and not o["title"]["chosen"]
+       and o["title"].get("options") == {"selection": 0, "volume": 5},
+       "Enter on the title's options item opens the options page over the title: %s" % o["title"])
+expect(at("titleOptionsOpened", -1)["title"]["selection"] == 4 and "options" not in at("titleOptionsOpened", -1)["title"],
+       "Up twice from the first item selects the options item, the page not yet open")
+expect(at("titleOptionsVolume", -1)["settings"]["volumeLevel"] == 5
+       and runs([f["settings"]["volumeLevel"] for f in frames("titleOptionsVolume", "titleOptionsEscape")]) == [4, 5]
+       and all(f["title"]["options"]["selection"] == 1 for f in frames("titleOptionsVolume", "titleOptionsEscape")),
+       "the volume steps on the title's options page: %s" % [f["settings"]["volumeLevel"] for f in frames("titleOptionsVolume", "titleOptionsEscape")])
+c = at("titleOptionsClosed", -1)
+expect("options" not in at("titleOptionsEscape")["title"] and "options" not in c["title"] and c["title"]["selection"] == 4
+       and not c["title"]["chosen"] and c["state"] == "GS_SPLASH",
+       "Escape on the options page returns to the title, its options item still selected: %s" % c["title"])
+
 last = t[-1]
-expect(last["state"] == "GS_SPLASH" and last["title"]["selection"] == 4 and last["title"]["chosen"] and last["title"]["fade"] >= 1
+expect(last["state"] == "GS_SPLASH" and last["title"]["selection"] == 5 and last["title"]["chosen"] and last["title"]["fade"] >= 1
        and len(t) < m["planEnd"], "the game ends on the title's exit entry, by itself: %s" % last.get("title"))
 EOF
 

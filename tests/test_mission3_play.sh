@@ -5,7 +5,7 @@
 #   tables, each where it stands, and wins at the exit with no guard ever
 #   alerted, never spotted and never hit;
 # - a careless one (tests/scripts/mission3_spotted.plan, the same opening
-#   without its wait) inspects the first table and is seen by the guard of
+#   without its wait) inspects the first table and is heard by the guard of
 #   its room: "spotted" comes with the alert, the screen fades to black and
 #   the mission starts again from its files, with no table inspected, the
 #   player at the start and every guard at the first point of its route.
@@ -69,8 +69,8 @@ inspected = [next(i for i, site in enumerate(SITES) if near(t[k], site, 8258 ** 
   "win: the three tables inspected one by one, each within reach, before the exit"
 
 # 2. The careless player: the same opening without the wait for the room's
-# guard; he inspects the first table and runs on while the guard turns.
-run "$shipped" --mission 3 --script "$scripts/mission3_spotted.script" --trace "$out/spotted.jsonl" --frames 765
+# guard; he inspects the first table and sprints on, within earshot of it.
+run "$shipped" --mission 3 --script "$scripts/mission3_spotted.script" --trace "$out/spotted.jsonl" --frames 782
 [ "$status" -eq 0 ] || fail "spotted: status $status: $(cat "$out/err.txt")"
 spotted="$out/spotted.jsonl"
 check "$spotted" '

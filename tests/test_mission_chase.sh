@@ -18,8 +18,8 @@ play duel 2 620 <<'EOS'
 1 key W down
 45 key W up
 45 key LSHIFT up
-80 capture OUT/before_hit.png
-90 capture OUT/after_hit.png
+62 capture OUT/before_hit.png
+72 capture OUT/after_hit.png
 EOS
 duel="$out/duel.jsonl"
 check "$duel" '
@@ -55,7 +55,7 @@ def green_end(p):
 before, after = green_end(im[0]), green_end(im[1])
 assert before >= 360, before
 assert 110 + 0.80 * 260 <= after <= 110 + 0.87 * 260, after' "$out/before_hit.png" "$out/after_hit.png"
-check "$duel" '[t[79]["player"]["health"], t[89]["player"]["health"]] in ([100, 85], [100, 88])' \
+check "$duel" '[t[61]["player"]["health"], t[71]["player"]["health"]] in ([100, 85], [100, 88])' \
   "chase: the captured frames are before and after the first hit"
 
 finish_shell_test "chase"

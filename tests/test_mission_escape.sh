@@ -10,9 +10,9 @@ set -u
 . "$(dirname "$0")/support/mission_runs.sh"
 start_mission_runs "$0" "$@"
 
-# The sabotage room: the player starts at (75, 175); the three sites lie at
-# the cell corners (100, 250), (300, 250) and (500, 250), each within reach
-# of the player standing below it on y 175.
+# The sabotage room: the player starts at (75, 175); the three devices stand
+# on the centres of their cells (125, 225), (325, 225) and (525, 225), each
+# within reach of the player standing below and left of it on y 175.
 play sabotage 2 2230 <<'EOS'
 1 mouse 640 600
 70 key E down

@@ -4,7 +4,11 @@
  * the in-place restart (nothing left behind, the music from its start),
  * objective cells beyond a mission's sites (floor), mission 3 seen at its
  * start (a restart a second, the picture between),
- * the player's point-blank shot beside a wall,
+ * the player's point-blank shot beside a wall, the player's shot cutting
+ * across a wall's corner (ended there; a piercing one passes), an
+ * explosive shot's blast shielded by a wall, a pause that stands every
+ * clock of a mission still (reload, regeneration, walk, explosion, the way
+ * back after a fall, mission 2's countdown),
  * E at a site only while the player can act, a draw that changes nothing,
  * the player's clocks from mission to mission, the music when a mission is
  * left through the state loop, and the safety of every step on a refused
@@ -17,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <limits.h>
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string>
@@ -386,8 +391,8 @@ TEST(MissionFrame, EAtASiteCountsOnlyWhileThePlayerCanAct) {
   MissionLoad(2);
   MissionInit(2);
   Mission *m = &gMissions[1];
-  /* (200, 75) is in reach of the sites at the corners (200, 100) and
-     (250, 100), not of the one at (300, 100). */
+  /* (200, 75) is in reach of the sites on the cells' centres (225, 125)
+     and (275, 125), not of the one at (325, 125). */
   auto pressUseAt200 = [&](const char *when) {
     m->player.object.x = 200.0f;
     m->player.object.y = 75.0f;
@@ -561,8 +566,8 @@ TEST(MissionFrame, ObjectiveCellsBeyondTheSitesAreFloor) {
       EXPECT_EQ(TileAt(&m->map, c, 3)->type, kept ? TILE_OBJECTIVE : TILE_FLOOR) << "column " << c;
     if (kept) {
       for (int i = 0; i < 3; ++i) {
-        EXPECT_FLOAT_EQ(m->sites[i].x, 100.0f + 50.0f * i) << "site " << i;
-        EXPECT_FLOAT_EQ(m->sites[i].y, 150.0f) << "site " << i;
+        EXPECT_FLOAT_EQ(m->sites[i].x, 125.0f + 50.0f * i) << "site " << i;
+        EXPECT_FLOAT_EQ(m->sites[i].y, 175.0f) << "site " << i;
       }
     }
     TestSetKey('D', true);
@@ -683,6 +688,259 @@ TEST(MissionFrame, APointBlankShotKillsTheGuardBeforeTheWallStopsIt) {
     TestReleaseAllKeys();
     MissionFree();
     MissionUnload(1);
+  }
+  TestSetCursor(900, 360);
+  FreeGameCursor();
+}
+
+/* Mission 1 in an open room with a single wall cell (column 7, row 5: x 350
+   to 400, y 250 to 300) and one guard, the target. The player's shot moves
+   16.7 units a frame; fired at 45 degrees from where the player is put, its
+   third move starts 3 units beside the cell and 8 short of the corner, so it
+   cuts across the corner: in through one face, out through the other, with
+   neither end in the wall. The guard stands on its line beyond the corner,
+   clear of the way before it. A normal shot ends where it enters the cell;
+   a piercing one passes it and kills the guard. */
+const char CORNER_ROOM[] =
+    "16 11\n"
+    "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n"
+    "1 0 0 0 0 0 0 0 0 0 0 0 0 0 8 1\n"
+    "1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1\n"
+    "1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1\n"
+    "1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1\n"
+    "1 0 0 0 0 0 0 1 0 0 0 0 0 0 0 1\n" /* row 5 */
+    "1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1\n"
+    "1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1\n"
+    "1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1\n"
+    "1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 1\n"
+    "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n";
+const char CORNER_GUARD_DATA[] = "125 475  175 475\n";
+
+TEST(MissionFrame, APlayersShotEndsAtTheWallCornerItCutsAcross) {
+  Start();
+  const float s = 1000.0f / 60.0f * sqrtf(0.5f); /* the shot's step on each axis */
+  const struct {
+    const char *what;
+    float dx, dy;
+    int mode;
+    bool guardDies;
+  } cases[] = {
+      {"up and right, across the top-left corner", 1, 1, SHOT_NORMAL, false},
+      {"up and left, across the top-right corner", -1, 1, SHOT_NORMAL, false},
+      {"down and right, across the bottom-left corner", 1, -1, SHOT_NORMAL, false},
+      {"down and left, across the bottom-right corner", -1, -1, SHOT_NORMAL, false},
+      {"a piercing shot up and right passes the corner", 1, 1, SHOT_PIERCING, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    RunFolder folder(CORNER_ROOM);
+    WriteFile(folder.root + "/Vexlor/resources/dump/EnemyCounterData.txt", ONE_GUARD_COUNTER);
+    WriteFile(folder.root + "/Vexlor/resources/dump/EnemyData.txt", CORNER_GUARD_DATA);
+    MissionLoad(1);
+    MissionInit(1);
+    Mission *m = &gMissions[0];
+    ASSERT_EQ(m->enemyCount, 1);
+    Enemy &guard = m->enemies[0];
+    const float kx = 375 - 25 * c.dx, ky = 275 + 25 * c.dy; /* the corner */
+    const float sx = kx - 3 * c.dx, sy = ky - 8 * c.dy;     /* where the third move starts */
+    m->player.object.x = sx - 2 * s * c.dx;
+    m->player.object.y = sy - 2 * s * c.dy;
+    m->player.shot.mode = c.mode;
+    TestSetCursor(640 + (int)(300 * c.dx), 360 - (int)(300 * c.dy));
+    TestSetKey(TR_KEY_RBUTTON, true); /* aiming: the player stands */
+    int spentIn = 0;
+    for (int frame = 1; frame <= 14; ++frame) {
+      guard.object.x = sx + 6 * s * c.dx;
+      guard.object.y = sy + 6 * s * c.dy;
+      TestSetKey(TR_KEY_LBUTTON, frame == 3);
+      Frame(1);
+      if (frame == 3) {
+        EXPECT_EQ(m->player.ammo, 7) << "fired";
+      }
+      if (frame > 3 && !spentIn && !m->player.shot.active) spentIn = frame;
+    }
+    EXPECT_EQ(guard.state == ENEMY_DEAD, c.guardDies);
+    if (!c.guardDies) {
+      EXPECT_EQ(spentIn, 5) << "fired in frame 3, the wall takes it in its third move";
+    }
+    TestReleaseAllKeys();
+    MissionFree();
+    MissionUnload(1);
+  }
+  TestSetCursor(900, 360);
+  FreeGameCursor();
+}
+
+/* Mission 1 with a wall across the room (column 8: x 400 to 450) and three
+   guards, put where they stand every frame: one on the line of fire 89
+   units beyond the wall, one on the near side off the line, and the target
+   beyond the wall, off the line. The player fires right along y 225 at the
+   wall. A normal shot ends at it; a piercing one passes it and kills the
+   guard on the line; an explosive one blows up just short of it, and its
+   blast, whose square holds all three, reaches only the guard no building
+   stands between. */
+const char WALL_ROOM[] =
+    "14 9\n"
+    "1 1 1 1 1 1 1 1 1 1 1 1 1 1\n"
+    "1 0 0 0 0 0 0 0 1 0 0 0 8 1\n"
+    "1 0 0 0 0 0 0 0 1 0 0 0 0 1\n"
+    "1 0 0 0 0 0 0 0 1 0 0 0 0 1\n"
+    "1 0 0 0 0 0 0 0 1 0 0 0 0 1\n"
+    "1 0 0 0 0 0 0 0 1 0 0 0 0 1\n"
+    "1 0 0 0 0 0 0 0 1 0 0 0 0 1\n"
+    "1 2 0 0 0 0 0 0 1 0 0 0 0 1\n"
+    "1 1 1 1 1 1 1 1 1 1 1 1 1 1\n";
+const char THREE_GUARDS_COUNTER[] = "3\n2\n2\n2\n";
+const char THREE_GUARDS_DATA[] = "539 225  539 235\n300 320  300 330\n480 120  480 130\n";
+
+TEST(MissionFrame, AnExplosiveShotsBlastReachesOnlyWhatNoWallHides) {
+  Start();
+  const float spots[3][2] = {{539, 225}, {300, 320}, {480, 120}};
+  const struct {
+    const char *what;
+    int mode;
+    bool dead[3];
+  } cases[] = {
+      {"a normal shot", SHOT_NORMAL, {false, false, false}},
+      {"a piercing shot", SHOT_PIERCING, {true, false, false}},
+      {"an explosive shot", SHOT_EXPLOSIVE, {false, true, false}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    RunFolder folder(WALL_ROOM);
+    WriteFile(folder.root + "/Vexlor/resources/dump/EnemyCounterData.txt", THREE_GUARDS_COUNTER);
+    WriteFile(folder.root + "/Vexlor/resources/dump/EnemyData.txt", THREE_GUARDS_DATA);
+    MissionLoad(1);
+    MissionInit(1);
+    Mission *m = &gMissions[0];
+    ASSERT_EQ(m->enemyCount, 3);
+    m->player.object.x = 175;
+    m->player.object.y = 225;
+    m->player.shot.mode = c.mode;
+    TestSetCursor(900, 360); /* straight right */
+    TestSetKey(TR_KEY_RBUTTON, true);
+    bool blew = false;
+    for (int frame = 1; frame <= 40; ++frame) {
+      for (int i = 0; i < 3; ++i) {
+        m->enemies[i].object.x = spots[i][0];
+        m->enemies[i].object.y = spots[i][1];
+      }
+      TestSetKey(TR_KEY_LBUTTON, frame == 3);
+      Frame(1);
+      if (!blew && m->explosionActive) {
+        blew = true;
+        EXPECT_GE(gExplosionEffect.x, 396.0f) << "just short of the wall";
+        EXPECT_LT(gExplosionEffect.x, 400.0f) << "just short of the wall";
+        EXPECT_FLOAT_EQ(gExplosionEffect.y, 225.0f);
+      }
+    }
+    EXPECT_EQ(blew, c.mode == SHOT_EXPLOSIVE);
+    EXPECT_FALSE(m->player.shot.active);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(m->enemies[i].state == ENEMY_DEAD, c.dead[i]) << "guard " << i;
+    TestReleaseAllKeys();
+    MissionFree();
+    MissionUnload(1);
+  }
+  FreeGameCursor();
+}
+
+/* A pause stands every clock of a mission still. Each run below is played
+   twice with the same keys at the same frames of play: straight through,
+   and with 600 frames paused after its 70th. Frame of play for frame of
+   play, both runs must show the same: the reload and the regeneration, the
+   walk's pictures, the explosion's burst, the fallen player's way back and
+   mission 2's countdown go on from where the pause found them. */
+struct PausedRun {
+  const char *what;
+  int mission;
+  const char *map1, *map2;
+  void (*setUp)(Mission *m);
+  void (*keys)(int frame); /* before each frame of play */
+  int frames;
+};
+
+/* What the timed parts of the mission show after a frame of play. */
+std::string TimedState(const Mission *m) {
+  const Player &p = m->player;
+  char text[400];
+  snprintf(text, sizeof text,
+           "player (%.4f, %.4f) picture %.2f alpha %.4f health %d ammo %d reloading %d | "
+           "burst %d %.6f picture %.4f | bars %.4f phase %d | escape %.6f",
+           p.object.x, p.object.y, p.object.texOffsetU, p.object.transparency, p.health, p.ammo,
+           p.shotCooldown, m->explosionActive, m->explosionTime, gExplosionEffect.texOffsetU,
+           gEndBarOffset, gEndPhase, m->escapeTimer);
+  return text;
+}
+
+std::vector<std::string> PlayWithPause(const PausedRun &run, int pausedFrames) {
+  std::vector<std::string> seen;
+  RunFolder folder(run.map1, run.map2);
+  MissionLoad(run.mission);
+  MissionInit(run.mission);
+  Mission *m = &gMissions[run.mission - 1];
+  m->fade.transparency = 0.0f; /* the opening fade (which runs on while paused) done */
+  m->fadeInDone = 1;
+  m->player.clocks = PlayerClocks{};
+  gExplosionEffect.texOffsetU = 0.0f;
+  gNextExplosionFrameTime = 0.0;
+  run.setUp(m);
+  for (int frame = 1; frame <= run.frames; ++frame) {
+    run.keys(frame);
+    Frame(run.mission);
+    seen.push_back(TimedState(m));
+    if (frame == 70 && pausedFrames > 0) {
+      gGamePaused = 1;
+      for (int i = 0; i < pausedFrames; ++i) Frame(run.mission);
+      gGamePaused = 0;
+    }
+  }
+  TestReleaseAllKeys();
+  MissionFree();
+  MissionUnload(run.mission);
+  return seen;
+}
+
+TEST(MissionFrame, APauseStandsEveryClockStill) {
+  Start();
+  const PausedRun runs[] = {
+      {"walking, an explosive shot at the wall, its reload and burst, the regeneration", 1,
+       WALL_ROOM, nullptr,
+       [](Mission *m) {
+         m->player.object.x = 175;
+         m->player.object.y = 225;
+         m->player.shot.mode = SHOT_EXPLOSIVE;
+         m->player.health = 40;
+       },
+       [](int f) {
+         TestSetCursor(900, 360);
+         TestSetKey('D', f <= 10);
+         TestSetKey(TR_KEY_RBUTTON, f >= 11 && f < 20);
+         TestSetKey(TR_KEY_LBUTTON, f == 13);
+         TestSetKey('W', f >= 21);
+       },
+       480},
+      {"carried back after a fall", 1, CORRIDOR, nullptr,
+       [](Mission *m) {
+         m->player.object.x = 400;
+         m->player.health = 0;
+       },
+       [](int) {}, 400},
+      {"mission 2's countdown", 2, nullptr, CORRIDOR_SITES,
+       [](Mission *m) { m->objectiveCount = MISSION_SITE_COUNT; }, [](int) {}, 200},
+  };
+  for (const PausedRun &run : runs) {
+    SCOPED_TRACE(run.what);
+    const std::vector<std::string> straight = PlayWithPause(run, 0);
+    const std::vector<std::string> paused = PlayWithPause(run, 600);
+    ASSERT_EQ(paused.size(), straight.size());
+    for (size_t f = 0; f < straight.size(); ++f) {
+      if (paused[f] != straight[f]) {
+        ADD_FAILURE() << "frame of play " << f + 1 << ": after the pause " << paused[f]
+                      << "\n straight through " << straight[f];
+        break;
+      }
+    }
   }
   TestSetCursor(900, 360);
   FreeGameCursor();

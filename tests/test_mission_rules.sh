@@ -35,10 +35,11 @@ p = lambda k: t[k - 1].get("pause")
 check "$menu" '[f["state"] for f in t[188:192]] == ["GS_MISSION_1", "GS_MISSION_1", "GS_LEVEL_SELECT", "GS_LEVEL_SELECT"]' \
   "pause: yes on the quit confirmation leads to the level select"
 
-# 2. Mission 3: a guard walks up to the standing player and spots him. The
-# mission starts again in the middle of frame 199; that frame is as black as
-# the one before it (only the use prompt and the cursor lie over the black).
-printf '1 mouse 640 600\n198 capture OUT/recon198.png\n199 capture OUT/recon199.png\n' | play recon 3 260
+# 2. Mission 3: a guard walks up to the standing player and spots him as
+# its drawn cone reaches him (350 units away, on frame 151). The mission
+# starts again in the middle of frame 211; that frame is as black as the one
+# before it (only the use prompt and the cursor lie over the black).
+printf '1 mouse 640 600\n210 capture OUT/recon210.png\n211 capture OUT/recon211.png\n' | play recon 3 260
 recon="$out/recon.jsonl"
 check "$recon" '
 a = first(lambda f: g(f, 0)["state"] == "ENEMY_ALERTED")
@@ -46,16 +47,19 @@ s = first(lambda f: f["mission"]["spotted"])
 r = first(lambda f: f["frame"] > a + 1 and not f["mission"]["spotted"])
 (a is not None and a > 70 and s == a and t[a - 1]["mission"]["fade"] == 0
  and all(abs(t[k]["mission"]["fade"] - (k - a + 1) / 60) < 1e-3 for k in range(a, r)) and 59 <= r - a <= 61
- and t[r]["mission"]["fade"] == 1 and g(t[r], 0) == {"x": 625, "y": 325, "state": "ENEMY_PATROL"}
+ and t[r]["mission"]["fade"] == 1 and (g(t[r], 0)["x"], g(t[r], 0)["y"], g(t[r], 0)["state"]) == (625, 325, "ENEMY_PATROL")
  and (t[r]["player"]["x"], t[r]["player"]["y"]) == (125, 325) and t[r]["mission"]["objectiveCount"] == 0
  and t[r + 1]["mission"]["fade"] < 1 and all(not f["mission"]["spotted"] for f in t[r:]))' \
   "spotted: the screen fades out from the alert, then the mission starts again from its files"
-check "$recon" 't[198]["mission"]["fade"] == 1 and t[197]["mission"]["spotted"] and not t[198]["mission"]["spotted"]' \
-  "spotted: the mission starts again on frame 199"
+check "$recon" '
+(t[210]["mission"]["fade"] == 1 and t[209]["mission"]["spotted"] and not t[210]["mission"]["spotted"]
+ and t[150]["mission"]["spotted"] and not t[149]["mission"]["spotted"]
+ and abs(g(t[150], 0)["x"] - t[150]["player"]["x"]) == 350)' \
+  "spotted: seen at the cone's reach on frame 151, the mission starts again on frame 211"
 look "spotted: the frame the mission starts again on is black" '
 for p in im:
     for box in ((0, 0, 1280, 300), (0, 300, 600, 720), (680, 300, 1280, 720)):
-        assert bright(p, box) < 20, (box, bright(p, box))' "$out/recon198.png" "$out/recon199.png"
+        assert bright(p, box) < 20, (box, bright(p, box))' "$out/recon210.png" "$out/recon211.png"
 
 # 3. Maps the mission cannot be played on end the game before any frame.
 while IFS='|' read -r name mission said; do

@@ -3,9 +3,9 @@
 # mission "range" (mission 1): a normal shot kills the one guard it touches
 # and no guard behind it; standing on the exit before the target is dead
 # does nothing; an explosive shot kills the guard it touches and every guard
-# in the 360 x 360 square around it, and on a wall it blows up there, here
-# killing the target; with the target dead the exit wins, and Enter leads to
-# the level select.
+# in the 360 x 360 square around it that no wall hides, and on a wall it
+# blows up just short of it, here killing the target; with the target dead
+# the exit wins, and Enter leads to the level select.
 # Arguments: the build folder and the source folder.
 set -u
 . "$(dirname "$0")/support/mission_runs.sh"

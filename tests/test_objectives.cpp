@@ -1,5 +1,6 @@
 /*******************************************************************************
- * test_objectives.cpp - the objective sites (placing, E at the sites, the
+ * test_objectives.cpp - the objective sites (placing, each device drawn on
+ * the cell that stops the player, E at the sites, the
  * prompt), mission 2's escape countdown and blast, mission 3's spotted
  * failure, and the red texts both print, read back from the screen.
  *
@@ -23,6 +24,7 @@
 #include "SoundTestSupport.h"
 #include "TREngine.h"
 #include "missions/Objectives.h"
+#include "world/MapCollision.h"
 #include "shell/GameClock.h"
 #include "shell/ResourcePaths.h"
 
@@ -155,13 +157,14 @@ TEST_F(ObjectivesTest, SitesTakeTheFirstThreeObjectiveCellsInFileOrder) {
       "##########",
   });
   ASSERT_TRUE(LoadObjectiveSites(&mission_, four.map()));
-  const float want[3][2] = {{350.0f, 200.0f}, {100.0f, 150.0f}, {50.0f, 50.0f}};
+  /* on the centres of their cells */
+  const float want[3][2] = {{375.0f, 225.0f}, {125.0f, 175.0f}, {75.0f, 75.0f}};
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(::testing::Message() << "site " << i);
     EXPECT_EQ(mission_.sites[i].x, want[i][0]);
     EXPECT_EQ(mission_.sites[i].y, want[i][1]);
-    EXPECT_EQ(mission_.sites[i].scaleX, 100.0f);
-    EXPECT_EQ(mission_.sites[i].scaleY, 100.0f);
+    EXPECT_EQ(mission_.sites[i].scaleX, 80.0f);
+    EXPECT_EQ(mission_.sites[i].scaleY, 80.0f);
     EXPECT_EQ(mission_.sites[i].transparency, 1.0f);
     EXPECT_EQ(mission_.sites[i].archetype, &mission_.siteArchetype);
     EXPECT_EQ(mission_.siteMarks[i], 0.0f);
@@ -175,6 +178,102 @@ TEST_F(ObjectivesTest, SitesTakeTheFirstThreeObjectiveCellsInFileOrder) {
   EXPECT_FALSE(LoadObjectiveSites(&mission_, none.map()));
 }
 
+/* The devices stand where they stop the player: each mission's own picture
+   of a site, drawn as the mission draws it over white ground and read back,
+   shows its device (the picture inside the reach ring, the ring and its
+   faint disc aside) within the site's objective cell, which alone stops the
+   player; walked into from every side, the player's square never covers the
+   device drawn. */
+TEST_F(ObjectivesTest, EachDeviceIsDrawnOnTheCellThatStopsThePlayer) {
+  const Rgb WHITE = {255, 255, 255};
+  for (const MissionConfig *config : {&SABOTAGE, &RECON}) {
+    SCOPED_TRACE(config->siteImage);
+    UseConfig(config, config == &SABOTAGE ? 2 : 3);
+    FixtureMap map({
+        "############",
+        "#..........#",
+        "#..O..O..O.#", /* row 3: columns 3, 6 and 9 */
+        "#..........#",
+        "#..........#",
+        "############",
+    });
+    ASSERT_TRUE(LoadObjectiveSites(&mission_, map.map()));
+    TRGfxTextureUnload(ground_.texture);
+    ground_.texture = MakeSolidTexture(WHITE);
+    for (int i = 0; i < MISSION_SITE_COUNT; ++i) {
+      SCOPED_TRACE(::testing::Message() << "site " << i);
+      const int column = 3 + 3 * i, row = 3;
+      const float cellX = TILE_SIZE * column, cellY = TILE_SIZE * row; /* its lower-left corner */
+      /* The camera on the cell's centre; world (x, y) shows at window
+         (640 + x - cameraX, 360 - (y - cameraY)). */
+      const float cameraX = cellX + 25, cameraY = cellY + 25;
+      PlacePlayer(cameraX, cameraY);
+      PressUse(false);
+      BeginFrame();
+      UpdateObjectiveSites(&mission_, &mission_.player, false);
+      DrawObjectiveSites(&mission_);
+      int w = 0, h = 0;
+      const std::vector<unsigned char> frame = TestReadFrame(&w, &h);
+      TestEndFrame();
+      /* The device: pixels well off white nearer the site's drawn centre
+         than the ring (which lies 0.43 of the picture's side out). */
+      const float siteX = 640 + mission_.sites[i].x - cameraX;
+      const float siteY = 360 - (mission_.sites[i].y - cameraY);
+      const float inner = 0.4f * mission_.sites[i].scaleX;
+      float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+      long count = 0;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const unsigned char *p = &frame[4 * (y * w + x)];
+          if (p[0] > 200 && p[1] > 200 && p[2] > 200) continue;
+          if (std::hypot(x + 0.5f - siteX, y + 0.5f - siteY) > inner) continue;
+          ++count;
+          const float worldX = cameraX + (x - 640), worldY = cameraY - (y - 360);
+          minX = std::fmin(minX, worldX);
+          maxX = std::fmax(maxX, worldX + 1);
+          minY = std::fmin(minY, worldY - 1);
+          maxY = std::fmax(maxY, worldY);
+        }
+      ASSERT_GT(count, 300) << "no device drawn";
+      EXPECT_GE(minX, cellX) << "the device reaches left of its cell";
+      EXPECT_LE(maxX, cellX + TILE_SIZE) << "the device reaches right of its cell";
+      EXPECT_GE(minY, cellY) << "the device reaches below its cell";
+      EXPECT_LE(maxY, cellY + TILE_SIZE) << "the device reaches above its cell";
+
+      /* Walked into from each side along the cell's middle, 2.5 units a
+         frame, as the movement step checks it. */
+      const struct {
+        const char *from;
+        float x, y, stepX, stepY;
+        int direction;
+      } walks[] = {
+          {"the left", cellX - 80, cellY + 25, 2.5f, 0, MOVE_RIGHT},
+          {"the right", cellX + 130, cellY + 25, -2.5f, 0, MOVE_LEFT},
+          {"below", cellX + 25, cellY - 80, 0, 2.5f, MOVE_UP},
+          {"above", cellX + 25, cellY + 130, 0, -2.5f, MOVE_DOWN},
+      };
+      for (const auto &walk : walks) {
+        GameObject body = {};
+        body.x = walk.x;
+        body.y = walk.y;
+        body.stepX = std::fabs(walk.stepX);
+        body.stepY = std::fabs(walk.stepY);
+        for (int f = 0; f < 80; ++f) {
+          body.x += walk.stepX;
+          body.y += walk.stepY;
+          CheckPlayerMove(map.map(), &body, walk.direction);
+        }
+        const bool covers =
+            body.x - PLAYER_COLLISION_HALF < maxX && body.x + PLAYER_COLLISION_HALF > minX &&
+            body.y - PLAYER_COLLISION_HALF < maxY && body.y + PLAYER_COLLISION_HALF > minY;
+        EXPECT_FALSE(covers) << "from " << walk.from << " the player stands on the device, at ("
+                             << body.x << ", " << body.y << ")";
+      }
+    }
+    FreeObjectives(&mission_);
+  }
+}
+
 /* E pressed with two open sites in reach plants at both in the same frame;
    a done site takes no more and shows no prompt; the third completes the
    objective. The picture switches to its done half. */
@@ -185,12 +284,12 @@ TEST_F(ObjectivesTest, UseMarksEveryOpenSiteInReachOnce) {
       "#.O.O..O#",
       "#.......#",
       "#########",
-  }); /* sites at the cells' corners (100, 100), (200, 100), (350, 100) */
+  }); /* sites at the cells' centres (125, 125), (225, 125), (375, 125) */
   ASSERT_TRUE(LoadObjectiveSites(&mission_, map.map()));
   UseSiteFixture();
 
   /* Between the first two, 50 from each. Nothing pressed: the prompt only. */
-  PlacePlayer(150.0f, 100.0f);
+  PlacePlayer(175.0f, 125.0f);
   PressUse(false);
   BeginFrame();
   UpdateObjectiveSites(&mission_, &mission_.player, true);
@@ -225,7 +324,7 @@ TEST_F(ObjectivesTest, UseMarksEveryOpenSiteInReachOnce) {
   EXPECT_EQ(mission_.player.showUsePrompt, 0);
 
   /* The third: done, and the objective with it. */
-  PlacePlayer(350.0f, 150.0f);
+  PlacePlayer(375.0f, 175.0f);
   PressUse(true);
   BeginFrame();
   UpdateObjectiveSites(&mission_, &mission_.player, true);
@@ -236,18 +335,18 @@ TEST_F(ObjectivesTest, UseMarksEveryOpenSiteInReachOnce) {
 }
 
 TEST_F(ObjectivesTest, UseNeedsReachAndAnAcceptingMission) {
-  FixtureMap map({"#######", "#.O.O.O#", "#######"}); /* (100, 50), (200, 50), (300, 50) */
+  FixtureMap map({"#######", "#.O.O.O#", "#######"}); /* (125, 75), (225, 75), (325, 75) */
   ASSERT_TRUE(LoadObjectiveSites(&mission_, map.map()));
   /* Reach: the squared distance below 37^2 + 83^2 = 8258, about 90.87. */
   const struct {
     float x, y;
     bool accept, used;
   } cases[] = {
-      {100.0f, 50.0f + 90.8f, true, true},
-      {100.0f, 50.0f + 90.9f, true, false},
-      {100.0f - 64.0f, 50.0f - 64.0f, true, true},  /* 90.5 diagonally */
-      {100.0f - 65.0f, 50.0f - 65.0f, true, false}, /* 91.9            */
-      {100.0f, 50.0f, false, false},                /* paused, down or won */
+      {125.0f, 75.0f + 90.8f, true, true},
+      {125.0f, 75.0f + 90.9f, true, false},
+      {125.0f - 64.0f, 75.0f - 64.0f, true, true},  /* 90.5 diagonally */
+      {125.0f - 65.0f, 75.0f - 65.0f, true, false}, /* 91.9            */
+      {125.0f, 75.0f, false, false},                /* paused, down or won */
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(::testing::Message()

@@ -1,12 +1,14 @@
 /*******************************************************************************
  * test_player.cpp - the player's firing and reload, regeneration, the sprint
- * footsteps and noise, what the movement step shows (the noise ring, the
- * throw target), the aim from the cursor (at the centre and in full screen)
- * and the set-up, frame by frame on the fixed clock with scripted keys and
- * mouse.
+ * footsteps and noise (the ring growing and shrinking over time, a broken
+ * sprint as loud, the ring drawn as far as guards hear), what the movement
+ * step shows (the noise ring, the throw target), the aim from the cursor (at
+ * the centre and in full screen) and the set-up, frame by frame on the fixed
+ * clock with scripted keys and mouse.
  ******************************************************************************/
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,9 @@
 #include "SoundTestSupport.h"
 #include "MissionFixtures.h"
 #include "TREngine.h"
+#include "enemies/Vision.h"
 #include "shell/Audio.h"
+#include "shell/GameClock.h"
 #include "shell/ScriptedRun.h"
 #include "world/MapCollision.h"
 #include "world/Player.h"
@@ -63,9 +67,11 @@ struct World {
   }
 
   /* One frame of the player's two steps (and the shot against the map) on
-     the fixed clock: 1/60 s a frame. */
+     the fixed clock: 1/60 s a frame, game time stepped first as the mission
+     frame steps it. */
   void Frame() {
     TRFrameRateControllerStart();
+    StepGameClock(false);
     TRInputUpdate();
     UpdatePlayerAim(&player, &aim);
     UpdatePlayerMovement(&player);
@@ -172,8 +178,7 @@ TEST(Player, RegenerationAddsThreeEveryTimeAndNeverPassesFull) {
   EXPECT_EQ(w.player.health, 100);
 
   w.player.health = 50;
-  w.player.clocks.nextRegenTime =
-      TRGetTime(nullptr) + PLAYER_REGEN_INTERVAL; /* 450 frames from now */
+  w.player.clocks.nextRegenTime = GameTime() + PLAYER_REGEN_INTERVAL; /* 450 frames from now */
   w.Frames(450);
   EXPECT_EQ(w.player.health, 50);
   w.Frames(2);
@@ -210,25 +215,100 @@ TEST(Player, SprintingFootstepsComeEveryTwentySixthFrameOnlyWhileMoving) {
   EXPECT_NEAR(w.player.object.x - startX, 140 * 170.0f / 60.0f, 0.1f);
 }
 
-TEST(Player, TheNoiseRadiusFallsBackToQuietWhenASprintEndsInAimingOrDeath) {
+/* Aiming stops the movement step, which grows the ring: the ring shrinks
+   while aiming at its rate (175 units a second) and still shows; a player
+   who falls is quiet at once. */
+TEST(Player, TheNoiseRingShrinksWhileAimingAndIsGoneWhenThePlayerFalls) {
   StartTest();
   World w(CORRIDOR);
   TestSetKey(TR_KEY_LSHIFT, true);
   TestSetKey('D', true);
   w.Frames(30);
-  EXPECT_GT(w.player.noiseRadius, 150.0f);
+  EXPECT_NEAR(w.player.noiseRadius, PLAYER_NOISE_QUIET + 30 * 350.0f / 60.0f, 0.01f);
+  const float loud = w.player.noiseRadius;
   TestSetKey(TR_KEY_RBUTTON, true); /* aiming: the movement step does not run */
   w.Frame();
-  EXPECT_FLOAT_EQ(w.player.noiseRadius, PLAYER_NOISE_QUIET);
+  EXPECT_NEAR(w.player.noiseRadius, loud - 175.0f / 60.0f, 0.01f);
+  EXPECT_TRUE(w.player.noiseRingShows);
   w.Frames(5);
-  EXPECT_FLOAT_EQ(w.player.noiseRadius, PLAYER_NOISE_QUIET);
+  EXPECT_NEAR(w.player.noiseRadius, loud - 6 * 175.0f / 60.0f, 0.01f);
 
   TestSetKey(TR_KEY_RBUTTON, false);
   w.Frames(30);
-  EXPECT_GT(w.player.noiseRadius, 150.0f);
+  EXPECT_GT(w.player.noiseRadius, loud);
   w.player.health = 0;
   w.Frame();
   EXPECT_FLOAT_EQ(w.player.noiseRadius, PLAYER_NOISE_QUIET);
+  EXPECT_FALSE(w.player.noiseRingShows);
+}
+
+/* A sprint broken one frame in five (by a still frame, or by a frame of
+   aiming) is as loud as an unbroken one: the ring grows while the player
+   sprints and shrinks only over time, never back to quiet at once. The ring
+   is drawn as far out as the guards hear: a guard just inside it hears the
+   player, one just outside does not. */
+TEST(Player, AFeatheredSprintIsHeardAsFarAsItsRingIsDrawn) {
+  StartTest();
+  const struct {
+    const char *what;
+    unsigned int key; /* held, or let go, on the fifth frame */
+    bool held;
+  } cases[] = {
+      {"one still frame in five", 'D', false},
+      {"one frame of aiming in five", TR_KEY_RBUTTON, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    World w(CORRIDOR);
+    TestSetKey(TR_KEY_LSHIFT, true);
+    int quietFrames = 0; /* frames after the first that fell back to quiet */
+    for (int frame = 1; frame <= 120; ++frame) {
+      const bool broken = frame % 5 == 0;
+      TestSetKey('D', !(broken && c.key == 'D'));
+      if (c.key != 'D') TestSetKey(c.key, broken);
+      w.Frame();
+      if (frame > 1 && w.player.noiseRadius <= PLAYER_NOISE_QUIET) ++quietFrames;
+    }
+    EXPECT_EQ(quietFrames, 0);
+    EXPECT_GT(w.player.noiseRadius, 300.0f);
+    EXPECT_TRUE(w.player.noiseRingShows);
+
+    /* the drawn ring's outer edge, along the corridor from the player */
+    TestBeginCleanFrame(TR_BLEND_ALPHA);
+    TRGfxSetCamPosition(w.player.object.x, w.player.object.y);
+    TRGfxSetRenderMode(TR_RENDER_NONE);
+    DrawPlayerMovementPictures(&w.player);
+    int edge = 0;
+    for (int x = 640; x < 1280; ++x)
+      if (TestReadPixel(x, 360).b > 60) edge = x - 640;
+    TestEndFrame();
+    const float reach = PlayerHearingReach(&w.player);
+    EXPECT_NEAR(edge, reach, 1.5f);
+
+    /* a guard along the corridor, its back to the player */
+    for (float offset : {-3.0f, 3.0f}) {
+      Enemy guard = {};
+      guard.object.x = w.player.object.x + reach + offset;
+      guard.object.y = w.player.object.y;
+      guard.facingX = 1;
+      guard.state = ENEMY_PATROL;
+      guard.map = &w.map;
+      guard.player = &w.player;
+      UpdateVisionCone(&guard);
+      DetectPlayer(&guard);
+      EXPECT_EQ(guard.state == ENEMY_ALERTED, offset < 0)
+          << "a guard " << offset << " off the ring";
+      w.player.hitFlash = 0;
+    }
+
+    /* standing: the ring dies away over time, not at once */
+    const float loud = w.player.noiseRadius;
+    TestReleaseAllKeys();
+    w.Frames(30);
+    EXPECT_LT(w.player.noiseRadius, loud - 40.0f);
+    EXPECT_GT(w.player.noiseRadius, loud - 140.0f);
+    TestReleaseAllKeys();
+  }
 }
 
 /* The movement step keeps what it shows (the noise ring of a sprint, the
@@ -256,15 +336,21 @@ TEST(Player, TheMovementStepShowsTheNoiseRingAndTheThrowTargetForTheDraw) {
   ASSERT_TRUE(w.player.noiseRingShows);
   EXPECT_FALSE(w.player.throwTargetShows);
   EXPECT_FLOAT_EQ(w.player.noiseRing.texOffsetU, 0.5f);
-  EXPECT_NEAR(w.player.noiseRing.transparency, 50.0f / 60.0f, 1e-3f);
-  EXPECT_NEAR(w.player.noiseRing.transform.m[0][2], w.player.object.x, 3.0f);
+  EXPECT_NEAR(w.player.noiseRing.transparency, 0.75f, 1e-6f);
+  /* where the player stands after this frame's step */
+  EXPECT_FLOAT_EQ(w.player.noiseRing.transform.m[0][2], w.player.object.x);
   TestPixel ring = drawn(640, 360);
   EXPECT_GT(ring.b, 150);
   EXPECT_LT(ring.r, 20);
 
-  /* Aiming: the movement step does not run, nothing shows. */
+  /* Aiming: the movement step does not run, the throw target does not
+     show; the ring shrinks away over the next frames, no longer shown once
+     it is quiet. */
   TestSetKey(TR_KEY_RBUTTON, true);
   w.Frame();
+  EXPECT_TRUE(w.player.noiseRingShows);
+  EXPECT_FALSE(w.player.throwTargetShows);
+  w.Frames(30);
   EXPECT_FALSE(w.player.noiseRingShows);
   EXPECT_LT(drawn(640, 360).b, 20);
   TestReleaseAllKeys();

@@ -30,9 +30,9 @@ struct Span {
   int Width() const { return from < 0 ? 0 : to - from + 1; }
 };
 
-// The columns of a title word's bright fill in the band of item k (1..4).
+// The columns of a title word's bright fill in the band of item k (1..5).
 Span TitleWordSpan(const CapturedFrame &frame, int item) {
-  const int centre = 360 + 60 + 70 * (item - 1);
+  const int centre = 360 + 60 + 60 * (item - 1);
   Span span;
   for (int y = centre - 25; y <= centre + 25; ++y)
     for (int x = 40; x < 440; ++x)

@@ -65,7 +65,7 @@ soak_run short --seed 3 --frames 100 --quick --every-screen
 [ "$status" -eq 1 ] || fail "--every-screen on 100 frames: status $status, not 1"
 grep -q '^vexlor-soak: FAIL: some screen got no frame (see the table)$' "$out/short" ||
   fail "--every-screen on 100 frames: no report: $(grep -v '^  ' "$out/short" | tail -3)"
-grep -qE '^vexlor-soak: [0-9]+ of 13 screens reached$' "$out/short" ||
+grep -qE '^vexlor-soak: [0-9]+ of 14 screens reached$' "$out/short" ||
   fail "--every-screen on 100 frames: the screens reached are not reported"
 
 finish_shell_test "soak"

@@ -3,7 +3,8 @@
 # ../Vexlor/resources/ (or without one of its folders, or with a file in its
 # place), from a folder whose path is too long to name, without a sound
 # device, on a renderer below OpenGL 2.0 or one whose entry points cannot be
-# loaded. Each says so on standard error, and nothing crashes or hangs.
+# loaded. Each says so on standard error (and, started from a desktop, in a
+# message box), and nothing crashes or hangs.
 # Arguments: the build folder and the source folder.
 set -u
 # An X screen of its own: other tests close the game's windows by title.
@@ -43,6 +44,22 @@ for display in with without; do
     fail "no resources: no word on how to start the game"
   grep -q 'Tavrel Engine' "$out/stdout.txt" && fail "no resources ($display a display): the engine started"
 done
+
+# 1b. Started as from a desktop menu (no terminal, no script), the same words
+# come in a message box too, and the game ends once the player closes it;
+# started from a terminal, or for a scripted run (above), there is none.
+tool="$build/tests/x11_window"
+(cd "$out/elsewhere/bin" && exec timeout 60 "$game" >"$out/stdout.txt" 2>"$out/err.txt" </dev/null) &
+pid=$!
+"$tool" close "Vexlor stopped" 20 || fail "no resources, from a desktop: no message box"
+wait $pid; status=$?
+[ "$status" -eq 1 ] || fail "no resources, from a desktop: status $status, not 1"
+grep -qF 'Vexlor cannot start: it reads its pictures' "$out/err.txt" ||
+  fail "no resources, from a desktop: standard error: $(cat "$out/err.txt")"
+(cd "$out/elsewhere/bin" && timeout 60 script -qec "$game" /dev/null >"$out/terminal.txt" 2>&1 </dev/null)
+status=$?
+[ "$status" -eq 1 ] || fail "no resources, from a terminal: status $status, not 1 (a message box waited?)"
+grep -qF 'Vexlor cannot start' "$out/terminal.txt" || fail "no resources, from a terminal: $(cat "$out/terminal.txt")"
 
 # 2. A resource folder without its pictures names the pictures' folder; a
 # bad option is still told first (status 2).

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Rounds of every state (vexlor-soak --cycles): title, credits, instructions,
+# the options page over the title,
 # level select and each mission with its pause menu, options, instructions
 # page, restart and quit. At every step of every round the live textures,
 # meshes, fonts and sounds are what they were at that step of the first
@@ -21,7 +22,7 @@ status=$?
 grep -q '^vexlor-soak: 3 rounds, [0-9]* frames in ' "$out/cycles" || fail "the rounds are not reported"
 # One line per step of a round, the title's with the pictures of the title,
 # the pause menu and the cursor, a mission's with its mission font.
-[ "$(grep -cE '^ +[0-9]+ [a-z].* textures, ' "$out/cycles")" -eq 39 ] || fail "not every step is reported"
+[ "$(grep -cE '^ +[0-9]+ [a-z].* textures, ' "$out/cycles")" -eq 41 ] || fail "not every step is reported"
 grep -qE '^ +1 title menu +[1-9][0-9]* textures, [1-9][0-9]* meshes \([0-9]+ buffers\), 0 fonts' "$out/cycles" ||
   fail "the title's step: $(grep -E '^ +1 ' "$out/cycles")"
 grep -qE '^ +[0-9]+ mission 2 .* 1 fonts \(1 owners\)' "$out/cycles" || fail "mission 2 has no font alive"

@@ -65,7 +65,7 @@ std::vector<std::string> RunFrom(GameStateId first, std::vector<GameStateId> req
   gStateTable[GS_LEVEL_SELECT] = ARow;
   gStateTable[GS_CREDITS] = BRow;
   gStateLoopSteps = StateLoopSteps{{{Enter}}, {{Initialise}}, {{LeaveBefore}}, {{LeaveAfter}},
-                                   nullptr,   nullptr,        nullptr};
+                                   nullptr,   nullptr,        nullptr,         nullptr};
   gGameStatePrev = gGameStateCurr = gGameStateNext = first;
   RunGameStateLoop();
   for (int i = 0; i < GS_STATE_TABLE_SIZE; ++i) gStateTable[i] = savedTable[i];

@@ -3,10 +3,12 @@
  * the moving-box test
  *
  * Covers: CastRay on small maps (axis rays measured on one axis, the grid
- *         walk's clamps, the cap, a map without walls); the cone's corners
- *         and normals; the fan's lengths, angles and strip transforms;
- *         detection by sight and by hearing (cone edge, walls, a dead
- *         player, the latch and the states that may detect);
+ *         walk's clamps, the cap, a map without walls); the fan spread
+ *         evenly over the cone's shape about any facing; the fan's lengths,
+ *         angles and strip transforms; detection by sight and by hearing
+ *         (the cone's edges near and far, its reach, walls, a dead player,
+ *         the latch and the states that may detect); sound stopping at the
+ *         walls that stop sight, inside the cone and out of it;
  *         MovingBoxesOverlap (overlap now, touching edges, motion within the
  *         frame's window, an axis without relative motion); a shot's way
  *         through a frame (its latest move) against a body along its whole
@@ -29,8 +31,6 @@ void PlaceGuard(Enemy *enemy, TileMap *map, Player *player, float x, float y, fl
   enemy->object.y = y;
   enemy->facingX = fx;
   enemy->facingY = fy;
-  enemy->cone.object.scaleX = ENEMY_CONE_LENGTH;
-  enemy->cone.object.scaleY = ENEMY_CONE_WIDTH;
   enemy->state = ENEMY_PATROL;
   enemy->map = map;
   enemy->player = player;
@@ -90,25 +90,54 @@ TEST(CastRay, GivesTheCapWhenNoWallIsFound) {
 
 /* ---- the cone --------------------------------------------------------------- */
 
-TEST(VisionCone, CornersAndNormalsFollowTheFacing) {
-  TileMap map = MakeGridFixture({"....", "....", "...."});
-  Enemy enemy;
-  PlaceGuard(&enemy, &map, nullptr, 1000, 2000, 0.6f, 0.8f);
-  UpdateVisionCone(&enemy);
-  const VisionCone &c = enemy.cone;
-  /* E + R_F (315, +-250) */
-  EXPECT_NEAR(c.leftCornerX, 1000 - 11, 1e-3);
-  EXPECT_NEAR(c.leftCornerY, 2000 + 402, 1e-3);
-  EXPECT_NEAR(c.rightCornerX, 1000 + 389, 1e-3);
-  EXPECT_NEAR(c.rightCornerY, 2000 + 102, 1e-3);
-  /* unit, perpendicular to their edges, pointing out of the cone */
-  EXPECT_NEAR(std::hypot(c.leftNormalX, c.leftNormalY), 1.0, 1e-6);
-  EXPECT_NEAR(std::hypot(c.rightNormalX, c.rightNormalY), 1.0, 1e-6);
-  EXPECT_NEAR(c.leftNormalX * -11 + c.leftNormalY * 402, 0.0, 1e-3);
-  EXPECT_NEAR(c.rightNormalX * 389 + c.rightNormalY * 102, 0.0, 1e-3);
-  EXPECT_LT(c.leftNormalX * (c.rightCornerX - c.leftCornerX) +
-                c.leftNormalY * (c.rightCornerY - c.leftCornerY),
-            0.0f);
+/* The fan spreads its rays evenly from -45 to +45 degrees of the facing,
+   whichever way the guard looks: the first and last rays lie on the cone's
+   edges, the middle pair either side of the facing, and on open floor every
+   ray runs to the reach (350 for a guard, 650 for the target). */
+TEST(VisionCone, TheFanSpansTheShapeEvenlyAboutTheFacing) {
+  std::vector<std::string> art(40, std::string(60, '.'));
+  TileMap map = MakeGridFixture(art);
+  const struct {
+    const char *what;
+    float fx, fy;
+    bool target;
+    float reach;
+  } cases[] = {
+      {"facing +x", 1, 0, false, 350},
+      {"facing up and right", 0.6f, 0.8f, false, 350},
+      {"facing -y", 0, -1, false, 350},
+      {"the target facing -x", -1, 0, true, 650},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    Enemy enemy;
+    PlaceGuard(&enemy, &map, nullptr, 1500, 1000, c.fx, c.fy);
+    enemy.isTarget = c.target;
+    UpdateVisionCone(&enemy);
+    const VisionCone &cone = enemy.cone;
+    EXPECT_EQ(cone.shape.reach, c.reach);
+    EXPECT_NEAR(cone.shape.halfAngle, 3.14159265 / 4, 1e-6);
+    EXPECT_EQ(cone.originX, 1500);
+    EXPECT_EQ(cone.originY, 1000);
+    const double facing = std::atan2(c.fy, c.fx);
+    const double step = (3.14159265 / 2) / (ENEMY_RAY_COUNT - 1);
+    for (int i = 0; i < ENEMY_RAY_COUNT; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_NEAR(ConeRayAngle(&cone.shape, i), -3.14159265 / 4 + i * step, 1e-5);
+      EXPECT_NEAR(cone.rayLengths[i], c.reach, 1e-3);
+      /* the strip's far end: where the ray points, as far as it reaches */
+      const TRMtx33 &m = cone.rayTransforms[i];
+      const double endX = m.m[0][0] * 0.5 + m.m[0][2] - 1500,
+                   endY = m.m[1][0] * 0.5 + m.m[1][2] - 1000;
+      double off = std::atan2(endY, endX) - facing - (-3.14159265 / 4 + i * step);
+      off = std::remainder(off, 2 * 3.14159265);
+      EXPECT_NEAR(off, 0, 1e-4);
+      EXPECT_NEAR(std::hypot(endX, endY), c.reach, 1e-2);
+    }
+    /* symmetric: the middle pair lies half a step either side of the facing */
+    EXPECT_NEAR(ConeRayAngle(&cone.shape, ENEMY_RAY_COUNT / 2 - 1),
+                -ConeRayAngle(&cone.shape, ENEMY_RAY_COUNT / 2), 1e-6);
+  }
   FreeGridFixture(&map);
 }
 
@@ -124,11 +153,12 @@ TEST(VisionCone, RaysStopAtWallsAndTheirStripsRunFromTheGuard) {
   PlaceGuard(&enemy, &map, nullptr, 75, 125, 1, 0);
   UpdateVisionCone(&enemy);
   const VisionCone &c = enemy.cone;
-  EXPECT_NEAR(c.rayLengths[90], 125, 1e-3); /* straight ahead: the wall cell's face */
-  for (int i : {0, 45, 90, 135, 179}) {
+  /* the two rays either side of straight ahead: the wall cell's face */
+  EXPECT_NEAR(c.rayLengths[89], 125, 0.1f);
+  EXPECT_NEAR(c.rayLengths[90], 125, 0.1f);
+  for (int i : {0, 45, 89, 90, 135, 179}) {
     SCOPED_TRACE(i);
-    const float degrees = -45.0f + 0.5f * i;
-    const float a = degrees * 3.1415f / 180.0f;
+    const float a = -3.14159265f / 4 + i * (3.14159265f / 2) / (ENEMY_RAY_COUNT - 1);
     const float dx = std::cos(a), dy = std::sin(a);
     EXPECT_NEAR(c.rayLengths[i], CastRay(&enemy, dx, dy, 350), 1e-3);
     EXPECT_LE(c.rayLengths[i], 350);
@@ -142,7 +172,7 @@ TEST(VisionCone, RaysStopAtWallsAndTheirStripsRunFromTheGuard) {
     /* 7 units wide, across the ray */
     EXPECT_NEAR(std::hypot(m.m[0][1], m.m[1][1]), 7, 1e-4);
     EXPECT_NEAR(m.m[0][0] * m.m[0][1] + m.m[1][0] * m.m[1][1], 0, 1e-2);
-    EXPECT_NEAR(std::atan2(m.m[1][0], m.m[0][0]), a, 2e-6); /* degrees * 3.1415 / 180 */
+    EXPECT_NEAR(std::atan2(m.m[1][0], m.m[0][0]), a, 2e-6);
   }
   FreeGridFixture(&map);
 }
@@ -170,8 +200,20 @@ TileMap DetectionRoom() {
 
 TEST(Detection, SightAndHearing) {
   TileMap map = DetectionRoom();
-  /* the left edge runs from (275, 275) to (590, 525); its outward normal */
-  const float nx = -250.0f / std::hypot(250.0f, 315.0f), ny = 315.0f / std::hypot(250.0f, 315.0f);
+  /* a point r from the guard, at `degrees` from its facing (+x) */
+  const auto at = [](float r, float degrees, float *x, float *y) {
+    const float a = degrees * 3.14159265f / 180.0f;
+    *x = 275 + r * std::cos(a);
+    *y = 275 + r * std::sin(a);
+  };
+  float edgeInX, edgeInY, edgeOutX, edgeOutY, nearInX, nearInY, nearOutX, nearOutY, reachX, reachY,
+      pastX, pastY;
+  at(200, 44.5f, &edgeInX, &edgeInY);
+  at(200, 45.5f, &edgeOutX, &edgeOutY);
+  at(60, -44.5f, &nearInX, &nearInY);
+  at(60, -46.0f, &nearOutX, &nearOutY); /* no widening near the guard */
+  at(345, 30, &reachX, &reachY);
+  at(355, 30, &pastX, &pastY);
   const struct {
     const char *what;
     float px, py;
@@ -181,22 +223,24 @@ TEST(Detection, SightAndHearing) {
     unsigned char latch;
     bool detected;
   } cases[] = {
-      {"on the cone's edge", 432.5f, 400, 100, 25, ENEMY_PATROL, 0, true},
-      {"25 outside the edge", 432.5f + 25 * nx, 400 + 25 * ny, 100, 25, ENEMY_PATROL, 0, true},
-      {"40 outside the edge", 432.5f + 40 * nx, 400 + 40 * ny, 100, 25, ENEMY_PATROL, 0, false},
+      {"just inside the cone's edge", edgeInX, edgeInY, 100, 25, ENEMY_PATROL, 0, true},
+      {"just outside the cone's edge", edgeOutX, edgeOutY, 100, 25, ENEMY_PATROL, 0, false},
+      {"near the guard, inside the other edge", nearInX, nearInY, 100, 25, ENEMY_PATROL, 0, true},
+      {"near the guard, outside it", nearOutX, nearOutY, 100, 25, ENEMY_PATROL, 0, false},
       {"in the open ahead", 375, 275, 100, 25, ENEMY_PATROL, 0, true},
       {"searching guards see too", 375, 275, 100, 25, ENEMY_SEARCH, 0, true},
-      {"near the far corner", 275 + 260, 275 + 240, 100, 25, ENEMY_PATROL, 0, true},
-      {"beyond the cone's reach", 275 + 270, 275 + 250, 100, 25, ENEMY_PATROL, 0, false},
+      {"just within the cone's reach", reachX, reachY, 100, 25, ENEMY_PATROL, 0, true},
+      {"beyond the cone's reach", pastX, pastY, 100, 25, ENEMY_PATROL, 0, false},
       {"in the cone behind a wall, however loud", 500, 275, 100, 1000, ENEMY_PATROL, 0, false},
-      {"behind the guard, heard through a wall", 125, 275, 100, 350, ENEMY_PATROL, 0, true},
-      {"behind the guard, beyond half the ring", 125, 275, 100, 290, ENEMY_PATROL, 0, false},
+      {"behind the guard, a wall between: unheard", 125, 275, 100, 350, ENEMY_PATROL, 0, false},
+      {"behind the guard in the open, heard", 225, 275, 100, 350, ENEMY_PATROL, 0, true},
+      {"behind the guard, beyond half the ring", 225, 275, 100, 99, ENEMY_PATROL, 0, false},
       {"behind the guard, walking quietly", 215, 275, 100, 25, ENEMY_PATROL, 0, false},
       {"dead in plain view, quiet", 375, 275, 0, 25, ENEMY_PATROL, 0, false},
       {"dead in plain view, heard", 375, 275, 0, 250, ENEMY_PATROL, 0, true},
       {"the latch blocks", 375, 275, 100, 250, ENEMY_PATROL, 1, false},
       {"a chasing guard does not detect", 375, 275, 100, 250, ENEMY_CHASE, 0, false},
-      {"a returning guard does not detect", 375, 275, 100, 250, ENEMY_RETURN, 0, false},
+      {"a returning guard detects as on patrol", 375, 275, 100, 25, ENEMY_RETURN, 0, true},
       {"standing on the guard", 275, 275, 100, 25, ENEMY_PATROL, 0, true},
   };
   for (const auto &c : cases) {
@@ -228,6 +272,43 @@ TEST(Detection, SightAndHearing) {
     }
     EXPECT_EQ(enemy.facingX, 1.0f);
     EXPECT_EQ(enemy.facingY, 0.0f);
+  }
+  FreeGridFixture(&map);
+}
+
+/* Sound and sight stop at the same walls: a sprint is heard within half
+   the noise ring's size wherever the line from the guard to the player is
+   clear, inside the cone or out of it, and nowhere a building stands
+   between them. */
+TEST(Detection, SoundStopsWhereSightStops) {
+  TileMap map = DetectionRoom();
+  const struct {
+    const char *what;
+    float px, py, noise;
+    bool heard;
+  } cases[] = {
+      {"behind, the open floor between", 225, 275, 120, true},
+      {"behind, the wall cell between", 125, 275, 400, false},
+      {"beside, the open floor between", 275, 125, 350, true},
+      {"beside, beyond the ring's reach", 275, 125, 290, false},
+      {"ahead in the cone, the wall cell between", 500, 275, 1000, false},
+      {"ahead in the cone, past the wall's end", 500, 225, 1000, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    Player player = {};
+    player.object.x = c.px;
+    player.object.y = c.py;
+    player.health = 100;
+    player.noiseRadius = c.noise;
+    Enemy enemy;
+    /* facing away from the player where he is ahead, so only hearing can
+       notice him */
+    const bool ahead = c.px > 275;
+    PlaceGuard(&enemy, &map, &player, 275, 275, ahead ? -1.0f : 1.0f, 0);
+    UpdateVisionCone(&enemy);
+    DetectPlayer(&enemy);
+    EXPECT_EQ(enemy.state == ENEMY_ALERTED, c.heard);
   }
   FreeGridFixture(&map);
 }

@@ -1,6 +1,6 @@
 // The window as the entry point sets it up: its title, its icon from the
 // run folder's icon1.ico (and no icon, without a word, when the file is
-// missing), its client size.
+// missing), its client size, resizable down to a quarter of the design area.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -31,7 +31,10 @@ TEST(Window, TitleIconAndSize) {
   SDL_GetWindowSize(window, &w, &h);
   EXPECT_EQ(w, 1280);
   EXPECT_EQ(h, 720);
-  EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE);
+  EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE);
+  SDL_GetWindowMinimumSize(window, &w, &h);
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 360);
   EXPECT_EQ(TRGetWindowWidth(), 1280);
   EXPECT_EQ(TRGetWindowHeight(), 720);
 }

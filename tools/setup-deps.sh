@@ -3,9 +3,10 @@
 # when any of them is missing. Uses sudo when not run as root.
 # Usage: tools/setup-deps.sh [build|assets|fuzz]
 #   build   (default) compiler, libraries, and what the tests use: Xvfb,
-#           xwininfo (where the game's window is), xdotool and openbox (real
-#           X input under a window manager),
-#           sox and Pillow (the picture and sound checkers)
+#           xwininfo and xprop (where the game's window is, its state),
+#           openbox, wmctrl and xdotool (a window manager the tests start,
+#           real X input under it, and what a player does with it), sox and
+#           Pillow (the picture and sound checkers)
 #   assets  also what `make assets` needs to regenerate pictures and sounds
 #   fuzz    also what `make fuzz` needs: clang and libFuzzer's runtime (the
 #           test suite replays the fuzz corpus without them)
@@ -17,7 +18,7 @@ packages=(
   libfreetype-dev libfontconfig-dev libgl1-mesa-dri libx11-dev
   libgtest-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-bebas-neue
-  xvfb xauth x11-utils xdotool openbox sox libsox-fmt-all file python3 python3-pil
+  xvfb xauth x11-utils openbox wmctrl xdotool sox libsox-fmt-all file python3 python3-pil
 )
 if [ "${1:-build}" = "assets" ]; then
   packages+=(vorbis-tools)
@@ -38,4 +39,6 @@ echo "Installing missing packages: ${missing[*]}"
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Through env: sudo resets the environment, and a variable set before it
+# would not reach apt-get.
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,8 +1,8 @@
 /*******************************************************************************
  * TRFrameRateController.h - Tavrel Engine: frame clock and time
  *
- * Owns:   the measured frame time, the frame-rate cap (a busy wait on the
- *         high-resolution counter), the frame count and TRGetTime.
+ * Owns:   the measured frame time, the frame-rate cap (a sleep, then a short
+ *         spin on the high-resolution counter), the frame count and TRGetTime.
  * Needs:  SDL's performance counter.
  * Sections: frame clock, time, deterministic stepping for tests.
  ******************************************************************************/

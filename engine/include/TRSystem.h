@@ -2,10 +2,20 @@
  * TRSystem.h - Tavrel Engine: system start-up, the window and its messages
  *
  * Owns:   the process's one window (an SDL window with an OpenGL context),
- *         the windowed / full-screen presentation and its two scale factors,
- *         the message pump and the engine's own window procedure.
+ *         the windowed / full-screen presentation, the picture's box in the
+ *         window (letterboxed to the design shape) with its two scale
+ *         factors, the window's focus and minimised state, the message pump,
+ *         the engine's own window procedure and the failure message box.
  * Needs:  TRGraphics (TRGfxInit, TRGfxExit), TRFrameRateController, TRInput.
- * Sections: types, start and stop, per-frame bundles, window.
+ * Sections: types, start and stop, per-frame bundles, window, the picture
+ *           in the window, focus, failures.
+ *
+ * The window is resizable (down to a quarter of the design area); the
+ * picture keeps the design shape, scaled to the largest box that fits the
+ * window's client area, centred, with black bars on the other sides. Full
+ * screen is the window manager's full screen of the desktop (the display
+ * mode never changes), letterboxed the same way; a full-screen request
+ * made by the window manager itself is followed.
  ******************************************************************************/
 #ifndef TR_SYSTEM_H
 #define TR_SYSTEM_H
@@ -24,12 +34,16 @@ enum {
   TR_MSG_MOVE,       /* the window moved                                    */
   TR_MSG_ACTIVATE,   /* param: non-zero when activated, 0 when deactivated  */
   TR_MSG_PAINT,      /* the window needs its client area repainted          */
-  TR_MSG_OTHER       /* anything else the platform reports                  */
+  TR_MSG_OTHER,      /* anything else the platform reports                  */
+  TR_MSG_SIZE,       /* the client area changed size (the picture's box too)*/
+  TR_MSG_MINIMISE,   /* param: 1 when minimised, 0 when shown again         */
+  TR_MSG_FULLSCREEN  /* param: 1 full screen, 0 windowed (also when the
+                        window manager switched it)                        */
 };
 
 typedef struct TRSysMessage {
-  unsigned int type; /* one of TR_MSG_*       */
-  int param;         /* TR_MSG_ACTIVATE: active */
+  unsigned int type; /* one of TR_MSG_*                                    */
+  int param;         /* TR_MSG_ACTIVATE, _MINIMISE, _FULLSCREEN: see above  */
 } TRSysMessage;
 
 /* A window procedure: receives every message the pump dispatches and returns
@@ -37,9 +51,10 @@ typedef struct TRSysMessage {
 typedef long (*TRSysWindowProc)(const TRSysMessage *message);
 
 /* Presentation state, read by the renderer and by code that converts cursor
-   positions: 1.0 in a window, screen size / design size in full screen.
-   These names are views of the system's window record (the variables are
-   read and written as before). */
+   positions: the picture's box size / design size (1.0 in a window of the
+   design size, 1.5 full screen on a 1920 x 1080 screen). These names are
+   views of the system's window record (the variables are read and written
+   as before). */
 extern float &gTRSysScaleX;
 extern float &gTRSysScaleY;
 extern unsigned char &gTRSysFullScreen;
@@ -50,7 +65,11 @@ extern int &gTRSysAppActive;
 /* ---- start and stop ------------------------------------------------------- */
 
 /* Starts the engine: banner, window, renderer, frame clock. Returns 1 on
-   success and 0 when there is no window or the renderer could not start. */
+   success and 0 when there is no window or the renderer could not start.
+   The window opens with the title given to TRSysSetWindowTitle before (else
+   "Tavrel Engine"), in full screen when TRToggleFullScreen(true) was called
+   before, at width x height or the largest size of that shape that fits the
+   screen's usable area. */
 int TRSysInit(TRSysInstance instance, int showCommand, int width, int height, int createConsole,
               unsigned int frameRate, TRSysWindowProc windowProcedure);
 void TRSysReset(void);
@@ -66,25 +85,74 @@ void TRSysFrameEnd(void);
 
 /* ---- window --------------------------------------------------------------- */
 void *TRSysGetWindowHandle(void);
+/* The window's title; called before TRSysInit, the title the window opens
+   with (so it never shows another). */
 void TRSysSetWindowTitle(const char *title);
 int TRSysDoesWindowExist(void);
 /* The design client size given to TRSysInit (world units of one screen). */
 int TRGetWindowWidth(void);
 int TRGetWindowHeight(void);
 
-/* Windowed (the design size, centred) or full screen (a borderless window
-   covering the screen, the scale factors screen size / design size). */
+/* Windowed (the size the window had before) or the window manager's full
+   screen of the desktop; the picture's box and scale factors follow the new
+   client size. Before TRSysInit it says how the window opens. */
 void TRToggleFullScreen(bool fullScreen);
 /* The same under its old, misspelt name: part of the engine's interface,
    kept for the callers that use it. */
 void TRToogleFullScreen(bool fullScreen);
 
-/* Installs the icon file (a 32 by 32 .ico, or any picture the decoder reads)
-   as the window's icon. Returns 0 and leaves the window as it was when the
-   file is missing or unreadable. */
+/* Installs the icon file as the window's icon: every size an .ico file
+   holds (the window manager picks the one it shows), or any picture the
+   decoder reads. Returns 0 and leaves the window as it was when the file is
+   missing or unreadable. */
 int TRSysSetWindowIcon(const char *path);
 
 /* The engine's own window procedure (what TRSysInit uses when given none). */
 long TRSysDefaultWindowProc(const TRSysMessage *message);
+
+/* ---- the picture in the window -------------------------------------------
+ * Where the design area is drawn in the window's client area: client pixels
+ * from the top-left corner, and the scale from design pixels to client
+ * pixels in each direction. */
+typedef struct TRSysPictureBox {
+  int x, y;             /* the box's top-left corner in the client area        */
+  int width, height;    /* its size in client pixels                           */
+  float scaleX, scaleY; /* width / design width, height / design height    */
+} TRSysPictureBox;
+
+/* The largest box of the design shape that fits a client area, centred (the
+   sides rounded to whole pixels; a side that would be under one pixel is
+   one). Used by the window for every client size; given to the tests. */
+TRSysPictureBox TRSysFitPicture(int clientWidth, int clientHeight, int designWidth,
+                                int designHeight);
+
+/* The picture's box as the window is now, and the client area's size in
+   pixels. */
+TRSysPictureBox TRSysGetPictureBox(void);
+void TRSysGetClientSize(int *width, int *height);
+
+/* ---- focus ----------------------------------------------------------------- */
+
+/* 1 while the window is minimised (nothing is drawn then). */
+int TRSysIsWindowMinimised(void);
+
+/* How many times the window went to the background (lost the keyboard focus
+   or was minimised) since the engine started. A caller that keeps the last
+   count it saw knows whether it happened since, however short it was. */
+unsigned int TRSysGetBackgroundCount(void);
+
+/* ---- failures --------------------------------------------------------------
+ * A program started from a desktop menu has no terminal: what stops it is
+ * also shown in a message box once the program asks for boxes. */
+
+/* Whether failures are shown in a message box too, and its title: null (the
+   default) shows none. */
+void TRSysSetFailureBoxes(const char *title);
+
+/* Shows text in a message box when boxes are on, after the caller wrote it
+   to standard error; returns when the player closed it (at once when there
+   is no display to show it on). Called by the renderer's halts and by the
+   game's failed start. */
+void TRSysShowFailure(const char *text);
 
 #endif

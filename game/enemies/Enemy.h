@@ -38,14 +38,24 @@ enum {
   ENEMY_DEAD = 6     /* killed; fades out                                     */
 };
 
-constexpr int ENEMY_RAY_COUNT = 180;       /* strips of the drawn cone      */
+constexpr int ENEMY_RAY_COUNT = 180;       /* rays (and drawn strips) of a cone */
 constexpr int ENEMY_FILE_MAX_COUNT = 1000; /* guards or points a file may announce */
 constexpr float ENEMY_SIZE = 60.0f;
 constexpr float ENEMY_TARGET_SIZE = 75.0f;
 constexpr float ENEMY_POINT_REACH = 25.0f; /* object.radius: patrol point reached */
-constexpr float ENEMY_CONE_LENGTH = 350.0f;
-constexpr float ENEMY_CONE_WIDTH = 500.0f;
-constexpr float ENEMY_TARGET_CONE_WIDTH = 1380.0f;
+
+/* What a guard's cone covers: every point within reach of the guard and
+   within halfAngle of its facing, up to the first wall. The one description
+   of a cone: the fan of rays is built from it, the detection and the chase
+   read that fan, and the fan is what is drawn. */
+struct ConeShape {
+  float halfAngle; /* radians either side of the facing */
+  float reach;     /* world units from the guard        */
+};
+/* An ordinary guard: a quarter turn wide (45 degrees either side), 350
+   units long; mission 1's target sees as wide, but 650 units far. */
+constexpr ConeShape ENEMY_GUARD_CONE = {0.785398163f, 350.0f};
+constexpr ConeShape ENEMY_TARGET_CONE = {0.785398163f, 650.0f};
 
 /* ---- records -------------------------------------------------------------- */
 
@@ -56,7 +66,7 @@ constexpr float ENEMY_TARGET_CONE_WIDTH = 1380.0f;
 struct GuardAlert {
   float count;        /* counts up, one a frame for each alerted guard      */
   unsigned char seen; /* an alerted guard saw the player during this alert  */
-  double replanTime;  /* when chasing guards plan their paths anew (TRGetTime) */
+  double replanTime;  /* when chasing guards plan their paths anew (game time) */
 };
 
 /* One point of a patrol route: a doubly linked list, not circular, owned by
@@ -67,14 +77,19 @@ struct PatrolNode {
   PatrolNode *prev; /* null for the first point */
 };
 
-/* A guard's view. object is not drawn: its scaleX is the cone length, its
-   scaleY the cone width; its archetype draws the strips. */
+/* A guard's view as built this frame (UpdateVisionCone): a fan of
+   ENEMY_RAY_COUNT rays from the guard, evenly spread from -halfAngle to
+   +halfAngle of its facing, each as long as the shape's reach or cut short
+   by the first wall. The detection reads the rays' lengths; the drawing
+   shows a strip along each. object is not drawn itself: its archetype and
+   transparency are the strips'. */
 struct VisionCone {
   GameObject object;
-  float leftNormalX, leftNormalY, rightNormalX, rightNormalY; /* outward edge normals */
-  float leftCornerX, leftCornerY, rightCornerX, rightCornerY; /* far corners          */
-  TRMtx33 rayTransforms[ENEMY_RAY_COUNT];
-  float rayLengths[ENEMY_RAY_COUNT];
+  ConeShape shape;                        /* the shape the fan was built with    */
+  float originX, originY;                 /* the guard's position then           */
+  float facingX, facingY;                 /* and its facing                      */
+  float rayLengths[ENEMY_RAY_COUNT];      /* from the first ray (-halfAngle) on  */
+  TRMtx33 rayTransforms[ENEMY_RAY_COUNT]; /* the strip along each ray            */
 };
 
 /* A path over the grid: copies of tiles, from the guard's own tile to the
@@ -108,8 +123,11 @@ struct Enemy {
                                   planned (false: plan it at the next step)   */
   bool pathHomeWanted;         /* search and return: plan the way home at the
                                   next step                                   */
-  unsigned char alertLatch;    /* set on detection; blocks a new one           */
+  unsigned char alertLatch;    /* set on detection; blocks a new one until the
+                                  guard searches, goes home or patrols again  */
   unsigned char playerKnown;   /* a chasing guard keeps updating the last known tile */
+  unsigned char seesPlayer;    /* its cone (or its touch) held the player this
+                                  frame: the detection, the alert or the chase */
   EnemyPath path;
   int pathCursor;         /* index into path; path.count = past the end   */
   TileMap *map;           /* the mission's map, read afresh at every use  */
@@ -127,13 +145,13 @@ struct Enemy {
      ENEMY_ALERTED: previousState = the state left, alertLatch 1 (stateTimer
        kept: the alert does not read it).
      ENEMY_CHASE: stateTimer 0, no path planned, no way home wanted.
-     ENEMY_SEARCH: stateTimer 0, no path planned, no way home wanted; a guard
-       that lost its player in a chase also lets the latch go (one whose
-       alert found nobody keeps it, and notices nothing until it is back on
-       patrol).
-     ENEMY_RETURN: stateTimer 0; the way home is wanted when the chase had
+     ENEMY_SEARCH: stateTimer 0, no path planned, no way home wanted, the
+       latch let go: a searching guard sees and hears as on patrol, whether
+       its chase lost the player or its alert found nobody.
+     ENEMY_RETURN: stateTimer 0, the latch let go (a guard going home sees
+       and hears as on patrol); the way home is wanted when the chase had
        its path planned (otherwise the guard stands until its walk home is
-       due and walks out what is left of its path); latch kept.
+       due and walks out what is left of its path).
      ENEMY_PATROL: alertLatch 0, and stateTimer 0 unless the guard comes
        straight from an alert (the patrol reads no timer).
      ENEMY_DEAD: nothing.
@@ -194,8 +212,9 @@ void ReserveEnemyPaths(Enemy *enemies, int count, int roomTiles);
 
 /* Per-run set-up of one guard: at the start of its route, 60 x 60, state,
    facing and route as they are, no path planned or wanted, latch free, last
-   known tile its own, patrol target the route's second point, cone
-   350 x 500, shot resting. Called by the mission init for every guard,
+   known tile its own, not seeing the player, patrol target the route's
+   second point, cone strips
+   opaque (their own faintness shows), shot resting. Called by the mission init for every guard,
    which then stores the map in enemy->map and its shared alert (cleared
    with ResetGuardAlert) in enemy->alert. */
 void InitEnemy(Enemy *enemy, Player *player);

@@ -7,38 +7,44 @@
  *         chase given up on a player who fell later in the frame, the shared
  *         alert's reset and end, and drawing a guard.
  * Needs:  EnemyBehaviour, Enemy (EnterEnemyState, GuardAlert), Vision (cone,
- *         sight line, moving boxes), PathSearch, Player, GameObject (the
+ *         sight line, moving boxes), GuardBodies (every move kept out of
+ *         buildings and off the player), PathSearch, MapCollision (a shot's
+ *         way ended at a wall), Player, GameObject (the
  *         transform from a facing, drawing), Audio (the gunshot), GameClock
- *         (dt), TREngine (TRGetTime).
+ *         (dt, game time for the re-plan deadline).
  * Sections: small vector helpers, per-frame update, the states, the walk
  *           home, helpers, the chase of a fallen player, the shared alert,
  *           drawing.
  *
  * E is the guard's position (object.x, object.y) and F its facing, the unit
  * vector (facingX, facingY). Walking is per frame (1, 1.2 or 2.5 units),
- * turning and timers go by the frame time. A blend that sums to a zero
- * vector, or a direction toward a point the guard stands on, leaves the
- * facing as it was. Every change of state goes through EnterEnemyState.
+ * every step through MoveGuard; turning (at ENEMY_TURN_RATE, the patrol's
+ * bend aside) and timers go by the frame time. A direction toward a point
+ * the guard stands on leaves the facing as it was. Every change of state
+ * goes through EnterEnemyState.
  ******************************************************************************/
 #include "enemies/EnemyBehaviour.h"
 
 #include <math.h>
 
+#include "enemies/GuardBodies.h"
 #include "enemies/PathSearch.h"
 #include "enemies/Vision.h"
 #include "shell/GameClock.h"
+#include "world/MapCollision.h"
 
 /* ---- small vector helpers ------------------------------------------------- */
 
 /* The look-around turn of a searching guard: 3 degrees a frame. */
 static const float ENEMY_SEARCH_TURN = 0.05235966667532921f;
 static const float ENEMY_PATH_REACH_SQ = 16.0f; /* a path tile's centre reached */
+/* A guard on a path steps only when its facing is this near the way to the
+   next centre (45 degrees); farther off it turns where it stands. */
+static const float ENEMY_WALK_WHILE_TURNING = 0.785398163f;
 static const double ENEMY_CHASE_LOST_TIME = 1.0;
 static const double ENEMY_REPLAN_INTERVAL = 2.0;
 static const double ENEMY_HOME_WALK_AFTER = 5.0;
 static const double ENEMY_HOME_PATH_TIMER = 5.5;
-static const float ENEMY_CHASE_RANGE = 330.0f; /* how far a chasing guard sees */
-static const float ENEMY_CHASE_RANGE_TARGET = 630.0f;
 
 /* (x, y) scaled to length 1 into (*ux, *uy); false, leaving them alone, for
    a vector of length 0. */
@@ -50,11 +56,39 @@ static bool UnitOf(float x, float y, float *ux, float *uy) {
   return true;
 }
 
-/* F = unit(F + (toward - F) * rate): the facing's blend toward a unit
-   direction. */
-static void BlendFacing(Enemy *enemy, float towardX, float towardY, float rate) {
-  float fx = enemy->facingX, fy = enemy->facingY;
-  UnitOf(fx + (towardX - fx) * rate, fy + (towardY - fy) * rate, &enemy->facingX, &enemy->facingY);
+/* The signed angle from the facing to the unit direction (dx, dy), in
+   radians: positive anticlockwise, pi for a direction straight behind. */
+static float AngleFromFacing(const Enemy *enemy, float dx, float dy) {
+  const float fx = enemy->facingX, fy = enemy->facingY;
+  float c = fx * dx + fy * dy;
+  if (c > 1.0f) c = 1.0f;
+  if (c < -1.0f) c = -1.0f;
+  const float angle = acosf(c);
+  return fx * dy - fy * dx < 0.0f ? -angle : angle;
+}
+
+/* Turns the facing by angle radians (anticlockwise for a positive one). */
+static void RotateFacing(Enemy *enemy, float angle) {
+  const float fx = enemy->facingX, fy = enemy->facingY;
+  const float cs = cosf(angle), sn = sinf(angle);
+  UnitOf(fx * cs - fy * sn, fx * sn + fy * cs, &enemy->facingX, &enemy->facingY);
+}
+
+/* Turns the facing toward the unit direction (dx, dy) at ENEMY_TURN_RATE:
+   by this frame's turn at most, onto the direction when it is nearer. A
+   direction straight behind is turned to like any other. Returns the angle
+   still left between them. Shared by the alert, the chase and the walks
+   along a path. */
+static float TurnFacingToward(Enemy *enemy, float dx, float dy) {
+  const float most = ENEMY_TURN_RATE * (float)GameFrameTime();
+  const float angle = AngleFromFacing(enemy, dx, dy);
+  if (fabsf(angle) <= most) {
+    enemy->facingX = dx;
+    enemy->facingY = dy;
+    return 0.0f;
+  }
+  RotateFacing(enemy, angle > 0.0f ? most : -most);
+  return fabsf(angle) - most;
 }
 
 /* The tile (column, row) of a world point. */
@@ -63,16 +97,14 @@ static void TileOf(float x, float y, int *column, int *row) {
   *row = CellOf(y);
 }
 
-/* Steps along the facing by speed, keeps the facing the step's direction,
-   and moves the path cursor on when the cursor tile's centre is reached.
-   Shared by the chase and the walk home. */
+/* Turns toward the cursor tile's centre and, once facing within 45 degrees
+   of it, steps along the facing by speed (so every step brings the guard
+   nearer and none circles the centre); moves the path cursor on when the
+   centre is reached. Shared by the chase and the walk home. */
 static void StepAlongPath(Enemy *enemy, float speed) {
   const Tile *tile = &enemy->path.tiles[enemy->pathCursor];
-  TurnTowardTile(enemy, tile);
-  const float sx = enemy->facingX * speed, sy = enemy->facingY * speed;
-  enemy->object.x += sx;
-  enemy->object.y += sy;
-  UnitOf(sx, sy, &enemy->facingX, &enemy->facingY);
+  if (TurnTowardTile(enemy, tile) <= ENEMY_WALK_WHILE_TURNING)
+    MoveGuard(enemy, enemy->facingX * speed, enemy->facingY * speed);
   const float dx = enemy->object.x - tile->centreX, dy = enemy->object.y - tile->centreY;
   if (dx * dx + dy * dy < ENEMY_PATH_REACH_SQ) enemy->pathCursor++;
 }
@@ -88,11 +120,12 @@ static void PlaceGuardBody(Enemy *enemy) {
   BuildTurnedTransform(&body->transform, &turn, body->scaleX, body->scaleY, body->x, body->y);
 }
 
-/* The shot's flight this frame: its step, its box, its hit on the player
-   (15 health and the shake) anywhere along the way it went this frame, and
-   only then its end at the map's border or, for a normal shot, in a
-   building: a player at point-blank range beside a wall is hit before the
-   wall takes the shot. */
+/* The shot's flight this frame: its step (ended at the first wall its way
+   enters), its box, its hit on the player (15 health and the shake)
+   anywhere along the way it went this frame, and only then its end at the
+   map's border or at the wall: a player at point-blank range beside a wall
+   is hit before the wall takes the shot, and one beyond a wall's corner the
+   shot cut across is not hit at all. */
 static void FlyGuardShot(Enemy *enemy, Player *player) {
   Bullet *bullet = &enemy->bullet;
   UpdateEnemyBullet(enemy);
@@ -114,8 +147,8 @@ static void FlyGuardShot(Enemy *enemy, Player *player) {
   if (shot->x > width * TILE_SIZE - TILE_SIZE || shot->x < TILE_SIZE ||
       shot->y > height * TILE_SIZE - TILE_SIZE || shot->y < TILE_SIZE) {
     bullet->active = false;
-  } else if (bullet->mode == SHOT_NORMAL &&
-             IsBuildingCell(enemy->map, CellOf(shot->x), CellOf(shot->y))) {
+  } else if (bullet->wallMet || (bullet->mode == SHOT_NORMAL &&
+                                 IsBuildingCell(enemy->map, CellOf(shot->x), CellOf(shot->y)))) {
     bullet->active = false;
   }
 }
@@ -132,7 +165,9 @@ void UpdateEnemy(Enemy *enemy) {
 
   PlaceGuardBody(enemy);
 
-  /* The cone, its rays and what it sees or hears. */
+  /* The cone, its rays and what it sees or hears (seesPlayer set afresh by
+     the detection, the alert or the chase). */
+  enemy->seesPlayer = 0;
   UpdateVisionCone(enemy);
   DetectPlayer(enemy);
 
@@ -213,30 +248,21 @@ void EnemyPatrol(Enemy *enemy) {
     oy = enemy->targetY - body->y;
   }
 
-  /* turn by 3 * dt of the signed angle between the facing and the target */
+  /* turn by 3 * dt of the signed angle between the facing and the target
+     (a smooth bend along the route, never faster than ENEMY_TURN_RATE:
+     3 * pi * dt at the most) */
   float dx, dy;
-  if (UnitOf(ox, oy, &dx, &dy)) {
-    const float fx = enemy->facingX, fy = enemy->facingY;
-    float c = fx * dx + fy * dy;
-    if (c > 1.0f) c = 1.0f;
-    if (c < -1.0f) c = -1.0f;
-    float angle = acosf(c);
-    if (fx * dy - fy * dx < 0.0f) angle = -angle;
-    const float turn = 3.0f * angle * dt;
-    const float cs = cosf(turn), sn = sinf(turn);
-    UnitOf(fx * cs - fy * sn, fx * sn + fy * cs, &enemy->facingX, &enemy->facingY);
-  }
+  if (UnitOf(ox, oy, &dx, &dy)) RotateFacing(enemy, 3.0f * AngleFromFacing(enemy, dx, dy) * dt);
 
-  /* one unit along the facing, through walls too */
-  body->x += enemy->facingX * ENEMY_PATROL_SPEED;
-  body->y += enemy->facingY * ENEMY_PATROL_SPEED;
+  /* one unit along the facing, kept out of buildings and off the player */
+  MoveGuard(enemy, enemy->facingX * ENEMY_PATROL_SPEED, enemy->facingY * ENEMY_PATROL_SPEED);
 }
 
-/* Turns toward the player and counts on the shared counter; the first guard
-   to find it at 20 leaves for the chase (the player was seen by some
-   alerted guard meanwhile) or the search. */
+/* Turns toward the player at ENEMY_TURN_RATE and counts on the shared
+   counter; the first guard
+   to find it at 20 leaves for the chase (some alerted guard's cone held the
+   player meanwhile) or the search. */
 void EnemyAlert(Enemy *enemy) {
-  const float dt = (float)GameFrameTime();
   Player *player = enemy->player;
   GuardAlert *alert = enemy->alert;
   if (player->health < 1) {
@@ -246,29 +272,29 @@ void EnemyAlert(Enemy *enemy) {
     return;
   }
   if (alert->count >= ENEMY_ALERT_LENGTH) {
+    /* the frame it leaves, its cone still holds the player as before */
+    enemy->seesPlayer = IsInSight(enemy, player->object.x, player->object.y);
     alert->count = 0.0f;
     EnterEnemyState(enemy, alert->seen ? ENEMY_CHASE : ENEMY_SEARCH);
     alert->seen = 0;
     return;
   }
   const float ox = player->object.x - enemy->object.x, oy = player->object.y - enemy->object.y;
-  const float dist = sqrtf(ox * ox + oy * oy);
   float dx = 0.0f, dy = 0.0f;
-  const bool hasDirection = UnitOf(ox, oy, &dx, &dy);
-  if (hasDirection) BlendFacing(enemy, dx, dy, 5.0f * dt);
+  if (UnitOf(ox, oy, &dx, &dy)) TurnFacingToward(enemy, dx, dy);
   alert->count += 1.0f;
-  if (!hasDirection || CastRay(enemy, dx, dy, dist) >= dist) {
+  if (IsInSight(enemy, player->object.x, player->object.y)) {
     alert->seen = 1;
+    enemy->seesPlayer = 1;
     TileOf(player->object.x, player->object.y, &enemy->lastSeenCol, &enemy->lastSeenRow);
   }
 }
 
 /* The chase step finds its player down: the guard goes home. Unlike a guard
-   whose player falls later in the frame (DropChaseOfFallenPlayer), it lets
-   its alert go and plans its way home at once, whatever its chase path. */
+   whose player falls later in the frame (DropChaseOfFallenPlayer), it plans
+   its way home at once, whatever its chase path. */
 static void GiveUpChase(Enemy *enemy) {
   EnterEnemyState(enemy, ENEMY_RETURN);
-  enemy->alertLatch = 0;
   enemy->pathHomeWanted = true;
 }
 
@@ -299,7 +325,7 @@ static bool PlanChasePath(Enemy *enemy) {
   FindPath(enemy->map, enemy->lastSeenCol, enemy->lastSeenRow, column, row, &enemy->path);
   if (enemy->path.count > 1) enemy->pathCursor = 1;
   enemy->pathPlanned = true;
-  enemy->alert->replanTime = TRGetTime(nullptr) + ENEMY_REPLAN_INTERVAL;
+  enemy->alert->replanTime = GameTime() + ENEMY_REPLAN_INTERVAL;
   return true;
 }
 
@@ -316,12 +342,9 @@ void EnemyChase(Enemy *enemy) {
   const float dist = sqrtf(ox * ox + oy * oy);
   float dx = 0.0f, dy = 0.0f;
   const bool hasDirection = UnitOf(ox, oy, &dx, &dy);
-  const float range = enemy->isTarget ? ENEMY_CHASE_RANGE_TARGET : ENEMY_CHASE_RANGE;
-  const float margin = enemy->isTarget ? VISION_MARGIN_TARGET : VISION_MARGIN;
-
-  const bool inView =
-      CastRay(enemy, dx, dy, range) >= dist && IsInVisionCone(enemy, px, py, margin);
-  if (inView) {
+  /* the chasing guard shoots at what its cone, as drawn, holds */
+  if (IsInSight(enemy, px, py)) {
+    enemy->seesPlayer = 1;
     if (player->health < 1) {
       GiveUpChase(enemy);
       return;
@@ -331,7 +354,7 @@ void EnemyChase(Enemy *enemy) {
     player->detected = 1;
     player->alertTime = 1.0;
     TileOf(px, py, &enemy->lastSeenCol, &enemy->lastSeenRow);
-    if (hasDirection) BlendFacing(enemy, dx, dy, 5.0f * dt);
+    if (hasDirection) TurnFacingToward(enemy, dx, dy);
     bullet->shotTimer += dt;
     const float cooldown = enemy->isTarget ? ENEMY_SHOT_COOLDOWN_TARGET : ENEMY_SHOT_COOLDOWN;
     if (bullet->shotTimer > cooldown) bullet->shotTimer = 0.0f;
@@ -358,7 +381,7 @@ void EnemyChase(Enemy *enemy) {
     EnterEnemyState(enemy, ENEMY_SEARCH);
     return;
   }
-  if (TRGetTime(nullptr) > enemy->alert->replanTime) enemy->pathPlanned = false;
+  if (GameTimePassed(enemy->alert->replanTime)) enemy->pathPlanned = false;
 }
 
 /* ---- the walk home -------------------------------------------------------- */
@@ -410,21 +433,17 @@ static void WalkHome(Enemy *enemy) {
    still waiting for its search turn is not walked). */
 void EnemySearch(Enemy *enemy) {
   const double t = enemy->stateTimer;
-  GameObject *body = &enemy->object;
   float turn = 0.0f;
   if (t > 0.2 && t < 1.2) turn = ENEMY_SEARCH_TURN;
   if (t > 1.2 && t < 2.2) turn = -ENEMY_SEARCH_TURN;
   else if (t > 2.2 && t < ENEMY_HOME_WALK_AFTER) enemy->pathHomeWanted = true;
   if (turn != 0.0f) {
     /* turn on the spot (about the point one unit behind the guard) */
-    body->x -= enemy->facingX;
-    body->y -= enemy->facingY;
     const float fx = enemy->facingX, fy = enemy->facingY;
     const float cs = cosf(turn), sn = sinf(turn);
     enemy->facingX = fx * cs - fy * sn;
     enemy->facingY = fx * sn + fy * cs;
-    body->x += enemy->facingX;
-    body->y += enemy->facingY;
+    MoveGuard(enemy, enemy->facingX - fx, enemy->facingY - fy);
   }
   if (enemy->pathHomeWanted) ComputePathHome(enemy);
   if (enemy->stateTimer > ENEMY_HOME_WALK_AFTER && !enemy->pathHomeWanted) WalkHome(enemy);
@@ -442,20 +461,23 @@ void EnemyReturn(Enemy *enemy) {
 
 /* ---- helpers -------------------------------------------------------------- */
 
-/* F = unit(F + (unit(centre - E) - F) * 10 * dt). Called by the path
-   walking of the chase and the walk home. */
-void TurnTowardTile(Enemy *enemy, const Tile *tile) {
+/* Turns at ENEMY_TURN_RATE toward the tile's centre; a guard on the centre
+   keeps its facing. Called by the path walking of the chase and the walk
+   home. */
+float TurnTowardTile(Enemy *enemy, const Tile *tile) {
   float dx, dy;
-  if (!UnitOf(tile->centreX - enemy->object.x, tile->centreY - enemy->object.y, &dx, &dy)) return;
-  BlendFacing(enemy, dx, dy, 10.0f * (float)GameFrameTime());
+  if (!UnitOf(tile->centreX - enemy->object.x, tile->centreY - enemy->object.y, &dx, &dy))
+    return 0.0f;
+  return TurnFacingToward(enemy, dx, dy);
 }
 
-/* Moves the shot by its step (remembering where the move began); transform
-   translation . rotation . scale(20). Called by UpdateEnemy while the shot
-   flies. */
+/* Moves the shot by its step (remembering where the move began) and stops
+   it at the first wall that way enters; transform translation . rotation .
+   scale(20). Called by UpdateEnemy while the shot flies. */
 void UpdateEnemyBullet(Enemy *enemy) {
   GameObject *shot = &enemy->bullet.object;
   MoveShot(&enemy->bullet);
+  StopShotAtWall(&enemy->bullet, enemy->map);
   BuildTurnedTransform(&shot->transform, &enemy->bullet.rotation, SHOT_SIZE, SHOT_SIZE, shot->x,
                        shot->y);
 }

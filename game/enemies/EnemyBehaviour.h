@@ -7,7 +7,7 @@
  *         a player who fell later in the frame, the shared alert's reset and
  *         end, and drawing a guard.
  * Needs:  Enemy (EnterEnemyState, GuardAlert), Vision, PathSearch, Player,
- *         GameObject, Audio, GameClock, TREngine (time).
+ *         GameObject, Audio, GameClock (the frame time, game time).
  * Sections: constants, per-frame update, helpers, the chase of a fallen
  *           player, the shared alert, drawing.
  ******************************************************************************/
@@ -20,6 +20,10 @@
 constexpr float ENEMY_PATROL_SPEED = 1.0f; /* units per frame */
 constexpr float ENEMY_CHASE_SPEED = 2.5f;
 constexpr float ENEMY_HOME_SPEED = 1.2f;
+/* How fast a guard turns toward where it goes or what it noticed, radians
+   a second: one and a half turns (540 degrees), 9 degrees a frame. A guard
+   that hears a sprint behind it faces it within the alert. */
+constexpr float ENEMY_TURN_RATE = 3.0f * 3.14159265f;
 constexpr double ENEMY_STUN_TIME = 2.5;
 constexpr float ENEMY_ALERT_LENGTH = 20.0f; /* counts of GuardAlert::count */
 constexpr float ENEMY_SHOT_SPEED = 2500.0f; /* units per second at firing */
@@ -45,18 +49,20 @@ void EnemyReturn(Enemy *enemy);
 
 /* ---- helpers -------------------------------------------------------------- */
 
-/* Turns the facing toward the tile's centre by 10 * dt of the difference. */
-void TurnTowardTile(Enemy *enemy, const Tile *tile);
+/* Turns the facing toward the tile's centre at ENEMY_TURN_RATE (this
+   frame's turn at most); returns the angle still left, in radians. */
+float TurnTowardTile(Enemy *enemy, const Tile *tile);
 
 /* Moves the guard's shot by its step (MoveShot: the way it went this frame
-   is kept for the hit test) and rebuilds its transform. */
+   is kept for the hit test), ends the move at the first wall that way
+   enters (StopShotAtWall) and rebuilds its transform. */
 void UpdateEnemyBullet(Enemy *enemy);
 
 /* ---- the chase of a fallen player ----------------------------------------- */
 
 /* A guard still in ENEMY_CHASE while its player's health is 0 or less goes
    home (ENEMY_RETURN, as EnterEnemyState enters it: the way home only when
-   the chase had its path planned, the latch kept). This is the player who
+   the chase had its path planned, the latch let go). This is the player who
    fell after the guard's own step, to another guard's shot later in the
    frame; the chase step gives up on one it finds down itself. Called by the
    mission frame's end-of-frame steps for every guard in array order, also

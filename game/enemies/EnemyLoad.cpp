@@ -458,6 +458,7 @@ void InitEnemy(Enemy *enemy, Player *player) {
   enemy->pathHomeWanted = false;
   enemy->alertLatch = 0;
   enemy->playerKnown = 0;
+  enemy->seesPlayer = 0;
   enemy->isTarget = 0;
   enemy->player = player;
 
@@ -469,8 +470,6 @@ void InitEnemy(Enemy *enemy, Player *player) {
   enemy->targetY = second ? second->y : enemy->startY;
 
   GameObject *cone = &enemy->cone.object;
-  cone->scaleX = ENEMY_CONE_LENGTH;
-  cone->scaleY = ENEMY_CONE_WIDTH;
   cone->texOffsetU = 0.0f;
   cone->texOffsetV = 0.0f;
   cone->transparency = 1.0f;

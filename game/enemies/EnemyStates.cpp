@@ -45,11 +45,12 @@ void EnterEnemyState(Enemy *enemy, EnemyState state) {
       enemy->stateTimer = 0.0;
       enemy->pathPlanned = false;
       enemy->pathHomeWanted = false;
-      if (left == ENEMY_CHASE) enemy->alertLatch = 0;
+      enemy->alertLatch = 0; /* it looks and listens as on patrol */
       break;
     case ENEMY_RETURN:
       enemy->stateTimer = 0.0;
       enemy->pathHomeWanted = enemy->pathPlanned;
+      enemy->alertLatch = 0; /* it looks and listens as on patrol */
       break;
     case ENEMY_PATROL:
       if (left != ENEMY_ALERTED) enemy->stateTimer = 0.0;

@@ -1,30 +1,33 @@
 /*******************************************************************************
  * Vision.cpp - Vexlor: what a guard sees and hears, and when moving boxes meet
  *
- * Owns:   the guards' sight line (CastRay), the cone geometry and its fan of
- *         180 strips, the cone test, the detection by sight and by hearing
- *         with its latch, the moving-box test, and a shot's way through a
- *         frame against a body.
- * Needs:  Vision, Enemy (EnterEnemyState), Player, GridRay (the grid walk),
- *         TileMap, GameObject (the turned transform of a strip), Shot (the
- *         way a shot went). The moving-box test takes the frame time from
- *         its caller.
+ * Owns:   the guards' sight line (CastRay), the fan of 180 rays built from a
+ *         guard's ConeShape with the strips drawn along it, the test of a
+ *         point against the fan, the detection by sight and by hearing with
+ *         its latch, the moving-box test, and a shot's way through a frame
+ *         against a body.
+ * Needs:  Vision, Enemy (ConeShape, EnterEnemyState), Player, GuardBodies (a
+ *         touch), GridRay (the grid walk), TileMap, GameObject (the turned
+ *         transform of a strip), Shot (the way a shot went). The moving-box
+ *         test takes the frame time from its caller.
  * Sections: sight lines, the cone, detection, moving boxes.
  *
- * The cone of a guard at E facing F (facingX, facingY), L long and W wide, has
- * its far corners at E + R_F (L - 35, +-W / 2), R_F being the rotation with
- * cos F.x and sin F.y. Nothing here needs a window or a sound.
+ * A guard's cone is one thing with one description (ConeShape): the fan is
+ * built from it once a frame, and the detection, the alert and the chase
+ * read the fan's rays, which are what the mission draws. Nothing here needs
+ * a window or a sound.
  ******************************************************************************/
 #include "enemies/Vision.h"
 
 #include <math.h>
 
+#include "enemies/GuardBodies.h"
 #include "world/GridRay.h"
 
 /* ---- sight lines ---------------------------------------------------------- */
 
 /* Distance to the first wall along (dx, dy), at most cap (cap when the walk
-   finds none). Called by the cone, the detection, the alert and the chase. */
+   finds none). Called by the cone, the hearing and the chase. */
 float CastRay(const Enemy *enemy, float dx, float dy, float cap) {
   bool found = false;
   float hit = WalkGridRayWithin(enemy->map, enemy->object.x, enemy->object.y, dx, dy, cap, &found);
@@ -34,67 +37,50 @@ float CastRay(const Enemy *enemy, float dx, float dy, float cap) {
 
 /* ---- the cone ------------------------------------------------------------- */
 
-/* The fan's angles: -45 to +44.5 degrees in steps of 0.5, as radians
-   (degrees * 3.1415 / 180), with their cosines and sines, made once. */
+/* The rays' angles from the facing for one half-angle, with their cosines
+   and sines, made when a fan of another half-angle is first built (every
+   shape shipped has the same one, so once). */
 static float sRayCos[ENEMY_RAY_COUNT];
 static float sRaySin[ENEMY_RAY_COUNT];
-static bool sRayAnglesReady = false;
+static float sRayHalfAngle = -1.0f;
 
-static void PrepareRayAngles(void) {
-  if (sRayAnglesReady) return;
+static void PrepareRayAngles(const ConeShape *shape) {
+  if (sRayHalfAngle == shape->halfAngle) return;
   for (int i = 0; i < ENEMY_RAY_COUNT; ++i) {
-    float degrees = -45.0f + 0.5f * (float)i;
-    float radians = degrees * 3.1415f / 180.0f;
-    sRayCos[i] = (float)cos((double)radians);
-    sRaySin[i] = (float)sin((double)radians);
+    const double radians = (double)ConeRayAngle(shape, i);
+    sRayCos[i] = (float)cos(radians);
+    sRaySin[i] = (float)sin(radians);
   }
-  sRayAnglesReady = true;
+  sRayHalfAngle = shape->halfAngle;
 }
 
-/* (x, y) scaled to length 1; a vector of length 0 is left as it is. */
-static void MakeUnit(float *x, float *y) {
-  float length = sqrtf(*x * *x + *y * *y);
-  if (length > 0.0f) {
-    *x /= length;
-    *y /= length;
-  }
+/* -halfAngle + 2 halfAngle i / (count - 1). */
+float ConeRayAngle(const ConeShape *shape, int i) {
+  return shape->halfAngle * (2.0f * (float)i / (float)(ENEMY_RAY_COUNT - 1) - 1.0f);
 }
 
-/* Corners, normals, then every ray's length (cut by walls, capped at 350, or
-   650 for the target) and its strip: a bar len long and 7 wide from the
-   guard along the ray. Called every frame by UpdateEnemy. */
+/* Every ray's length (cut by walls, capped at the reach) and its strip: a
+   bar len long and 7 wide from the guard along the ray. Called every frame
+   by UpdateEnemy. */
 void UpdateVisionCone(Enemy *enemy) {
-  PrepareRayAngles();
   VisionCone *cone = &enemy->cone;
+  cone->shape = ConeShapeOf(enemy);
+  PrepareRayAngles(&cone->shape);
   const float ex = enemy->object.x, ey = enemy->object.y;
   const float fx = enemy->facingX, fy = enemy->facingY;
-  const float ahead = cone->object.scaleX - VISION_CORNER_SETBACK;
-  const float half = cone->object.scaleY * 0.5f;
+  cone->originX = ex;
+  cone->originY = ey;
+  cone->facingX = fx;
+  cone->facingY = fy;
 
-  /* far corners: E + R_F (ahead, +-half) */
-  cone->leftCornerX = ex + fx * ahead - fy * half;
-  cone->leftCornerY = ey + fy * ahead + fx * half;
-  cone->rightCornerX = ex + fx * ahead + fy * half;
-  cone->rightCornerY = ey + fy * ahead - fx * half;
-
-  /* outward edge normals: unit(R_F (-half, +-ahead)) */
-  cone->leftNormalX = -fx * half - fy * ahead;
-  cone->leftNormalY = -fy * half + fx * ahead;
-  MakeUnit(&cone->leftNormalX, &cone->leftNormalY);
-  cone->rightNormalX = -fx * half + fy * ahead;
-  cone->rightNormalY = -fy * half - fx * ahead;
-  MakeUnit(&cone->rightNormalX, &cone->rightNormalY);
-
-  const float cap = enemy->isTarget ? VISION_RAY_RANGE_TARGET : VISION_RAY_RANGE;
   for (int i = 0; i < ENEMY_RAY_COUNT; ++i) {
     /* d = rotate(F, a) */
     const float dx = fx * sRayCos[i] - fy * sRaySin[i];
     const float dy = fx * sRaySin[i] + fy * sRayCos[i];
-    const float length = CastRay(enemy, dx, dy, cap);
+    const float length = CastRay(enemy, dx, dy, cone->shape.reach);
     cone->rayLengths[i] = length;
-    /* translation(E + d len / 2) . R_F . rotation(a) . S, where R_F .
-       rotation(a) turns by d and S scales to len x 7: the bar from the
-       guard along the ray */
+    /* translation(E + d len / 2) . rotation(d) . S, S scaling to len x 7:
+       the bar from the guard along the ray */
     TRMtx33 turn;
     RotationFromFacing(&turn, dx, dy);
     BuildTurnedTransform(&cone->rayTransforms[i], &turn, length, VISION_STRIP_WIDTH,
@@ -102,19 +88,25 @@ void UpdateVisionCone(Enemy *enemy) {
   }
 }
 
-/* Inside both edges (30 units of tolerance) and nearer than the far corners
-   by more than margin. Called by the detection and the chase. */
-bool IsInVisionCone(const Enemy *enemy, float px, float py, float margin) {
+/* The point's bearing from the fan's facing, within the half-angle, picks
+   the nearest ray; the point is in sight when no farther than that ray
+   reaches. Called by the detection, the alert and the chase. */
+bool IsInSight(const Enemy *enemy, float px, float py) {
   const VisionCone *cone = &enemy->cone;
-  const float ex = enemy->object.x, ey = enemy->object.y;
-  const float left =
-      cone->leftNormalX * (px - cone->leftCornerX) + cone->leftNormalY * (py - cone->leftCornerY);
-  const float right = cone->rightNormalX * (px - cone->rightCornerX) +
-                      cone->rightNormalY * (py - cone->rightCornerY);
-  const float cx = cone->leftCornerX - ex, cy = cone->leftCornerY - ey;
-  const float ox = px - ex, oy = py - ey;
-  return left < VISION_EDGE_TOLERANCE && right < VISION_EDGE_TOLERANCE &&
-         cx * cx + cy * cy > ox * ox + oy * oy + margin;
+  const float ox = px - cone->originX, oy = py - cone->originY;
+  const float dist = sqrtf(ox * ox + oy * oy);
+  if (dist <= 0.0f) return true;
+  const float half = cone->shape.halfAngle;
+  if (!(half > 0.0f)) return false;
+  /* the signed angle from the facing to the point */
+  const float along = cone->facingX * ox + cone->facingY * oy;
+  const float across = cone->facingX * oy - cone->facingY * ox;
+  const float bearing = atan2f(across, along);
+  if (bearing < -half || bearing > half) return false;
+  int ray = (int)lroundf((bearing + half) / (2.0f * half) * (float)(ENEMY_RAY_COUNT - 1));
+  if (ray < 0) ray = 0;
+  if (ray > ENEMY_RAY_COUNT - 1) ray = ENEMY_RAY_COUNT - 1;
+  return dist <= cone->rayLengths[ray];
 }
 
 /* ---- detection ------------------------------------------------------------ */
@@ -129,27 +121,34 @@ static void AlertEnemy(Enemy *enemy, Player *player) {
   enemy->lastSeenRow = CellOf(player->object.y);
 }
 
+/* True when no building stands on the line from the guard to the point,
+   dist away (the line the fan's rays are cut on). A point on the guard
+   itself needs no line. */
+static bool LineIsClear(const Enemy *enemy, float ox, float oy, float dist) {
+  if (dist <= 0.0f) return true;
+  return CastRay(enemy, ox / dist, oy / dist, dist) >= dist;
+}
+
 /* Sight first, then hearing; see Vision.h. Called every frame by
    UpdateEnemy after the cone. */
 void DetectPlayer(Enemy *enemy) {
   Player *player = enemy->player;
   if (!player) return;
-  const bool allowed =
-      (enemy->state == ENEMY_PATROL || enemy->state == ENEMY_SEARCH) && !enemy->alertLatch;
+  const bool allowed = (enemy->state == ENEMY_PATROL || enemy->state == ENEMY_SEARCH ||
+                        enemy->state == ENEMY_RETURN) &&
+                       !enemy->alertLatch;
+  if (!allowed) return;
   const float px = player->object.x, py = player->object.y;
-  const float margin = enemy->isTarget ? VISION_MARGIN_TARGET : VISION_MARGIN;
-  const float ox = px - enemy->object.x, oy = py - enemy->object.y;
-  const float distSq = ox * ox + oy * oy;
-
-  if (allowed && player->health >= 1 && IsInVisionCone(enemy, px, py, margin)) {
-    const float dist = sqrtf(distSq);
-    /* A player standing on the guard is seen without a line to cast. */
-    if (dist <= 0.0f || CastRay(enemy, ox / dist, oy / dist, margin) >= dist)
-      AlertEnemy(enemy, player);
-    return; /* a wall in the way: neither seen nor heard this frame */
+  /* a player it bumps into, or who bumps into it, is noticed as seen */
+  if (GuardTouchesPlayer(enemy) || (player->health >= 1 && IsInSight(enemy, px, py))) {
+    AlertEnemy(enemy, player);
+    enemy->seesPlayer = 1;
+    return;
   }
-  const float hearing = player->noiseRadius * 0.5f;
-  if (allowed && hearing * hearing > distSq) AlertEnemy(enemy, player);
+  const float ox = px - enemy->object.x, oy = py - enemy->object.y;
+  const float dist = sqrtf(ox * ox + oy * oy);
+  if (PlayerHearingReach(player) > dist && LineIsClear(enemy, ox, oy, dist))
+    AlertEnemy(enemy, player);
 }
 
 /* ---- moving boxes --------------------------------------------------------- */

@@ -2,12 +2,14 @@
  * Vision.h - Vexlor: the guards' cones, sight lines, hearing and the moving
  * box test
  *
- * Owns:   the cone geometry, the fan of 180 rays cut by walls with its strip
- *         transforms, CastRay (the guards' line of sight), the cone test, the
- *         detection by sight and by hearing with its latch, and the test with
- *         which shots meet bodies.
- * Needs:  Enemy (EnterEnemyState), Player, GridRay, TileMap, GameObject,
- *         Shot (the way a shot went in a frame).
+ * Owns:   the fan of 180 rays cut by walls with its strip transforms, built
+ *         from the guard's ConeShape (Enemy.h), CastRay (the guards' line of
+ *         sight), the test of a point against the fan, the detection by
+ *         sight and by hearing with its latch, and the test with which shots
+ *         meet bodies.
+ * Needs:  Enemy (ConeShape, EnterEnemyState), Player (the hearing reach),
+ *         GridRay, TileMap, GameObject, Shot (the way a shot went in a
+ *         frame).
  * Sections: sight lines, the cone, detection, moving boxes.
  ******************************************************************************/
 #ifndef VEXLOR_VISION_H
@@ -16,41 +18,51 @@
 #include "enemies/Enemy.h"
 
 /* ---- constants ------------------------------------------------------------ */
-constexpr float VISION_RAY_RANGE = 350.0f; /* cap of a drawn ray          */
-constexpr float VISION_RAY_RANGE_TARGET = 650.0f;
-constexpr float VISION_MARGIN = 30000.0f; /* detection margin, squared units */
-constexpr float VISION_MARGIN_TARGET = 120000.0f;
-constexpr float VISION_EDGE_TOLERANCE = 30.0f;
-constexpr float VISION_CORNER_SETBACK = 35.0f;
-constexpr float VISION_STRIP_WIDTH = 7.0f;
+constexpr float VISION_STRIP_WIDTH = 7.0f; /* a drawn strip, across its ray */
 
 /* ---- sight lines ---------------------------------------------------------- */
 
 /* Distance from the guard along the unit direction (dx, dy) to the first wall
    of its map (the grid walk of GridRay.h; cells outside the map are walls),
    never more than cap; cap when the walk finds none. Called by the cone, the
-   detection, the alert and the chase. */
+   hearing and the chase. */
 float CastRay(const Enemy *enemy, float dx, float dy, float cap);
 
 /* ---- the cone ------------------------------------------------------------- */
 
-/* Rebuilds the far corners and edge normals from the guard's position,
-   facing, cone length and width, then the 180 rays (-45 to +44.5 degrees in
-   steps of 0.5) with their lengths and strip transforms. Called every frame
-   by UpdateEnemy. */
+/* The shape a guard sees with: ENEMY_TARGET_CONE for mission 1's target,
+   ENEMY_GUARD_CONE for every other guard. */
+inline const ConeShape &ConeShapeOf(const Enemy *enemy) {
+  return enemy->isTarget ? ENEMY_TARGET_CONE : ENEMY_GUARD_CONE;
+}
+
+/* The angle of ray i (0 .. ENEMY_RAY_COUNT - 1) from the facing, in radians:
+   -halfAngle for the first, +halfAngle for the last, evenly between. */
+float ConeRayAngle(const ConeShape *shape, int i);
+
+/* Builds the guard's fan from its position, facing and ConeShapeOf: every
+   ray's length (the reach, or the distance to the first wall) and the strip
+   drawn along it, a bar from the guard as long as the ray and 7 units wide.
+   Called every frame by UpdateEnemy, before anything reads the cone. */
 void UpdateVisionCone(Enemy *enemy);
 
-/* True when (px, py) lies inside the guard's cone as last built: within 30
-   units outside each edge and nearer than the far corners by more than
-   margin (squared units). Called by the detection and the chase. */
-bool IsInVisionCone(const Enemy *enemy, float px, float py, float margin);
+/* True when (px, py) lies in the cone as last built: within halfAngle of the
+   facing and no farther from the guard than the ray nearest its bearing
+   (which the reach and the walls have cut). A point on the guard itself is
+   in it. This is what the drawn cone covers, up to half a strip's width at
+   its edges. Called by the detection, the alert and the chase. */
+bool IsInSight(const Enemy *enemy, float px, float py);
 
 /* ---- detection ------------------------------------------------------------ */
 
-/* A patrolling or searching guard without its latch detects a living player
-   in its cone with a clear line, or any player within half the noise radius
-   (a wall in the way of a player in the cone hides him from both). On
-   detection: the player's hitFlash, ENEMY_ALERTED entered (previousState
+/* A patrolling, searching or returning guard without its latch (the three
+   states in which a guard looks and listens alike) detects a living player
+   whose body touches its own (GuardTouchesPlayer) or who is in its cone
+   (IsInSight), or any player within his hearing reach
+   (PlayerHearingReach: the noise ring as it is drawn this frame), when no
+   building stands on the line between them:
+   sound stops at the walls that stop sight, inside the cone and out of it.
+   On detection: the player's hitFlash, ENEMY_ALERTED entered (previousState
    saved, the latch set), the last known tile the player's. Called every
    frame by UpdateEnemy after the cone. */
 void DetectPlayer(Enemy *enemy);

@@ -9,8 +9,9 @@
  * Needs:  GameObject (LoadArchetype, FreeArchetype, SetUpGameObject,
  *         BuildObjectTransformAt, DrawGameObject, DrawGameObjectAt), TileMap
  *         (TileAt),
- *         GameClock (GameFrameTime), TREngine (TRGfxSetCamPosition, the
- *         device used last for the prompt's button).
+ *         GameClock (GameFrameTime, GameStepTime), TREngine
+ *         (TRGfxSetCamPosition, the device used last for the prompt's
+ *         button).
  * Sections: shared objects, exit marker, alert overlay, use prompt, end
  *           overlays, letterbox bars, end sequences.
  ******************************************************************************/
@@ -211,7 +212,7 @@ void DrawLetterboxBars(void) {
 void UpdateDeathSequence(Player *player) {
   if (player == nullptr) return;
   PlaceLetterboxBars(player);
-  const float dt = static_cast<float>(GameFrameTime());
+  const float dt = static_cast<float>(GameStepTime());
   GameObject &body = player->object;
 
   switch (gEndPhase) {
@@ -269,7 +270,7 @@ void UpdateWinSequence(const Player *player) {
   gWinPictureShown = gWinPicture;
 
   if (gEndPhase != END_PHASE_BARS_IN) return;
-  const float dt = static_cast<float>(GameFrameTime());
+  const float dt = static_cast<float>(GameStepTime());
   if (gEndBarOffset > END_BAR_OFFSET_IN) {
     gEndBarOffset -= END_BARS_IN_SPEED * dt;
     return;

@@ -167,8 +167,9 @@ void DrawLetterboxBars(void);
    this frame: bars slide in; the player fades out and is carried back to his
    spawn with the camera; he fades in, the bars slide out and he is revived
    with full health, free to move and aim. Ammunition and throwables stay as
-   they were. Called by the mission's end-of-frame steps every frame while
-   the player's health is 0 or less, also while paused. */
+   they were. It moves by the game's step of the frame (GameStepTime), so it
+   stands while paused. Called by the mission's end-of-frame steps every
+   frame while the player's health is 0 or less, also while paused. */
 void UpdateDeathSequence(Player *player);
 
 /* Draws the death sequence's frame: the bars. Called by the mission draw in
@@ -177,9 +178,10 @@ void DrawDeathSequence(void);
 
 /* One frame of the win sequence, after placing the bars and the win picture
    where they show this frame: bars slide in, then the win picture grows at
-   the centre to 500 x 260 while fading in over one second, and stays.
-   Called by the mission's end-of-frame steps every frame once the mission
-   is won (the mission itself sends Enter to the level select). */
+   the centre to 500 x 260 while fading in over one second, and stays; by
+   the game's step of the frame, so it stands while paused. Called by the
+   mission's end-of-frame steps every frame once the mission is won (the
+   mission itself sends Enter to the level select). */
 void UpdateWinSequence(const Player *player);
 
 /* Draws the win sequence's frame: the bars, then the win picture as shown.

@@ -2,10 +2,12 @@
  * Mission.h - Vexlor: the three missions as game states
  *
  * Owns:   the Mission record (one per mission, alive for the whole program)
- *         with the guards' shared alert, the table of what differs between
+ *         with the guards' shared alert and their marks at the screen's edge,
+ *         the table of what differs between
  *         the three missions, the six state callbacks of each mission state
  *         and the in-place restart.
  * Needs:  GameObject, Shot, TileMap, Player, Items, Enemy (GuardAlert),
+ *         EdgeMarkers (GuardMarks),
  *         GameStates, Audio.
  * Sections: differences, record, state callbacks, restart.
  *
@@ -17,6 +19,7 @@
 #define VEXLOR_MISSION_H
 
 #include "enemies/Enemy.h"
+#include "missions/EdgeMarkers.h"
 #include "shell/GameObject.h"
 #include "shell/GameStates.h"
 #include "shell/Shot.h"
@@ -62,6 +65,7 @@ struct Mission {
   Enemy *enemies;
   int enemyCount;
   GuardAlert guardAlert; /* shared by the guards, each pointing at it     */
+  GuardMarks guardMarks; /* each guard's mark at the screen's edge        */
   GameObject background;
   Archetype backgroundArchetype;
   Player player;

@@ -5,13 +5,15 @@
  *         mission takes over, the six state callbacks of every mission with
  *         their argument-free forms, and the in-place restart.
  * Needs:  Mission.h, TileMap (map, walls, ground), Player, Items, Enemy,
- *         EnemyBehaviour (the guards, their shared alert), PathSearch,
+ *         EnemyBehaviour (the guards, their shared alert), GuardBodies (the
+ *         player kept off them), EdgeMarkers (their marks), PathSearch,
  *         MapCollision (the shot against the map), ShotResolution (kills and
  *         blasts), EndSequences (exit, alert overlay, use prompt, death and
  *         win), Hud, Objectives (sites and the objective cells kept,
  *         escape, spotted failure, texts), ScreenStack (the win's Enter),
  *         GameObject (archetypes, drawing), Audio (music, housekeeping),
- *         Cursor, GameClock, GameStates, TREngine.
+ *         Cursor, GameClock (the frame time, the game clock stepped each
+ *         frame), GameStates, TREngine.
  * Sections: state, helpers, load, init, update, draw, free and unload,
  *           restart, the argument-free callbacks.
  *
@@ -29,6 +31,7 @@
 #include <stdio.h>
 
 #include "enemies/EnemyBehaviour.h"
+#include "enemies/GuardBodies.h"
 #include "enemies/PathSearch.h"
 #include "missions/EndSequences.h"
 #include "missions/Hud.h"
@@ -129,7 +132,8 @@ static bool CheckMissionMap(const Mission *mission) {
 }
 
 /* Mission 1's target is the last guard: it is drawn with the target picture,
-   larger, with a far wider cone, and the objective is done once it is dead.
+   larger, sees farther (ENEMY_TARGET_CONE, through isTarget), and the
+   objective is done once it is dead.
    Written every frame, over what InitEnemy set. A mission 1 without guards
    has no target: its objective counts as done (the load said so). */
 static void MarkTargetGuard(Mission *mission) {
@@ -144,7 +148,6 @@ static void MarkTargetGuard(Mission *mission) {
   target->object.texOffsetU = 0.0f;
   target->object.scaleX = ENEMY_TARGET_SIZE;
   target->object.scaleY = ENEMY_TARGET_SIZE;
-  target->cone.object.scaleY = ENEMY_TARGET_CONE_WIDTH;
   if (dead) player->objectiveDone = 1;
 }
 
@@ -226,6 +229,7 @@ static void LoadMissionFiles(Mission *mission, int n) {
   const int cells = mission->map.width * mission->map.height;
   ReservePathSearch(cells);
   ReserveEnemyPaths(mission->enemies, mission->enemyCount, PathRoomForMap(&mission->map));
+  ReserveGuardMarks(&mission->guardMarks, mission->enemyCount);
   if (config->hasTarget && mission->enemyCount == 0)
     fprintf(stderr,
             "Vexlor: %s: there are no guards, so mission %d has no target; its objective counts "
@@ -290,8 +294,9 @@ void MissionInit(int n) {
   mission->deathShows = 0;
   mission->playerPicture = player->object;
 
-  /* The guards, on the mission's map, sharing its alert. */
+  /* The guards, on the mission's map, sharing its alert, none marked. */
   ResetGuardAlert(&mission->guardAlert);
+  for (int i = 0; i < mission->guardMarks.count; ++i) mission->guardMarks.shown[i] = 0;
   for (int i = 0; i < mission->enemyCount; ++i) {
     InitEnemy(&mission->enemies[i], player);
     mission->enemies[i].map = &mission->map;
@@ -325,12 +330,14 @@ void MissionInit(int n) {
 /* ---- update ----------------------------------------------------------------------- */
 
 /* The world's step, in the order it always ran: the player's aim and
-   movement, the items (those the frame can change: ItemIndex), mission 1's target, the guards (with the
-   spotted test after each and the shared alert settled after them all, then
-   mission 3's spotted failure, which may restart the mission: the rest runs
-   on the fresh mission), the player's shot against the guards along the
-   whole way it went this frame, then against the map (a guard beside the
-   wall the shot ends in is hit before the wall stops it). */
+   movement (kept off the guards' bodies), the items (those the frame can
+   change: ItemIndex), mission 1's target, the guards (with the spotted test
+   after each, the shared alert settled and the marks of those watching from
+   off the screen placed after them all, then mission 3's spotted failure,
+   which may restart the mission: the rest runs on the fresh mission), the
+   player's shot against the guards along the whole way it went this frame,
+   then against the map (a guard beside the wall the shot ends in is hit
+   before the wall stops it). The walls never move: placed at the load. */
 static void StepWorld(Mission *mission, int n) {
   Player *player = &mission->player;
 
@@ -344,7 +351,11 @@ static void StepWorld(Mission *mission, int n) {
   UpdateAlertOverlay(player, &mission->alertOverlay, &mission->alertPulseClock);
 
   UpdatePlayerAim(player, &mission->aimLine);
+  const float fromX = player->object.x, fromY = player->object.y;
   UpdatePlayerMovement(player);
+  /* the guards keep the player out as walls do; the camera follows him back */
+  if (KeepPlayerOffGuards(player, mission->enemies, mission->enemyCount, fromX, fromY))
+    TRGfxSetCamPosition(player->object.x + player->shakeOffset, player->object.y);
 
   UpdateItemsNear(&mission->itemIndex, mission->items, mission->itemCount, player, mission->enemies,
                   mission->enemyCount);
@@ -356,6 +367,8 @@ static void StepWorld(Mission *mission, int n) {
     CheckSpotted(mission, &mission->enemies[i]);
   }
   SettleSharedAlert(&mission->guardAlert, mission->enemies, mission->enemyCount);
+  UpdateGuardMarks(&mission->guardMarks, mission->enemies, mission->enemyCount, mission->viewX,
+                   mission->viewY);
   if (UpdateSpottedFailure(mission)) RestartMission(n);
 
   ResolvePlayerShot(mission);
@@ -404,9 +417,10 @@ static void RunMissionEvents(Mission *mission, int n) {
   PlaceUsePrompt(player);
 }
 
-/* StateUpdate of mission n: one frame of the world, then the steps every
-   frame runs. While won or paused the world stands and only the fade and
-   those steps run. A restart in the middle of the frame (mission 3's
+/* StateUpdate of mission n: the game clock's step (none while paused), one
+   frame of the world, then the steps every frame runs. While won or paused
+   the world stands and only the fade and those steps run (while paused,
+   they count a step of 0: nothing timed moves on). A restart in the middle of the frame (mission 3's
    spotted failure, mission 2's blast) leaves the rest of the frame to the
    fresh mission, so nothing read from the mission before it is used after
    it. */
@@ -415,6 +429,10 @@ void MissionUpdate(int n) {
   if (mission == nullptr) return;
   Player *player = &mission->player;
   const float dt = (float)GameFrameTime();
+
+  /* Game time: a paused frame adds none, so every wait of the mission
+     stands still with it. */
+  StepGameClock(gGamePaused != 0);
 
   /* The frame is seen from where the camera stands now, before anything
      moves it. */
@@ -485,6 +503,10 @@ void MissionDraw(int n) {
     DrawWinSequence();
   } else {
     DrawHud(player, mission->number);
+    /* over the HUD: a guard watching the player from off the screen */
+    if (mission->worldStepped)
+      DrawGuardMarks(&mission->guardMarks, mission->enemies, mission->enemyCount,
+                     player->bombGuide);
   }
   DrawExplosionEffect();
 
@@ -514,7 +536,8 @@ void MissionUnload(int n) {
   PointMissionObjects(mission); /* nothing points into the freed table */
   FreeArchetype(&mission->backgroundArchetype);
   mission->background.archetype = nullptr;
-  /* The guards before the map they walk on. */
+  /* The guards (and their marks) before the map they walk on. */
+  FreeGuardMarks(&mission->guardMarks);
   FreeEnemies(&mission->enemies, &mission->enemyCount);
   FreeItemIndex(&mission->itemIndex);
   FreeTileMap(&mission->map, &mission->walls, &mission->wallCount, &mission->items,

@@ -6,8 +6,8 @@
  * Needs:  GameObject (LoadArchetype, FreeArchetype, SetUpGameObject,
  *         BuildObjectTransformAt, DrawGameObject), TileMap (TileAt), Audio
  *         (PlayEffect), Controls (use: E, the pad's A), GameClock
- *         (GameFrameTime), TREngine (TRGfxCreateFont, TRGfxDestroyFont,
- *         TRGfxPrint, render state).
+ *         (GameFrameTime, GameStepTime), TREngine (TRGfxCreateFont,
+ *         TRGfxDestroyFont, TRGfxPrint, render state).
  * Sections: load and release (with the objective cells kept), objective
  *           sites, escape, spotted failure, mission texts.
  ******************************************************************************/
@@ -77,8 +77,8 @@ bool LoadObjectiveSites(Mission *mission, const TileMap *map) {
     if (tile == nullptr) break;
     if (tile->type != TILE_OBJECTIVE) continue;
     GameObject &site = mission->sites[placed++];
-    site.x = TILE_SIZE * static_cast<float>(tile->column);
-    site.y = TILE_SIZE * static_cast<float>(tile->row);
+    site.x = tile->centreX;
+    site.y = tile->centreY;
     site.scaleX = SITE_SIZE;
     site.scaleY = SITE_SIZE;
     site.texOffsetU = 0.0f;
@@ -161,7 +161,7 @@ static bool EscapeRuns(const Mission *mission) {
 /* The countdown and the blast. Called by mission 2's end-of-frame steps. */
 bool UpdateEscapePhase(Mission *mission, Sound *blastSound) {
   if (!EscapeRuns(mission)) return false;
-  const double dt = GameFrameTime();
+  const double dt = GameStepTime(); /* 0 while paused: the bombs wait too */
   Player &player = mission->player;
 
   /* Thirty seconds of frame times added up leave a remainder of the order

@@ -30,11 +30,11 @@
 #include "world/TileMap.h"
 
 /* ---- constants ------------------------------------------------------------ */
-constexpr float SITE_SIZE = 100.0f;
-constexpr float SITE_REACH = 83.0f;             /* added to the player's reach, squared */
-constexpr float SITE_MARK_OPEN = 0.0f;          /* left half of the picture: not done   */
-constexpr float SITE_MARK_DONE = 0.5f;          /* right half: done                     */
-constexpr double ESCAPE_TIME = 30.0;            /* seconds after the third bomb         */
+constexpr float SITE_SIZE = 80.0f;     /* the device inside the reach ring fits its cell  */
+constexpr float SITE_REACH = 83.0f;    /* added to the player's reach, squared */
+constexpr float SITE_MARK_OPEN = 0.0f; /* left half of the picture: not done   */
+constexpr float SITE_MARK_DONE = 0.5f; /* right half: done                     */
+constexpr double ESCAPE_TIME = 30.0;   /* seconds after the third bomb         */
 constexpr double ESCAPE_TIME_RESOLUTION = 1e-6; /* less time left than this is none    */
 constexpr unsigned int SITE_USE_KEY = 0x45;     /* E                                    */
 
@@ -63,11 +63,14 @@ void FloorObjectiveCellsBeyond(TileMap *map, int kept);
 
 /* Loads the sites' picture (mission->config's site image, two frames side by
    side) and places the three sites on the first three objective cells in the
-   order of the map file (top row down, each row left to right), at the
-   cell's lower-left corner, 100 x 100, open. Further objective cells are
-   ignored (the mission load has made them floor). Returns false when the map holds fewer than three: the mission
-   load refuses such a map (the sites not placed are left at the origin with
-   size 0). Called by the mission load after the map. */
+   order of the map file (top row down, each row left to right), on the
+   cell's centre, 80 x 80, open: the device the picture shows inside its
+   reach ring then lies within the cell, which alone stops the player, and
+   the reach is measured from the device. Further objective cells are
+   ignored (the mission load has made them floor). Returns false when the
+   map holds fewer than three: the mission load refuses such a map (the
+   sites not placed are left at the origin with size 0). Called by the
+   mission load after the map. */
 bool LoadObjectiveSites(Mission *mission, const TileMap *map);
 
 /* Releases the sites' picture and quad and gives back the mission font;
@@ -93,12 +96,13 @@ void DrawObjectiveSites(const Mission *mission);
 
 /* ---- escape (mission 2) --------------------------------------------------- */
 
-/* Once the three bombs are planted: counts the escape time down (not once
-   won), keeps the player detected and writes "Escape!  -  <seconds left>"
+/* Once the three bombs are planted: counts the escape time down by the
+   game's step of the frame (GameStepTime: not while paused) and not once
+   won, keeps the player detected and writes "Escape!  -  <seconds left>"
    into the mission's text. At 0 the bombs go off: the camera shakes, the
    player freezes, blastSound plays once (it is the mission frame's
    "explosionBullet.ogg", played on the effect channel) and the screen fades
-   to black; on the frame the fade is full the timer and count are reset and
+   to black (by the game's step too); on the frame the fade is full the timer and count are reset and
    true is returned: the caller then restarts the mission in place. Returns
    false otherwise. Called by the mission's end-of-frame steps after the
    explosion effect, also while paused. */

@@ -5,8 +5,8 @@
  * Owns:   gEnemyDeathSound, gShotBlastSound.
  * Needs:  ShotResolution.h, Enemy (EnterEnemyState), Vision (HitBoxOf,
  *         ShotPathMeetsBox), Shot (the way the shot went), Items
- *         (gExplosionEffect), MapCollision (ParkShot), TileMap (cell
- *         lookups), Audio (CreateSound, PlayOnChannel), SoundLayer
+ *         (gExplosionEffect), MapCollision (ParkShot), GridRay (the lines
+ *         from a blast to the guards), TileMap (cell lookups), Audio (CreateSound, PlayOnChannel), SoundLayer
  *         (RetireSound), ResourcePaths, TREngine (TRMtx33).
  * Sections: sounds, the blast, resolution.
  ******************************************************************************/
@@ -14,6 +14,7 @@
 
 #include "enemies/Vision.h"
 #include "shell/ResourcePaths.h"
+#include "world/GridRay.h"
 #include "world/Items.h"
 #include "world/MapCollision.h"
 
@@ -43,7 +44,9 @@ void FreeShotSounds(void) {
 
 /* ---- the blast ------------------------------------------------------------ */
 
-/* The effect, the sound and the kill square. Called by the resolution. */
+/* The effect, the sound and the kill square, shielded by buildings: a
+   guard dies only when the grid walk from the blast's centre to his finds
+   no building boundary before him. Called by the resolution. */
 void DetonateShotBlast(Mission *mission, float x, float y) {
   if (mission == nullptr) return;
   gExplosionEffect.x = x;
@@ -56,8 +59,10 @@ void DetonateShotBlast(Mission *mission, float x, float y) {
   for (int i = 0; i < mission->enemyCount; ++i) {
     Enemy *enemy = &mission->enemies[i];
     const float dx = enemy->object.x - x, dy = enemy->object.y - y;
-    if (dx > -SHOT_BLAST_HALF && dx < SHOT_BLAST_HALF && dy > -SHOT_BLAST_HALF &&
-        dy < SHOT_BLAST_HALF)
+    const bool inSquare = dx > -SHOT_BLAST_HALF && dx < SHOT_BLAST_HALF && dy > -SHOT_BLAST_HALF &&
+                          dy < SHOT_BLAST_HALF;
+    if (inSquare &&
+        !WalkGridSegment(&mission->map, x, y, enemy->object.x, enemy->object.y, nullptr))
       EnterEnemyState(enemy, ENEMY_DEAD);
   }
 }
@@ -88,10 +93,11 @@ void ResolvePlayerShot(Mission *mission) {
   }
   if (!shot->active) return;
 
-  /* A cell outside the map counts as no building here: the map test that
-     follows parks a shot that left the map. */
+  /* A wall ended the move (the shot stands just short of it); a cell
+     outside the map counts as no building here: the map test that follows
+     parks a shot that left the map. */
   const Tile *cell = TileAt(&mission->map, CellOf(x), CellOf(y));
-  if (explosive && cell != nullptr && cell->type == TILE_BUILDING) {
+  if (explosive && (shot->wallMet || (cell != nullptr && cell->type == TILE_BUILDING))) {
     DetonateShotBlast(mission, x, y);
     ParkShot(shot);
   }

@@ -4,9 +4,11 @@
  *
  * Owns:   the guard-death sound ("EnemyDeath.ogg") and the shot-blast sound
  *         ("explosionBullet.ogg"), the shot against the guards with its kills,
- *         and the blast with its 360 x 360 kill square and explosion effect.
+ *         and the blast with its 360 x 360 kill square (what a line from its
+ *         centre reaches unbroken by buildings) and explosion effect.
  * Needs:  Mission (the player's shot, the guards, the map, the explosion
- *         flag), Vision (ShotPathMeetsBox), Items (the explosion effect),
+ *         flag), Vision (ShotPathMeetsBox), GridRay (the blast's lines),
+ *         Items (the explosion effect),
  *         MapCollision (parking the shot), Audio.
  * Sections: constants, sounds, resolution.
  *
@@ -14,8 +16,9 @@
  * before it is checked against the map. A shot of any mode that touches a
  * living guard on its way through the frame kills that guard (with the
  * death sound) and is spent; an explosive shot also blows up there, and
- * blows up on the first building it enters. A blast kills every
- * guard in the square around it, silently, whatever the guard was doing.
+ * blows up just short of the first building it enters. A blast kills every
+ * guard in the square around it that no building hides from its centre,
+ * silently, whatever the guard was doing.
  ******************************************************************************/
 #ifndef VEXLOR_SHOT_RESOLUTION_H
 #define VEXLOR_SHOT_RESOLUTION_H
@@ -44,8 +47,11 @@ void FreeShotSounds(void);
 
 /* The blast at (x, y): the explosion effect placed there at 300 x 300 and
    started, the blast sound, and every guard whose centre lies strictly
-   within 180 of the point on both axes is dead. Called by the shot
-   resolution. */
+   within 180 of the point on both axes, with no building on the straight
+   line from the point to him (the game's grid walk, WalkGridSegment), is
+   dead: a wall shields whoever stands behind it. Called by the shot
+   resolution, with a point in the open (a shot a wall ended stands just
+   short of it). */
 void DetonateShotBlast(Mission *mission, float x, float y);
 
 /* The player's shot this frame, when it flies: the first living guard, in
@@ -53,7 +59,8 @@ void DetonateShotBlast(Mission *mission, float x, float y);
    way it went this frame (from where its move began to where it ended) is
    killed with the death sound (an explosive shot also blows up where the
    shot is) and the shot is spent, so no later guard is hit; otherwise an
-   explosive shot in a building cell blows up there and is spent. Called by
+   explosive shot whose move a wall ended blows up where it stands, just
+   short of the wall (or, in a building cell, there), and is spent. Called by
    the mission update after the guards and before UpdateShotAgainstMap, so
    a guard at point-blank range beside a wall is hit before the wall stops
    the shot. */

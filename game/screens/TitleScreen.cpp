@@ -1,13 +1,13 @@
 /*******************************************************************************
  * TitleScreen.cpp - Vexlor: the splash logo, the start screen's fade-in, the
- * four-word menu with its grow-and-slide highlight, and the fade to black
- * before the chosen state.
+ * five-word menu with its grow-and-slide highlight, the options page opened
+ * over it, and the fade to black before the chosen state.
  *
  * Owns:   the title's record, gSplashDone, its selection and choice, its
  *         pictures, objects and select sound.
- * Needs:  ScreenStack (keys, the pointer moved), MenuPictures (the pointer
- *         on an item), Audio, GameStates, GameClock, TRInput (key codes),
- *         TRGraphics.
+ * Needs:  ScreenStack (keys, the pointer moved, the options page opened
+ *         over it), MenuPictures (the pointer on an item), OptionsScreen,
+ *         Audio, GameStates, GameClock, TRInput (key codes), TRGraphics.
  * Sections: globals, table, load and unload, init, update, draw, snapshot,
  *           the record.
  ******************************************************************************/
@@ -15,6 +15,7 @@
 
 #include "TREngine.h"
 #include "screens/MenuPictures.h"
+#include "screens/OptionsScreen.h"
 #include "shell/Audio.h"
 #include "shell/GameClock.h"
 #include "shell/GameStates.h"
@@ -45,16 +46,20 @@ static Archetype sTitleRecords[TITLE_PICTURE_COUNT] = {};
 
 static const MenuPicture TITLE_PICTURES[TITLE_PICTURE_COUNT] = {
     {RES_IMG "MorvaneLogo.png", 1.0f, 1.0f},
-    {RES_IMG "StartWord.png", 1.0f, 0.25f}, /* four words stacked */
+    {RES_IMG "StartWord.png", 1.0f, 0.2f}, /* five words stacked */
     {RES_IMG "BlackScreen.png", 1.0f, 1.0f},
     {RES_IMG "StartScreen.jpg", 1.0f, 1.0f},
 };
 
-/* The state each item leads to, by item number. */
+/* The state each item leads to, by item number (the options item opens its
+   page over the title and leads to no other state). */
 static const GameStateId TITLE_ITEM_STATE[TITLE_ITEM_COUNT + 1] = {
-    GS_SPLASH, GS_LEVEL_SELECT, GS_CREDITS, GS_INSTRUCTIONS, GS_QUIT};
+    GS_SPLASH, GS_LEVEL_SELECT, GS_CREDITS, GS_INSTRUCTIONS, GS_SPLASH, GS_QUIT};
 
 static const float TITLE_ITEM_REST_X = -490.0f;
+static const float TITLE_ITEM_FIRST_Y = -60.0f; /* the items' centres, 60 apart downwards */
+static const float TITLE_ITEM_SPACING = 60.0f;
+static const float TITLE_ITEM_BAND_V = 0.2f; /* one word's band of the sheet */
 static const float TITLE_ITEM_SELECTED_X = -445.0f;
 static const float TITLE_ITEM_SLIDE = 2.5f;
 /* 200 x 50 grown by a fifth, worked out in single precision. */
@@ -96,7 +101,8 @@ static void TitleInit(void) {
                   TITLE_SCREEN_HEIGHT, 0, 0);
   for (int i = 0; i < TITLE_ITEM_COUNT; ++i)
     SetUpMenuObject(&gTitleItems[i], &sTitleRecords[TITLE_PICTURE_WORDS], TITLE_ITEM_REST_X,
-                    -60.0f - 70.0f * (float)i, 200, 50, 0, 0.25f * (float)i);
+                    TITLE_ITEM_FIRST_Y - TITLE_ITEM_SPACING * (float)i, 200, 50, 0,
+                    TITLE_ITEM_BAND_V * (float)i);
   SetUpMenuObject(&gTitleOverlay, &sTitleRecords[TITLE_PICTURE_BLACK], 0, 0, TITLE_SCREEN_WIDTH,
                   TITLE_SCREEN_HEIGHT, 0, 0);
   sSelection = TITLE_ITEM_START;
@@ -146,10 +152,20 @@ static int TitleItemUnderPointer(void) {
   return 0;
 }
 
+/* Acts on the item chosen (by Enter or a click): the options item opens the
+   options page over the title (it runs in this frame too), any other starts
+   the fade to black before its state. */
+static void ChooseTitleItem(int item) {
+  sSelection = item;
+  if (item == TITLE_ITEM_OPTIONS) OpenScreen(&gOptionsScreen);
+  else sChosen = true;
+}
+
 /* One frame of the start screen: fade in from black, Up and Down (or the
    pointer moved onto an item) with the select sound, the highlight, Enter
-   (or a click on an item), then the fade to black and the chosen state once
-   the overlay is opaque. */
+   (or a click on an item): the options page, or the choice; then the fade
+   to black and the chosen state once the overlay is opaque. While the page
+   is open over it, the keys are the page's and the title only animates. */
 static void UpdateStartScreen(void) {
   const float dt = (float)GameFrameTime();
   if (gTitleOverlay.transparency > 0.0f && !sChosen) {
@@ -175,10 +191,11 @@ static void UpdateStartScreen(void) {
   for (int i = 0; i < TITLE_ITEM_COUNT; ++i) BuildObjectTransform(&gTitleItems[i]);
   BuildObjectTransform(&gTitleOverlay);
 
-  if (!sChosen && TakeScreenKey(TR_KEY_RETURN)) sChosen = true;
-  if (!sChosen && pointed && ScreenKeyTriggered(TR_KEY_LBUTTON) && TakeScreenKey(TR_KEY_LBUTTON)) {
-    sSelection = pointed;
-    sChosen = true;
+  if (!sChosen && TakeScreenKey(TR_KEY_RETURN)) {
+    ChooseTitleItem(sSelection);
+  } else if (!sChosen && pointed && ScreenKeyTriggered(TR_KEY_LBUTTON) &&
+             TakeScreenKey(TR_KEY_LBUTTON)) {
+    ChooseTitleItem(pointed);
   }
   if (sChosen) {
     gTitleOverlay.transparency += dt;
@@ -213,7 +230,11 @@ static void TitleDraw(void) {
 
 /* ---- snapshot ------------------------------------------------------------- */
 TitleSnapshot SnapshotTitle(void) {
-  return TitleSnapshot{gSplashDone, sSelection, sChosen, gTitleOverlay.transparency,
+  return TitleSnapshot{gSplashDone,
+                       sSelection,
+                       ScreenIsOpen(&gOptionsScreen),
+                       sChosen,
+                       gTitleOverlay.transparency,
                        gTitleLogo.transparency};
 }
 

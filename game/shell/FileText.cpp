@@ -1,17 +1,21 @@
 /*******************************************************************************
- * FileText.cpp - Vexlor: a file read whole into memory
+ * FileText.cpp - Vexlor: a file read whole into memory, and one written whole
  *
  * Owns:   ReadFileText, FreeFileText, DescribeFileTextLimit, FileTextLineOf,
- *         QuoteFileTextWord.
- * Needs:  FileText.h, the C library (stdio, errno, string).
- * Sections: reading, messages.
+ *         QuoteFileTextWord, WriteFileTextWhole.
+ * Needs:  FileText.h, the C library (stdio, errno, string), POSIX (mkstemp,
+ *         write, fsync, rename, unlink).
+ * Sections: reading, messages, writing.
  ******************************************************************************/
 #include "shell/FileText.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 /* ---- reading -------------------------------------------------------------- */
 
@@ -114,4 +118,51 @@ void QuoteFileTextWord(const char *word, size_t length, char *quoted, size_t siz
     at += 3;
   }
   quoted[at] = 0;
+}
+
+/* ---- writing ---------------------------------------------------------------- */
+
+/* Writes all the bytes, going on after a short write or a signal. */
+static bool WriteAll(int fd, const char *text, size_t length) {
+  while (length > 0) {
+    const ssize_t wrote = write(fd, text, length);
+    if (wrote < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    text += wrote;
+    length -= (size_t)wrote;
+  }
+  return true;
+}
+
+/* Allocates nothing: the settings are written from within a frame. */
+bool WriteFileTextWhole(const char *path, const char *text, size_t length) {
+  /* The new file beside the old one: a rename within one folder replaces it
+     in one step. */
+  static const char SUFFIX[] = ".new-XXXXXX";
+  char temporary[FILE_TEXT_PATH_MAX];
+  const size_t pathLength = strlen(path);
+  if (pathLength + sizeof SUFFIX > sizeof temporary) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  memcpy(temporary, path, pathLength);
+  memcpy(temporary + pathLength, SUFFIX, sizeof SUFFIX);
+  const int fd = mkstemp(temporary);
+  if (fd < 0) return false;
+  fchmod(fd, 0600); /* the player's own file */
+  bool ok = WriteAll(fd, text, length) && fsync(fd) == 0;
+  int error = ok ? 0 : errno;
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && rename(temporary, path) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) unlink(temporary);
+  errno = error;
+  return ok;
 }

@@ -1,11 +1,13 @@
 /*******************************************************************************
- * FileText.h - Vexlor: a file read whole into memory
+ * FileText.h - Vexlor: a file read whole into memory, and one written whole
  *
  * Owns:   the one reader of the game's text files (the map file, the two
- *         guard files and the input script of scripted runs) and the record
- *         of what it read or why it could not.
- * Needs:  nothing but the C library.
- * Sections: the record, the limits, reading.
+ *         guard files, the input script of scripted runs and the settings
+ *         file) and the record of what it read or why it could not; the one
+ *         writer of the player's files, which replaces a file whole or not
+ *         at all.
+ * Needs:  the C library, POSIX (mkstemp, fsync, rename).
+ * Sections: the record, the limits, reading, writing.
  *
  * Each caller keeps its own words for a file it cannot use; the reader only
  * says what went wrong. The largest size a caller accepts is part of every
@@ -80,5 +82,19 @@ int FileTextLineOf(const char *text, size_t at);
    a byte that is no printable character as '?'. Used by the readers'
    messages, which quote the file's own text. */
 void QuoteFileTextWord(const char *word, size_t length, char *quoted, size_t size);
+
+/* ---- writing ---------------------------------------------------------------- */
+
+/* The longest path a file can be written at, its last byte included. */
+constexpr size_t FILE_TEXT_PATH_MAX = 4096 + 32;
+
+/* Replaces the file at path with length bytes of text: they are written to
+   a new file in the same folder, flushed to the disk, and that file is then
+   renamed over the old one, so that a crash or a full disk at any moment
+   leaves either the old file whole or the new one whole, never a part. True
+   when the new file is in place; false with errno saying why otherwise (the
+   old file, if any, untouched, no new file left behind). Allocates
+   nothing. Called by the settings file. */
+bool WriteFileTextWhole(const char *path, const char *text, size_t length);
 
 #endif

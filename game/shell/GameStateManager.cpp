@@ -5,7 +5,8 @@
  * Owns:   the three state ids, the installed callbacks, the pause flag, the
  *         running of the loop's shared steps and the frame sequence.
  * Needs:  GameStates.h (the table, the places), PauseSteps.cpp (what fills
- *         the places), TREngine (frame clock, input, renderer, window).
+ *         the places), Failure (broken data said), TREngine (frame clock,
+ *         input, renderer, window).
  * Sections: globals, installing a state, the frame, the loop.
  ******************************************************************************/
 #include "shell/GameStates.h"
@@ -13,6 +14,7 @@
 #include <stdio.h>
 
 #include "TREngine.h"
+#include "shell/Failure.h"
 
 /* ---- globals ----------------------------------------------------------------- */
 GameStateId gGameStatePrev = GS_SPLASH;
@@ -47,8 +49,10 @@ void QuitOnBrokenData(const char *path, const char *problem) {
     gBrokenDataHandler(path, problem);
     return;
   }
-  fprintf(stderr, "Vexlor: %s: %s\n", path ? path : "(no file)",
-          problem ? problem : "cannot be used");
+  char message[8192];
+  snprintf(message, sizeof message, "Vexlor: %s: %s\n", path ? path : "(no file)",
+           problem ? problem : "cannot be used");
+  ReportFailure(message);
   QuitWithStatus(1);
 }
 
@@ -78,6 +82,7 @@ static void RunFrame(void) {
   TRFrameRateControllerStart();
   TRGfxStart();
   TRInputUpdate();
+  RunStep(gStateLoopSteps.window);
   RunStep(gStateLoopSteps.escape);
   StateUpdate();
   StateDraw();

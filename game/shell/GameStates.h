@@ -87,7 +87,7 @@ void DoNothing(void);
 /* What the loop runs around every state and in every frame besides the
    state's own callbacks. The four places of a state's entry, initialisation
    and exit each run up to STATE_LOOP_PLACE_STEPS steps in order (null ones
-   are skipped); the three frame places run one step each (null: none).
+   are skipped); the four frame places run one step each (null: none).
    PauseSteps.cpp fills them with the pause menu's, the cursor's and the
    screen stack's steps. */
 #define STATE_LOOP_PLACE_STEPS 4
@@ -110,6 +110,8 @@ struct StateLoopSteps {
       screens; /* each frame after StateDraw: the screens open over the state            */
   StateCallback
       frameDone; /* each frame after the window messages (scripted runs)                    */
+  StateCallback window; /* each frame after the input update, before the Escape step: what the
+                 window's changes mean for the game (focus, full screen)                 */
 };
 
 extern StateLoopSteps gStateLoopSteps;

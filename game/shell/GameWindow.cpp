@@ -14,11 +14,13 @@
 /* ---- opening -------------------------------------------------------------- */
 
 bool OpenGameWindow(const char *title) {
+  /* The title and the presentation before the window exists: it opens with
+     them, and never shows the engine's own title. */
+  TRSysSetWindowTitle(title);
+  TRToggleFullScreen(SnapshotSettings().fullScreen);
   if (!TRSysInit(nullptr, 1, 1280, 720, 0, 60, nullptr)) return false;
   TRGfxSetBackgroundColor(0.0f, 0.0f, 0.0f);
-  TRSysSetWindowTitle(title);
   TRSysSetWindowIcon("icon1.ico");
-  TRToggleFullScreen(SnapshotSettings().fullScreen);
   TRInputShowCursor(0);
   TRSysReset();
   return true;

@@ -1,12 +1,14 @@
 /*******************************************************************************
  * Main.cpp - Vexlor's entry point
  *
- * Owns:   start-up of the sound system, the engine and the window, the state
- *         loop's run and the shutdown.
+ * Owns:   start-up of the sound system, the player's settings, the engine
+ *         and the window, the state loop's run and the shutdown.
  * Needs:  TREngine, GameStates (the loop), GameWindow (the window), Audio
  *         (starting and closing the sound system), ScriptedRun (the
  *         command-line options), ResourceFolder (the check that the game was
- *         started where it finds its resources).
+ *         started where it finds its resources), Failure (where a failed
+ *         start is said), ProfileFolder and SettingsFile (the settings kept
+ *         in the player's profile).
  * Sections: entry point.
  *
  * Options (for scripted runs, traces and screenshots; a player needs none;
@@ -19,15 +21,19 @@
  *   --capture N PATH  save frame N (counting from 1) as a PNG file
  *   --draw-every N    draw only every Nth frame and the captured ones; the
  *                     game runs the same (long runs on a slow renderer)
+ *   --profile DIR     the player's files (settings.ini) in DIR instead of
+ *                     the XDG folders; a run with --script, --frames or
+ *                     --capture without it reads and writes none
  ******************************************************************************/
-#include <stdio.h>
-
 #include "TREngine.h"
 #include "shell/Audio.h"
+#include "shell/Failure.h"
 #include "shell/GameStates.h"
 #include "shell/GameWindow.h"
+#include "shell/ProfileFolder.h"
 #include "shell/ResourceFolder.h"
 #include "shell/ScriptedRun.h"
+#include "shell/SettingsFile.h"
 
 /* ---- entry point ------------------------------------------------------------------ */
 int main(int argc, char **argv) {
@@ -36,16 +42,19 @@ int main(int argc, char **argv) {
   InitAudio();
   const int refused = PrepareScriptedRun(argc, argv);
   if (refused) return refused;
+  ChooseFailureBoxes(ScriptedRunIsScripted());
   if (!CheckResourceFolder()) {
     FinishScriptedRun();
     CloseAudio();
     return 1;
   }
+  ChooseProfileFolders(ScriptedRunProfile(), ScriptedRunIsScripted());
+  StartSettingsFromProfile();
 
   if (!OpenGameWindow("Vexlor")) {
-    fprintf(stderr,
-            "Vexlor cannot start: no window with an OpenGL renderer could be opened.\n"
-            "It needs a graphical desktop (an X11 or XWayland display) and OpenGL 2.0.\n");
+    ReportFailure(
+        "Vexlor cannot start: no window with an OpenGL renderer could be opened.\n"
+        "It needs a graphical desktop (an X11 or XWayland display) and OpenGL 2.0.\n");
     FinishScriptedRun();
     TRSysExit();
     CloseAudio();

@@ -2,10 +2,10 @@
  * PauseSteps.cpp - Vexlor: the contents of the state loop's places and the
  * Escape step.
  *
- * Owns:   gStateLoopSteps.
+ * Owns:   gStateLoopSteps, the window step's state.
  * Needs:  GameStates, PauseMenu, ScreenStack, Cursor, Controls (Escape and
- *         the pad's Start and B).
- * Sections: the places, the Escape step, the screens step.
+ *         the pad's Start and B), Settings, TRInput, TRSystem.
+ * Sections: the places, the window step, the Escape step, the screens step.
  ******************************************************************************/
 #include "shell/PauseSteps.h"
 
@@ -15,6 +15,7 @@
 #include "shell/Controls.h"
 #include "shell/Cursor.h"
 #include "shell/GameStates.h"
+#include "shell/Settings.h"
 
 /* ---- the places ----------------------------------------------------------- */
 
@@ -33,14 +34,31 @@ StateLoopSteps gStateLoopSteps = {
     HandleEscapeKey,                   /* escape      */
     RunScreensAndPointer,              /* screens     */
     nullptr,                           /* frameDone   */
+    FollowWindowChanges,               /* window      */
 };
-
-/* ---- the Escape step ------------------------------------------------------ */
 
 /* Whether the running state is one of the three missions. */
 static bool InMission(void) {
   return gGameStateCurr == GS_MISSION_1 || gGameStateCurr == GS_MISSION_2 ||
          gGameStateCurr == GS_MISSION_3;
+}
+
+/* ---- the window step ------------------------------------------------------ */
+static bool sFollowFocus = true;
+static unsigned int sBackgroundSeen = 0; /* the engine's count of focus losses, as last seen */
+
+void FollowWindowFocus(bool follow) {
+  sFollowFocus = follow;
+  sBackgroundSeen = TRSysGetBackgroundCount();
+}
+
+/* The loop's window step. */
+void FollowWindowChanges(void) {
+  const unsigned int background = TRSysGetBackgroundCount();
+  if (sFollowFocus && background != sBackgroundSeen && InMission() && !gGamePaused) PauseMission();
+  if (sFollowFocus) sBackgroundSeen = background;
+  const bool fullScreen = gTRSysFullScreen != 0;
+  if (fullScreen != SnapshotSettings().fullScreen) NoteFullScreen(fullScreen);
 }
 
 /* ---- the screens step ----------------------------------------------------- */
@@ -53,6 +71,8 @@ static void RunScreensAndPointer(void) {
   const bool missionRuns = InMission() && !gGamePaused;
   ShowSystemPointer(!missionRuns && TRInputGetLastDevice() == TR_INPUT_DEVICE_KEYS);
 }
+
+/* ---- the Escape step ------------------------------------------------------ */
 
 /* Pause or resume on Escape. Run by the state loop each frame, as the state
    (level 0 of the screen stack). The pad's Start pauses as Escape does, and

@@ -1,24 +1,42 @@
 /*******************************************************************************
  * PauseSteps.h - Vexlor: the steps the state loop runs around every state and
- * in every frame: the pause menu's, the cursor's and the screen stack's, and
- * the Escape key
+ * in every frame: the pause menu's, the cursor's and the screen stack's, the
+ * window's changes and the Escape key
  *
- * Owns:   gStateLoopSteps (what fills the loop's places), the Escape step.
+ * Owns:   gStateLoopSteps (what fills the loop's places), the window step
+ *         (whether it follows the window's focus, the last focus loss it
+ *         saw), the Escape step.
  * Needs:  GameStates (the places, gGamePaused, gGameStateCurr), PauseMenu,
- *         ScreenStack, Cursor, TRInput.
- * Sections: the Escape step.
+ *         ScreenStack, Cursor, Settings (full screen), TRInput, TRSystem
+ *         (the window's focus and full screen).
+ * Sections: the window step, the Escape step.
  *
  * The places, in their order:
  *   entering a state    the pause menu's load, then the cursor's load
  *   initialising        the pause menu's initialisation
  *   leaving, before     the pause menu's release
  *   leaving, after      the cursor's release
- *   each frame          the Escape step (after the input update), the
- *                       screens open over the state and the system
- *                       pointer shown or hidden (after the draw)
+ *   each frame          the window step and the Escape step (after the
+ *                       input update), the screens open over the state and
+ *                       the system pointer shown or hidden (after the draw)
  ******************************************************************************/
 #ifndef VEXLOR_PAUSE_STEPS_H
 #define VEXLOR_PAUSE_STEPS_H
+
+/* ---- the window step ------------------------------------------------------ */
+
+/* What the window did since the last frame: when it lost the keyboard focus
+   or was minimised during a running mission, the mission pauses as Escape
+   would pause it (the pause menu opens, the music halts) and stays paused
+   when the focus comes back; on other screens nothing changes. When the
+   window manager switched full screen by itself, the settings follow. Run
+   by the state loop after the input update, before the Escape step. */
+void FollowWindowChanges(void);
+
+/* Whether focus losses pause a mission (the default) or are left alone (a
+   --script run: its script is its only input; the soak). Focus losses that
+   came while they were left alone do not count later. */
+void FollowWindowFocus(bool follow);
 
 /* ---- the Escape step ------------------------------------------------------ */
 

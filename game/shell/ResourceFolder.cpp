@@ -2,7 +2,8 @@
  * ResourceFolder.cpp - Vexlor: is the resource folder where the game reads it?
  *
  * Owns:   nothing beyond the check.
- * Needs:  ResourceFolder.h, ResourcePaths, POSIX (stat, getcwd).
+ * Needs:  ResourceFolder.h, ResourcePaths, Failure (the message), POSIX
+ *         (stat, getcwd).
  * Sections: paths, the check.
  ******************************************************************************/
 #include "shell/ResourceFolder.h"
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "shell/Failure.h"
 #include "shell/ResourcePaths.h"
 
 /* ---- paths ---------------------------------------------------------------- */
@@ -87,8 +89,9 @@ bool CheckResourceFolder(void) {
     else snprintf(cwd, sizeof cwd, "(a folder whose path cannot be named: %s)", strerror(errno));
     snprintf(full, sizeof full, "%s, from that folder", missing);
   }
-  fprintf(
-      stderr,
+  char message[3 * PATH_MAX + 512];
+  snprintf(
+      message, sizeof message,
       "Vexlor cannot start: it reads its pictures, sounds and missions from \"%s\", relative to "
       "the folder it is started in, and \"%s\" %s.\n"
       "  started in: %s\n"
@@ -96,5 +99,6 @@ bool CheckResourceFolder(void) {
       "Start the game from its own folder, where the build puts it: cd build/bin && ./vexlor "
       "(or run \"make run\" in the source folder).\n",
       RES_ROOT, missing, problem, cwd, full);
+  ReportFailure(message);
   return false;
 }

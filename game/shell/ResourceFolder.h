@@ -18,13 +18,14 @@
 /* ---- the check ------------------------------------------------------------ */
 
 /* True when "../Vexlor/resources/" and its img, audio and dump folders are
-   there, seen from the working folder. Otherwise prints on standard error
-   which folder is missing (or is a file, or cannot be looked at), where it
-   was looked for (the working folder and the full path, when the working
-   folder's path can be named) and how to start the game, and returns
-   false: the game then ends with status 1 before its window opens. Called
-   by the entry point after the command line is read (and by the soak
-   tool). */
+   there, seen from the working folder. Otherwise says (ReportFailure: on
+   standard error, and in a message box when the game was started from a
+   desktop) which folder is missing (or is a file, or cannot be looked at),
+   where it was looked for (the working folder and the full path, when the
+   working folder's path can be named) and how to start the game, and
+   returns false: the game then ends with status 1 before its window opens.
+   Called by the entry point after the command line is read (and by the
+   soak tool). */
 bool CheckResourceFolder(void);
 
 #endif

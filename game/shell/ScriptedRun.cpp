@@ -7,7 +7,7 @@
  * Needs:  ScriptedRun.h, FileText (the script read whole), Trace,
  *         GameStates, TREngine (TRInputSetSource,
  *         TRFrameRateControllerSetFixedStep, TRGfxCaptureNextFrame,
- *         gTRSysScaleX / gTRSysScaleY).
+ *         gTRSysScaleX / gTRSysScaleY, TRSysGetPictureBox).
  * Sections: numbers and words, script, cursor, options (a table, one row an
  *           option), files, the run.
  ******************************************************************************/
@@ -24,6 +24,7 @@
 
 #include "TREngine.h"
 #include "shell/FileText.h"
+#include "shell/PauseSteps.h"
 #include "shell/Trace.h"
 
 /* ---- numbers and words ---------------------------------------------------------- */
@@ -436,6 +437,12 @@ int ScriptClientPixel(int windowPixel, float scale) {
   return (int)ideal;
 }
 
+void ScriptClientPosition(int x, int y, int *clientX, int *clientY) {
+  const TRSysPictureBox picture = TRSysGetPictureBox();
+  *clientX = picture.x + ScriptClientPixel(x, gTRSysScaleX);
+  *clientY = picture.y + ScriptClientPixel(y, gTRSysScaleY);
+}
+
 /* ---- options ---------------------------------------------------------------------- */
 
 struct RunOptionRow;
@@ -486,6 +493,19 @@ static bool ReadFileOption(const RunOptionRow &row, char *const *values, RunOpti
   return true;
 }
 
+/* A folder name that is not empty into row.word (the folder need not be
+   there yet: it is made when a file is written in it). The reader of
+   --profile. */
+static bool ReadFolderOption(const RunOptionRow &row, char *const *values, RunOptions *options,
+                             char *error, size_t errorSize) {
+  if (values[0][0] == 0) {
+    snprintf(error, errorSize, "%s: the folder name is empty", row.name);
+    return false;
+  }
+  options->*row.word = values[0];
+  return true;
+}
+
 /* A frame number, then a path a capture can keep (not empty, shorter than
    SCRIPT_PATH_MAX). The reader of --capture. */
 static bool ReadCaptureOption(const RunOptionRow &row, char *const *values, RunOptions *options,
@@ -520,6 +540,8 @@ static const RunOptionRow RUN_OPTIONS[] = {
      &RunOptions::capturePath},
     {"--draw-every", 1, "a number", "[--draw-every N]", ReadNumberOption, &RunOptions::drawEvery,
      SCRIPT_DRAW_EVERY_MAX, "a frame count from 1 to %ld", nullptr},
+    {"--profile", 1, "a folder", "[--profile DIR]", ReadFolderOption, nullptr, 0, nullptr,
+     &RunOptions::profilePath},
 };
 constexpr int RUN_OPTION_COUNT = (int)(sizeof RUN_OPTIONS / sizeof RUN_OPTIONS[0]);
 
@@ -546,7 +568,7 @@ static void FormatRunUsage(char *usage, size_t size) {
 }
 
 bool ParseRunOptions(int argc, char **argv, RunOptions *options, char *error, size_t errorSize) {
-  *options = RunOptions{0, nullptr, nullptr, -1, -1, nullptr, 1};
+  *options = RunOptions{0, nullptr, nullptr, -1, -1, nullptr, 1, nullptr};
   bool seen[RUN_OPTION_COUNT] = {};
   for (int i = 1; i < argc; ++i) {
     int which = -1;
@@ -633,7 +655,7 @@ static bool SameFile(const FileIdentity &a, const FileIdentity &b) {
 }
 
 /* ---- the run ---------------------------------------------------------------------------- */
-static RunOptions sOptions = {0, nullptr, nullptr, -1, -1, nullptr, 1};
+static RunOptions sOptions = {0, nullptr, nullptr, -1, -1, nullptr, 1, nullptr};
 static Script sScript = {nullptr, 0, 0, nullptr};   /* key, mouse and button events */
 static Script sCaptures = {nullptr, 0, 0, nullptr}; /* every frame to capture, by frame
                                                        (the script's paths and --capture's) */
@@ -850,6 +872,12 @@ int PrepareScriptedRun(int argc, char **argv) {
   return 0;
 }
 
+const char *ScriptedRunProfile(void) { return sOptions.profilePath; }
+
+bool ScriptedRunIsScripted(void) {
+  return sOptions.scriptPath || sOptions.frames >= 0 || sCaptures.count > 0;
+}
+
 GameStateId ScriptedRunFirstState(void) {
   return sOptions.mission >= 1 ? GS_MISSION_1 + (GameStateId)sOptions.mission - 1 : GS_SPLASH;
 }
@@ -894,8 +922,7 @@ static void ScriptedInput(unsigned char keys[256], int *cursorX, int *cursorY, v
     }
   }
   memcpy(keys, sKeys, sizeof sKeys);
-  *cursorX = ScriptClientPixel(sCursorX, gTRSysScaleX);
-  *cursorY = ScriptClientPixel(sCursorY, gTRSysScaleY);
+  ScriptClientPosition(sCursorX, sCursorY, cursorX, cursorY);
 }
 
 /* Asks the renderer to save the frame that comes next when it is one to
@@ -969,6 +996,7 @@ void StartScriptedRun(void) {
   if (sOptions.scriptPath) {
     TRInputSetSource(ScriptedInput, nullptr);
     TRPadSetSource(ScriptedPad, nullptr); /* real pads play no part in a scripted run */
+    FollowWindowFocus(false);             /* the script is the run's only input */
   }
   if (sOptions.scriptPath || sOptions.frames >= 0 || sCaptures.count > 0)
     TRFrameRateControllerSetFixedStep(1);
@@ -981,6 +1009,7 @@ void StartScriptedRun(void) {
 
 void FinishScriptedRun(void) {
   TRInputSetSource(nullptr, nullptr);
+  FollowWindowFocus(true);
   TRPadSetSource(nullptr, nullptr);
   TRGfxSetDrawing(1);
   if (!CloseTrace() && sOptions.tracePath && !sTraceFailureTold) {

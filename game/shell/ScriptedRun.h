@@ -3,7 +3,7 @@
  * input script that replaces keyboard and mouse, captures and the trace
  *
  * Owns:   the options (--mission, --script, --trace, --frames, --capture,
- *         --draw-every),
+ *         --draw-every, --profile),
  *         the script reader, the scripted keyboard and mouse, the frames to
  *         capture, and the step that runs after every frame.
  * Needs:  GameStates (the first state, the frame step), Trace, TREngine
@@ -107,6 +107,12 @@ void FreeScript(Script *script);
    the engine in a window (scale 1) and in full screen alike. */
 int ScriptClientPixel(int windowPixel, float scale);
 
+/* The client pixel of the window as it is now that the engine's cursor
+   conversion reads back as the design pixel (x, y): through the scale and
+   past the bars beside the picture. How the scripted runs and the soak hand
+   their cursor to the engine. */
+void ScriptClientPosition(int x, int y, int *clientX, int *clientY);
+
 /* ---- options -------------------------------------------------------------- */
 struct RunOptions {
   long mission;           /* 1 .. 3; 0 starts at the title               */
@@ -115,7 +121,8 @@ struct RunOptions {
   long frames;            /* quit after this many frames; -1 never       */
   long captureFrame;      /* --capture's frame; -1 none                  */
   const char *capturePath;
-  long drawEvery; /* draw every Nth frame (and the captured ones); 1 all */
+  long drawEvery;          /* draw every Nth frame (and the captured ones); 1 all */
+  const char *profilePath; /* --profile DIR: the player's files there; null: their usual folders */
 };
 
 /* Reads the command line into *options, checking every value whole (no
@@ -137,12 +144,21 @@ int PrepareScriptedRun(int argc, char **argv);
 GameStateId ScriptedRunFirstState(void);
 
 /* After the engine has started and been reset: the scripted keyboard and
-   mouse with the fixed frame step (for --script, --frames, --capture), the
+   mouse with the fixed frame step (for --script, --frames, --capture; a
+   --script run also leaves the window's focus changes alone), the
    step after every frame (counting, trace, captures, quitting after
    --frames) and the capture of frame 1. A capture or a trace line that
    cannot be written (a full disk) is told on standard error, naming the
    file, and ends the run with status 1 (QuitWithStatus). */
 void StartScriptedRun(void);
+
+/* --profile's folder, or null when it was not given. */
+const char *ScriptedRunProfile(void);
+
+/* True for a run whose input or end is scripted (--script, --frames or
+   --capture): without --profile it has no profile (it reads and writes no
+   file of the player's), and it shows no message box when it fails. */
+bool ScriptedRunIsScripted(void);
 
 /* After the state loop: the real keyboard and mouse back, the trace closed
    (when it could not be written in full: a message and exit status 1), the

@@ -44,6 +44,11 @@ void SetSoundOff(bool off);
    page. */
 void SetFullScreen(bool fullScreen);
 
+/* The window went into or out of full screen by itself (the window manager
+   switched it): the record follows, the window is left as it is. Called by
+   the loop's window step. */
+void NoteFullScreen(bool fullScreen);
+
 /* ---- starting ------------------------------------------------------------- */
 
 /* Takes every value of the record (the level clamped) as the game's settings
@@ -52,5 +57,16 @@ void SetFullScreen(bool fullScreen);
    full screen when it is set (OpenGameWindow reads it). For a start from
    settings kept elsewhere: call it before the window opens. */
 void StartWithSettings(const GameSettings *settings);
+
+/* ---- keeping -------------------------------------------------------------- */
+
+/* Told the settings after every change a setter or NoteFullScreen makes (a
+   setter that changes nothing tells nothing; StartWithSettings tells
+   nothing). */
+typedef void (*SettingsKeeper)(const GameSettings *settings);
+
+/* The keeper from now on; null (the default) is none. Set by the settings
+   file's start from the profile. */
+void KeepSettingsWith(SettingsKeeper keeper);
 
 #endif

@@ -20,6 +20,7 @@ void InitBullet(Bullet *bullet, Archetype *archetype, float ownerX, float ownerY
   bullet->object.radius = SHOT_RADIUS;
   bullet->active = false;
   bullet->pierceState = 1;
+  bullet->wallMet = false;
   TRMtx33Identity(&bullet->rotation);
   bullet->mode = SHOT_NORMAL;
   bullet->shotTimer = 0.0f;
@@ -31,6 +32,7 @@ void InitBullet(Bullet *bullet, Archetype *archetype, float ownerX, float ownerY
 void MoveShot(Bullet *bullet) {
   bullet->fromX = bullet->object.x;
   bullet->fromY = bullet->object.y;
+  bullet->wallMet = false;
   bullet->object.x += bullet->object.stepX;
   bullet->object.y += bullet->object.stepY;
 }

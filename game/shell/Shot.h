@@ -11,7 +11,10 @@
  * A shot moves tens of units a frame. What it meets in a frame is decided
  * along the whole way it went in that frame (ShotPathThisFrame), from where
  * the move began, not only where it ended: a body right at the firer, or
- * just before a wall the shot ends in, lies on that way.
+ * just before a wall the shot ends in, lies on that way. A wall the way
+ * enters ends it there (the map's side, StopShotAtWall in MapCollision.h,
+ * brings the shot back to it and marks it wallMet), so nothing beyond the
+ * wall is met.
  ******************************************************************************/
 #ifndef VEXLOR_SHOT_H
 #define VEXLOR_SHOT_H
@@ -38,6 +41,8 @@ struct Bullet {
   float shotTimer;    /* a guard's firing cadence accumulator, seconds        */
   float fromX, fromY; /* where the shot's latest move began (the firer, for
                          the first move of a shot)                          */
+  bool wallMet;       /* a wall ended the latest move: the shot stands just
+                         short of it, and the map's test spends it          */
 };
 
 /* The straight way a shot went in one frame, from where its move began to
@@ -56,7 +61,7 @@ struct AimLine {
 /* ---- set-up --------------------------------------------------------------- */
 
 /* Puts a shot in its resting state at its owner's position: inactive, before
-   any wall, SHOT_NORMAL, cadence 0, 20 x 20, radius 20, opaque, no step, no
+   any wall, no wall met, SHOT_NORMAL, cadence 0, 20 x 20, radius 20, opaque, no step, no
    box, texture offset 0, an all-zero transform and an identity rotation.
    Called by the player's and the guards' set-up. */
 void InitBullet(Bullet *bullet, Archetype *archetype, float ownerX, float ownerY);
@@ -64,13 +69,15 @@ void InitBullet(Bullet *bullet, Archetype *archetype, float ownerX, float ownerY
 /* ---- flight --------------------------------------------------------------- */
 
 /* Moves the shot by its step (object.stepX, object.stepY), remembering where
-   the move began. Called once a frame by the player's and the guards'
+   the move began; no wall has ended the move yet. Called once a frame by the player's and the guards'
    flight steps while the shot is active. */
 void MoveShot(Bullet *bullet);
 
 /* The way the shot went in its latest move: from (fromX, fromY) to where it
-   is now. Hit tests take it whole; they are made after MoveShot in the same
-   frame, before a wall or the map's border ends the shot. */
+   is now (short of the wall the move entered, once StopShotAtWall has
+   brought it back). Hit tests take it whole; they are made after the move
+   in the same frame, before the map's test spends a shot a wall ended or
+   the map's border ends it. */
 ShotPath ShotPathThisFrame(const Bullet *bullet);
 
 #endif

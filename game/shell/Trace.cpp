@@ -18,6 +18,7 @@
 
 #include "TREngine.h"
 #include "screens/LevelSelect.h"
+#include "screens/OptionsScreen.h"
 #include "screens/PauseMenu.h"
 #include "screens/QuitConfirmation.h"
 #include "screens/TitleScreen.h"
@@ -86,6 +87,7 @@ void WriteTraceFrame(long frame) {
   fprintf(file, "{\"frame\":%ld,\"state\":\"%s\"", frame, StateIdName(gGameStateCurr));
   WriteTraceSettings(file);
   WriteTraceInput(file);
+  WriteTraceWindow(file);
   if (gGameStateCurr == GS_SPLASH) WriteTraceTitle(file);
   if (gGameStateCurr == GS_LEVEL_SELECT) WriteTraceLevelSelect(file);
   const Mission *mission = MissionOfState(gGameStateCurr);
@@ -171,7 +173,12 @@ void WriteTraceGuards(FILE *file, const Mission *mission) {
     WriteFloat(file, "x", enemy->object.x);
     fputc(',', file);
     WriteFloat(file, "y", enemy->object.y);
-    fprintf(file, ",\"state\":\"%s\"}", EnemyStateName(enemy->state));
+    fprintf(file, ",\"state\":\"%s\",", EnemyStateName(enemy->state));
+    WriteBool(file, "seesPlayer", enemy->seesPlayer != 0);
+    fputc(',', file);
+    const GuardMarks *marks = &mission->guardMarks;
+    WriteBool(file, "marked", i < marks->count && marks->shown[i]);
+    fputc('}', file);
   }
   fputs("],", file);
   WriteBool(file, "explosion", mission->explosionActive);
@@ -256,6 +263,13 @@ void WriteTraceSettings(FILE *file) {
   fputc('}', file);
 }
 
+/* The client area the picture is letterboxed in. */
+void WriteTraceWindow(FILE *file) {
+  int width = 0, height = 0;
+  TRSysGetClientSize(&width, &height);
+  fprintf(file, ",\"window\":{\"width\":%d,\"height\":%d}", width, height);
+}
+
 /* The device the player used last: the keyboard and mouse, or the pad. */
 void WriteTraceInput(FILE *file) {
   const bool pad = TRInputGetLastDevice() == TR_INPUT_DEVICE_PAD;
@@ -274,6 +288,9 @@ void WriteTraceTitle(FILE *file) {
   WriteFloat(file, "fade", title.fade);
   fputc(',', file);
   WriteFloat(file, "logo", title.logo);
+  if (title.optionsOpen)
+    fprintf(file, ",\"options\":{\"selection\":%d,\"volume\":%d}", SnapshotOptions().selection,
+            SnapshotSettings().volumeLevel);
   fputc('}', file);
 }
 

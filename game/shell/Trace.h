@@ -16,7 +16,8 @@
  * A line looks like
  *   {"frame":12,"state":"GS_MISSION_1","realTime":3.25,"settings":{"volume":1,
  *    "volumeLevel":5,"soundOff":false,"fullScreen":false,"scaleX":1,"scaleY":1},
- *    "input":{"device":"keys"},"player":{"x":125,"y":375,...,"aim":{"x":1,"y":0}},
+ *    "input":{"device":"keys"},"window":{"width":1280,"height":720},
+ *    "player":{"x":125,"y":375,...,"aim":{"x":1,"y":0}},
  *    "guards":[{"x":300,"y":400,"state":"ENEMY_PATROL"},...],"explosion":false,
  *    "mission":{"won":false,"objectiveCount":0,"fade":0.8,"paused":false},
  *    "camera":{"x":125,"y":375}}
@@ -24,7 +25,7 @@
  *    "pause":{"selection":2,"open":"options","options":{"selection":1,"volume":5}},
  *    "pauseMenu":{"restarting":false,"fade":0}
  * On the title a "title" part and on the level select a "levelSelect" part
- * follow the settings.
+ * follow the settings and the window.
  * Each part of a line is written by a function of its own. Fields are only
  * ever added, never renamed or dropped.
  ******************************************************************************/
@@ -74,8 +75,10 @@ void WriteTracePlayer(FILE *file, const Mission *mission);
 /* The name of a guard state ("ENEMY_PATROL"), or "ENEMY_UNKNOWN". */
 const char *EnemyStateName(EnemyState state);
 
-/* ,"guards":[{x, y, state}, ...] in array order, then ,"explosion":bool
-   (the explosion effect shows). */
+/* ,"guards":[{x, y, state, seesPlayer, marked}, ...] in array order
+   (seesPlayer: its cone held the player this frame; marked: its mark shows
+   at the screen's edge), then ,"explosion":bool (the explosion effect
+   shows). */
 void WriteTraceGuards(FILE *file, const Mission *mission);
 
 /* ,"mission":{won, objectiveCount, escapeTimer (mission 2), spotted
@@ -104,8 +107,14 @@ void WriteTraceSettings(FILE *file);
    every frame, after "settings". */
 void WriteTraceInput(FILE *file);
 
-/* ,"title":{splashDone, selection (1..4), chosen, fade (the black overlay),
-   logo (the logo's transparency)}: on the title. */
+/* ,"window":{width, height}: the window's client area in pixels (the picture
+   is letterboxed in it, scaled by the settings' scaleX and scaleY), every
+   frame after the input. */
+void WriteTraceWindow(FILE *file);
+
+/* ,"title":{splashDone, selection (1..5), chosen, fade (the black overlay),
+   logo (the logo's transparency), and while the options page is open over
+   the title options{selection, volume (level 0..5)}}: on the title. */
 void WriteTraceTitle(FILE *file);
 
 /* ,"levelSelect":{selection (1..4), chosen, fade}: on the level select. */

@@ -174,3 +174,17 @@ float WalkGridRayWithin(const TileMap *map, float x, float y, float dx, float dy
 float WalkGridRay(const TileMap *map, float x, float y, float dx, float dy, bool *found) {
   return WalkGridRayWithin(map, x, y, dx, dy, INFINITY, found);
 }
+
+/* The way's direction walked as far as its length. Called by the shots'
+   flight and the explosive blast. */
+bool WalkGridSegment(const TileMap *map, float x0, float y0, float x1, float y1, float *along) {
+  const float dx = x1 - x0, dy = y1 - y0;
+  const float length = sqrtf(dx * dx + dy * dy);
+  if (along) *along = length > 0.0f ? length : 0.0f;
+  if (!(length > 0.0f) || length == INFINITY) return false;
+  bool found = false;
+  const float hit = WalkGridRayWithin(map, x0, y0, dx / length, dy / length, length, &found);
+  if (!found || !(hit < length)) return false;
+  if (along) *along = hit;
+  return true;
+}

@@ -2,8 +2,9 @@
  * GridRay.h - Vexlor: the walk along the grid lines that finds the first
  * building a ray meets
  *
- * Owns:   the one grid walk shared by the player's aiming line and the
- *         guards' sight.
+ * Owns:   the one grid walk shared by the player's aiming line, the
+ *         guards' sight, the shots' flight and the blast of an explosive
+ *         shot, and its form for a straight way between two points.
  * Needs:  TileMap.
  * Sections: the walk.
  *
@@ -35,5 +36,13 @@ float WalkGridRay(const TileMap *map, float x, float y, float dx, float dy, bool
    passes for. Called by the guards' CastRay, which caps at reach anyway. */
 float WalkGridRayWithin(const TileMap *map, float x, float y, float dx, float dy, float reach,
                         bool *found);
+
+/* The walk along the straight way from (x0, y0) to (x1, y1): true when it
+   finds a building boundary before the way's end, with *along (may be null)
+   the distance to it from (x0, y0); false, *along the way's length, when the
+   way reaches its end first or has no length. Called by the shots' flight
+   (the first wall the way a shot went in a frame enters) and by the blast
+   of an explosive shot (a building between its centre and a guard). */
+bool WalkGridSegment(const TileMap *map, float x0, float y0, float x1, float y1, float *along);
 
 #endif

@@ -7,9 +7,9 @@
  *         with its frame clock and the picture a frame shows of it.
  * Needs:  Items, Player (CursorWorldPoint), Enemy (EnterEnemyState for the
  *         stun), MapCollision (CheckThrownItem), TileMap (the item sounds),
- *         Audio, Controls (use, and the throw with fire), GameClock,
- *         GameObject (the rotation from a facing, drawing), ResourcePaths,
- *         TREngine (time).
+ *         Audio, Controls (use, and the throw with fire), GameClock (the
+ *         frame time, game time), GameObject (the rotation from a facing,
+ *         drawing), ResourcePaths.
  * Sections: shared state, picking up, the throw, drawing, explosion effect.
  *
  * A throwable goes: on the ground -> carried (inInventory, one inventory
@@ -418,19 +418,18 @@ void FreeExplosionEffect(void) {
 }
 
 /* Takes the frame's picture of the burst, steps a frame every 0.2 s and
-   ends it after a second of frame time. The frame is never reset, so the
+   ends it after a second, all of game time. The frame is never reset, so the
    next burst goes on where this one stopped. Called by the mission's
    end-of-frame steps with its own pair. */
 void UpdateExplosionEffect(bool *active, double *timeLeft) {
   gExplosionShows = *active;
   if (!*active) return;
   gExplosionPicture = gExplosionEffect;
-  const double now = TRGetTime(nullptr);
-  if (now > gNextExplosionFrameTime) {
-    gNextExplosionFrameTime = now + EXPLOSION_FRAME_TIME;
+  if (GameTimePassed(gNextExplosionFrameTime)) {
+    gNextExplosionFrameTime = GameTime() + EXPLOSION_FRAME_TIME;
     gExplosionEffect.texOffsetU += EXPLOSION_FRAME_SPAN;
   }
-  *timeLeft -= GameFrameTime();
+  *timeLeft -= GameStepTime();
   if (*timeLeft <= 0.0) {
     *active = false;
     *timeLeft = EXPLOSION_SHOW_TIME;

@@ -50,8 +50,9 @@ struct Item {
 extern int gThrowSoundCounter; /* frame counter shared by all items */
 
 /* The explosion effect: one object for the three missions, seven frames side
-   by side, stepping every 0.2 s of TRGetTime. gExplosionPicture is the
-   effect as the frame shows it (taken by UpdateExplosionEffect before it
+   by side, stepping every 0.2 s of game time (GameClock.h); the next step's
+   moment is gNextExplosionFrameTime. gExplosionPicture is the effect as the
+   frame shows it (taken by UpdateExplosionEffect before it
    steps on), drawn while gExplosionShows. */
 extern GameObject gExplosionEffect;
 extern Archetype gExplosionArchetype;
@@ -141,8 +142,9 @@ void FreeExplosionEffect(void);
 
 /* One frame of the effect: while *active, the frame's picture is taken
    (gExplosionPicture, gExplosionShows), then the effect steps a frame every
-   0.2 s, and after one second of frame time *active is cleared and
-   *timeLeft is 1.0 again; idle, nothing shows. Called by the mission's
+   0.2 s of game time, and after one second of it (the game's steps, 0 while
+   paused) *active is cleared and *timeLeft is 1.0 again; idle, nothing
+   shows. Called by the mission's
    end-of-frame steps with the mission's own pair, also while paused. */
 void UpdateExplosionEffect(bool *active, double *timeLeft);
 

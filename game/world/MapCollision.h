@@ -1,10 +1,12 @@
 /*******************************************************************************
  * MapCollision.h - Vexlor: what the map stops
  *
- * Owns:   the four tests against the grid: the player's square, the player's
- *         shot by mode, the aiming line's length, a thrown item's corners.
+ * Owns:   the tests against the grid: the player's square, a guard's square
+ *         (the same rule on buildings alone), a shot's move ended at the
+ *         first wall its way enters, the player's shot by mode, the aiming
+ *         line's length, a thrown item's corners.
  * Needs:  TileMap, GridRay, Shot (Bullet, AimLine), GameObject.
- * Sections: player, shot, aiming line, thrown item.
+ * Sections: player, guards, shot, aiming line, thrown item.
  *
  * A cell is solid for the player when it is a building or an objective site;
  * it stops a shot, the aiming line and a thrown item only when it is a
@@ -30,6 +32,22 @@ constexpr float PLAYER_COLLISION_HALF = 20.0f;
    player's movement step (so a diagonal walk into a wall slides along it). */
 void CheckPlayerMove(const TileMap *map, GameObject *player, int direction);
 
+/* True when no corner of the player's collision square centred at (x, y)
+   lies in a cell solid for the player. Used when the player is kept off the
+   guards, to choose where he may stand. */
+bool PlayerSquareIsClear(const TileMap *map, float x, float y);
+
+/* ---- guards --------------------------------------------------------------- */
+
+/* Moves a guard's square, half side `half`, centred at (*x, *y), as the
+   player's moves go: by dx along x, then by dy along y, each part undone
+   exactly when a corner on the side it moved towards lies in a building or
+   outside the map (so a slanting walk into a wall slides along it). Returns
+   a bit for each part undone: 1 for x, 2 for y. Called by the guards'
+   walks. */
+int MoveSquareAmongBuildings(const TileMap *map, float *x, float *y, float half, float dx,
+                             float dy);
+
 /* ---- shot ----------------------------------------------------------------- */
 
 /* Where a shot that is no longer in flight is put. */
@@ -38,8 +56,30 @@ constexpr float SHOT_PARKED = 1000000.0f;
 /* Moves the shot far away and marks it no longer active. */
 void ParkShot(Bullet *shot);
 
+/* How far short of the wall it entered a shot the wall ended is put: two
+   units, which keeps it in the open cell it came from (the grid walk finds
+   a wall met going left or down one unit inside it). */
+constexpr float SHOT_WALL_SETBACK = 2.0f;
+
+/* Right after an active shot's move (MoveShot), whoever fired it: walks the
+   cells the way it went this frame crosses (WalkGridSegment, the game's
+   grid walk) for the first building it enters, so a shot cutting across a
+   wall's corner between two frames meets it too. A normal or explosive
+   shot, or a piercing one past its wall (pierceState 3), is brought back to
+   SHOT_WALL_SETBACK short of where it enters and marked wallMet; the same
+   when its move ends in a building the walk did not find (one going down
+   into the bottom row, or less than a unit into a wall going left or
+   down), stepping back along its way until it is out. A piercing shot
+   before its wall enters it (pierceState 2) and flies on; inside it
+   (pierceState 2) the shot is not stopped (the cell under it decides when
+   it is out, in UpdateShotAgainstMap). So the hit tests of the frame take
+   only the way before the wall. Called by the player's and the guards'
+   flight steps. */
+void StopShotAtWall(Bullet *shot, const TileMap *map);
+
 /* Every frame while the player's shot is active: parks it when it left the
-   map; a normal shot stops at the first building; a piercing one passes one
+   map or a wall ended its move (wallMet); otherwise, by the cell under it,
+   a normal shot stops at the first building; a piercing one passes one
    unbroken run of buildings and stops at the next (pierceState 1 -> 2 -> 3);
    an explosive one is not stopped here (the mission blows it up). Then
    rebuilds the shot's rotation from its velocity. Called by the mission

@@ -3,11 +3,12 @@
  * camera
  *
  * Owns:   gFootstepSound, gShotSound, gReloadSound.
- * Needs:  Player.h, MapCollision (the square, the aiming line), Controls
- *         (the keyboard, the mouse and the pad as actions), Audio
- *         (sounds), GameClock (the capped frame time), GameObject (the
- *         rotation from a facing, drawing), ScreenSize (the screen centre),
- *         TREngine (input, camera, time, TRMtx33), ResourcePaths.
+ * Needs:  Player.h, MapCollision (the square, the aiming line, the shot's
+ *         wall), Controls (the keyboard, the mouse and the pad as actions),
+ *         Audio (sounds), GameClock (the capped frame time, game time),
+ *         GameObject (the rotation from a facing, drawing), ScreenSize (the
+ *         screen centre),
+ *         TREngine (input, camera, TRMtx33), ResourcePaths.
  * Sections: sounds, helpers, set-up, aiming and firing, movement, walk
  *           animation, noise ring, camera shake, drawing.
  ******************************************************************************/
@@ -29,10 +30,12 @@ Sound *gReloadSound = nullptr;
 static const float PLAYER_SET_UP_STEP = 90.0f; /* units per second, until the first move */
 static const float SHOT_SPEED = 1000.0f;       /* units per second at firing             */
 static const float BOMB_GUIDE_SIZE = 250.0f;
-static const float BOMB_GUIDE_REACH = 125.0f; /* blast radius                           */
-static const float NOISE_GROWTH = 350.0f;     /* units per second                       */
-static const double NOISE_RING_LIFE = 1.0;    /* seconds                                */
-static const float NOISE_RING_U = 0.5f;       /* the ring half of the guide's sheet     */
+static const float BOMB_GUIDE_REACH = 125.0f;        /* blast radius                           */
+static const float NOISE_GROWTH = 350.0f;            /* units per second while sprinting       */
+static const float NOISE_SHRINK = 175.0f;            /* units per second otherwise             */
+static const float NOISE_RING_U = 0.5f;              /* the ring half of the guide's sheet     */
+static const float NOISE_RING_RIM = 125.0f / 128.0f; /* its outer edge, of its half side */
+static const float NOISE_RING_SHOWN = 0.75f;         /* the ring's transparency         */
 static const float WALK_FRAME_U = 0.2f;
 static const float STANDING_FRAME_U = 0.8f;
 static const double WALK_FRAME_TIME = 0.5;
@@ -49,6 +52,9 @@ static const float HIT_FLASH_FLOOR = 0.1f;
    of the design screen and pixels a second. */
 static const float PAD_POINT_START = 200.0f;
 static const float PAD_POINT_SPEED = 600.0f;
+
+/* The noise ring's step (its section below). */
+static void StepNoiseRing(Player *player, bool sprinting);
 
 /* ---- helpers ---------------------------------------------------------------------- */
 static bool AnyWalkHeld(void) {
@@ -300,7 +306,7 @@ static void AimAndFire(Player *player, AimLine *aimLine, float dt) {
     }
     player->canMove = 0;
     player->throwAiming = 0;
-    if (ControlPressed(CONTROL_FIRE) && player->ammo >= 1) FireShot(player, TRGetTime(nullptr), dt);
+    if (ControlPressed(CONTROL_FIRE) && player->ammo >= 1) FireShot(player, GameTime(), dt);
   } else {
     if (aimLine) aimLine->object.transparency = 0.0f;
     player->canMove = 1;
@@ -308,11 +314,14 @@ static void AimAndFire(Player *player, AimLine *aimLine, float dt) {
 }
 
 /* The shot in flight moves by its step (MoveShot keeps the way it went,
-   which the hit test on the guards takes whole); its transform follows. */
+   which the hit test on the guards takes whole) and stops at the first wall
+   that way enters (StopShotAtWall); its transform follows. */
 static void FlyShot(Player *player) {
   Bullet *shot = &player->shot;
   if (!shot->active) return;
   MoveShot(shot);
+  const TileMap map = PlayerMap(player);
+  StopShotAtWall(shot, &map);
   TRMtx33 scale;
   TRMtx33Scale(&scale, SHOT_SIZE, SHOT_SIZE);
   TRMtx33Concat(&shot->object.transform, &scale, &shot->rotation);
@@ -320,19 +329,21 @@ static void FlyShot(Player *player) {
                     shot->object.y);
 }
 
-/* The reload time has passed: the weapon is ready again, with its sound. */
+/* The reload time has passed (in game time): the weapon is ready again, with
+   its sound. */
 static void FinishReload(Player *player) {
-  if (TRGetTime(nullptr) > player->reloadEndTime && player->shotCooldown) {
+  if (GameTimePassed(player->reloadEndTime) && player->shotCooldown) {
     player->shotCooldown = 0;
     PlayOnChannel(&gEffectChannel, gReloadSound);
   }
 }
 
-/* A living, hurt player gains 3 health every 7.5 s, never past full. */
+/* A living, hurt player gains 3 health every 7.5 s of game time, never past
+   full. */
 static void Regenerate(Player *player) {
   if (player->health < 1 || player->health >= HEALTH_MAX) return;
-  const double now = TRGetTime(nullptr);
-  if (now > player->clocks.nextRegenTime) {
+  const double now = GameTime();
+  if (GameTimePassed(player->clocks.nextRegenTime)) {
     player->health += PLAYER_REGEN_AMOUNT;
     if (player->health > HEALTH_MAX) player->health = HEALTH_MAX;
     player->clocks.nextRegenTime = now + PLAYER_REGEN_INTERVAL;
@@ -347,14 +358,18 @@ static void StayDown(Player *player) {
   player->canAim = 0;
 }
 
-/* The guards hear the player within the noise radius. Only a sprinting,
-   moving player makes noise, and the movement step that grows the ring
-   does not run while aiming or down: the radius goes back to quiet here,
-   so a sprint that ended in aiming is not heard on. */
-static void QuietWhenStill(Player *player) {
+/* The movement step, which moves the noise ring, does not run while aiming
+   or down: an aiming player's ring shrinks here as a standing one's does
+   (so aiming a frame does not hush a sprint), a fallen player's is gone at
+   once. */
+static void QuietenWhenStill(Player *player) {
   if (player->canMove) return;
-  player->noiseRadius = PLAYER_NOISE_QUIET;
-  if (player->bombGuide) player->bombGuide->timer = 0.0;
+  if (player->health < 1) {
+    player->noiseRadius = PLAYER_NOISE_QUIET;
+    player->noiseRingShows = 0;
+    return;
+  }
+  StepNoiseRing(player, false);
 }
 
 /* The steps in their order. Called every frame the mission runs, before
@@ -368,7 +383,7 @@ void UpdatePlayerAim(Player *player, AimLine *aimLine) {
   FinishReload(player);
   Regenerate(player);
   StayDown(player);
-  QuietWhenStill(player);
+  QuietenWhenStill(player);
   UpdateHitFlash(player, dt);
 }
 
@@ -376,13 +391,11 @@ void UpdatePlayerAim(Player *player, AimLine *aimLine) {
 
 /* Called every frame the mission runs, after UpdatePlayerAim. */
 void UpdatePlayerMovement(Player *player) {
-  player->noiseRingShows = 0;
   player->throwTargetShows = 0;
   if (player->canMove != 1) return;
   const float dt = (float)GameFrameTime();
   GameObject *body = &player->object;
 
-  UpdateNoiseRing(player);
   AnimatePlayerWalk(player);
 
   /* Sprinting: a faster step and a footstep every 26th frame the sprint is
@@ -417,6 +430,10 @@ void UpdatePlayerMovement(Player *player) {
     body->x += step;
     CheckPlayerMove(&map, body, MOVE_RIGHT);
   }
+
+  /* The ring where the player now stands, as loud as the guards hear him
+     this frame. */
+  UpdateNoiseRing(player);
 
   /* The weapon keys, and the pad's next mode (1, 2, 3, then 1 again); the
      flying shot follows the mode chosen. */
@@ -458,8 +475,8 @@ void AnimatePlayerWalk(Player *player) {
     return;
   }
   if (u >= 1.0f) u = 0.0f;
-  const double now = TRGetTime(nullptr);
-  if (now > player->clocks.nextWalkFrameTime) {
+  const double now = GameTime();
+  if (GameTimePassed(player->clocks.nextWalkFrameTime)) {
     player->clocks.nextWalkFrameTime =
         now + (ControlHeld(CONTROL_SPRINT) ? SPRINT_FRAME_TIME : WALK_FRAME_TIME);
     u += WALK_FRAME_U;
@@ -470,33 +487,39 @@ void AnimatePlayerWalk(Player *player) {
 
 /* ---- noise ring ------------------------------------------------------------------------ */
 
-/* Called by UpdatePlayerMovement. The ring shown is the guide's sheet with
-   its ring half, at the ring's size and fade as they were before this
-   frame's growth. */
-void UpdateNoiseRing(Player *player) {
-  GameObject *guide = player->bombGuide;
+/* Grows or shrinks the noise radius and places the ring shown: the guide's
+   sheet with its ring half, scaled so that the picture's outer edge lies at
+   the hearing reach. Called by UpdateNoiseRing and, while the player cannot
+   move, by the aiming step. */
+static void StepNoiseRing(Player *player, bool sprinting) {
   const float dt = (float)GameFrameTime();
-  if (!(ControlHeld(CONTROL_SPRINT) && AnyWalkHeld())) {
-    player->noiseRadius = PLAYER_NOISE_QUIET;
-    if (guide) guide->timer = 0.0;
-    return; /* a ring of transparency 0 would show nothing */
+  float radius = player->noiseRadius;
+  if (sprinting) {
+    radius += dt * NOISE_GROWTH;
+    if (radius > PLAYER_NOISE_LOUDEST) radius = PLAYER_NOISE_LOUDEST;
+  } else {
+    radius -= dt * NOISE_SHRINK;
+    if (radius < PLAYER_NOISE_QUIET) radius = PLAYER_NOISE_QUIET;
   }
-  if (guide == nullptr) return;
-  if (guide->timer <= 0.0) {
-    player->noiseRadius = PLAYER_NOISE_QUIET;
-    guide->timer = NOISE_RING_LIFE;
-  }
+  player->noiseRadius = radius;
+  player->noiseRingShows = 0;
+  GameObject *guide = player->bombGuide;
+  if (guide == nullptr || radius <= PLAYER_NOISE_QUIET) return;
   GameObject *ring = &player->noiseRing;
   *ring = *guide;
-  TRMtx33Scale(&ring->transform, player->noiseRadius, player->noiseRadius);
+  const float side = 2.0f * PlayerHearingReach(player) / NOISE_RING_RIM;
+  TRMtx33Scale(&ring->transform, side, side);
   TRMtx33TransApply(&ring->transform, &ring->transform, player->object.x, player->object.y);
-  guide->timer -= dt;
-  player->noiseRadius += dt * NOISE_GROWTH;
-
   ring->texOffsetU = NOISE_RING_U;
   ring->texOffsetV = 0.0f;
-  ring->transparency = (float)guide->timer;
+  ring->transparency = NOISE_RING_SHOWN;
   player->noiseRingShows = 1;
+}
+
+/* Sprinting is the sprint control held with a walk. Called by
+   UpdatePlayerMovement, after the walk. */
+void UpdateNoiseRing(Player *player) {
+  StepNoiseRing(player, ControlHeld(CONTROL_SPRINT) && AnyWalkHeld());
 }
 
 /* ---- camera shake ----------------------------------------------------------------------- */

@@ -9,8 +9,8 @@
  *         camera shake, and drawing what the movement step shows (the noise
  *         ring and the throw target).
  * Needs:  GameObject, Shot, TileMap, MapCollision, Controls (the keys and
- *         the pad as actions), Audio, GameClock, ScreenSize, TREngine
- *         (input, camera, time).
+ *         the pad as actions), Audio, GameClock (the frame time, game time),
+ *         ScreenSize, TREngine (input, camera).
  * Sections: constants, record, sounds, set-up, per-frame steps, drawing.
  *
  * The camera follows the player, so the player is always at the centre of the
@@ -33,7 +33,8 @@ constexpr float PLAYER_SIZE = 50.0f;
 constexpr float PLAYER_REACH = 37.0f;       /* object.radius: pick-up reach */
 constexpr float PLAYER_WALK_SPEED = 115.0f; /* units per second             */
 constexpr float PLAYER_SPRINT_SPEED = 170.0f;
-constexpr float PLAYER_NOISE_QUIET = 25.0f; /* noise radius when not sprinting */
+constexpr float PLAYER_NOISE_QUIET = 25.0f;    /* noise radius of a quiet player     */
+constexpr float PLAYER_NOISE_LOUDEST = 375.0f; /* after a second's sprint, at most  */
 constexpr double PLAYER_RELOAD_TIME = 3.0;
 constexpr double PLAYER_REGEN_INTERVAL = 7.5;
 constexpr int PLAYER_REGEN_AMOUNT = 3;
@@ -46,8 +47,8 @@ constexpr int PLAYER_REGEN_AMOUNT = 3;
    to mission. */
 struct PlayerClocks {
   int footstepFrames;       /* frames since the last sprint footstep     */
-  double nextWalkFrameTime; /* TRGetTime of the next walk frame          */
-  double nextRegenTime;     /* TRGetTime of the next health regeneration */
+  double nextWalkFrameTime; /* game time of the next walk frame          */
+  double nextRegenTime;     /* game time of the next health regeneration */
   double shakeTime;         /* how long the camera shake has run         */
 };
 
@@ -73,14 +74,15 @@ struct Player {
   unsigned char detected;            /* a guard has spotted the player             */
   unsigned char showUsePrompt;       /* show the use prompt this frame             */
   double alertTime;                  /* seconds the alert overlay still shows      */
-  double reloadEndTime;              /* TRGetTime at which shotCooldown ends       */
+  double reloadEndTime;              /* game time at which shotCooldown ends       */
   int health;                        /* 0 .. HEALTH_MAX                            */
   Tile ***mapRows;                   /* the mission's TileMap rows, width, height  */
   int *mapWidth;
   int *mapHeight;
   GameObject *hitFlashOverlay; /* full-screen flash, ARCH_DETECTED           */
   GameObject *bombGuide;       /* throw target and noise ring, ARCH_BOMB_GUIDE */
-  float noiseRadius;           /* guards hear the player within half of it   */
+  float noiseRadius;           /* the noise ring's size: guards hear within
+                                  half of it (PlayerHearingReach)            */
   float shakeOffset;           /* horizontal camera offset of the shake      */
   unsigned char shaking;       /* the camera shake runs                      */
   PlayerClocks clocks;         /* kept over a restart (the set-up leaves them) */
@@ -90,6 +92,10 @@ struct Player {
   TRMtx33 throwTarget;            /* the bomb guide's transform at the cursor   */
   unsigned char throwTargetShows; /* the target is drawn this frame            */
 };
+
+/* How far the guards hear the player: half the noise radius, the radius of
+   the noise ring as it is drawn. Read by the guards' hearing. */
+inline float PlayerHearingReach(const Player *player) { return player->noiseRadius * 0.5f; }
 
 /* The mission's map as the player sees it (a view of the three pointers). */
 inline TileMap PlayerMap(const Player *player) {
@@ -133,18 +139,20 @@ void CursorWorldPoint(const Player *player, float *x, float *y);
    cursor, or the pad's right stick, which steers the throw target while it
    shows); the body, aim line and boxes placed; aiming with the right button,
    the left trigger or the right stick (the aim line's length) and firing
-   with the left button or the right trigger; the shot's flight; the reload; the
-   regeneration; being down (no moving, aiming or shake); quiet while not
-   moving; the hit flash. Called every frame the mission runs, before
+   with the left button or the right trigger; the shot's flight; the reload;
+   the regeneration; being down (no moving, aiming or shake); the noise ring
+   shrinking while not moving (gone at once when down); the hit flash.
+   Called every frame the mission runs, before
    UpdatePlayerMovement. */
 void UpdatePlayerAim(Player *player, AimLine *aimLine);
 
-/* Unless aiming or dead: the noise ring, the walk animation, walking and
-   sprinting with the map checks, the weapon keys, the throw target, the
-   camera shake and the camera. The ring and the target it shows are kept in
-   the record (noiseRing, throwTarget and their flags, cleared first in every
-   call) for DrawPlayerMovementPictures. Called every frame the mission runs,
-   after UpdatePlayerAim. */
+/* Unless aiming or dead: the walk animation, walking and sprinting with the
+   map checks, the noise ring where the player now stands, the weapon keys,
+   the throw target, the camera shake and the camera. The target it shows is
+   kept in the record (throwTarget and its flag, cleared first in every
+   call), the ring in noiseRing and its flag (set by whichever step moved the
+   ring this frame), for DrawPlayerMovementPictures. Called every frame the
+   mission runs, after UpdatePlayerAim. */
 void UpdatePlayerMovement(Player *player);
 
 /* The walk frames: standing frame without a walk (W, A, S, D, the pad's
@@ -152,9 +160,13 @@ void UpdatePlayerMovement(Player *player);
    walking frames, faster while sprinting. Called by UpdatePlayerMovement. */
 void AnimatePlayerWalk(Player *player);
 
-/* The sprint noise ring: grows from 25 at 350 units a second and fades over
-   1 s while sprinting and moving; back to 25 otherwise. Shown (noiseRing)
-   with the bomb guide's ring half. Called by UpdatePlayerMovement. */
+/* The sprint noise ring: while sprinting and moving it grows at 350 units
+   a second up to PLAYER_NOISE_LOUDEST; otherwise (walking, standing,
+   aiming) it shrinks at 175 units a second back to PLAYER_NOISE_QUIET, so
+   a sprint broken by a still frame stays loud. Shown (noiseRing) with the
+   bomb guide's ring half whenever it is larger than quiet, its drawn edge
+   at PlayerHearingReach, the size the guards hear this frame. Called by
+   UpdatePlayerMovement. */
 void UpdateNoiseRing(Player *player);
 
 /* Jitters the camera sideways for 0.15 s. Called by UpdatePlayerMovement

@@ -165,8 +165,7 @@ static void CheckGuardSetUp(const Enemy &enemy, int index, const Player *player)
   FUZZ_CHECK(enemy.player == player && enemy.state == ENEMY_PATROL && enemy.patrolForward == 1,
              "guard %d is set up on patrol", index);
   FUZZ_CHECK(enemy.object.scaleX == ENEMY_SIZE && enemy.object.radius == ENEMY_POINT_REACH &&
-                 enemy.cone.object.scaleX == ENEMY_CONE_LENGTH &&
-                 enemy.cone.object.scaleY == ENEMY_CONE_WIDTH,
+                 enemy.cone.object.transparency == 1.0f,
              "guard %d has its size, reach and cone", index);
   FUZZ_CHECK(!enemy.bullet.active && enemy.bullet.object.x == enemy.startX &&
                  enemy.bullet.object.y == enemy.startY && enemy.bullet.mode == SHOT_NORMAL,

@@ -17,6 +17,7 @@
 #include <string.h>
 
 #include "TREngine.h"
+#include "shell/PauseSteps.h"
 
 static unsigned char sKeys[256];
 static int sCursorX = 0, sCursorY = 0;
@@ -48,6 +49,11 @@ bool TestStartEngine() {
     if (started) {
       TRFrameRateControllerSetFixedStep(1);
       TRInputSetSource(ScriptedInput, nullptr);
+      /* The tests' input is their own, as a --script run's is: a window of
+         another test taking the focus of the shared screen (every window
+         shown there without a window manager takes it) pauses nothing.
+         The focus tests turn it back on, on a screen of their own. */
+      FollowWindowFocus(false);
       TRSysReset();
       atexit(StopGraphicsAtExit);
     }
@@ -197,6 +203,16 @@ long CountPixelsUnlike(Rgb colour, int tolerance, int *firstX, int *firstY) {
 /* ---- scripted input ------------------------------------------------------- */
 
 void TestRestoreScriptedInput() { TRInputSetSource(ScriptedInput, nullptr); }
+
+void TestMovePointerAway() {
+  SDL_WarpMouseGlobal(4, 4);
+  for (int i = 0; i < 400 && (SDL_GetMouseFocus() != nullptr || SDL_GetKeyboardFocus() != nullptr);
+       ++i) {
+    SDL_Delay(5);
+    TRSysUpdate();
+  }
+  TRSysUpdate();
+}
 
 void TestSetKey(unsigned int key, bool down) { sKeys[key & 0xFF] = down ? 0x80 : 0; }
 void TestReleaseAllKeys() { memset(sKeys, 0, sizeof sKeys); }

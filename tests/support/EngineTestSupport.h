@@ -20,7 +20,7 @@
 
 /* Opens the engine's 1280 by 720 window and renderer once per process (later
    calls return the same answer), with the deterministic frame clock and the
-   scripted input below. False when no window can be opened (no display).
+   scripted input below, the window's focus left alone (FollowWindowFocus). False when no window can be opened (no display).
    The engine's graphics (the context and everything made in it) are shut
    down when the program ends. */
 bool TestStartEngine();
@@ -103,5 +103,14 @@ void TestSetCursor(int x, int y);
 
 /* Puts the scripted keyboard and mouse back after a test used the real ones. */
 void TestRestoreScriptedInput();
+
+/* Moves the real pointer to the screen's corner, out of every test
+   program's window (they open centred), and waits until both the pointer's
+   and the keyboard's focus have left the window. Without a window manager
+   the focus follows the pointer; the keyboard's loss comes in as an event
+   of its own, which on a busy machine can come frames later, in the middle
+   of a test, and let go of what the real devices hold. For the tests that
+   read the real devices' events. */
+void TestMovePointerAway();
 
 #endif

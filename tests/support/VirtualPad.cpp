@@ -1,11 +1,12 @@
 /*******************************************************************************
  * VirtualPad.cpp - SDL's virtual joystick as a game controller for the tests
  *
- * Needs:  SDL2, TREngine (TRSysUpdate, TRPadCount, the window).
+ * Needs:  SDL2, EngineTestSupport (the pointer out of the way), TREngine (TRSysUpdate, TRPadCount, the window).
  * Sections: the events let through, plugging in and out, buttons and axes.
  ******************************************************************************/
 #include "VirtualPad.h"
 
+#include "EngineTestSupport.h"
 #include "TREngine.h"
 
 /* ---- the events let through ------------------------------------------------ */
@@ -13,12 +14,7 @@
 /* See the header: the hint is read by SDL whenever it changes. */
 void VirtualPadAllowEvents() {
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-  SDL_WarpMouseGlobal(4, 4);
-  for (int i = 0; i < 200 && SDL_GetMouseFocus() != nullptr; ++i) {
-    SDL_Delay(5);
-    TRSysUpdate();
-  }
-  TRSysUpdate();
+  TestMovePointerAway();
 }
 
 /* ---- plugging in and out ------------------------------------------------------- */

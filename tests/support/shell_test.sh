@@ -11,7 +11,8 @@
 . "$(dirname "${BASH_SOURCE[0]}")/own_screen.sh"
 
 # Sets build and source (absolute paths), out (a temporary folder, removed
-# when the test ends) and failures (0): start_shell_test BUILD SOURCE.
+# when the test ends) and failures (0), and points the XDG config and data
+# folders into out: start_shell_test BUILD SOURCE.
 start_shell_test() {
   build=$(cd "$1" && pwd)
   source=$(cd "$2" && pwd)
@@ -19,6 +20,10 @@ start_shell_test() {
   # The folder is named now: a test may use $out for something else later.
   trap "rm -rf '$out'" EXIT
   failures=0
+  # No test reads or writes the player's own profile: a game run that is
+  # not scripted (and has no --profile) keeps its files under the test's
+  # folder instead of the player's XDG folders.
+  export XDG_CONFIG_HOME="$out/xdg-config" XDG_DATA_HOME="$out/xdg-data"
 }
 
 # start_shell_test on an X screen of the test's own (the game's, the soak's

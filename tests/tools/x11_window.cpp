@@ -1,11 +1,14 @@
 // x11_window - a small X11 helper for the shell tests: finds a top-level
-// window by its title and prints its size, or asks it to close the way a
+// window by its title (_NET_WM_NAME or WM_NAME) and prints its size, or asks it to close the way a
 // window manager's close button does (WM_DELETE_WINDOW).
 //
 //   x11_window size  TITLE [SECONDS]   prints "WIDTHxHEIGHT" once the window exists
 //   x11_window close TITLE [SECONDS]   sends the close request
 //   x11_window destroy TITLE [SECONDS] destroys the window outright (as some
 //                                      tools and window managers do)
+//   x11_window open TITLE [SECONDS]    opens a window of that title (a window
+//                                      manager gives it the focus) and keeps
+//                                      it SECONDS, or until it is closed
 // Exit status 0 on success, 1 when no such window appeared in time.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -15,14 +18,34 @@
 #include <string.h>
 #include <unistd.h>
 
-// Searches the window tree below root for a window whose WM_NAME is title.
-static Window FindWindow(Display *display, Window root, const char *title) {
-  char *name = nullptr;
-  if (XFetchName(display, root, &name) && name) {
-    bool match = strcmp(name, title) == 0;
-    XFree(name);
-    if (match) return root;
+// Whether the window's title is title: its _NET_WM_NAME (UTF-8, as SDL's
+// message box sets it) or its WM_NAME.
+static bool TitleIs(Display *display, Window window, const char *title) {
+  static Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+  static Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char *data = nullptr;
+  bool match = false;
+  if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count,
+                         &after, &data) == Success &&
+      data) {
+    match = type == utf8 && strlen(title) == count && memcmp(data, title, count) == 0;
+    XFree(data);
+    if (match) return true;
   }
+  char *name = nullptr;
+  if (XFetchName(display, window, &name) && name) {
+    match = strcmp(name, title) == 0;
+    XFree(name);
+  }
+  return match;
+}
+
+// Searches the window tree below root for a window titled title.
+static Window FindWindow(Display *display, Window root, const char *title) {
+  if (TitleIs(display, root, title)) return root;
   Window rootReturn, parent, *children = nullptr;
   unsigned int count = 0;
   Window found = 0;
@@ -38,9 +61,35 @@ static Window FindWindow(Display *display, Window root, const char *title) {
 // about one that vanished is no reason to stop.
 static int IgnoreXError(Display *, XErrorEvent *) { return 0; }
 
+// Opens a plain window titled title and keeps it until it is closed or the
+// time is up.
+static int OpenWindow(Display *display, const char *title, double seconds) {
+  const int screen = DefaultScreen(display);
+  Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 100, 100, 400, 300, 0,
+                                      BlackPixel(display, screen), WhitePixel(display, screen));
+  XStoreName(display, window, title);
+  Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+  XSetWMProtocols(display, window, &deleteWindow, 1);
+  XMapRaised(display, window);
+  XFlush(display);
+  for (double waited = 0; waited < seconds; waited += 0.05) {
+    while (XPending(display)) {
+      XEvent event;
+      XNextEvent(display, &event);
+      if (event.type == ClientMessage && (Atom)event.xclient.data.l[0] == deleteWindow) {
+        XCloseDisplay(display);
+        return 0;
+      }
+    }
+    usleep(50000);
+  }
+  XCloseDisplay(display);
+  return 0;
+}
+
 int main(int argc, char **argv) {
   if (argc < 3) {
-    fprintf(stderr, "usage: x11_window size|close|destroy TITLE [SECONDS]\n");
+    fprintf(stderr, "usage: x11_window size|close|destroy|open TITLE [SECONDS]\n");
     return 2;
   }
   double seconds = argc > 3 ? atof(argv[3]) : 10.0;
@@ -50,6 +99,7 @@ int main(int argc, char **argv) {
     return 2;
   }
   XSetErrorHandler(IgnoreXError);
+  if (strcmp(argv[1], "open") == 0) return OpenWindow(display, argv[2], seconds);
   Window window = 0;
   for (double waited = 0; waited < seconds && !window; waited += 0.05) {
     window = FindWindow(display, DefaultRootWindow(display), argv[2]);

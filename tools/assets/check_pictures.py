@@ -220,11 +220,20 @@ def check_overlays():
 
 
 def check_icon():
+    """Every size of the table, each the emblem the generator draws at that size."""
     ico = Image.open(ICON_PATH)
-    if ico.size != tuple(ICON["size"]):
-        fail("icon1.ico is %s" % (ico.size,))
-    else:
-        ok("icon1.ico %dx%d" % ico.size)
+    sizes = sorted(ico.info.get("sizes", {ico.size}))
+    if sizes != sorted(tuple(s) for s in ICON["sizes"]):
+        fail("icon1.ico holds %s, not %s" % (sizes, ICON["sizes"]))
+        return
+    for size in sizes:
+        ico.size = size
+        held = ico.convert("RGBA")
+        drawn = pictures_world.icon(ICON, size).convert("RGBA")
+        if held.tobytes() != drawn.tobytes():
+            fail("icon1.ico %dx%d is not the emblem drawn at that size" % size)
+            return
+    ok("icon1.ico " + ", ".join("%dx%d" % size for size in sizes))
 
 
 def encoded(img, name):

@@ -35,9 +35,9 @@ def save(img, path):
         img.save(path, "PNG", optimize=True)
 
 
-def write_ico(img, path):
-    """Writes img as a one-image ICO: a 32-bit BGRA bitmap, bottom row first,
-    with its (empty) AND mask. This classic layout is what every icon reader,
+def ico_bitmap(img):
+    """One picture of an ICO file: a 32-bit BGRA bitmap, bottom row first, with
+    its (empty) AND mask. This classic layout is what every icon reader,
     SDL2_image's included, understands; PNG data inside an ICO is not."""
     img = img.convert("RGBA")
     w, h = img.size
@@ -50,11 +50,22 @@ def write_ico(img, path):
     mask_row = ((w + 31) // 32) * 4
     and_mask = bytes(mask_row * h)
     header = struct.pack("<IiiHHIIiiII", 40, w, h * 2, 1, 32, 0, len(xor) + len(and_mask), 0, 0, 0, 0)
-    image = header + bytes(xor) + and_mask
-    directory = struct.pack("<HHH", 0, 1, 1)
-    entry = struct.pack("<BBBBHHII", w % 256, h % 256, 0, 0, 1, 32, len(image), 6 + 16)
+    return header + bytes(xor) + and_mask
+
+
+def write_ico(imgs, path):
+    """Writes the pictures as one ICO file, one entry each (smallest first);
+    a side of 256 is written as 0, as the format wants."""
+    images = [ico_bitmap(img) for img in imgs]
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    entries = b""
+    for img, image in zip(imgs, images):
+        w, h = img.size
+        entries += struct.pack("<BBBBHHII", w % 256, h % 256, 0, 0, 1, 32, len(image), offset)
+        offset += len(image)
     with open(path, "wb") as f:
-        f.write(directory + entry + image)
+        f.write(directory + entries + b"".join(images))
 
 
 def main(names):
@@ -68,10 +79,11 @@ def main(names):
         save(img, os.path.join(OUT, entry["file"]))
         print("img/%s %dx%d" % (entry["file"], img.size[0], img.size[1]))
     if not names or picture_table.ICON["file"] in names:
-        icon = pictures_world.icon(picture_table.ICON)
+        sizes = picture_table.ICON["sizes"]
+        icons = [pictures_world.icon(picture_table.ICON, size) for size in sizes]
         path = os.path.join(HERE, "..", "..", "resources", picture_table.ICON["file"])
-        write_ico(icon, path)
-        print("icon1.ico 32x32")
+        write_ico(icons, path)
+        print("icon1.ico " + ", ".join("%dx%d" % size for size in sizes))
 
 
 if __name__ == "__main__":

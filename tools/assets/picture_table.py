@@ -79,10 +79,10 @@ PICTURES = [
     # ---- title -------------------------------------------------------------------------
     dict(file="MorvaneLogo.png", size=(640, 640), frames_u=1, frames_v=1, drawn=(640, 640), family="logo",
          notes="the makers' logo, faded in and out on black"),
-    dict(file="StartWord.png", size=(400, 400), frames_u=1, frames_v=4, drawn=(200, 50), family="start_words",
-         notes="the four title menu words: START, CREDITS, INSTRUCTIONS, EXIT (grow to 240x60)"),
+    dict(file="StartWord.png", size=(400, 500), frames_u=1, frames_v=5, drawn=(200, 50), family="start_words",
+         notes="the five title menu words: START, CREDITS, INSTRUCTIONS, OPTIONS, EXIT (grow to 240x60)"),
     dict(file="StartScreen.jpg", size=(1280, 720), frames_u=1, frames_v=1, drawn=(1285, 725), family="start_screen",
-         notes="title picture; the menu words sit on its left at x -490, y -60 to -270"),
+         notes="title picture; the menu words sit on its left at x -490, y -60 to -300"),
     # ---- level select -------------------------------------------------------------------
     dict(file="worldmapBG.jpg", size=(1280, 720), frames_u=1, frames_v=1, drawn=(1281, 721), family="world_map",
          notes="world map; mission icons at (-240, 100), (120, -10), (380, 70), back arrow at (-540, 300)"),
@@ -122,7 +122,8 @@ PICTURES = [
          notes="YES, NO"),
 ]
 
-ICON = dict(file="icon1.ico", size=(32, 32), notes="window icon, written to resources/icon1.ico")
+ICON = dict(file="icon1.ico", sizes=[(16, 16), (32, 32), (48, 48), (64, 64), (128, 128), (256, 256)],
+            notes="window icon in six sizes (the window manager picks one), written to resources/icon1.ico")
 
 # Texture offsets the game uses that fall just off a band boundary: band content
 # keeps this much clear margin (as a fraction of the band height) top and bottom.

@@ -453,8 +453,8 @@ def word_sheet(entry, words, align="centre", pad=8, max_cap=24):
 
 
 def start_words(entry):
-    """The four title menu words, top to bottom in the order of the title's menu."""
-    return word_sheet(entry, ["START", "CREDITS", "INSTRUCTIONS", "EXIT"], align="left")
+    """The five title menu words, top to bottom in the order of the title's menu."""
+    return word_sheet(entry, ["START", "CREDITS", "INSTRUCTIONS", "OPTIONS", "EXIT"], align="left")
 
 
 # A small facility for the key art: '#' walls, '.' floor, 'c' crate; 50-pixel cells as in a mission.
@@ -528,7 +528,7 @@ def draw_agent(d, x, y, heading, colour, s, radius=15):
 
 def start_screen(entry):
     """Key art: a facility seen from above with guards' vision cones, the title, and a calm
-    dark left side for the menu words (x 150, rows 420 to 630 of the picture)."""
+    dark left side for the menu words (x 150, rows 420 to 660 of the picture, 60 apart)."""
     w, h = entry["size"]
     s = 2
     img = Image.new("RGBA", (w * s, h * s), rgba(mix(INK, SLATE, 0.35)))
@@ -597,8 +597,8 @@ def start_screen(entry):
     d.rectangle((82, 262, 470, 265), fill=rgba(PLAYER))
     spaced_text(d, (84, 298), "TOP-DOWN STEALTH", font(FONT_MONO, 20), rgba(FOG), 4)
     # a quiet rule beside the menu column with a tick at every word
-    d.line([(22, 395), (22, 655)], fill=rgba(PLAYER, 120), width=2)
-    for y in (420, 490, 560, 630):
+    d.line([(22, 395), (22, 685)], fill=rgba(PLAYER, 120), width=2)
+    for y in (420, 480, 540, 600, 660):
         d.line([(14, y), (30, y)], fill=rgba(PLAYER, 200), width=2)
     hint_row(d, 1010, 672, [("UP / DOWN", "choose"), ("ENTER", "confirm")],
              font(FONT_MONO, 14), font(FONT_BODY, 16))

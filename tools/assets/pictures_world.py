@@ -1021,9 +1021,9 @@ def site(entry):
 
 # ---- window icon ---------------------------------------------------------------------
 
-def icon(entry):
-    """icon1.ico: the Vexlor emblem, a cyan V under a watching cone, on a dark disc."""
-    w, h = entry["size"]
+def icon(entry, size):
+    """icon1.ico at one of its sizes: the Vexlor emblem, a cyan V under a watching cone, on a dark disc."""
+    w, h = size
     big = 8
     p = Pen(w * big, h * big, ss=1)
     W = w * big

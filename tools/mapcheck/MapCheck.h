@@ -45,7 +45,7 @@ constexpr int CHECK_FRAME_RATE = 60;
 constexpr double FRAMES_PER_SECOND = CHECK_FRAME_RATE;
 
 // Objective use reach the checker asks for: a point within 83 units of the
-// site's corner (a little inside what the game accepts).
+// site, the centre of its cell (a little inside what the game accepts).
 constexpr double SITE_USE_REACH = 83.0;
 
 // Mission 2: the exit must lie this many seconds' walk from every bomb site.

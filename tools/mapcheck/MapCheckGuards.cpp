@@ -27,7 +27,7 @@ bool IsTargetGuard(const CheckMission &mission, int guard) {
 
 // Gives every guard its per-run set-up, as the mission init does (InitEnemy,
 // then the mission's map), and marks mission 1's target as that mission's
-// update does every frame: the target flag, its size and its wide cone.
+// update does every frame: the target flag (its farther cone) and its size.
 // Called by the main step once the files are read.
 void SetUpGuards(CheckMission *mission) {
   for (int g = 0; g < mission->guardCount; ++g) {
@@ -39,7 +39,6 @@ void SetUpGuards(CheckMission *mission) {
       guard->object.texOffsetU = 0.0f;
       guard->object.scaleX = ENEMY_TARGET_SIZE;
       guard->object.scaleY = ENEMY_TARGET_SIZE;
-      guard->cone.object.scaleY = ENEMY_TARGET_CONE_WIDTH;
     }
   }
 }
@@ -59,6 +58,7 @@ std::vector<GuardPose> SimulatePatrol(const Enemy &guard, int frames) {
   std::vector<GuardPose> poses;
   poses.reserve(frames);
   Enemy walker = guard;
+  walker.player = nullptr; /* the probe player stands nowhere in its way */
   for (int f = 0; f < frames; ++f) {
     poses.push_back(PoseOf(walker));
     EnemyPatrol(&walker);
@@ -127,6 +127,7 @@ void CheckGuardRoutes(const CheckMission &mission) {
     // Two full rounds there and back, plus time for the turns.
     const int frames = static_cast<int>(4.0 * length) + 60 * points * 4 + 600;
     Enemy walker = guard;
+    walker.player = nullptr; /* nobody in its way but the map */
     int lastReachFrame = 0;
     for (int f = 0; f < frames; ++f) {
       int c = 0, r = 0;
@@ -139,7 +140,22 @@ void CheckGuardRoutes(const CheckMission &mission) {
         break;
       }
       const PatrolNode *before = walker.patrolNode;
+      const double fromX = walker.object.x, fromY = walker.object.y;
       EnemyPatrol(&walker);
+      // The step the patrol meant (a unit along its new facing): the game
+      // keeps guards out of buildings, so a route into one shows as a step
+      // cut short.
+      const double meantX = fromX + walker.facingX * ENEMY_PATROL_SPEED;
+      const double meantY = fromY + walker.facingY * ENEMY_PATROL_SPEED;
+      if (std::hypot(walker.object.x - meantX, walker.object.y - meantY) > 1e-3 &&
+          FindBlockedCell(map, meantX, meantY, BodyHalfSide(walker), &c, &r)) {
+        AddProblem(
+            "%s runs into %s cell (%d, %d) near (%.0f, %.0f), %.1f seconds into its patrol; its route "
+            "needs more room there",
+            name.c_str(), TypeAt(map, c, r) == TILE_OBJECTIVE ? "objective" : "building", c, r,
+            fromX, fromY, f / FRAMES_PER_SECOND);
+        break;
+      }
       if (walker.patrolNode != before) {
         lastReachFrame = f;
       }

@@ -226,14 +226,14 @@ void CheckPlayerReach(const CheckMission &mission) {
       if (TypeAt(map, c, r) != TILE_OBJECTIVE) {
         continue;
       }
-      const double siteX = c * TILE_SIZE;
-      const double siteY = r * TILE_SIZE;
+      const double siteX = TileAt(&map, c, r)->centreX;
+      const double siteY = TileAt(&map, c, r)->centreY;
       const std::vector<int> usePoints = NodesNear(lattice, siteX, siteY, SITE_USE_REACH);
       const int frames = FewestFrames(fromStart, usePoints);
       if (frames < 0) {
         AddProblem(
             "the %s at cell (%d, %d) cannot be used: no point the player reaches lies within %.0f "
-            "units of its corner (%.0f, %.0f)",
+            "units of its centre (%.0f, %.0f)",
             siteName, c, r, SITE_USE_REACH, siteX, siteY);
         continue;
       }

@@ -29,8 +29,8 @@ constexpr double SNIPER_SECONDS = 90.0;
 constexpr double SNIPER_SCREEN_HALF_X = 600.0;  // the target must be on screen to aim at it
 constexpr double SNIPER_SCREEN_HALF_Y = 330.0;
 constexpr double SNIPER_LINE_STEP = 5.0;
-constexpr float SNIPER_NOTICE_REACH = 380.0f;         // beyond any ordinary guard's cone
-constexpr float SNIPER_NOTICE_REACH_TARGET = 690.0f;  // beyond the target's cone
+constexpr float SNIPER_NOTICE_REACH = ENEMY_GUARD_CONE.reach + 30.0f;  // beyond its cone
+constexpr float SNIPER_NOTICE_REACH_TARGET = ENEMY_TARGET_CONE.reach + 40.0f;
 
 // --- time grid ---------------------------------------------------------------
 
@@ -292,7 +292,8 @@ void NoteUnseenWays(const CheckMission &mission) {
       const int type = TypeAt(map, c, r);
       int step = -1;
       if (type == TILE_OBJECTIVE) {
-        step = FirstStepNear(walk, c * TILE_SIZE, r * TILE_SIZE, SITE_USE_REACH);
+        const Tile *site = TileAt(&map, c, r);
+        step = FirstStepNear(walk, site->centreX, site->centreY, SITE_USE_REACH);
       } else if (type == TILE_END_POINT) {
         const Tile *exit = TileAt(&map, c, r);
         step = FirstStepNear(walk, exit->centreX, exit->centreY, PLAYER_REACH);

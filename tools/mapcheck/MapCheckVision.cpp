@@ -6,7 +6,7 @@
 //        game's detection notices the probe at a point, and the check that
 //        no guard notices the player's start early in a mission.
 // Needs: MapCheck.h, the game's Vision (UpdateVisionCone, DetectPlayer,
-//        IsInVisionCone) and EnterEnemyState, MapCheckGuards.cpp (patrol walk),
+//        IsInSight) and EnterEnemyState, MapCheckGuards.cpp (patrol walk),
 //        MapCheckLayout.cpp.
 // Sections: the probe -- a guard's eyes -- the start.
 #include "MapCheck.h"
@@ -53,8 +53,7 @@ bool NoticesPoint(Enemy *viewer, float px, float py, bool *heard) {
   DetectPlayer(viewer);
   const bool noticed = viewer->state == ENEMY_ALERTED;
   if (noticed) {
-    const float margin = viewer->isTarget ? VISION_MARGIN_TARGET : VISION_MARGIN;
-    *heard = !IsInVisionCone(viewer, px, py, margin);
+    *heard = !IsInSight(viewer, px, py);
     EnterEnemyState(viewer, ENEMY_PATROL);
     probe->hitFlash = 0;
   } else {

@@ -4,7 +4,7 @@
 Cells are coloured by type, each guard's patrol walk is traced as the game
 walks it (head for the next point, reached within 25 units, turn by
 3 * angle / 60 a frame, one unit a frame), and each guard's vision cone is
-drawn at the start of its route (the target's wide cone in mission 1).
+drawn at the start of its route (the target's long cone in mission 1).
 
 usage: render_map.py MAPFILE COUNTERFILE DATAFILE OUT.png [--mission N]
 """
@@ -107,11 +107,13 @@ def main():
             fx, fy = points[1][0] - x, points[1][1] - y
             d = math.hypot(fx, fy)
             fx, fy = fx / d, fy / d
-            half = (1380 if is_target else 500) / 2
-            ahead = 315
-            cl = (x + fx * ahead - fy * half, y + fy * ahead + fx * half)
-            cr = (x + fx * ahead + fy * half, y + fy * ahead - fx * half)
-            draw.polygon([to_px(x, y), to_px(*cl), to_px(*cr)], fill=colour + (50,))
+            # the game's cone (Enemy.h): 45 degrees either side of the
+            # facing, 350 units long (650 for the target), walls aside
+            reach = 650 if is_target else 350
+            facing = math.atan2(fy, fx)
+            arc = [(x + reach * math.cos(facing + math.radians(a)),
+                    y + reach * math.sin(facing + math.radians(a))) for a in range(-45, 46, 5)]
+            draw.polygon([to_px(x, y)] + [to_px(*p) for p in arc], fill=colour + (50,))
         for i, p in enumerate(points):
             px, py = to_px(*p)
             r = 4 if i == 0 else 2

@@ -64,6 +64,7 @@ struct CycleStep {
 static const CycleStep CYCLE[] = {
   {SOAK_SCREEN_TITLE, 1, 0}, {SOAK_SCREEN_CREDITS, 0, 0},
   {SOAK_SCREEN_TITLE, 2, 0}, {SOAK_SCREEN_INSTRUCTIONS, 0, 0},
+  {SOAK_SCREEN_TITLE, 3, 0}, {SOAK_SCREEN_TITLE_OPTIONS, 1, 0},
   {SOAK_SCREEN_TITLE, 0, 0},
   {SOAK_SCREEN_LEVEL_SELECT, 1, 0}, MISSION_STEPS(1),
   {SOAK_SCREEN_LEVEL_SELECT, 2, 0}, MISSION_STEPS(2),
@@ -72,7 +73,7 @@ static const CycleStep CYCLE[] = {
 };
 /* clang-format on */
 static const int CYCLE_STEPS = (int)(sizeof CYCLE / sizeof CYCLE[0]);
-static const CycleStep LAST_STEP = {SOAK_SCREEN_TITLE, 3, 0}; /* the title's exit */
+static const CycleStep LAST_STEP = {SOAK_SCREEN_TITLE, 4, 0}; /* the title's exit */
 
 /* ---- progress ----------------------------------------------------------------------- */
 static int sCycles = 0; /* rounds asked for                               */

@@ -35,6 +35,7 @@
 #include "shell/GameWindow.h"
 #include "shell/ResourceFolder.h"
 #include "shell/ResourcePaths.h"
+#include "shell/PauseSteps.h"
 #include "shell/ScriptedRun.h"
 #include "shell/Trace.h"
 
@@ -79,8 +80,7 @@ static void SoakInputSource(unsigned char keys[256], int *cursorX, int *cursorY,
   sScreenAtStart = CurrentSoakScreen();
   if (!sEnding && !sFailed && sPolicy) sPolicy->input(&sInput, sFrameRunning, sScreenAtStart);
   memcpy(keys, sInput.keys, sizeof sInput.keys);
-  *cursorX = ScriptClientPixel(sInput.cursorX, gTRSysScaleX);
-  *cursorY = ScriptClientPixel(sInput.cursorY, gTRSysScaleY);
+  ScriptClientPosition(sInput.cursorX, sInput.cursorY, cursorX, cursorY);
 }
 
 static bool IsGameState(GameStateId state) {
@@ -250,6 +250,7 @@ bool RunSoakLoop(const SoakPolicy *policy) {
   sHaveTitleEntry = sHaveLevelEntry = false;
   ResetSoakInput(&sInput);
   TRInputSetSource(SoakInputSource, nullptr);
+  FollowWindowFocus(false); /* the policy is the run's only input */
   TRFrameRateControllerSetFixedStep(1);
   gStateLoopSteps.frameDone = SoakFrameDone;
   TRGfxSetDrawing(1 % sDrawEvery == 0);

@@ -21,7 +21,11 @@
 /* ---- screens ---------------------------------------------------------------- */
 int CurrentSoakScreen(void) {
   switch (gGameStateCurr) {
-    case GS_SPLASH: return SnapshotTitle().splashDone ? SOAK_SCREEN_TITLE : SOAK_SCREEN_SPLASH;
+    case GS_SPLASH: {
+      const TitleSnapshot title = SnapshotTitle();
+      if (!title.splashDone) return SOAK_SCREEN_SPLASH;
+      return title.optionsOpen ? SOAK_SCREEN_TITLE_OPTIONS : SOAK_SCREEN_TITLE;
+    }
     case GS_LEVEL_SELECT: return SOAK_SCREEN_LEVEL_SELECT;
     case GS_INSTRUCTIONS: return SOAK_SCREEN_INSTRUCTIONS;
     case GS_CREDITS: return SOAK_SCREEN_CREDITS;
@@ -43,12 +47,20 @@ int CurrentSoakScreen(void) {
 }
 
 const char *SoakScreenName(int screen) {
-  static const char *const NAMES[SOAK_SCREEN_COUNT] = {
-      "splash logo",         "title menu",     "level select",
-      "instructions",        "credits",        "mission 1",
-      "mission 2",           "mission 3",      "pause menu",
-      "pause: instructions", "pause: options", "pause: quit confirmation",
-      "pause: restart fade"};
+  static const char *const NAMES[SOAK_SCREEN_COUNT] = {"splash logo",
+                                                       "title menu",
+                                                       "level select",
+                                                       "instructions",
+                                                       "credits",
+                                                       "title: options",
+                                                       "mission 1",
+                                                       "mission 2",
+                                                       "mission 3",
+                                                       "pause menu",
+                                                       "pause: instructions",
+                                                       "pause: options",
+                                                       "pause: quit confirmation",
+                                                       "pause: restart fade"};
   return screen >= 0 && screen < SOAK_SCREEN_COUNT ? NAMES[screen] : "none";
 }
 
@@ -71,12 +83,14 @@ struct SoakWays {
    One row per screen, in the order of the screen ids. */
 static const SoakWays WAYS[SOAK_SCREEN_COUNT] = {
     {1, {1}, {"Enter"}},
-    {4,
-     {55, 15, 15, 15},
-     {"the start item", "the credits item", "the instructions item", "the exit item"}},
+    {5,
+     {50, 12, 12, 12, 14},
+     {"the start item", "the credits item", "the instructions item", "the options item",
+      "the exit item"}},
     {4, {16, 28, 28, 28}, {"the back arrow", "mission 1", "mission 2", "mission 3"}},
     {1, {1}, {"Enter"}},
     {1, {1}, {"Enter"}},
+    {2, {50, 50}, {"Escape", "the back entry"}},
     {1, {1}, {"Escape"}},
     {1, {1}, {"Escape"}},
     {1, {1}, {"Escape"}},
@@ -104,8 +118,9 @@ const char *SoakWayName(int screen, int way) {
 /* The screen a way out leads to, the pause menu's screens taken as those of
    the given mission screen (SOAK_SCREEN_NONE outside a mission). */
 static int WayLeadsIn(int screen, int way, int mission) {
-  static const int TITLE_LEADS[4] = {SOAK_SCREEN_LEVEL_SELECT, SOAK_SCREEN_CREDITS,
-                                     SOAK_SCREEN_INSTRUCTIONS, SOAK_SCREEN_TITLE};
+  static const int TITLE_LEADS[5] = {SOAK_SCREEN_LEVEL_SELECT, SOAK_SCREEN_CREDITS,
+                                     SOAK_SCREEN_INSTRUCTIONS, SOAK_SCREEN_TITLE_OPTIONS,
+                                     SOAK_SCREEN_TITLE};
   static const int LEVEL_LEADS[4] = {SOAK_SCREEN_TITLE, SOAK_SCREEN_MISSION_1,
                                      SOAK_SCREEN_MISSION_2, SOAK_SCREEN_MISSION_3};
   static const int PAUSE_LEADS[5] = {SOAK_SCREEN_NONE, SOAK_SCREEN_PAUSE_INSTRUCTIONS,
@@ -115,7 +130,8 @@ static int WayLeadsIn(int screen, int way, int mission) {
   switch (screen) {
     case SOAK_SCREEN_SPLASH:
     case SOAK_SCREEN_INSTRUCTIONS:
-    case SOAK_SCREEN_CREDITS: return SOAK_SCREEN_TITLE;
+    case SOAK_SCREEN_CREDITS:
+    case SOAK_SCREEN_TITLE_OPTIONS: return SOAK_SCREEN_TITLE;
     case SOAK_SCREEN_TITLE: return TITLE_LEADS[way];
     case SOAK_SCREEN_LEVEL_SELECT: return LEVEL_LEADS[way];
     case SOAK_SCREEN_MISSION_1:
@@ -141,7 +157,7 @@ static int RunningMissionScreen(void) {
  * A place on the map of screens is a screen and the mission it belongs to:
  * the pause menu of mission 1 is not that of mission 2 (resume leads back to
  * its own mission). Places are numbered screen * 4 + the mission's index
- * (0 outside a mission, 1 to 3). The map is small (52 places): a breadth-
+ * (0 outside a mission, 1 to 3). The map is small (56 places): a breadth-
  * first search over it per question, on the stack, costs next to nothing. */
 #define SOAK_PLACE_MISSIONS 4
 #define SOAK_PLACES (SOAK_SCREEN_COUNT * SOAK_PLACE_MISSIONS)
@@ -252,9 +268,10 @@ unsigned int SoakGuidedKey(int screen, int way) {
         return ArrowToward(selection, way, PAUSE_RESUME, PAUSE_QUIT, TR_KEY_DOWN, TR_KEY_UP);
       return TR_KEY_RETURN;
     }
-    case SOAK_SCREEN_OPTIONS: {
+    case SOAK_SCREEN_OPTIONS:
+    case SOAK_SCREEN_TITLE_OPTIONS: {
       if (way == 0) return TR_KEY_ESCAPE;
-      const int selection = SnapshotPauseMenu().optionsSelection;
+      const int selection = SnapshotOptions().selection;
       if (selection != OPTION_BACK)
         return ArrowToward(selection, OPTION_BACK, OPTION_SOUND, OPTION_BACK, TR_KEY_DOWN,
                            TR_KEY_UP);

@@ -11,10 +11,10 @@
  *         QuitConfirmation (their entries), TRInput (key codes).
  * Sections: screens, ways out, routes, the guided key.
  *
- * A screen is finer than a game state: the title shows its splash logo or
- * its menu, and a mission runs, or is paused on the bare pause menu, its
- * instructions page, the options screen, the quit confirmation or the
- * restart fade.
+ * A screen is finer than a game state: the title shows its splash logo, its
+ * menu or the options page over it, and a mission runs, or is paused on the
+ * bare pause menu, its instructions page, the options screen, the quit
+ * confirmation or the restart fade.
  ******************************************************************************/
 #ifndef SOAK_SCREENS_H
 #define SOAK_SCREENS_H
@@ -26,6 +26,7 @@ enum {
   SOAK_SCREEN_LEVEL_SELECT,
   SOAK_SCREEN_INSTRUCTIONS,
   SOAK_SCREEN_CREDITS,
+  SOAK_SCREEN_TITLE_OPTIONS, /* the options page over the title */
   SOAK_SCREEN_MISSION_1,
   SOAK_SCREEN_MISSION_2,
   SOAK_SCREEN_MISSION_3,
@@ -53,8 +54,9 @@ bool SoakScreenIsMission(int screen);
  * Each screen has one or more ways out, numbered from 0; a way is picked
  * with the weights below, so every screen after it is reached:
  *   splash           0 Enter (the logo fades out)
- *   title            0..3 the menu items (level select, credits,
- *                    instructions, exit)
+ *   title            0..4 the menu items (level select, credits,
+ *                    instructions, options, exit)
+ *   title options    0 Escape, 1 the back entry
  *   level select     0..3 the targets (back arrow, missions 1 to 3)
  *   instructions,
  *   credits          0 Enter

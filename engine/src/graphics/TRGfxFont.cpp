@@ -473,11 +473,13 @@ void TRGfxPrint(int font, const char *text, int x, int y, float r, float g, floa
   saved.alphaTest = TRGfxGetAlphaTest();
   TRGfxSetAlphaTest(&coveredOnly);
 
-  /* Tripled viewport centred on the window, view scaled by a third: still
-     one world unit per design pixel, the camera at the window's centre. */
+  /* Tripled viewport centred on the picture, view scaled by a third: still
+     one world unit per design pixel, the camera at the picture's centre. */
   float sx = gTRSysScaleX, sy = gTRSysScaleY;
-  TRGfxSetViewport((GLint)(-(float)w * sx), (GLint)(-(float)h * sy),
-                   (GLsizei)(3.0f * (float)w * sx), (GLsizei)(3.0f * (float)h * sy));
+  GLint picture[4];
+  TRGfxGetNormalViewport(picture);
+  TRGfxSetViewport(picture[0] - picture[2], picture[1] - picture[3], 3 * picture[2],
+                   3 * picture[3]);
   TRGfxSetPosition(0.0f, 0.0f);
   TRGfxUploadView(sx * TR_FONT_VIEW_THIRD, sy * TR_FONT_VIEW_THIRD);
   TRGfxSetBlendColor(r, g, b, 1.0f);

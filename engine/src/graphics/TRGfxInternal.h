@@ -142,9 +142,12 @@ int TRGfxBlendKeepsUntouched(void);
 
 /* The viewport in pixels, set only when it changes. */
 void TRGfxSetViewport(GLint x, GLint y, GLsizei width, GLsizei height);
-/* The normal viewport: the design size times the presentation scale, from
-   the window's corner; and its size alone. */
+/* The normal viewport: the picture's box in the window (TRSysGetPictureBox,
+   the design size times the presentation scale, letterboxed); its origin and
+   size in OpenGL's terms (x, y from the bottom-left corner, width, height);
+   and its size alone. */
 void TRGfxSetNormalViewport(void);
+void TRGfxGetNormalViewport(GLint box[4]);
 void TRGfxGetViewportSize(int *width, int *height);
 
 /* The fixed-function alpha test (the text's: only covered pixels drawn). */

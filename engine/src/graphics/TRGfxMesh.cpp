@@ -358,7 +358,10 @@ static int TrimToContent(const TRGfxVertexList *mesh) {
   const float wholeArea = fmaxf(wx1 - wx0, 0.0f) * fmaxf(wy1 - wy0, 0.0f);
   if ((x1 - x0) * (y1 - y0) >= TR_GFX_TRIM_WORTH * wholeArea) return TR_GFX_TRIM_NONE;
 
-  TRGfxSetScissor(1, (GLint)x0, (GLint)y0, (GLsizei)(x1 - x0), (GLsizei)(y1 - y0));
+  GLint viewport[4]; /* the box is in the viewport's pixels; the scissor's are the window's */
+  TRGfxGetNormalViewport(viewport);
+  TRGfxSetScissor(1, viewport[0] + (GLint)x0, viewport[1] + (GLint)y0, (GLsizei)(x1 - x0),
+                  (GLsizei)(y1 - y0));
   return TR_GFX_TRIM_SCISSOR;
 }
 

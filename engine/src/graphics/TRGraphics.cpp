@@ -49,13 +49,14 @@ static SDL_GLContext sContext = nullptr;
    (every draw call, clear and swap asks it). */
 static int sDrawingOn = 1;
 static int sFrameDrawn = 1;
-
 /* The frame's clear waits for the frame's first draw (or its end), so that
    a caller whose first draws cover the whole window can leave it out
    (TRGfxSkipFrameClear). It clears with the background colour the frame
    began with, whatever the colour is set to meanwhile. */
 static int sClearPending = 0;
-static float sBackground[4] = {1.0f, 1.0f, 1.0f, 1.0f}; /* glClearColor's, as set */
+/* The frame's clear colour, glClearColor's as set (the bars beside the
+   picture are always black). */
+static float sBackground[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 static float sFrameBackground[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 static void ClearIfPending(void);
 
@@ -173,11 +174,13 @@ void TRGfxCheckError(int line, const char *func) {
     reported += 1;
   }
   if (reported) {
-    fprintf(
-        stderr,
-        "Tavrel Engine: the renderer stopped in %s: OpenGL reported error 0x%04x (the report is on "
-        "standard output)\n",
-        func, (unsigned int)first);
+    char said[256];
+    snprintf(said, sizeof said,
+             "Tavrel Engine: the renderer stopped in %s: OpenGL reported error 0x%04x (the report "
+             "is on standard output)\n",
+             func, (unsigned int)first);
+    fputs(said, stderr);
+    TRSysShowFailure(said);
     WaitKeyAndExit();
   }
 }
@@ -191,9 +194,12 @@ void TRGfxHalt(int line, const char *func, const char *message) {
   printf("\n");
   const char *said = message ? message : "";
   if (strncmp(said, "Mesg: ", 6) == 0) said += 6;
-  fprintf(stderr,
-          "Tavrel Engine: the renderer stopped in %s: %.*s (the report is on standard output)\n",
-          func, (int)strcspn(said, "\n"), said);
+  char stopped[512];
+  snprintf(stopped, sizeof stopped,
+           "Tavrel Engine: the renderer stopped in %s: %.*s (the report is on standard output)\n",
+           func, (int)strcspn(said, "\n"), said);
+  fputs(stopped, stderr);
+  TRSysShowFailure(stopped); /* a player without a terminal sees it too */
   WaitKeyAndExit();
 }
 
@@ -449,17 +455,27 @@ void TRGfxSetViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
 }
 
 void TRGfxGetViewportSize(int *width, int *height) {
-  const TRGfxCamera *camera = TRGfxCameraGet();
-  *width = (int)(camera->width * gTRSysScaleX);
-  *height = (int)(camera->height * gTRSysScaleY);
+  const TRSysPictureBox picture = TRSysGetPictureBox();
+  *width = picture.width;
+  *height = picture.height;
+}
+
+void TRGfxGetNormalViewport(GLint box[4]) {
+  const TRSysPictureBox picture = TRSysGetPictureBox();
+  int clientWidth = 0, clientHeight = 0;
+  TRSysGetClientSize(&clientWidth, &clientHeight);
+  box[0] = picture.x;
+  box[1] = clientHeight - picture.y - picture.height; /* OpenGL counts rows from the bottom */
+  box[2] = picture.width;
+  box[3] = picture.height;
 }
 
 /* Set at every frame start, at every program bind and after the text's
    viewport of its own. */
 void TRGfxSetNormalViewport(void) {
-  int width = 0, height = 0;
-  TRGfxGetViewportSize(&width, &height);
-  TRGfxSetViewport(0, 0, (GLsizei)width, (GLsizei)height);
+  GLint box[4];
+  TRGfxGetNormalViewport(box);
+  TRGfxSetViewport(box[0], box[1], (GLsizei)box[2], (GLsizei)box[3]);
 }
 
 /* The alpha test on or off and its function; each only when it changes. */
@@ -724,9 +740,10 @@ int TRGfxCoreHasContext(void) { return sContext ? 1 : 0; }
 /* ---- frames --------------------------------------------------------------------------------- */
 
 /* Starts the frame: its clear is due (done before its first draw) and the
-   normal viewport set; TRGfxStart, at every frame start. */
+   normal viewport set; TRGfxStart, at every frame start. A minimised
+   window's frames are not drawn (unless one must be). */
 void TRGfxCoreBeginFrame(int mustDraw) {
-  sFrameDrawn = sDrawingOn || mustDraw;
+  sFrameDrawn = mustDraw || (sDrawingOn && !TRSysIsWindowMinimised());
   sClearPending = sFrameDrawn;
   memcpy(sFrameBackground, sBackground, sizeof sBackground);
   TRGfxSetNormalViewport();
@@ -771,11 +788,40 @@ static void UnbindProgram(void) {
   Shader::renderMode = TR_RENDER_NONE;
 }
 
-/* Error check, unbind the program, error check; TRGfxEnd, once the batches
-   are drawn. */
+/* Clears the client area outside the picture's box to black: what was drawn
+   beyond the picture's edges (text reaching past them, say) does not show,
+   whatever the background colour. Nothing to do when the box fills the
+   client area. */
+static void ClearBars(void) {
+  GLint box[4];
+  TRGfxGetNormalViewport(box);
+  int clientWidth = 0, clientHeight = 0;
+  TRSysGetClientSize(&clientWidth, &clientHeight);
+  const GLint bars[4][4] = {
+      {0, 0, box[0], clientHeight},                                      /* left  */
+      {box[0] + box[2], 0, clientWidth - box[0] - box[2], clientHeight}, /* right */
+      {box[0], 0, box[2], box[1]},                                       /* below */
+      {box[0], box[1] + box[3], box[2], clientHeight - box[1] - box[3]}, /* above */
+  };
+  bool cleared = false;
+  for (const auto &bar : bars) {
+    if (bar[2] <= 0 || bar[3] <= 0) continue;
+    if (!cleared) glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    cleared = true;
+    TRGfxSetScissor(1, bar[0], bar[1], bar[2], bar[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  if (!cleared) return;
+  TRGfxSetScissor(0, 0, 0, 0, 0);
+  glClearColor(sBackground[0], sBackground[1], sBackground[2], 1.0f);
+}
+
+/* Error check, the bars cleared, unbind the program, error check; TRGfxEnd,
+   once the batches are drawn. */
 void TRGfxCoreEndFrame(void) {
   ClearIfPending(); /* a frame without a draw shows its clear */
   TRGfxCheckError(__LINE__, "TRGfxEnd");
+  if (sFrameDrawn) ClearBars();
   UnbindProgram();
   TRGfxCheckError(__LINE__, "TRGfxEnd");
 }

@@ -2,14 +2,24 @@
  * TRFrameRateController.cpp - Tavrel Engine: frame clock and time
  *
  * Owns:   the maximum frame rate, minimum frame time, the last frame's time,
- *         the frame count, the frame start and end counter values, and the
- *         deterministic stepping that tests switch on.
- * Needs:  SDL2's high-resolution performance counter.
+ *         the frame count, the frame start and end counter values, the part
+ *         of the wait that is spun, and the deterministic stepping that
+ *         tests switch on.
+ * Needs:  SDL2's high-resolution performance counter, POSIX nanosleep.
  * Sections: module state, frame clock, time, deterministic stepping.
+ *
+ * The cap's wait sleeps until a little before the frame's end and spins on
+ * the counter only for that last part: the thread then uses about its own
+ * work's share of a processor, and the frame still ends within a fraction
+ * of a millisecond of its time. The part spun is a millisecond on a quiet
+ * machine (a sleep wakes up late by the scheduler's slack, far less); on a
+ * busy one, where sleeps wake up later, it grows with them (up to 4 ms).
  ******************************************************************************/
 #include "TRFrameRateController.h"
 
 #include <SDL.h>
+#include <errno.h>
+#include <time.h>
 
 /* ---- module state ---------------------------------------------------------- */
 static double sMaxFrameRate = 0.0;
@@ -26,13 +36,41 @@ static int sFixedStep = 0;
 static double sFixedNow = 1000.0;
 static const double TR_FIXED_STEP_DEFAULT = 1.0 / 60.0;
 
+/* The last part of a frame's wait that is spun rather than slept: at least
+   a millisecond, more while sleeps wake up late (a busy machine), as much
+   as the latest late wake-ups took and half again; it shrinks back by a
+   hundredth a frame once they wake on time. */
+static const double TR_FRAME_SPIN_LEAST = 0.001;
+static const double TR_FRAME_SPIN_MOST = 0.004;
+static const double TR_FRAME_SPIN_SHRINK = 0.99;
+static double sSpinSeconds = TR_FRAME_SPIN_LEAST;
+
 static double MinFrameTimeFor(double frameRate) { return frameRate > 0.0 ? 1.0 / frameRate : 0.0; }
+
+/* Widens the spun part after a sleep that woke up late by the given time,
+   or lets it shrink back. */
+static void NoteWakeUp(double late) {
+  const double wanted = late * 1.5;
+  if (wanted > sSpinSeconds) sSpinSeconds = wanted;
+  else sSpinSeconds *= TR_FRAME_SPIN_SHRINK;
+  if (sSpinSeconds < TR_FRAME_SPIN_LEAST) sSpinSeconds = TR_FRAME_SPIN_LEAST;
+  if (sSpinSeconds > TR_FRAME_SPIN_MOST) sSpinSeconds = TR_FRAME_SPIN_MOST;
+}
+
+/* Sleeps for about the given time (a signal does not cut it short). */
+static void SleepSeconds(double seconds) {
+  struct timespec left;
+  left.tv_sec = (time_t)seconds;
+  left.tv_nsec = (long)((seconds - (double)left.tv_sec) * 1e9);
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) {}
+}
 
 /* ---- frame clock -------------------------------------------------------------- */
 
 /* Called by TRSysInit with the game's frame rate. */
 void TRFrameRateControllerInit(unsigned int frameRate) {
   sFrameCount = 0;
+  sSpinSeconds = TR_FRAME_SPIN_LEAST;
   sMaxFrameRate = (double)frameRate;
   sMinFrameTime = MinFrameTimeFor(sMaxFrameRate);
   sFrameTime = sMinFrameTime;
@@ -52,9 +90,9 @@ void TRFrameRateControllerStart(void) {
   sFrameStart = SDL_GetPerformanceCounter();
 }
 
-/* Called at the end of every frame, after the frame has been presented: spins
-   on the counter until the minimum frame time has passed (no sleep, so the cap
-   is precise), then stores the frame's time. */
+/* Called at the end of every frame, after the frame has been presented: waits
+   until the minimum frame time has passed (asleep but for its last
+   millisecond, see the header block), then stores the frame's time. */
 void TRFrameRateControllerEnd(void) {
   if (sFixedStep) {
     sFrameTime = sMinFrameTime > 0.0 ? sMinFrameTime : TR_FIXED_STEP_DEFAULT;
@@ -62,11 +100,20 @@ void TRFrameRateControllerEnd(void) {
     sFrameCount += 1;
     return;
   }
-  do {
+  for (;;) {
     sFrameEnd = SDL_GetPerformanceCounter();
     Sint64 counts = (Sint64)(sFrameEnd - sFrameStart);
     sFrameTime = (double)counts * sSecondsPerCount;
-  } while (sFrameTime < sMinFrameTime);
+    const double left = sMinFrameTime - sFrameTime;
+    if (left <= 0.0) break;
+    if (left > sSpinSeconds) {
+      const double asleep = left - sSpinSeconds;
+      SleepSeconds(asleep);
+      const double woke =
+          (double)(Sint64)(SDL_GetPerformanceCounter() - sFrameEnd) * sSecondsPerCount;
+      NoteWakeUp(woke - asleep);
+    }
+  }
   sFrameCount += 1;
 }
 

@@ -184,11 +184,13 @@ bool TRInputCheckReleased(unsigned int key) {
 
 /* ---- cursor ------------------------------------------------------------------------------ */
 
-/* Client pixels to pixels of the design area: divided by the presentation
-   scale factors, truncated toward zero. */
+/* Client pixels to pixels of the design area: from the picture's corner
+   (past the bars beside it), divided by the presentation scale factors,
+   truncated toward zero. */
 void TRInputClientToDesign(int clientX, int clientY, int *x, int *y) {
-  if (x) *x = (int)((float)clientX / gTRSysScaleX);
-  if (y) *y = (int)((float)clientY / gTRSysScaleY);
+  const TRSysPictureBox picture = TRSysGetPictureBox();
+  if (x) *x = (int)((float)(clientX - picture.x) / gTRSysScaleX);
+  if (y) *y = (int)((float)(clientY - picture.y) / gTRSysScaleY);
 }
 
 /* The cursor through the one conversion. Called by the game's aim, cursor

@@ -6,6 +6,7 @@
 #define TR_SYS_INTERNAL_H
 
 struct SDL_Window;
+struct SDL_Surface;
 union SDL_Event;
 
 /* The engine's window, null before TRSysInit created it. */
@@ -24,5 +25,21 @@ void TRPadHandleEvent(const SDL_Event *event);
 void TRSysWatchWindow(SDL_Window *window);
 int TRSysWindowDestroyedOutside(const SDL_Event *event);
 void TRSysDestroyWindow(SDL_Window *window);
+
+/* The window manager's view of the window (TRSysX11.cpp): whether an event
+   is a change of the window's state (_NET_WM_STATE), and whether that state
+   now holds full screen (1, 0; -1 when there is no manager's state to read). */
+int TRSysWindowStateChanged(const SDL_Event *event);
+int TRSysWindowManagerFullScreen(SDL_Window *window);
+
+/* Whether a window manager runs that puts windows in full screen itself. */
+int TRSysManagerDoesFullScreen(void);
+
+/* The client size the X server gives the window now; 0 when unknown. */
+int TRSysWindowClientSize(int *width, int *height);
+
+/* Gives the window every icon size at once (_NET_WM_ICON), replacing the one
+   SDL set; does nothing off X11. */
+void TRSysSetWindowIconSizes(SDL_Window *window, SDL_Surface *const *icons, int count);
 
 #endif
