@@ -134,15 +134,6 @@ void TRGfxBatchBegin(TRGfxVertexList *mesh, unsigned int drawMode);
 void TRGfxBatchAdd(const TRMtx33 *transform);
 void TRGfxBatchEnd(void);
 
-/* Draws count vertices the caller wrote in world space: positions (x, y, z),
-   colours (r, g, b, a from 0 to 1) and texture coordinates (u, v), in the
-   draw mode, with the render mode, texture, tint, transparency and blending
-   in force and the identity world matrix (which is the world matrix after
-   it). The lists are read during the call only. An open batch is drawn
-   first. For shapes made anew every frame (a guard's cone in one layer). */
-void TRGfxDrawVertexArrays(const float *positions, const float *colours, const float *coordinates,
-                           unsigned int count, unsigned int drawMode);
-
 /* ---- transforms and camera ------------------------------------------------ */
 void TRGfxSetPosition(float x, float y);
 void TRGfxSetTransform(const TRMtx33 *m);
@@ -189,20 +180,6 @@ void TRGfxSetTextureMode(int mode);
 /* Gives a record made by the caller a texture name of 0 (no texture). Part
    of the engine's interface, kept for callers. */
 void TRGfxTextureInitialize(TRGfxTexture *texture);
-
-/* Copies a texture's pixels (RGBA, 4 bytes each, the row of v = 0 first)
-   into rgba, which holds capacity bytes, and gives its size; returns 0 (and
-   copies nothing) for null, a texture without pixels or one that does not
-   fit. Waits for the GPU: for a load or a first use, not for every frame. */
-int TRGfxTextureReadPixels(const TRGfxTexture *texture, unsigned char *rgba, int capacity,
-                           int *width, int *height);
-
-/* A number for the texture the engine made from pixels, sampled nearest,
-   that no other texture of the run has (a texture made later under the
-   same name or at the same address has another): for a caller keeping what
-   it learnt of a texture's pixels. 0 for null, for a texture filtered
-   linearly, and for one whose pixels the engine did not see. */
-unsigned long TRGfxTextureSerial(const TRGfxTexture *texture);
 
 /* Whether every texel of a texture the engine made from pixels (a loaded
    picture, a texture from memory) has alpha 255, so that drawn at full

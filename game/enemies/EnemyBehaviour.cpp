@@ -28,7 +28,6 @@
 #include <math.h>
 
 #include "enemies/GuardBodies.h"
-#include "enemies/ConeLayer.h"
 #include "enemies/PathSearch.h"
 #include "enemies/Vision.h"
 #include "shell/GameClock.h"
@@ -517,13 +516,11 @@ void SettleSharedAlert(GuardAlert *alert, const Enemy *enemies, int count) {
 
 /* ---- drawing -------------------------------------------------------------- */
 
-/* The cone (not for a dead or stunned guard): in one layer, or on the
-   reference path (gTRGfxBatchDisabled) and for a picture the layer cannot
-   read, its 180 strips; then the shot while it flies, then the body.
-   Called by the mission draw for every guard in array order. */
+/* The cone's strips (not for a dead or stunned guard; all 180 in one draw
+   call), the shot while it flies, then the body. Called by the mission draw
+   for every guard in array order. */
 void DrawEnemy(const Enemy *enemy) {
-  if (enemy->state != ENEMY_DEAD && enemy->state != ENEMY_STUNNED &&
-      (gTRGfxBatchDisabled || !DrawConeLayer(&enemy->cone)))
+  if (enemy->state != ENEMY_DEAD && enemy->state != ENEMY_STUNNED)
     DrawGameObjectSegments(&enemy->cone.object, enemy->cone.rayTransforms, ENEMY_RAY_COUNT);
   if (enemy->bullet.active) DrawGameObject(&enemy->bullet.object);
   DrawGameObject(&enemy->object);

@@ -59,14 +59,6 @@ float ConeRayAngle(const ConeShape *shape, int i) {
   return shape->halfAngle * (2.0f * (float)i / (float)(ENEMY_RAY_COUNT - 1) - 1.0f);
 }
 
-/* d = rotate(F, a), as UpdateVisionCone turns each ray. */
-void ConeRayDirection(const VisionCone *cone, int i, float *dx, float *dy) {
-  PrepareRayAngles(&cone->shape);
-  const float fx = cone->facingX, fy = cone->facingY;
-  *dx = fx * sRayCos[i] - fy * sRaySin[i];
-  *dy = fx * sRaySin[i] + fy * sRayCos[i];
-}
-
 /* Every ray's length (cut by walls, capped at the reach) and its strip: a
    bar len long and 7 wide from the guard along the ray. Called every frame
    by UpdateEnemy. */

@@ -40,10 +40,6 @@ inline const ConeShape &ConeShapeOf(const Enemy *enemy) {
    -halfAngle for the first, +halfAngle for the last, evenly between. */
 float ConeRayAngle(const ConeShape *shape, int i);
 
-/* The unit direction of ray i of the fan as last built: its facing turned
-   by ConeRayAngle. Called by the cone's drawing in one layer. */
-void ConeRayDirection(const VisionCone *cone, int i, float *dx, float *dy);
-
 /* Builds the guard's fan from its position, facing and ConeShapeOf: every
    ray's length (the reach, or the distance to the first wall) and the strip
    drawn along it, a bar from the guard as long as the ray and 7 units wide.

@@ -22,7 +22,7 @@
 static const unsigned int QUAD_WHITE = 0xFFFFFFFFu;
 
 /* The transparency every strip of a vision cone is drawn at. */
-static const float SEGMENT_TRANSPARENCY = SPRITE_SEGMENT_TRANSPARENCY;
+static const float SEGMENT_TRANSPARENCY = 0.2f;
 
 /* Appends the two triangles of the unit quad and closes the mesh. Called by
    every sprite owner at load time. */

@@ -155,9 +155,6 @@ void DrawGameObjectAdditive(const GameObject *object);
    throw target and over every landed throwable, the two letterbox bars). */
 void DrawGameObjectAt(const GameObject *object, const TRMtx33 *transform);
 
-/* The transparency every strip of a vision cone is drawn at. */
-constexpr float SPRITE_SEGMENT_TRANSPARENCY = 0.2f;
-
 /* As DrawGameObject, but always at transparency 0.2 and with the given
    segment transform instead of the object's own. Used for the strips of a
    guard's vision cone. */

@@ -8,8 +8,7 @@
  *         their CPU vertices, the reference switch gTRGfxBatchDisabled),
  *         TRGfxInternal (the render core's world matrix and vertex arrays),
  *         GLEW.
- * Sections: module state, writing copies, drawing, the interface, a
- *           caller's vertex list.
+ * Sections: module state, writing copies, drawing, the interface.
  *
  * Each copy's vertices are transformed on the CPU into world space (the 2D
  * affine transform of TRGfxSetTransform: its third row is not used, z stays)
@@ -122,21 +121,6 @@ void TRGfxBatchEnd(void) {
   if (!sBatch.open) return;
   if (!sBatch.oneByOne) DrawWritten();
   sBatch.open = 0;
-}
-
-/* Draws a vertex list the caller wrote (3 position, 4 colour and 2
-   texture coordinate floats a vertex) with the identity world matrix and
-   the render state in force; an open batch is drawn first. Afterwards the
-   world matrix is the identity. */
-void TRGfxDrawVertexArrays(const float *positions, const float *colours, const float *coordinates,
-                           unsigned int count, unsigned int drawMode) {
-  static const GLenum primitives[4] = {GL_POINTS, GL_LINES, GL_LINE_STRIP, GL_TRIANGLES};
-  static const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-  TRGfxBatchEnd();
-  if (count == 0 || drawMode > TR_DRAW_TRIANGLES || Shader::renderMode == TR_RENDER_NONE) return;
-  const TRGfxVertexSource source = {nullptr, positions, colours, coordinates};
-  TRGfxStoreWorld(identity);
-  if (TRGfxSetUpVertexArrays(&source)) TRGfxDrawArrays(primitives[drawMode], (GLsizei)count);
 }
 
 /* See TRGfxInternal.h: the mesh layer's release hook, and the renderer's

@@ -213,7 +213,6 @@ typedef struct TRGfxTextureFacts {
   int nearest; /* sampled nearest (TR_TEXTURE_NEAREST, the default)  */
   int width, height;
   int contentX0, contentY0, contentX1, contentY1;
-  unsigned long serial; /* which texture of the run it is: set when kept, never reused */
 } TRGfxTextureFacts;
 
 /* A picture file decoded to 8-bit RGBA rows (top row first) with its facts,

@@ -57,9 +57,7 @@ static void KeepFacts(GLuint name, const TRGfxTextureFacts *facts) {
     sFacts = grown;
     sFactsCapacity = capacity;
   }
-  static unsigned long serials = 0;
   sFacts[name] = *facts;
-  sFacts[name].serial = ++serials;
 }
 
 void TRGfxTextureForgetFacts(GLuint name) {
@@ -73,12 +71,6 @@ void TRGfxTextureForgetFacts(GLuint name) {
 const TRGfxTextureFacts *TRGfxTextureFactsOf(GLuint name) {
   if (name == 0 || name >= sFactsCapacity || !sFacts[name].known) return nullptr;
   return &sFacts[name];
-}
-
-unsigned long TRGfxTextureSerial(const TRGfxTexture *texture) {
-  if (!texture || !texture->textureName) return 0;
-  const TRGfxTextureFacts *facts = TRGfxTextureFactsOf(*texture->textureName);
-  return facts && facts->nearest ? facts->serial : 0;
 }
 
 int TRGfxTextureIsOpaque(const TRGfxTexture *texture) {
@@ -192,24 +184,6 @@ void TRGfxTextureSet(TRGfxTexture *texture, float offsetU, float offsetV) {
   const float offset[2] = {ReduceOffset(offsetU), ReduceOffset(offsetV)};
   TRGfxSetUniform(TR_GFX_U_TEXTURE_OFFSET, offset);
   TRGfxCheckError(__LINE__, "TRGfxTextureSet");
-}
-
-/* See TRGraphics.h. The texture is bound through the tracked binding, so
-   the renderer's record of what is bound stays true. */
-int TRGfxTextureReadPixels(const TRGfxTexture *texture, unsigned char *rgba, int capacity,
-                           int *width, int *height) {
-  if (!texture || !texture->textureName || !*texture->textureName || !rgba) return 0;
-  TRGfxBindTexture(*texture->textureName);
-  GLint w = 0, h = 0;
-  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
-  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
-  if (w <= 0 || h <= 0 || (long)w * h * 4 > (long)capacity) return 0;
-  glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  TRGfxCheckError(__LINE__, "TRGfxTextureReadPixels");
-  if (width) *width = w;
-  if (height) *height = h;
-  return 1;
 }
 
 /* Sets the filter of the texture bound now. */
