@@ -133,6 +133,10 @@ TEST_F(PathTurnsGuardsTest, GuardsChasingOnePlayerAllHaveTheirPathsWithinAFewFra
 }
 
 TEST_F(PathTurnsGuardsTest, GuardsGoingHomeFromPlacesOfTheirOwnAllHaveTheirWaysWithinAFewFrames) {
+  /* the player in a far corner of the field: guards going home look about
+     them, and none may see him on the way */
+  player.object.x = CellCentre(2);
+  player.object.y = CellCentre(2);
   AddGuards();
   ASSERT_EQ(count, GUARDS);
   /* every guard 12 cells from its route, going home: one search each, from
