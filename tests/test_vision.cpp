@@ -13,13 +13,17 @@
  *         frame's window, an axis without relative motion); a shot's way
  *         through a frame (its latest move) against a body along its whole
  *         length.
- * Needs:  Vision, Enemy, Shot, GridFixture, GoogleTest. No window.
+ *         A fan nobody can read this frame (the player beyond its reach, the
+ *         screen far) left out, with the same sight of the player.
+ * Needs:  Vision, Enemy, Shot, GridFixture, TREngine (the camera window's
+ *         variables, set by hand), GoogleTest. No window.
  ******************************************************************************/
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "GridFixture.h"
+#include "TREngine.h"
 #include "enemies/Vision.h"
 
 namespace {
@@ -34,6 +38,92 @@ void PlaceGuard(Enemy *enemy, TileMap *map, Player *player, float x, float y, fl
   enemy->state = ENEMY_PATROL;
   enemy->map = map;
   enemy->player = player;
+}
+
+/* ---- the fan left out ---------------------------------------------------------- */
+
+/* The camera window (gTRWinMinX .. gTRWinMaxY) set to a 1280 x 720 screen
+   about (x, y) while the object lives, and put back after. */
+struct ScreenAt {
+  float saved[4];
+  ScreenAt(float x, float y) {
+    saved[0] = gTRWinMinX, saved[1] = gTRWinMaxX, saved[2] = gTRWinMinY, saved[3] = gTRWinMaxY;
+    gTRWinMinX = x - 640, gTRWinMaxX = x + 640, gTRWinMinY = y - 360, gTRWinMaxY = y + 360;
+  }
+  ~ScreenAt() {
+    gTRWinMinX = saved[0], gTRWinMaxX = saved[1], gTRWinMinY = saved[2], gTRWinMaxY = saved[3];
+  }
+};
+
+/* A guard far from the player and from the screen leaves its rays out, and
+   what it sees of the player is what the whole fan would show; near either,
+   the fan is cast as UpdateVisionCone casts it. Swept over player places
+   about the reach and screens near and far, on a map with walls about the
+   guard, for a guard and the target. */
+TEST(VisionCone, AFanNobodyCanReadIsLeftOutAndTheSightStaysTheSame) {
+  std::vector<std::string> art(120, std::string(120, '.'));
+  for (int r = 50; r < 70; r += 3)
+    for (int c = 52; c < 70; c += 4) art[(size_t)r][(size_t)c] = '#';
+  TileMap map = MakeGridFixture(art);
+  Player player{};
+  player.health = HEALTH_MAX;
+  unsigned seed = 12345;
+  const auto next = [&seed](float range) {
+    seed = seed * 1103515245u + 12345u;
+    return range * (float)((seed >> 8) & 0xffff) / 65535.0f;
+  };
+  int leftOut = 0, cast = 0;
+  for (int n = 0; n < 4000; ++n) {
+    const bool target = n % 5 == 0;
+    const float reach = target ? 650.0f : 350.0f;
+    const float angle = next(6.2831853f);
+    Enemy guard;
+    PlaceGuard(&guard, &map, &player, 3000, 3000, std::cos(angle), std::sin(angle));
+    guard.isTarget = target;
+    /* the player from on the guard to twice the reach away, on any side */
+    const float bearing = next(6.2831853f), dist = next(2.0f * reach);
+    player.object.x = 3000 + dist * std::cos(bearing);
+    player.object.y = 3000 + dist * std::sin(bearing);
+    /* the screen about the guard, or up to 3000 units off */
+    const float off = next(3000.0f), way = next(6.2831853f);
+    ScreenAt screen(3000 + off * std::cos(way), 3000 + off * std::sin(way));
+    Enemy whole = guard;
+    UpdateVisionCone(&whole);
+    UpdateVisionConeAsNeeded(&guard);
+    SCOPED_TRACE(n);
+    ASSERT_EQ(IsInSight(&guard, player.object.x, player.object.y),
+              IsInSight(&whole, player.object.x, player.object.y));
+    EXPECT_EQ(guard.cone.originX, whole.cone.originX);
+    EXPECT_EQ(guard.cone.facingX, whole.cone.facingX);
+    EXPECT_EQ(guard.cone.shape.reach, reach);
+    const bool playerNear = dist < reach;
+    const bool screenNear = off < 640.0f + reach;
+    if (playerNear || screenNear) {
+      ASSERT_TRUE(guard.cone.raysCast) << "player " << dist << " away, screen " << off;
+      for (int i = 0; i < ENEMY_RAY_COUNT; ++i)
+        ASSERT_EQ(guard.cone.rayLengths[i], whole.cone.rayLengths[i]) << "ray " << i;
+    }
+    if (guard.cone.raysCast) ++cast;
+    else ++leftOut;
+  }
+  /* both ways were taken, many times */
+  EXPECT_GT(leftOut, 500);
+  EXPECT_GT(cast, 500);
+  FreeGridFixture(&map);
+}
+
+/* With no screen yet (the camera window without a size) every fan is cast. */
+TEST(VisionCone, WithoutAScreenEveryFanIsCast) {
+  std::vector<std::string> art(40, std::string(40, '.'));
+  TileMap map = MakeGridFixture(art);
+  ScreenAt none(0, 0);
+  gTRWinMinX = gTRWinMaxX = gTRWinMinY = gTRWinMaxY = 0;
+  Enemy guard;
+  PlaceGuard(&guard, &map, nullptr, 1000, 1000, 1, 0);
+  UpdateVisionConeAsNeeded(&guard);
+  EXPECT_TRUE(guard.cone.raysCast);
+  EXPECT_EQ(guard.cone.rayLengths[90], 350);
+  FreeGridFixture(&map);
 }
 
 /* ---- sight lines ------------------------------------------------------------ */

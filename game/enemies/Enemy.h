@@ -90,6 +90,8 @@ struct VisionCone {
   float facingX, facingY;                 /* and its facing                      */
   float rayLengths[ENEMY_RAY_COUNT];      /* from the first ray (-halfAngle) on  */
   TRMtx33 rayTransforms[ENEMY_RAY_COUNT]; /* the strip along each ray            */
+  bool raysCast; /* the rays and strips are this frame's (false: left out, the fan
+                    being far from the player and the screen; see Vision.h) */
 };
 
 /* A path over the grid: copies of tiles, from the guard's own tile to the

@@ -168,7 +168,7 @@ void UpdateEnemy(Enemy *enemy) {
   /* The cone, its rays and what it sees or hears (seesPlayer set afresh by
      the detection, the alert or the chase). */
   enemy->seesPlayer = 0;
-  UpdateVisionCone(enemy);
+  UpdateVisionConeAsNeeded(enemy);
   DetectPlayer(enemy);
 
   /* The body's box: half the drawn size. */
@@ -516,11 +516,12 @@ void SettleSharedAlert(GuardAlert *alert, const Enemy *enemies, int count) {
 
 /* ---- drawing -------------------------------------------------------------- */
 
-/* The cone's strips (not for a dead or stunned guard; all 180 in one draw
+/* The cone's strips (not for a dead or stunned guard, nor for a fan whose
+   rays were left out this frame, far from the screen; all 180 in one draw
    call), the shot while it flies, then the body. Called by the mission draw
    for every guard in array order. */
 void DrawEnemy(const Enemy *enemy) {
-  if (enemy->state != ENEMY_DEAD && enemy->state != ENEMY_STUNNED)
+  if (enemy->state != ENEMY_DEAD && enemy->state != ENEMY_STUNNED && enemy->cone.raysCast)
     DrawGameObjectSegments(&enemy->cone.object, enemy->cone.rayTransforms, ENEMY_RAY_COUNT);
   if (enemy->bullet.active) DrawGameObject(&enemy->bullet.object);
   DrawGameObject(&enemy->object);

@@ -72,6 +72,7 @@ void UpdateVisionCone(Enemy *enemy) {
   cone->originY = ey;
   cone->facingX = fx;
   cone->facingY = fy;
+  cone->raysCast = true;
 
   for (int i = 0; i < ENEMY_RAY_COUNT; ++i) {
     /* d = rotate(F, a) */
@@ -86,6 +87,39 @@ void UpdateVisionCone(Enemy *enemy) {
     BuildTurnedTransform(&cone->rayTransforms[i], &turn, length, VISION_STRIP_WIDTH,
                          ex + dx * (length * 0.5f), ey + dy * (length * 0.5f));
   }
+}
+
+/* Whether the fan's rays can be read this frame: the player within the
+   reach (a unit more, for the rounding of the distance), or the fan's box,
+   widened by the margin, on the screen as the camera stands (a screen
+   without a size, before the renderer starts, counts as everywhere). */
+static bool FanMayBeRead(const Enemy *enemy, float reach) {
+  const Player *player = enemy->player;
+  const float ex = enemy->object.x, ey = enemy->object.y;
+  if (player) {
+    const float ox = player->object.x - ex, oy = player->object.y - ey;
+    if (!(ox * ox + oy * oy > (reach + 1.0f) * (reach + 1.0f))) return true;
+  }
+  if (!(gTRWinMaxX > gTRWinMinX) || !(gTRWinMaxY > gTRWinMinY)) return true;
+  const float half = reach + VISION_STRIP_WIDTH + VISION_FAN_SCREEN_MARGIN;
+  return ex + half >= gTRWinMinX && ex - half <= gTRWinMaxX && ey + half >= gTRWinMinY &&
+         ey - half <= gTRWinMaxY;
+}
+
+/* See Vision.h. */
+void UpdateVisionConeAsNeeded(Enemy *enemy) {
+  const ConeShape shape = ConeShapeOf(enemy);
+  if (FanMayBeRead(enemy, shape.reach)) {
+    UpdateVisionCone(enemy);
+    return;
+  }
+  VisionCone *cone = &enemy->cone;
+  cone->shape = shape;
+  cone->originX = enemy->object.x;
+  cone->originY = enemy->object.y;
+  cone->facingX = enemy->facingX;
+  cone->facingY = enemy->facingY;
+  cone->raysCast = false;
 }
 
 /* The point's bearing from the fan's facing, within the half-angle, picks
