@@ -158,8 +158,8 @@ static void DrawScene(const BenchScene &scene, SceneRandom *random, SceneMap *ma
 
 /* Each guard on an open cell near the player (within the screen on a small
    map: 12 cells either side and 6 up and down; within scene.spread cells on a
-   larger one), not on his row of cells, walking 3 cells along a row or a
-   column and back; the route's two points as x y pairs. */
+   larger one), not on his row of cells nor in his room, walking 3 cells along
+   a row or a column and back; the route's two points as x y pairs. */
 static std::vector<float> PlaceGuards(const BenchScene &scene, SceneRandom *random, SceneMap *map) {
   std::vector<float> points;
   const int sc = scene.startColumn, sr = scene.startRow;
@@ -172,6 +172,9 @@ static std::vector<float> PlaceGuards(const BenchScene &scene, SceneRandom *rand
       const int c2 = across ? c + 3 : c, r2 = across ? r : r + 3;
       if (!map->Open(c, r) || !map->Open(c2, r2)) continue;
       if (r == sr && c >= sc - 4 && c <= sc + 4) continue;
+      /* nor in the player's own room of a patrolling scene */
+      if (!scene.chase && r >= sr - 2 && r <= sr + 2 && c >= sc - 4 && c <= sc + 4) continue;
+      if (!scene.chase && r2 >= sr - 2 && r2 <= sr + 2 && c2 >= sc - 4 && c2 <= sc + 4) continue;
       bool clear = true; /* the straight walk between the two points stays on open cells */
       for (int k = 0; k <= 3 && clear; ++k)
         clear = map->Open(across ? c + k : c, across ? r : r + k);
