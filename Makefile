@@ -25,7 +25,7 @@ FUZZ_SECONDS ?= 60
 FRAMES ?= 100000
 CYCLES ?= 50
 SEED ?=
-FUZZ_TARGETS ?= map_file enemy_files script_file
+FUZZ_TARGETS ?= map_file enemy_files script_file progress_file
 
 .PHONY: all deps build run test bench assets sanitize sanitize-build soak cycles format format-check fuzz fuzz-build fuzz-merge clean
 

@@ -1,6 +1,6 @@
 /*******************************************************************************
  * test_edge_markers.cpp - the marks at the screen's edge of guards watching
- * the player from off the screen
+ * the player from off the screen and of the places left to reach
  *
  * Covers: the edge point toward a place (on the screen: none; off it: on the
  *         inset edge, on the line from the centre, for every side and the
@@ -8,7 +8,9 @@
  *         at him, and off the screen; not on it, not idle, not dead); the
  *         marks drawn where they belong, with the guard's own picture, read
  *         back from the frame; drawing leaves the marks and guards as they
- *         were.
+ *         were; the place marks (the exit, the sites left), shown only for a
+ *         place wanted and off the screen, drawn upright with the place's own
+ *         picture where the edge point is.
  * Needs:  EdgeMarkers, Enemy, GameObject, EngineTestSupport (window, pixels;
  *         the camera at the view centre, so the world point (x, y) is the
  *         window pixel (640 + x - cx, 360 - (y - cy))), GoogleTest.
@@ -160,6 +162,72 @@ TEST_F(GuardMarksTest, AGuardWatchingFromOffTheScreenIsMarkedAtItsEdge) {
   UpdateGuardMarks(&marks, guards, 5, cx, cy);
   EXPECT_EQ(marks.shown[0], 0);
   EXPECT_LT(DrawAndRead(cx, cy, {{1280 - 36, 360}})[0].r, 10);
+}
+
+/* ---- place marks ------------------------------------------------------------ */
+
+TEST(PlaceMarks, APlaceWantedAndOffTheScreenIsMarkedWithItsPicture) {
+  ASSERT_TRUE(TestStartEngine()) << "no display for the engine window";
+  /* a picture whose left half is green and right half magenta, drawn with
+     its left half only (as a site not yet done is) */
+  const unsigned char texels[8] = {0, 255, 0, 255, 255, 0, 255, 255};
+  Archetype record = {0, BuildQuadMesh(0.5f), TRGfxTextureLoadFromMemory(texels, 2, 1)};
+  GameObject picture;
+  SetUpGameObject(&picture, &record, 80, 80);
+  picture.transparency = 1.0f;
+
+  const float cx = -300, cy = 800;
+  PlaceMarks marks;
+  std::memset(&marks, 0xff, sizeof marks); /* whatever a mission left */
+  ResetPlaceMarks(&marks);
+  EXPECT_EQ(std::vector<int>(marks.shown, marks.shown + PLACE_MARK_COUNT),
+            (std::vector<int>(PLACE_MARK_COUNT, 0)));
+
+  const struct {
+    const char *what;
+    bool wanted;
+    float x, y;
+    bool shown;
+    int pixelX, pixelY; /* the mark's centre in the window, when shown */
+  } cases[] = {
+      {"the exit, far left", true, -3000, 800, true, 36, 360},
+      {"a site above", true, -300, 2000, true, 640, 36},
+      {"a site on the screen", true, 0, 700, false, 0, 0},
+      {"a site done, off the screen", false, 2000, 800, false, 0, 0},
+  };
+  for (int slot = 0; slot < PLACE_MARK_COUNT; ++slot) {
+    const auto &c = cases[slot];
+    SCOPED_TRACE(c.what);
+    UpdatePlaceMark(&marks, slot, c.wanted, c.x, c.y, cx, cy);
+    EXPECT_EQ(marks.shown[slot], c.shown ? 1 : 0);
+  }
+  /* a slot out of range is left alone */
+  UpdatePlaceMark(&marks, PLACE_MARK_COUNT, true, 5000, 5000, cx, cy);
+  UpdatePlaceMark(&marks, -1, true, 5000, 5000, cx, cy);
+
+  TestBeginCleanFrame(TR_BLEND_ALPHA);
+  TRGfxSetCamPosition(cx, cy);
+  TRGfxSetRenderMode(TR_RENDER_NONE);
+  for (int slot = 0; slot < PLACE_MARK_COUNT; ++slot) DrawPlaceMark(&marks, slot, &picture);
+  const TestPixel exitMark = TestReadPixel(36, 360);
+  const TestPixel exitMarkRim = TestReadPixel(36 + 18, 360 + 18); /* 40 units across */
+  const TestPixel beyondRim = TestReadPixel(36 + 24, 360);
+  const TestPixel siteMark = TestReadPixel(640, 36);
+  const TestPixel notShown = TestReadPixel(1280 - 36, 360); /* toward the done site */
+  const TestPixel onScreenSite = TestReadPixel(640 + 300, 360 + 100);
+  TestEndFrame();
+  EXPECT_GT(exitMark.g, 200);
+  EXPECT_LT(exitMark.r, 50);
+  EXPECT_GT(exitMarkRim.g, 200);
+  EXPECT_LT(beyondRim.g, 10);
+  EXPECT_GT(siteMark.g, 200);
+  EXPECT_LT(notShown.r + notShown.g + notShown.b, 10);
+  EXPECT_LT(onScreenSite.r + onScreenSite.g + onScreenSite.b, 10);
+
+  /* the exit comes into view: its mark goes */
+  UpdatePlaceMark(&marks, 0, true, -400, 700, cx, cy);
+  EXPECT_EQ(marks.shown[0], 0);
+  FreeArchetype(&record);
 }
 
 }  // namespace

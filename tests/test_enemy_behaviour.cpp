@@ -18,7 +18,8 @@
  *         stun of 2.5 s that resumes the state; the
  *         shared alert cleared when no alerted guard is left; the latch
  *         cleared when a fallen player ends an alert; a player standing on
- *         the guard.
+ *         the guard; a guard finding a fallen colleague turning to the body,
+ *         searching, and never alerted by the same body again.
  * Needs:  EnemyBehaviour, Vision, GuardBodies, MapCollision, PathSearch,
  *         Enemy, GridFixture, the engine's fixed frame step (1/60 s,
  *         GameFrameTime), the game clock (stepped each frame as the mission
@@ -758,6 +759,54 @@ TEST_F(GuardsTest, AStunnedGuardStands2Point5SecondsAndResumesItsState) {
       EXPECT_TRUE(g.bullet.active);
     }
   }
+}
+
+/* ---- fallen colleagues ------------------------------------------------------------- */
+
+/* A guard that finds a colleague's body raises the alert toward it (not
+   toward the hidden player), searches when the alert finds nobody, and the
+   body, found, raises no alert again however often it comes into view. */
+TEST_F(GuardsTest, AGuardThatFindsAFallenColleagueTurnsToTheBodyThenSearches) {
+  AddGuards({{275, 275, 775, 275}, {500, 150, 500, 600}});
+  Enemy &a = Guard(0);
+  Enemy &body = Guard(1);
+  body.object.x = 500;
+  body.object.y = 150;
+  EnterEnemyState(&body, ENEMY_DEAD);
+  /* the mission's guard loop: each guard's step, then what its cone shows */
+  const auto frame = [&] {
+    StepGameClock(false);
+    for (int i = 0; i < count; ++i) {
+      UpdateEnemy(&guardArray[i]);
+      NoticeFallenGuards(&guardArray[i], guardArray, count);
+    }
+    SettleSharedAlert(&alert, guardArray, count);
+    TRFrameRateControllerEnd();
+  };
+  frame();
+  ASSERT_EQ(a.state, ENEMY_ALERTED);
+  EXPECT_EQ(a.alertCause, ALERT_CAUSE_BODY);
+  EXPECT_EQ(body.bodyFound, 1);
+  EXPECT_EQ(player.hitFlash, 0);
+  int frames = 1;
+  while (a.state == ENEMY_ALERTED && frames < 100) {
+    frame();
+    ++frames;
+  }
+  /* raised after the guard's own step of frame 1, the alert counts its 20
+     in frames 2 to 21 and is left in frame 22 */
+  EXPECT_EQ(frames, 22);
+  EXPECT_EQ(a.state, ENEMY_SEARCH);
+  /* facing the body, 29 degrees below the way it walked; the player hides
+     13 degrees above it */
+  const float dx = 500 - a.object.x, dy = 150 - a.object.y, d = std::hypot(dx, dy);
+  EXPECT_GT(a.facingX * dx / d + a.facingY * dy / d, 0.995f);
+  /* the search, the walk home and the patrol past the body: no new alert */
+  for (int f = 0; f < 900; ++f) {
+    frame();
+    ASSERT_NE(a.state, ENEMY_ALERTED) << "frame " << f;
+  }
+  EXPECT_EQ(a.state, ENEMY_PATROL);
 }
 
 /* ---- the shared alert -------------------------------------------------------------- */

@@ -5,7 +5,8 @@
  * Covers: the cone's strips brighten the floor ahead of the guard up to a
  *         wall and not behind it nor outside the fan; the body on top in the
  *         ordinary guard's half of the picture; no cone for a stunned or dead
- *         guard; the shot while it flies; drawing leaves the guard as it
+ *         guard; a killed guard fading to a faint body that stays; the shot
+ *         while it flies; drawing leaves the guard as it
  *         was; the drawn cone, read back, ends where the detection stops
  *         seeing, in reach and in width, near the guard and far, for a guard
  *         and the target, and where a wall cuts it.
@@ -126,6 +127,33 @@ TEST_F(EnemyDrawingTest, AStunnedOrDeadGuardHasNoCone) {
   p = DrawAndRead({{215, 175}, {125, 175}});
   EXPECT_TRUE(Dark(p[0]));
   EXPECT_TRUE(Dark(p[1]));
+}
+
+/* A killed guard fades, in a quarter of a second, to a faint body that
+   lies where he fell for the rest of the run (his colleagues find it, so
+   the player sees it too): half-bright in his own colour, without a cone,
+   ten seconds later as after the fade. */
+TEST_F(EnemyDrawingTest, AKilledGuardLiesFaintWhereHeFell) {
+  TRFrameRateControllerSetFixedStep(1);
+  TRFrameRateControllerEnd(); /* every frame lasts 1/60 s */
+  Enemy &g = guards[0];
+  EnterEnemyState(&g, ENEMY_DEAD);
+  std::vector<float> fade;
+  for (int f = 0; f < 600; ++f) {
+    UpdateEnemy(&g);
+    TRFrameRateControllerEnd();
+    if (f < 20) fade.push_back(g.object.transparency);
+  }
+  EXPECT_NEAR(fade[0], 1.0f - 2.0f / 60.0f, 1e-4f);
+  EXPECT_GT(fade[15], ENEMY_BODY_TRANSPARENCY);
+  EXPECT_EQ(fade[17], ENEMY_BODY_TRANSPARENCY);
+  EXPECT_EQ(g.object.transparency, ENEMY_BODY_TRANSPARENCY);
+  EXPECT_EQ(g.state, ENEMY_DEAD);
+  std::vector<TestPixel> p = DrawAndRead({{125, 175}, {215, 175}});
+  EXPECT_NEAR(p[0].r, 255 * ENEMY_BODY_TRANSPARENCY, 12) << int(p[0].r);
+  EXPECT_LT(p[0].b, 20);
+  EXPECT_TRUE(Dark(p[1])) << "no cone";
+  TRFrameRateControllerSetFixedStep(0);
 }
 
 TEST_F(EnemyDrawingTest, TheShotIsDrawnWhileItFlies) {

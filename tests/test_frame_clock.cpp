@@ -140,4 +140,29 @@ TEST(FrameClock, FixedSteppingAdvancesExactlyOneSixtiethPerFrame) {
   TRFrameRateControllerSetFixedStep(0);
 }
 
+// A replay's steps: a frame given its own time reads it until it ends, the
+// clock moves on as if the frame before had lasted that long, and the next
+// frame is back on the fixed step; on the real clock nothing changes.
+TEST(FrameClock, AFrameGivenItsTimeReadsItAndTheClockMovesOnByIt) {
+  TRFrameRateControllerSetFixedStep(1);
+  TRFrameRateControllerInit(60);
+  EXPECT_EQ(TRFrameRateControllerGetFixedStep(), 1.0 / 60.0);
+  const double start = TRGetTime(nullptr);
+  const double steps[] = {0.0345678901234567, 2.5, 0.0, 1.0 / 60.0};
+  double sum = 0.0;
+  for (double step : steps) {
+    TRFrameRateControllerStart();
+    TRFrameRateControllerSetFrameTime(step);
+    EXPECT_EQ(TRFrameRateControllerGetFrameTime(), step);
+    sum += step;
+    EXPECT_NEAR(TRGetTime(nullptr) - start, sum - 1.0 / 60.0, 1e-9) << step;
+    TRFrameRateControllerEnd();
+    EXPECT_EQ(TRFrameRateControllerGetFrameTime(), 1.0 / 60.0) << "the next frame's step";
+  }
+  TRFrameRateControllerSetFixedStep(0);
+  TRFrameRateControllerInit(60);
+  TRFrameRateControllerSetFrameTime(5.0);
+  EXPECT_EQ(TRFrameRateControllerGetFrameTime(), 1.0 / 60.0) << "the real clock is not set";
+}
+
 }  // namespace

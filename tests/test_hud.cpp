@@ -1,7 +1,8 @@
 /*******************************************************************************
  * test_hud.cpp - the HUD: which frame of each sheet shows for the player's
  * health, ammunition, throwables, weapon and objective, read back from the
- * screen, and its place on the screen wherever the player is.
+ * screen, its place on the screen wherever the player is, and the shipped
+ * panels kept in the corners, clear of the player's surroundings.
  *
  * After loading, every element's picture is replaced by a fixture: a sheet
  * whose frames differ in blue only (and whose red and green name the
@@ -30,11 +31,11 @@ const Rgb SABOTAGE = {120, 60, 0}, KILL = {60, 120, 0}, RECON = {180, 90, 0};
 /* Where each element's centre lands in the window with the camera on the
    player: (640 + dx, 360 - dy). The weapon panel is probed right of the
    frame, where nothing else lies. */
-const int HEALTH_AT[2] = {240, 78};
-const int AMMO_AT[2] = {170, 118};
-const int THROWABLES_AT[2] = {290, 118};
-const int ICON_AT[2] = {1110, 260};
-const int PANEL_AT[2] = {750, 690};
+const int HEALTH_AT[2] = {192, 62};
+const int AMMO_AT[2] = {136, 94};
+const int THROWABLES_AT[2] = {232, 94};
+const int ICON_AT[2] = {1152, 68};
+const int PANEL_AT[2] = {104, 690};
 const int FRAME_AT[2] = {400, 400};
 
 class HudTest : public ::testing::Test {
@@ -182,13 +183,13 @@ TEST_F(HudTest, StaysInPlaceOnTheScreen) {
     EXPECT_EQ(FrameShownAt(THROWABLES_AT[0], THROWABLES_AT[1], THROWABLES), 2);
     EXPECT_EQ(FrameShownAt(ICON_AT[0], ICON_AT[1], SABOTAGE), 1);
     EXPECT_TRUE(PixelIs(PANEL_AT[0], PANEL_AT[1], PANEL[0]));
-    /* The health bar's edges: 260 x 30 around (240, 78). */
-    EXPECT_EQ(FrameShownAt(112, 78, HEALTH), 10);
-    EXPECT_EQ(FrameShownAt(368, 78, HEALTH), 10);
-    EXPECT_EQ(FrameShownAt(240, 65, HEALTH), 10);
-    EXPECT_EQ(FrameShownAt(240, 91, HEALTH), 10);
-    EXPECT_EQ(FrameShownAt(240, 60, HEALTH), -1);
-    EXPECT_EQ(FrameShownAt(240, 96, HEALTH), -1);
+    /* The health bar's edges: 208 x 24 around (192, 62.4). */
+    EXPECT_EQ(FrameShownAt(90, 62, HEALTH), 10);
+    EXPECT_EQ(FrameShownAt(294, 62, HEALTH), 10);
+    EXPECT_EQ(FrameShownAt(192, 52, HEALTH), 10);
+    EXPECT_EQ(FrameShownAt(192, 73, HEALTH), 10);
+    EXPECT_EQ(FrameShownAt(192, 47, HEALTH), -1);
+    EXPECT_EQ(FrameShownAt(192, 78, HEALTH), -1);
     TestEndFrame();
   }
 }
@@ -213,15 +214,67 @@ TEST(HudPictures, ShippedHealthSheetFillsWithHealth) {
     std::vector<unsigned char> frame = TestReadFrame(&w, &h);
     TestEndFrame();
     int lit = 0;
-    for (int y = 64; y < 92; ++y)
-      for (int x = 112; x < 368; ++x) {
+    for (int y = 52; y < 73; ++y)
+      for (int x = 90; x < 294; ++x) {
         const unsigned char *p = &frame[(static_cast<size_t>(y) * w + x) * 4];
         if (p[0] + p[1] + p[2] > 200) ++lit;
       }
     return lit;
   };
+  /* the margin is the bar's place's share (it is drawn at four fifths of
+     its picture's size, 0.64 of the area the margin of 2000 was set for) */
   const int full = litPixels(100), empty = litPixels(4);
-  EXPECT_GT(full, 4 * empty + 2000) << "full " << full << ", empty " << empty;
+  EXPECT_GT(full, 4 * empty + 1280) << "full " << full << ", empty " << empty;
+  FreeHud();
+}
+
+/* The shipped pictures, every panel and every weapon's: nothing of the HUD
+   lights a pixel within HUD_CLEAR_REACH of the player (the screen's centre),
+   where a guard near enough to see him would stand; each panel still shows
+   in its corner. */
+TEST(HudPictures, ShippedPanelsKeepClearOfThePlayersSurroundings) {
+  ASSERT_TRUE(TestStartEngine()) << "no display for the engine window";
+  LoadHud();
+  if (gHudArchetypes[HUD_FRAME].texture == nullptr) {
+    FreeHud();
+    GTEST_SKIP() << "HUDFINAL.png is not in the picture folder";
+  }
+  Player player;
+  std::memset(&player, 0, sizeof(player));
+  player.health = 100;
+  player.ammo = 8;
+  player.inventoryCount = 3;
+  player.object.x = 1234.5f;
+  player.object.y = -876.25f;
+  for (int mode : {SHOT_NORMAL, SHOT_PIERCING, SHOT_EXPLOSIVE}) {
+    for (int missionNumber = 1; missionNumber <= 3; ++missionNumber) {
+      SCOPED_TRACE(::testing::Message() << "mode " << mode << ", mission " << missionNumber);
+      player.shot.mode = mode;
+      UpdateHud(&player, 1);
+      TestBeginCleanFrame(TR_BLEND_ALPHA);
+      TRGfxSetCamPosition(player.object.x, player.object.y);
+      TRGfxSetRenderMode(TR_RENDER_NONE);
+      DrawHud(&player, missionNumber);
+      int w = 0, h = 0;
+      std::vector<unsigned char> frame = TestReadFrame(&w, &h);
+      TestEndFrame();
+      ASSERT_EQ(w, 1280);
+      ASSERT_EQ(h, 720);
+      int litNear = 0, litCorner[3] = {0, 0, 0};
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const unsigned char *p = &frame[(static_cast<size_t>(y) * w + x) * 4];
+          if (p[0] + p[1] + p[2] < 30) continue;
+          const float dx = x + 0.5f - 640.0f, dy = y + 0.5f - 360.0f;
+          if (dx * dx + dy * dy < HUD_CLEAR_REACH * HUD_CLEAR_REACH) ++litNear;
+          if (x < 330 && y < 130) ++litCorner[0];  /* the operative's panel */
+          if (x < 210 && y > 630) ++litCorner[1];  /* the weapon panel      */
+          if (x > 1030 && y < 130) ++litCorner[2]; /* the objective panel   */
+        }
+      EXPECT_EQ(litNear, 0);
+      for (int c = 0; c < 3; ++c) EXPECT_GT(litCorner[c], 4000) << "corner " << c;
+    }
+  }
   FreeHud();
 }
 

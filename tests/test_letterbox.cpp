@@ -278,6 +278,35 @@ TEST_P(LetterboxWindow, TheCursorMapsThroughTheBars) {
   }
 }
 
+/* The mouse counts as moved when the cursor lands on another design pixel,
+   so a replay (whose cursor is kept in design pixels) in a window of any
+   size reads the same moves: a client step within one design pixel (scales
+   above 1) is no move, and neither is a pointer that rests. */
+TEST_P(LetterboxWindow, TheCursorMovesWhenItsDesignPixelChanges) {
+  const Shape s = GetParam();
+  ASSERT_TRUE(ResizeWindow(s.w, s.h));
+  const TRSysPictureBox box = TRSysGetPictureBox();
+  TestSetCursor(box.x + 100, box.y + 100);
+  TRInputUpdate();
+  int stills = 0, moves = 0, before = 0;
+  TRInputGetCursorPosition(&before, nullptr);
+  for (int step = 1; step <= 12; ++step) {
+    TestSetCursor(box.x + 100 + step, box.y + 100);
+    TRInputUpdate();
+    int x = 0;
+    TRInputGetCursorPosition(&x, nullptr);
+    EXPECT_EQ(TRInputCursorMoved(), x != before) << "client step " << step;
+    (x != before ? moves : stills) += 1;
+    before = x;
+  }
+  TRInputUpdate();
+  EXPECT_FALSE(TRInputCursorMoved()) << "a pointer that rests";
+  EXPECT_GT(moves, 0);
+  if (box.scaleX > 1.0f) {
+    EXPECT_GT(stills, 0) << "no client step stayed within a design pixel";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, LetterboxWindow,
                          ::testing::Values(Shape{1600, 700, 178, 0, 1244, 700},
                                            Shape{1280, 1024, 0, 152, 1280, 720},

@@ -25,8 +25,8 @@ cmp -s "$out/win.script" "$scripts/mission2_win.script" ||
 awk '{ print } /^press E/ && ++bombs == 3 { exit }' "$scripts/mission2_win.plan" >"$out/lose.plan"
 cat "$scripts/mission2_lose.plan" >>"$out/lose.plan"
 "$py" "$plan2script" "$out/lose.plan" -o "$out/lose.script" || fail "lose: plan2script refused the plan"
-# The mission starts again on frame 3601 (checked below): a look at it.
-echo "3601 capture $out/restart.png" >>"$out/lose.script"
+# The mission starts again on frame 3607 (checked below): a look at it.
+echo "3607 capture $out/restart.png" >>"$out/lose.script"
 
 # Both runs play the shipped mission from the game's own run folder, at the
 # same time (together they take less time than one after the other), the
@@ -41,9 +41,10 @@ play_shipped() {
     --script "$script" --trace "$out/$name.jsonl" --frames "$frames" \
     >"$out/$name.out" 2>"$out/$name.err" </dev/null)
 }
-play_shipped win "$scripts/mission2_win.script" 2072 "${screen[@]}" &
+win_frames=$(sed -n 's/^# the plan ends at frame \([0-9]*\)$/\1/p' "$scripts/mission2_win.script")
+play_shipped win "$scripts/mission2_win.script" "$win_frames" "${screen[@]}" &
 winning=$!
-play_shipped lose "$out/lose.script" 3602
+play_shipped lose "$out/lose.script" 3608
 status=$?
 [ "$status" -eq 0 ] || fail "lose: status $status: $(cat "$out/lose.err")"
 wait "$winning"
@@ -84,7 +85,7 @@ check "$lose" '
 third = first(lambda f: f["mission"]["objectiveCount"] == 3)
 r = first(lambda f: f["frame"] > third + 1 and f["mission"]["objectiveCount"] == 0)
 f = t[r]
-(f["frame"] == 3601 and f["state"] == "GS_MISSION_2" and (f["player"]["x"], f["player"]["y"]) == (125, 125)
+(f["frame"] == 3607 and f["state"] == "GS_MISSION_2" and (f["player"]["x"], f["player"]["y"]) == (125, 125)
  and not f["player"]["objectiveDone"] and f["player"]["ammo"] == t[0]["player"]["ammo"]
  and f["mission"]["escapeTimer"] == 30 and f["mission"]["fade"] == 1 and t[r + 1]["mission"]["fade"] < 1
  and t[r + 1]["guards"] == t[0]["guards"] and t[r - 1]["mission"]["fade"] > 0.99)' \

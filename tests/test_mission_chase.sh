@@ -47,14 +47,14 @@ fallen = t[d]["player"]
  and all(f["player"]["health"] == 0 for f in t[d:r]))' \
   "death: carried back to the start and revived with health 100"
 look "chase: the HUD health bar drops a frame after the first hit" '
-# The bar: 260 x 30 with its left end at window x 110, on row 78; frame 20
+# The bar: 208 x 24 with its left end at window x 88, on row 62; frame 20
 # is green to its right end, frame 17 (health 85 to 89) to 84 % of it.
 def green_end(p):
-    xs = [x for x in range(100, 380) if (lambda c: c[1] > 150 and c[0] < 130 and c[2] < 170)(p.getpixel((x, 78)))]
+    xs = [x for x in range(80, 310) if (lambda c: c[1] > 150 and c[0] < 130 and c[2] < 170)(p.getpixel((x, 62)))]
     return max(xs) if xs else 0
 before, after = green_end(im[0]), green_end(im[1])
-assert before >= 360, before
-assert 110 + 0.80 * 260 <= after <= 110 + 0.87 * 260, after' "$out/before_hit.png" "$out/after_hit.png"
+assert before >= 288, before
+assert 88 + 0.80 * 208 <= after <= 88 + 0.87 * 208, after' "$out/before_hit.png" "$out/after_hit.png"
 check "$duel" '[t[61]["player"]["health"], t[71]["player"]["health"]] in ([100, 85], [100, 88])' \
   "chase: the captured frames are before and after the first hit"
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Mission 2's sabotage through the real game and its trace, on the fixture
 # mission "sabotage": three bombs planted with E (E does nothing while the
-# game is paused), the countdown "Escape!  -  30" in red right of the player
-# on the first frame of the escape phase, 0 on the frame the bombs go off 30 s
+# game is paused), the countdown "Escape!  -  30" in red in the screen's
+# bottom-right corner (clear of the player's surroundings) on the first frame of the escape phase, 0 on the frame the bombs go off 30 s
 # after the third, the screen fading to black, and the mission starting
 # again from its files with no bomb planted.
 # Arguments: the build folder and the source folder.
@@ -66,9 +66,9 @@ m = t[r]["mission"]
  and not t[r]["player"]["objectiveDone"] and t[r + 1]["mission"]["fade"] < 1 and len(t) - r > 15
  and all(f["mission"]["objectiveCount"] == 0 and f["state"] == "GS_MISSION_2" for f in t[r:]))' \
   "blast: the mission starts again from its files with no bomb planted"
-look "escape: the countdown in red right of the player" '
+look "escape: the countdown in red in the bottom-right corner" '
 before, first, zero = im
-box = (960, 320, 1275, 400)
+box = (960, 630, 1275, 712)
 def right_end(p):
     xs = [x for x in range(box[0], box[2]) for y in range(box[1], box[3], 2)
           if (lambda c: c[0] > 180 and c[1] < 70 and c[2] < 70)(p.getpixel((x, y)))]
@@ -77,6 +77,6 @@ assert red(before, box) == 0, red(before, box)
 assert red(first, box) > 300 and red(zero, box) > 250, (red(first, box), red(zero, box))
 # "30" is one digit wider than "0"
 assert right_end(first) > right_end(zero) + 10, (right_end(first), right_end(zero))
-assert red(first, (660, 320, 955, 400)) == 0, "red left of the text"' "$out/before.png" "$out/first.png" "$out/zero.png"
+assert red(first, (660, 630, 955, 712)) == 0, "red left of the text"' "$out/before.png" "$out/first.png" "$out/zero.png"
 
 finish_shell_test "escape"

@@ -9,7 +9,8 @@
  * explosive shot's blast shielded by a wall, a pause that stands every
  * clock of a mission still (reload, regeneration, walk, explosion, the way
  * back after a fall, mission 2's countdown),
- * E at a site only while the player can act, a draw that changes nothing,
+ * E at a site only while the player can act, the exit and the sites left
+ * marked at the screen's edge while off it, a draw that changes nothing,
  * the player's clocks from mission to mission, the music when a mission is
  * left through the state loop, and the safety of every step on a refused
  * map.
@@ -413,6 +414,46 @@ TEST(MissionFrame, EAtASiteCountsOnlyWhileThePlayerCanAct) {
   m->won = 0;
   pressUseAt200("playing");
   EXPECT_EQ(m->objectiveCount, 2) << "both sites in reach are used by one press";
+  MissionFree();
+  MissionUnload(2);
+  FreeGameCursor();
+}
+
+/* A corridor 2000 units long: the start at its west end, the three sites
+   in its middle, the exit at its east end, each farther than half a screen
+   from the others' ends. */
+const char LONG_CORRIDOR_SITES[] =
+    "40 4\n"
+    "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n"
+    "1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 3 0 3 0 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1\n"
+    "1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 8 1\n"
+    "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n";
+
+/* The exit and the sites not yet done are marked while off the screen: all
+   four from the start; beside the sites only the exit; back at the start,
+   the exit and the two sites left, not the one done. */
+TEST(MissionFrame, TheExitAndTheSitesLeftAreMarkedWhileOffTheScreen) {
+  Start();
+  RunFolder folder(nullptr, LONG_CORRIDOR_SITES);
+  MissionLoad(2);
+  MissionInit(2);
+  Mission *m = &gMissions[1];
+  auto standAt = [&](float x, float y) {
+    m->player.object.x = x;
+    m->player.object.y = y;
+    TRGfxSetCamPosition(x, y);
+    Frame(2);
+    Frame(2);
+    return std::vector<int>(m->placeMarks.shown, m->placeMarks.shown + PLACE_MARK_COUNT);
+  };
+  EXPECT_EQ(standAt(75.0f, 75.0f), (std::vector<int>{1, 1, 1, 1})) << "at the start";
+  EXPECT_EQ(standAt(1025.0f, 75.0f), (std::vector<int>{1, 0, 0, 0})) << "beside the sites";
+  TestSetKey('E', true);
+  Frame(2);
+  TestSetKey('E', false);
+  Frame(2);
+  ASSERT_EQ(m->objectiveCount, 1) << "the west site done";
+  EXPECT_EQ(standAt(75.0f, 75.0f), (std::vector<int>{1, 0, 1, 1})) << "back at the start";
   MissionFree();
   MissionUnload(2);
   FreeGameCursor();

@@ -3,9 +3,10 @@
 # mission "range" (mission 1): a normal shot kills the one guard it touches
 # and no guard behind it; standing on the exit before the target is dead
 # does nothing; an explosive shot kills the guard it touches and every guard
-# in the 360 x 360 square around it that no wall hides, and on a wall it
-# blows up just short of it, here killing the target; with the target dead
-# the exit wins, and Enter leads to the level select.
+# in the 360 x 360 square around it that no wall hides, and is heard by the
+# guard beyond it; on a wall it blows up just short of it, here killing the
+# target; with the target dead the exit wins, and Enter leads to the level
+# select.
 # Arguments: the build folder and the source folder.
 set -u
 . "$(dirname "$0")/support/mission_runs.sh"
@@ -42,8 +43,10 @@ e = first(lambda f: (f["player"]["x"] - 125) ** 2 + (f["player"]["y"] - 175) ** 
 (e is not None and e < len(t) - 30 and not any(f["mission"]["won"] or f["player"]["objectiveDone"] for f in t))' \
   "normal: on the exit with the target alive: no win"
 
-# 2. Explosive: the first shot at guard 0, the second (after the reload) at
-# the wall beside the target; then onto the exit and Enter.
+# 2. Explosive: the first shot at guard 0, the second (after the reload) a
+# little downward at the wall beside the target, who stands searching where
+# the first blast found him, so that the shot passes below him; then onto
+# the exit and Enter.
 play range 1 450 <<'EOS'
 1 mouse 1000 360
 5 key 3 down
@@ -52,6 +55,7 @@ play range 1 450 <<'EOS'
 124 button left down
 125 button left up
 130 button right up
+299 mouse 1000 380
 300 button right down
 320 button left down
 321 button left up
@@ -67,9 +71,10 @@ check "$blast" '
 k = first(lambda f: g(f, 0)["state"] == "ENEMY_DEAD")
 hit = t[k - 1]["player"]["shot"]
 inside = lambda i: abs(g(t[k], i)["x"] - hit["x"]) < 180 + 17 and abs(g(t[k], i)["y"] - hit["y"]) < 180 + 17
-(k is not None and 140 < k < 160 and g(t[k], 1)["state"] == "ENEMY_DEAD" and g(t[k], 2)["state"] == "ENEMY_PATROL"
+(k is not None and 140 < k < 160 and g(t[k], 1)["state"] == "ENEMY_DEAD" and g(t[k - 1], 2)["state"] == "ENEMY_PATROL"
+ and g(t[k], 2)["state"] == "ENEMY_ALERTED" and g(t[k], 2)["alertedBy"] == "blast"
  and inside(1) and abs(g(t[k], 2)["x"] - hit["x"]) > 180 + 17 and t[k]["explosion"] and not t[k - 1]["explosion"])' \
-  "explosive: the guard touched and the guard within the square die at once; the target beyond it lives"
+  "explosive: the guard touched and the guard within the square die at once; the target beyond it lives and hears the blast"
 check "$blast" '
 k = first(lambda f: g(f, 0)["state"] == "ENEMY_DEAD")
 55 <= sum(1 for f in t[k:k + 70] if f["explosion"]) <= 61' "explosive: the explosion shows for a second"
@@ -77,7 +82,7 @@ check "$blast" '
 k = first(lambda f: g(f, 2)["state"] == "ENEMY_DEAD")
 last = t[k - 1]["player"]["shot"]
 (k is not None and k > 330 and t[k]["explosion"] and not t[k]["player"]["shot"]["active"]
- and last["x"] > 950 and abs(last["y"] - 325) < 1
+ and 950 < last["x"] < 1000 and abs(g(t[k], 2)["y"] - last["y"]) > 18.75 + 10
  and not t[k - 1]["player"]["objectiveDone"] and all(f["player"]["objectiveDone"] for f in t[k + 1:430]))' \
   "explosive: the second shot blows up at the wall and kills the target; the objective is done"
 check "$blast" '

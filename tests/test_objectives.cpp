@@ -18,11 +18,13 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "EngineTestSupport.h"
 #include "MissionFixtures.h"
 #include "SoundTestSupport.h"
 #include "TREngine.h"
+#include "missions/Hud.h"
 #include "missions/Objectives.h"
 #include "world/MapCollision.h"
 #include "shell/GameClock.h"
@@ -49,11 +51,29 @@ const MissionConfig ASSASSINATION = {GS_MISSION_1, "", "",   "",    nullptr, 0,
 struct Region {
   int x0, y0, x1, y1;
 };
-const Region ESCAPE_TEXT = {975, 310, 1280, 380};  /* (+340, -15), 50 high */
-const Region SPOTTED_TEXT = {555, 330, 800, 385};  /* (-80, -20), 40 high  */
-const Region STEALTH_TEXT = {975, 335, 1280, 390}; /* (+340, -25), 40 high */
+const Region ESCAPE_TEXT = {965, 635, 1280, 705};   /* (+330, -330), 50 high */
+const Region SPOTTED_TEXT = {555, 330, 800, 385};   /* (-80, -20), 40 high    */
+const Region STEALTH_TEXT = {985, 610, 1280, 660};  /* (+350, -295), 40 high  */
+const Region NO_KILLS_TEXT = {985, 665, 1280, 705}; /* (+350, -337), 40 high */
 
 int RedIn(const Region &r) { return CountRedPixels(r.x0, r.y0, r.x1, r.y1); }
+
+/* Text-red pixels within HUD_CLEAR_REACH of the screen's centre (the
+   player), where the texts must leave the guards around him in sight. */
+int RedNearThePlayer(void) {
+  int w = 0, h = 0;
+  std::vector<unsigned char> frame = TestReadFrame(&w, &h);
+  int red = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const unsigned char *p = &frame[(static_cast<size_t>(y) * w + x) * 4];
+      const float dx = x + 0.5f - w * 0.5f, dy = y + 0.5f - h * 0.5f;
+      if (p[0] > 180 && p[1] < 60 && p[2] < 60 &&
+          dx * dx + dy * dy < HUD_CLEAR_REACH * HUD_CLEAR_REACH)
+        ++red;
+    }
+  return red;
+}
 
 /* E pressed this frame (down now, up before) or not. */
 void PressUse(bool pressed) {
@@ -397,13 +417,15 @@ TEST_F(ObjectivesTest, EscapeCountsDownFromThirtyThenBlastsAndAsksForTheRestart)
   EXPECT_EQ(mission_.escapeTimer, 30.0);
   EXPECT_EQ(mission_.player.detected, 0);
 
-  /* The first frame of the escape: 30 on the screen, in red right of the
-     player, and the player is hunted. */
+  /* The first frame of the escape: 30 on the screen, in red in the
+     bottom-right corner, clear of the player's surroundings, and the player
+     is hunted. */
   mission_.objectiveCount = 3;
   BeginFrame();
   EXPECT_FALSE(UpdateEscapePhase(&mission_, blast));
   DrawEscapeText(&mission_);
   EXPECT_GT(RedIn(ESCAPE_TEXT), 150);
+  EXPECT_EQ(RedNearThePlayer(), 0);
   TestEndFrame();
   EXPECT_STREQ(mission_.text, "Escape!  -  30");
   EXPECT_NEAR(mission_.escapeTimer, 30.0 - 1.0 / 60.0, 1e-9);
@@ -509,6 +531,29 @@ TEST_F(ObjectivesTest, AnAlertedGuardFailsTheRecon) {
   guard.state = ENEMY_ALERTED;
   CheckSpotted(&mission_, &guard);
   EXPECT_EQ(mission_.spotted, 0);
+  guard.state = ENEMY_DEAD;
+  CheckSpotted(&mission_, &guard);
+  EXPECT_EQ(mission_.spotted, 0);
+}
+
+/* In the reconnaissance a kill counts as being noticed: a dead guard
+   begins the failure as an alerted one does; a stunned one does not. */
+TEST_F(ObjectivesTest, AKillFailsTheReconAsBeingSpottedDoes) {
+  UseConfig(&RECON, 3);
+  ResetObjectives(&mission_);
+  mission_.objectiveCount = 1;
+  Enemy guard;
+  std::memset(&guard, 0, sizeof(guard));
+  guard.state = ENEMY_STUNNED;
+  CheckSpotted(&mission_, &guard);
+  EXPECT_EQ(mission_.spotted, 0);
+  guard.state = ENEMY_DEAD;
+  CheckSpotted(&mission_, &guard);
+  EXPECT_EQ(mission_.spotted, 1);
+  int frames = 0;
+  while (!UpdateSpottedFailure(&mission_) && frames < 200) ++frames;
+  EXPECT_NEAR(frames, 59, 1);
+  EXPECT_EQ(mission_.objectiveCount, 0);
 }
 
 /* Spotted while the mission's opening fade still runs: the failure lets the
@@ -595,6 +640,12 @@ TEST_F(ObjectivesTest, MissionTextsAreRedWhateverWasDrawnBefore) {
         EXPECT_EQ(RedIn(SPOTTED_TEXT), 0);
       }
       EXPECT_GT(RedIn(STEALTH_TEXT), 150);
+      EXPECT_GT(RedIn(NO_KILLS_TEXT), 150);
+      /* the reminders keep clear of the guards around the player; only
+         "Detected!", as the mission fades out, stands over him */
+      if (!spotted) {
+        EXPECT_EQ(RedNearThePlayer(), 0);
+      }
       TestEndFrame();
     }
   }

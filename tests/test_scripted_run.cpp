@@ -1,7 +1,8 @@
 /*******************************************************************************
  * test_scripted_run.cpp - the script reader (every event form, comments,
  * order, the line number of the first bad line, and a long script held in
- * 40 bytes a line with its capture paths apart), the command-line
+ * 40 bytes a line with its capture paths apart; a recording's steps read
+ * back exactly, the names it writes read back), the command-line
  * options (each value checked whole), and the scripted cursor's client
  * pixels in a window and in full screen.
  ******************************************************************************/
@@ -139,6 +140,62 @@ TEST(ScriptReader, AWaitHoldsItsMillisecondsAtItsFrame) {
   EXPECT_EQ(p.script.events[1].waitMs, SCRIPT_WAIT_MAX_MS);
 }
 
+/* A recording's lines: a frame's step reads back as the very double that
+   was written (17 digits, an exponent, a whole number), and a focus loss. */
+TEST(ScriptReader, AStepReadsBackExactlyAndAFocusLossIsItsFrames) {
+  Parsed p;
+  Parse(&p,
+        "4 step 0.016712345678901234\n2 step 1.5e-05 # short\n3 focus lost\n5 step 3600\n"
+        "6 step 0\n");
+  ASSERT_TRUE(p.ok) << p.error;
+  ASSERT_EQ(p.script.count, 5);
+  const ScriptEvent *e = p.script.events;
+  EXPECT_EQ(e[0].kind, SCRIPT_STEP);
+  EXPECT_EQ(e[0].step, 1.5e-05);
+  EXPECT_EQ(e[1].kind, SCRIPT_FOCUS_LOST);
+  EXPECT_EQ(e[1].frame, 3);
+  EXPECT_EQ(e[2].step, 0.016712345678901234);
+  EXPECT_EQ(e[3].step, SCRIPT_STEP_MAX_SECONDS);
+  EXPECT_EQ(e[4].step, 0.0);
+}
+
+/* The names a recording writes are the ones the reader reads. */
+TEST(ScriptReader, TheNamesGivenToKeysPadButtonsAndAxesReadBack) {
+  int named = 0;
+  for (int code = 0; code < 256; ++code) {
+    char name[16];
+    if (code == TR_KEY_LBUTTON || code == TR_KEY_RBUTTON || !ScriptKeyName(code, name, sizeof name))
+      continue;
+    ++named;
+    Parsed p;
+    Parse(&p, std::string("1 key ") + name + " down\n");
+    ASSERT_TRUE(p.ok) << name << ": " << p.error;
+    EXPECT_EQ(p.script.events[0].code, code) << name;
+  }
+  EXPECT_EQ(named, 26 + 10 + 8);
+  char name[16];
+  EXPECT_FALSE(ScriptKeyName(TR_KEY_TAB, name, sizeof name));
+  for (int button = 0; button < TR_PAD_BUTTON_COUNT; ++button) {
+    const char *padName = ScriptPadButtonName(button);
+    if (!padName) {
+      EXPECT_EQ(button, TR_PAD_GUIDE);
+      continue;
+    }
+    Parsed p;
+    Parse(&p, std::string("1 pad button ") + padName + " up\n");
+    ASSERT_TRUE(p.ok) << padName << ": " << p.error;
+    EXPECT_EQ(p.script.events[0].code, button) << padName;
+  }
+  for (int axis = 0; axis < TR_PAD_AXIS_COUNT; ++axis) {
+    const char *axisName = ScriptPadAxisName(axis);
+    ASSERT_NE(axisName, nullptr) << axis;
+    Parsed p;
+    Parse(&p, std::string("1 pad axis ") + axisName + " 0.5\n");
+    ASSERT_TRUE(p.ok) << axisName << ": " << p.error;
+    EXPECT_EQ(p.script.events[0].code, axis) << axisName;
+  }
+}
+
 TEST(ScriptReader, AnEmptyScriptOrOneOfCommentsHoldsNoEvents) {
   for (const char *text : {"", "\n\n", "# nothing\n   # at all\n\t\n"}) {
     Parsed p;
@@ -180,6 +237,18 @@ TEST(ScriptReader, TheFirstBadLineIsNamedAndNothingIsKept) {
       {"1 wait 60001", "line 1: expected \"F wait MS\""},
       {"1 wait 1.5", "line 1: expected \"F wait MS\""},
       {"1 wait 10 20", "line 1: expected \"F wait MS\""},
+      {"1 step", "line 1: expected \"F step SECONDS\""},
+      {"1 step -0.01", "line 1: expected \"F step SECONDS\""},
+      {"1 step 3600.001", "line 1: expected \"F step SECONDS\""},
+      {"1 step inf", "line 1: expected \"F step SECONDS\""},
+      {"1 step nan", "line 1: expected \"F step SECONDS\""},
+      {"1 step 0x10", "line 1: expected \"F step SECONDS\""},
+      {"1 step 1e999", "line 1: expected \"F step SECONDS\""},
+      {"1 step 0.5s", "line 1: expected \"F step SECONDS\""},
+      {"1 step 0.1 0.2", "line 1: expected \"F step SECONDS\""},
+      {"1 focus", "line 1: expected \"F focus lost\""},
+      {"1 focus gained", "line 1: expected \"F focus lost\""},
+      {"1 focus lost now", "line 1: expected \"F focus lost\""},
       {"1 jump", "line 1: unknown event \"jump\""},
       {std::string("1 key W down\n1 key\0W down\n", 26), "line 2: a control character"},
   };
@@ -226,7 +295,7 @@ TEST(RunOptions, GoodOptionsAreRead) {
 
   OptionRun all;
   Options(&all, {"--mission", "3", "--script", "s.txt", "--trace", "t.jsonl", "--frames", "600",
-                 "--capture", "12", "x.png", "--draw-every", "10"});
+                 "--capture", "12", "x.png", "--draw-every", "10", "--record", "r.txt"});
   ASSERT_TRUE(all.ok) << all.error;
   EXPECT_EQ(all.options.mission, 3);
   EXPECT_STREQ(all.options.scriptPath, "s.txt");
@@ -235,6 +304,8 @@ TEST(RunOptions, GoodOptionsAreRead) {
   EXPECT_EQ(all.options.captureFrame, 12);
   EXPECT_STREQ(all.options.capturePath, "x.png");
   EXPECT_EQ(all.options.drawEvery, 10);
+  EXPECT_STREQ(all.options.recordPath, "r.txt");
+  EXPECT_EQ(none.options.recordPath, nullptr);
 }
 
 TEST(RunOptions, EveryValueIsCheckedWhole) {
@@ -262,6 +333,8 @@ TEST(RunOptions, EveryValueIsCheckedWhole) {
       {{"--capture", "5", std::string(600, 'p')}, "--capture: the path is longer"},
       {{"--script", ""}, "--script: the file name is empty"},
       {{"--trace"}, "--trace needs a file"},
+      {{"--record"}, "--record needs a file"},
+      {{"--record", ""}, "--record: the file name is empty"},
       {{"--frames", "5", "--frames", "6"}, "--frames is given more than once"},
       {{"--fullscreen"}, "unknown option \"--fullscreen\""},
   };

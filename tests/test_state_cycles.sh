@@ -21,11 +21,15 @@ status=$?
 [ "$status" -eq 0 ] || fail "the rounds failed (status $status): $(grep -v '^  ' "$out/cycles" | tail -8)"
 grep -q '^vexlor-soak: 3 rounds, [0-9]* frames in ' "$out/cycles" || fail "the rounds are not reported"
 # One line per step of a round, the title's with the pictures of the title,
-# the pause menu and the cursor, a mission's with its mission font.
+# the pause menu and the cursor, a mission's with its debrief's font and
+# (missions 2 and 3) its mission font, the level select's with its plates'.
 [ "$(grep -cE '^ +[0-9]+ [a-z].* textures, ' "$out/cycles")" -eq 41 ] || fail "not every step is reported"
 grep -qE '^ +1 title menu +[1-9][0-9]* textures, [1-9][0-9]* meshes \([0-9]+ buffers\), 0 fonts' "$out/cycles" ||
   fail "the title's step: $(grep -E '^ +1 ' "$out/cycles")"
-grep -qE '^ +[0-9]+ mission 2 .* 1 fonts \(1 owners\)' "$out/cycles" || fail "mission 2 has no font alive"
+grep -qE '^ +[0-9]+ mission 1 .* 1 fonts \(1 owners\)' "$out/cycles" || fail "mission 1 has not its debrief's font alive"
+grep -qE '^ +[0-9]+ mission 2 .* 2 fonts \(2 owners\)' "$out/cycles" ||
+  fail "mission 2 has not its mission font and its debrief's alive"
+grep -qE '^ +[0-9]+ level select .* 1 fonts \(1 owners\)' "$out/cycles" || fail "the level select has no font alive"
 grep -q '^vexlor-soak: alive after the game ended: 0 textures, 0 meshes (0 buffers), 0 fonts (0 owners)' "$out/cycles" ||
   fail "objects alive after the end: $(grep 'alive after' "$out/cycles")"
 grep -q '^vexlor-soak: no failure$' "$out/cycles" || fail "no verdict"

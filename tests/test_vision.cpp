@@ -8,7 +8,10 @@
  *         angles and strip transforms; detection by sight and by hearing
  *         (the cone's edges near and far, its reach, walls, a dead player,
  *         the latch and the states that may detect); sound stopping at the
- *         walls that stop sight, inside the cone and out of it;
+ *         walls that stop sight, inside the cone and out of it; the player's
+ *         gunshots and blasts heard within their reach by the guards that
+ *         listen, unless a wall stands between; a fallen colleague found in
+ *         the cone, once;
  *         MovingBoxesOverlap (overlap now, touching edges, motion within the
  *         frame's window, an axis without relative motion); a shot's way
  *         through a frame (its latest move) against a body along its whole
@@ -400,6 +403,170 @@ TEST(Detection, SoundStopsWhereSightStops) {
     DetectPlayer(&enemy);
     EXPECT_EQ(enemy.state == ENEMY_ALERTED, c.heard);
   }
+  FreeGridFixture(&map);
+}
+
+/* ---- sounds and bodies ------------------------------------------------------------ */
+
+/* A hall of 30 x 12 cells with a wall cell at column 10 of the guard's row:
+   the guard stands at (275, 275), the player's weapon sounds at points
+   around it. */
+TileMap SoundHall() {
+  return MakeGridFixture({
+      "##############################",
+      "#............................#",
+      "#............................#",
+      "#............................#",
+      "#............................#",
+      "#............................#",
+      "#.........#..................#",
+      "#............................#",
+      "#............................#",
+      "#............................#",
+      "#............................#",
+      "##############################",
+  });
+}
+
+/* A gunshot is heard 400 units round where the player fires, a blast 400
+   units round where it bursts, by every guard that looks and listens, and
+   nowhere a building stands between: the one rule the sprint's noise ring
+   keeps too. A gunshot turns the alert toward the player (the last known
+   tile his), a blast toward itself (the last known tile the blast's). */
+TEST(WeaponSounds, AreHeardWithinTheirReachUnlessAWallStandsBetween) {
+  TileMap map = SoundHall();
+  const struct {
+    const char *what;
+    float x, y;
+    AlertCause cause;
+    EnemyState state;
+    unsigned char latch;
+    bool heard;
+  } cases[] = {
+      {"a gunshot where the guard stands", 275, 275, ALERT_CAUSE_SHOT, ENEMY_PATROL, 0, true},
+      {"a gunshot 399 units off, the line clear", 575, 538.6f, ALERT_CAUSE_SHOT, ENEMY_PATROL, 0,
+       true},
+      {"a gunshot 401 units off", 575, 541.1f, ALERT_CAUSE_SHOT, ENEMY_PATROL, 0, false},
+      {"a gunshot behind the guard, in reach", 75, 175, ALERT_CAUSE_SHOT, ENEMY_PATROL, 0, true},
+      {"a gunshot beyond the wall cell, in reach", 625, 275, ALERT_CAUSE_SHOT, ENEMY_PATROL, 0,
+       false},
+      {"a gunshot past the wall's end", 625, 425, ALERT_CAUSE_SHOT, ENEMY_PATROL, 0, true},
+      {"a searching guard hears it", 475, 175, ALERT_CAUSE_SHOT, ENEMY_SEARCH, 0, true},
+      {"a guard going home hears it", 475, 175, ALERT_CAUSE_SHOT, ENEMY_RETURN, 0, true},
+      {"a chasing guard is past hearing", 475, 175, ALERT_CAUSE_SHOT, ENEMY_CHASE, 0, false},
+      {"a stunned guard hears nothing", 475, 175, ALERT_CAUSE_SHOT, ENEMY_STUNNED, 0, false},
+      {"a dead guard hears nothing", 475, 175, ALERT_CAUSE_SHOT, ENEMY_DEAD, 0, false},
+      {"the latch blocks", 475, 175, ALERT_CAUSE_SHOT, ENEMY_PATROL, 1, false},
+      {"a blast in reach", 575, 175, ALERT_CAUSE_BLAST, ENEMY_PATROL, 0, true},
+      {"a blast beyond the wall cell", 625, 300, ALERT_CAUSE_BLAST, ENEMY_PATROL, 0, false},
+      {"a blast beyond reach", 575, 545, ALERT_CAUSE_BLAST, ENEMY_PATROL, 0, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    Player player = {};
+    player.health = 100;
+    player.noiseRadius = PLAYER_NOISE_QUIET;
+    /* the player fires where a gunshot sounds; a blast bursts far from him */
+    player.object.x = c.cause == ALERT_CAUSE_SHOT ? c.x : 1375;
+    player.object.y = c.cause == ALERT_CAUSE_SHOT ? c.y : 475;
+    Enemy guards[2];
+    PlaceGuard(&guards[0], &map, &player, 275, 275, -1, 0); /* looking away */
+    guards[0].state = c.state;
+    guards[0].alertLatch = c.latch;
+    guards[0].lastSeenCol = guards[0].lastSeenRow = -7;
+    /* a second guard far off hears nothing of it */
+    PlaceGuard(&guards[1], &map, &player, 1375, 125, 1, 0);
+    HearWeaponSound(guards, 2, c.x, c.y, c.cause);
+    EXPECT_EQ(guards[1].state, ENEMY_PATROL);
+    const Enemy &g = guards[0];
+    if (c.heard) {
+      EXPECT_EQ(g.state, ENEMY_ALERTED);
+      EXPECT_EQ(g.previousState, c.state);
+      EXPECT_EQ(g.alertLatch, 1);
+      EXPECT_EQ(g.alertCause, c.cause);
+      EXPECT_EQ(g.noticesPlayer, c.cause == ALERT_CAUSE_SHOT ? 1 : 0);
+      EXPECT_EQ(player.hitFlash, c.cause == ALERT_CAUSE_SHOT ? 1 : 0);
+      EXPECT_EQ(g.noticeX, c.x);
+      EXPECT_EQ(g.noticeY, c.y);
+      EXPECT_EQ(g.lastSeenCol, static_cast<int>(c.x / 50));
+      EXPECT_EQ(g.lastSeenRow, static_cast<int>(c.y / 50));
+    } else {
+      EXPECT_EQ(g.state, c.state);
+      EXPECT_EQ(g.alertLatch, c.latch);
+      EXPECT_EQ(g.alertCause, ALERT_CAUSE_NONE);
+      EXPECT_EQ(g.lastSeenCol, -7);
+      EXPECT_EQ(player.hitFlash, 0);
+    }
+  }
+  FreeGridFixture(&map);
+}
+
+/* A guard that has a dead colleague's body in its cone, as drawn, raises
+   the alert toward the body; the body is found then and alerts nobody
+   again. A body behind a wall, beside the cone or beyond its reach is not
+   found, nor a living colleague, nor by a guard that does not look. */
+TEST(FallenGuards, ABodyInTheConeIsFoundOnce) {
+  TileMap map = SoundHall();
+  const struct {
+    const char *what;
+    float x, y;
+    EnemyState bodyState, state;
+    bool found;
+  } cases[] = {
+      {"ahead in the open", 475, 325, ENEMY_DEAD, ENEMY_PATROL, true},
+      {"30 degrees off, near the cone's end", 569.4f, 445, ENEMY_DEAD, ENEMY_PATROL, true},
+      {"30 degrees off, beyond its reach", 586.8f, 455, ENEMY_DEAD, ENEMY_PATROL, false},
+      {"beside the cone", 275, 475, ENEMY_DEAD, ENEMY_PATROL, false},
+      {"behind the wall cell", 575, 275, ENEMY_DEAD, ENEMY_PATROL, false},
+      {"a living colleague", 475, 325, ENEMY_PATROL, ENEMY_PATROL, false},
+      {"a stunned colleague", 475, 325, ENEMY_STUNNED, ENEMY_PATROL, false},
+      {"found by a searching guard", 475, 325, ENEMY_DEAD, ENEMY_SEARCH, true},
+      {"not by a chasing one", 475, 325, ENEMY_DEAD, ENEMY_CHASE, false},
+  };
+  /* each case with the whole fan, and with the fan left out (the player
+     beyond its reach, the screen far away): the body is found alike */
+  for (int leftOut = 0; leftOut < 2; ++leftOut)
+    for (const auto &c : cases) {
+      SCOPED_TRACE(c.what);
+      SCOPED_TRACE(leftOut ? "the fans left out" : "the whole fans");
+      ScreenAt screen(leftOut ? 100000.0f : 300.0f, leftOut ? 100000.0f : 300.0f);
+      Player player = {};
+      player.health = 100;
+      player.object.x = 1375; /* far off, unseen */
+      player.object.y = 475;
+      Enemy guards[3];
+      PlaceGuard(&guards[0], &map, &player, 275, 275, 1, 0);
+      guards[0].state = c.state;
+      PlaceGuard(&guards[1], &map, &player, c.x, c.y, 0, 1);
+      guards[1].state = c.bodyState;
+      /* a third guard beside the first, looking the same way */
+      PlaceGuard(&guards[2], &map, &player, 275, 325, 1, 0);
+      for (Enemy &g : guards) {
+        if (leftOut) UpdateVisionConeAsNeeded(&g);
+        else UpdateVisionCone(&g);
+      }
+      if (leftOut) {
+        EXPECT_FALSE(guards[0].cone.raysCast);
+      }
+      NoticeFallenGuards(&guards[0], guards, 3);
+      const Enemy &g = guards[0];
+      if (c.found) {
+        EXPECT_EQ(g.state, ENEMY_ALERTED);
+        EXPECT_EQ(g.alertCause, ALERT_CAUSE_BODY);
+        EXPECT_EQ(g.noticesPlayer, 0);
+        EXPECT_EQ(g.noticeX, c.x);
+        EXPECT_EQ(g.noticeY, c.y);
+        EXPECT_EQ(guards[1].bodyFound, 1);
+        EXPECT_EQ(player.hitFlash, 0);
+        /* found once: the third guard, seeing the same body, is not alerted */
+        NoticeFallenGuards(&guards[2], guards, 3);
+        EXPECT_EQ(guards[2].state, ENEMY_PATROL);
+      } else {
+        EXPECT_EQ(g.state, c.state);
+        EXPECT_EQ(g.alertCause, ALERT_CAUSE_NONE);
+        EXPECT_EQ(guards[1].bodyFound, 0);
+      }
+    }
   FreeGridFixture(&map);
 }
 

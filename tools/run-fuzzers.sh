@@ -13,7 +13,7 @@
 #   --merge  adds to tests/fuzz/corpus/TARGET only those inputs of
 #            BUILD_DIR/corpus/TARGET that reach code the corpus does not
 #            (libFuzzer's -merge=1), keeping the committed corpus small.
-# TARGET: map_file, enemy_files, script_file (default: all three).
+# TARGET: map_file, enemy_files, script_file, progress_file (default: all four).
 set -uo pipefail
 source_dir="$(cd "$(dirname "$0")/.." && pwd)"
 merge=0
@@ -22,7 +22,7 @@ build="${1:?usage: tools/run-fuzzers.sh BUILD_DIR SECONDS [TARGET...]}"; shift
 seconds=0
 if [ "$merge" -eq 0 ]; then seconds="${1:?the number of seconds each target runs}"; shift; fi
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(map_file enemy_files script_file)
+[ ${#targets[@]} -eq 0 ] && targets=(map_file enemy_files script_file progress_file)
 export SDL_AUDIODRIVER=dummy
 
 for t in "${targets[@]}"; do

@@ -9,7 +9,7 @@
  * Needs:  TRSystem (window, scale factors), TRPad (its snapshot is taken
  *         with this one), SDL's keyboard and mouse events.
  * Sections: key codes, state, operations, the device used last, replacement
- *           source for tests, the key map.
+ *           source for tests, watcher, the key map.
  *
  * Keys and buttons come from SDL's events between two frames, not from the
  * devices' state at the moment of the snapshot: a key pressed and released
@@ -56,6 +56,11 @@ bool TRInputCheckReleased(unsigned int key);
    corner, y down), through TRInputClientToDesign; not clamped to it. */
 void TRInputGetCursorPosition(int *x, int *y);
 void TRInputGetCursorPositionDelta(int *dx, int *dy);
+/* True when the last snapshot put the cursor on another pixel of the design
+   area than the one before (the pointer moved, or the picture moved under
+   it): how the game tells that the mouse was used, the same whatever the
+   window's size, so a replay in a window of another size reads it alike. */
+bool TRInputCursorMoved(void);
 void TRInputShowCursor(int show);
 /* 1 while the counting rule has the system cursor visible, 0 otherwise. */
 int TRInputIsCursorShown(void);
@@ -80,6 +85,14 @@ int TRInputGetLastDevice(void);
  * default). Used by tests and scripted runs. */
 typedef void (*TRInputSource)(unsigned char keys[256], int *cursorX, int *cursorY, void *user);
 void TRInputSetSource(TRInputSource source, void *user);
+
+/* ---- watcher ------------------------------------------------------------------
+ * A watcher is called at the end of every TRInputUpdate, once the frame's
+ * snapshot of the keys, the cursor and the pad is taken (from the devices or
+ * a source) and before anything of the frame reads it or the frame's time:
+ * what a recording of the run reads. Null (the default) calls nothing. */
+typedef void (*TRInputWatcher)(void *user);
+void TRInputSetWatcher(TRInputWatcher watcher, void *user);
 
 /* ---- the key map --------------------------------------------------------------
  * Fills keys[256] as TRInputUpdate does from the real devices: state[i] is

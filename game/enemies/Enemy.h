@@ -2,8 +2,10 @@
  * Enemy.h - Vexlor: the guards' records, their files and their set-up
  *
  * Owns:   EnemyState and the one way into a state (EnterEnemyState),
- *         PatrolNode, VisionCone, EnemyPath, GuardAlert (the alert the
- *         guards of a mission share; the mission holds it), Enemy, the guard
+ *         PatrolNode, VisionCone, EnemyPath, the alert causes, GuardAlert (the alert the
+ *         guards of a mission share; the mission holds it), GuardTally (what
+ *         the guards of a mission went through: detections, alerts, stuns,
+ *         deaths; the mission holds it too), Enemy, the guard
  *         gunshot sound, the enemy file readers, the check of the routes against the map,
  *         the patrol route builder,
  *         the per-run set-up and the release.
@@ -35,7 +37,7 @@ enum {
   ENEMY_CHASE = 3,   /* shoots a visible player, else follows a path to him   */
   ENEMY_SEARCH = 4,  /* looks left and right, then walks back to its route    */
   ENEMY_RETURN = 5,  /* walks back to its route at once                       */
-  ENEMY_DEAD = 6     /* killed; fades out                                     */
+  ENEMY_DEAD = 6     /* killed; fades to a faint body that stays              */
 };
 
 constexpr int ENEMY_RAY_COUNT = 180;       /* rays (and drawn strips) of a cone */
@@ -57,6 +59,22 @@ struct ConeShape {
 constexpr ConeShape ENEMY_GUARD_CONE = {0.785398163f, 350.0f};
 constexpr ConeShape ENEMY_TARGET_CONE = {0.785398163f, 650.0f};
 
+/* A killed guard fades to this transparency and lies there for the rest of
+   the run: his colleagues find the body, so the player sees it too. */
+constexpr float ENEMY_BODY_TRANSPARENCY = 0.45f;
+
+/* What put a guard on alert last (kept until the next alert; the trace
+   names it). */
+typedef int AlertCause;
+enum {
+  ALERT_CAUSE_NONE = 0,   /* never alerted in this run                     */
+  ALERT_CAUSE_SIGHT = 1,  /* the player in its cone, or bodies touching    */
+  ALERT_CAUSE_SPRINT = 2, /* the player's noise ring                       */
+  ALERT_CAUSE_SHOT = 3,   /* the player's gunshot                          */
+  ALERT_CAUSE_BLAST = 4,  /* an explosive shot's blast                     */
+  ALERT_CAUSE_BODY = 5    /* a fallen colleague in its cone                */
+};
+
 /* ---- records -------------------------------------------------------------- */
 
 /* The alert the guards of one mission share: every alerted guard counts on
@@ -67,6 +85,23 @@ struct GuardAlert {
   float count;        /* counts up, one a frame for each alerted guard      */
   unsigned char seen; /* an alerted guard saw the player during this alert  */
   double replanTime;  /* when chasing guards plan their paths anew (game time) */
+};
+
+/* What befell the guards of one mission: a detection is a guard put on
+   alert for the player (seen, touched, his sprint or his gunshot heard:
+   counted by the detection), an alert entered is ENEMY_ALERTED entered for
+   any cause (the player, a blast, a fallen colleague; not a stunned guard
+   waking back into its alert), a stun ENEMY_STUNNED entered, a kill
+   ENEMY_DEAD entered (targetKills: of those, mission 1's target); the last
+   three are counted by EnterEnemyState. The mission holds it and clears it
+   at its start; each guard reaches it through enemy->tally (null: nothing
+   is counted). */
+struct GuardTally {
+  int detections;
+  int stuns;
+  int kills;
+  int targetKills;
+  int alertsEntered;
 };
 
 /* One point of a patrol route: a doubly linked list, not circular, owned by
@@ -134,7 +169,17 @@ struct Enemy {
   int pathCursor;         /* index into path; path.count = past the end   */
   TileMap *map;           /* the mission's map, read afresh at every use  */
   GuardAlert *alert;      /* the mission's shared alert; not owned         */
+  GuardTally *tally;      /* the mission's count of the guards' events; not
+                             owned, null for none                         */
   unsigned char isTarget; /* mission 1's target                           */
+  /* What the alert turns toward: the player (seen, touched or heard, his
+     sprint and his gunshot alike) or a still point (a blast, a fallen
+     colleague), and why it was raised. */
+  float noticeX, noticeY;      /* the still point                          */
+  unsigned char noticesPlayer; /* the alert turns toward the player        */
+  AlertCause alertCause;
+  unsigned char bodyFound; /* dead: a colleague has found the body, which
+                              alerts nobody again                        */
 };
 
 /* ---- entering a state ----------------------------------------------------- */
@@ -145,7 +190,8 @@ struct Enemy {
        the state resumes with its latch, path and plans as they were.
      ENEMY_STUNNED: previousState = the state left, stateTimer 0.
      ENEMY_ALERTED: previousState = the state left, alertLatch 1 (stateTimer
-       kept: the alert does not read it).
+       kept: the alert does not read it); the caller sets what it noticed
+       (noticesPlayer or the notice point, and the cause).
      ENEMY_CHASE: stateTimer 0, no path planned, no way home wanted.
      ENEMY_SEARCH: stateTimer 0, no path planned, no way home wanted, the
        latch let go: a searching guard sees and hears as on patrol, whether
@@ -156,7 +202,9 @@ struct Enemy {
        due and walks out what is left of its path).
      ENEMY_PATROL: alertLatch 0, and stateTimer 0 unless the guard comes
        straight from an alert (the patrol reads no timer).
-     ENEMY_DEAD: nothing.
+     ENEMY_DEAD: the body not found yet.
+   An alert, a stun or a death entered is counted in enemy->tally, when the
+   guard has one.
    Called by the guards' steps, the detection, the flashbang's stun, the
    shot's kills, the loader and the mission frame. */
 void EnterEnemyState(Enemy *enemy, EnemyState state);
@@ -215,10 +263,11 @@ void ReserveEnemyPaths(Enemy *enemies, int count, int roomTiles);
 /* Per-run set-up of one guard: at the start of its route, 60 x 60, state,
    facing and route as they are, no path planned or wanted, latch free, last
    known tile its own, not seeing the player, patrol target the route's
-   second point, cone strips
+   second point, never alerted (no cause, no notice point but its start),
+   its body (once dead) not found, cone strips
    opaque (their own faintness shows), shot resting. Called by the mission init for every guard,
-   which then stores the map in enemy->map and its shared alert (cleared
-   with ResetGuardAlert) in enemy->alert. */
+   which then stores the map in enemy->map, its shared alert (cleared
+   with ResetGuardAlert) in enemy->alert and its tally in enemy->tally. */
 void InitEnemy(Enemy *enemy, Player *player);
 
 /* Frees every guard's route (once, from its first node), the guards' one

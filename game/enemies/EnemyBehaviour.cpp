@@ -194,12 +194,13 @@ void UpdateEnemy(Enemy *enemy) {
     case ENEMY_SEARCH: EnemySearch(enemy); break;
     case ENEMY_RETURN: EnemyReturn(enemy); break;
     case ENEMY_DEAD:
-      if (body->transparency > 0.12f) {
+      /* the body fades to lie faint where it fell, for the rest of the run */
+      if (body->transparency > ENEMY_BODY_TRANSPARENCY) {
         player->detected = 0;
         body->transparency -= 2.0f * dt;
-      } else {
-        body->transparency = 0.0f;
       }
+      if (body->transparency < ENEMY_BODY_TRANSPARENCY)
+        body->transparency = ENEMY_BODY_TRANSPARENCY;
       break;
     default: break;
   }
@@ -258,8 +259,8 @@ void EnemyPatrol(Enemy *enemy) {
   MoveGuard(enemy, enemy->facingX * ENEMY_PATROL_SPEED, enemy->facingY * ENEMY_PATROL_SPEED);
 }
 
-/* Turns toward the player at ENEMY_TURN_RATE and counts on the shared
-   counter; the first guard
+/* Turns toward the player (or the still point it noticed) at
+   ENEMY_TURN_RATE and counts on the shared counter; the first guard
    to find it at 20 leaves for the chase (some alerted guard's cone held the
    player meanwhile) or the search. */
 void EnemyAlert(Enemy *enemy) {
@@ -279,9 +280,12 @@ void EnemyAlert(Enemy *enemy) {
     alert->seen = 0;
     return;
   }
-  const float ox = player->object.x - enemy->object.x, oy = player->object.y - enemy->object.y;
+  /* toward the player, or toward the still point it noticed (a blast, a
+     fallen colleague) */
+  const float tx = enemy->noticesPlayer ? player->object.x : enemy->noticeX;
+  const float ty = enemy->noticesPlayer ? player->object.y : enemy->noticeY;
   float dx = 0.0f, dy = 0.0f;
-  if (UnitOf(ox, oy, &dx, &dy)) TurnFacingToward(enemy, dx, dy);
+  if (UnitOf(tx - enemy->object.x, ty - enemy->object.y, &dx, &dy)) TurnFacingToward(enemy, dx, dy);
   alert->count += 1.0f;
   if (IsInSight(enemy, player->object.x, player->object.y)) {
     alert->seen = 1;

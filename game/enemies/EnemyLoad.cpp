@@ -461,6 +461,11 @@ void InitEnemy(Enemy *enemy, Player *player) {
   enemy->seesPlayer = 0;
   enemy->isTarget = 0;
   enemy->player = player;
+  enemy->noticeX = enemy->startX;
+  enemy->noticeY = enemy->startY;
+  enemy->noticesPlayer = 1;
+  enemy->alertCause = ALERT_CAUSE_NONE;
+  enemy->bodyFound = 0;
 
   /* The guard knows no better place for the player than its own tile, and
      walks first to its route's second point. */

@@ -1,7 +1,9 @@
 /*******************************************************************************
  * EnemyStates.cpp - Vexlor: the one way a guard enters a state
  *
- * Owns:   EnterEnemyState, the table of what each state resets on entry.
+ * Owns:   EnterEnemyState, the table of what each state resets on entry,
+ *         and the counting of the entries the mission's figures tell (alerts,
+ *         stuns, deaths: GuardTally).
  * Needs:  Enemy (the record and its states).
  * Sections: entering a state.
  *
@@ -15,6 +17,19 @@
 
 /* ---- entering a state ----------------------------------------------------- */
 
+/* Counts an alert, a stun or a death entered from another state in the
+   guard's tally (none without one). Called by EnterEnemyState. */
+static void CountEntry(Enemy *enemy, EnemyState left, EnemyState state) {
+  GuardTally *tally = enemy->tally;
+  if (tally == nullptr || left == state) return;
+  if (state == ENEMY_ALERTED) tally->alertsEntered++;
+  if (state == ENEMY_STUNNED) tally->stuns++;
+  if (state == ENEMY_DEAD) {
+    tally->kills++;
+    if (enemy->isTarget) tally->targetKills++;
+  }
+}
+
 /* Sets the state and what it starts from. Called by every change of a
    guard's state. */
 void EnterEnemyState(Enemy *enemy, EnemyState state) {
@@ -27,6 +42,7 @@ void EnterEnemyState(Enemy *enemy, EnemyState state) {
     return;
   }
 
+  CountEntry(enemy, left, state);
   switch (state) {
     case ENEMY_STUNNED:
       enemy->previousState = left;
@@ -57,6 +73,8 @@ void EnterEnemyState(Enemy *enemy, EnemyState state) {
       enemy->alertLatch = 0;
       break;
     case ENEMY_DEAD:
+      enemy->bodyFound = 0; /* the colleagues have yet to find it */
+      break;
     default: break;
   }
   enemy->state = state;

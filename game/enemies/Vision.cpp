@@ -4,13 +4,15 @@
  * Owns:   the guards' sight line (CastRay), the fan of 180 rays built from a
  *         guard's ConeShape with the strips drawn along it, the test of a
  *         point against the fan, the detection by sight and by hearing with
- *         its latch, the moving-box test, and a shot's way through a frame
- *         against a body.
+ *         its latch, the one rule of hearing, the notice of the player's
+ *         gunshots and blasts and of fallen colleagues, the moving-box test,
+ *         and a shot's way through a frame against a body.
  * Needs:  Vision, Enemy (ConeShape, EnterEnemyState), Player, GuardBodies (a
  *         touch), GridRay (the grid walk), TileMap, GameObject (the turned
  *         transform of a strip), Shot (the way a shot went). The moving-box
  *         test takes the frame time from its caller.
- * Sections: sight lines, the cone, detection, moving boxes.
+ * Sections: sight lines, the cone, detection, sounds and bodies, moving
+ *           boxes.
  *
  * A guard's cone is one thing with one description (ConeShape): the fan is
  * built from it once a frame, and the detection, the alert and the chase
@@ -28,11 +30,16 @@
 
 /* Distance to the first wall along (dx, dy), at most cap (cap when the walk
    finds none). Called by the cone, the hearing and the chase. */
-float CastRay(const Enemy *enemy, float dx, float dy, float cap) {
+/* The same walk from (x, y) on the map. */
+static float CastRayFrom(const TileMap *map, float x, float y, float dx, float dy, float cap) {
   bool found = false;
-  float hit = WalkGridRayWithin(enemy->map, enemy->object.x, enemy->object.y, dx, dy, cap, &found);
+  float hit = WalkGridRayWithin(map, x, y, dx, dy, cap, &found);
   if (!found) return cap;
   return hit < cap ? hit : cap;
+}
+
+float CastRay(const Enemy *enemy, float dx, float dy, float cap) {
+  return CastRayFrom(enemy->map, enemy->object.x, enemy->object.y, dx, dy, cap);
 }
 
 /* ---- the cone ------------------------------------------------------------- */
@@ -59,26 +66,29 @@ float ConeRayAngle(const ConeShape *shape, int i) {
   return shape->halfAngle * (2.0f * (float)i / (float)(ENEMY_RAY_COUNT - 1) - 1.0f);
 }
 
-/* Every ray's length (cut by walls, capped at the reach) and its strip: a
-   bar len long and 7 wide from the guard along the ray. Called every frame
-   by UpdateEnemy. */
-void UpdateVisionCone(Enemy *enemy) {
+/* The fan's shape, origin and facing: the guard's now. */
+static void SetFanPlace(Enemy *enemy) {
   VisionCone *cone = &enemy->cone;
   cone->shape = ConeShapeOf(enemy);
-  PrepareRayAngles(&cone->shape);
-  const float ex = enemy->object.x, ey = enemy->object.y;
-  const float fx = enemy->facingX, fy = enemy->facingY;
-  cone->originX = ex;
-  cone->originY = ey;
-  cone->facingX = fx;
-  cone->facingY = fy;
-  cone->raysCast = true;
+  cone->originX = enemy->object.x;
+  cone->originY = enemy->object.y;
+  cone->facingX = enemy->facingX;
+  cone->facingY = enemy->facingY;
+}
 
+/* Every ray's length from the fan's origin (cut by walls, capped at the
+   reach) and its strip: a bar len long and 7 wide from the origin along
+   the ray. */
+static void CastFan(Enemy *enemy) {
+  VisionCone *cone = &enemy->cone;
+  PrepareRayAngles(&cone->shape);
+  const float ex = cone->originX, ey = cone->originY;
+  const float fx = cone->facingX, fy = cone->facingY;
   for (int i = 0; i < ENEMY_RAY_COUNT; ++i) {
     /* d = rotate(F, a) */
     const float dx = fx * sRayCos[i] - fy * sRaySin[i];
     const float dy = fx * sRaySin[i] + fy * sRayCos[i];
-    const float length = CastRay(enemy, dx, dy, cone->shape.reach);
+    const float length = CastRayFrom(enemy->map, ex, ey, dx, dy, cone->shape.reach);
     cone->rayLengths[i] = length;
     /* translation(E + d len / 2) . rotation(d) . S, S scaling to len x 7:
        the bar from the guard along the ray */
@@ -87,6 +97,14 @@ void UpdateVisionCone(Enemy *enemy) {
     BuildTurnedTransform(&cone->rayTransforms[i], &turn, length, VISION_STRIP_WIDTH,
                          ex + dx * (length * 0.5f), ey + dy * (length * 0.5f));
   }
+  cone->raysCast = true;
+}
+
+/* Builds the whole fan: see Vision.h. Called by tools and tests that read
+   it whole, and by UpdateVisionConeAsNeeded. */
+void UpdateVisionCone(Enemy *enemy) {
+  SetFanPlace(enemy);
+  CastFan(enemy);
 }
 
 /* Whether the fan's rays can be read this frame: the player within the
@@ -108,18 +126,9 @@ static bool FanMayBeRead(const Enemy *enemy, float reach) {
 
 /* See Vision.h. */
 void UpdateVisionConeAsNeeded(Enemy *enemy) {
-  const ConeShape shape = ConeShapeOf(enemy);
-  if (FanMayBeRead(enemy, shape.reach)) {
-    UpdateVisionCone(enemy);
-    return;
-  }
-  VisionCone *cone = &enemy->cone;
-  cone->shape = shape;
-  cone->originX = enemy->object.x;
-  cone->originY = enemy->object.y;
-  cone->facingX = enemy->facingX;
-  cone->facingY = enemy->facingY;
-  cone->raysCast = false;
+  SetFanPlace(enemy);
+  if (FanMayBeRead(enemy, enemy->cone.shape.reach)) CastFan(enemy);
+  else enemy->cone.raysCast = false;
 }
 
 /* The point's bearing from the fan's facing, within the half-angle, picks
@@ -145,14 +154,34 @@ bool IsInSight(const Enemy *enemy, float px, float py) {
 
 /* ---- detection ------------------------------------------------------------ */
 
-/* Puts the guard on alert: the player's flash, ENEMY_ALERTED (which saves
-   the state left and sets the latch) and the player's tile remembered (also
-   when he was only heard, so a chase that follows aims at where he was). */
-static void AlertEnemy(Enemy *enemy, Player *player) {
-  player->hitFlash = 1;
+/* Patrolling, searching or returning, latch free. */
+bool GuardIsWatchful(const Enemy *enemy) {
+  return (enemy->state == ENEMY_PATROL || enemy->state == ENEMY_SEARCH ||
+          enemy->state == ENEMY_RETURN) &&
+         !enemy->alertLatch;
+}
+
+/* Puts the guard on alert: ENEMY_ALERTED (which saves the state left and
+   sets the latch) with what it noticed and why, and the last known tile
+   the one of (x, y). */
+static void RaiseAlert(Enemy *enemy, float x, float y, bool towardPlayer, AlertCause cause) {
   EnterEnemyState(enemy, ENEMY_ALERTED);
-  enemy->lastSeenCol = CellOf(player->object.x);
-  enemy->lastSeenRow = CellOf(player->object.y);
+  enemy->noticesPlayer = towardPlayer ? 1 : 0;
+  enemy->noticeX = x;
+  enemy->noticeY = y;
+  enemy->alertCause = cause;
+  enemy->lastSeenCol = CellOf(x);
+  enemy->lastSeenRow = CellOf(y);
+}
+
+/* Puts the guard on alert for the player: his flash, the alert turned
+   toward him (the last known tile his also when he was only heard, so a
+   chase that follows aims at where he was), and a detection counted in the
+   guard's tally (when it has one). */
+static void AlertEnemy(Enemy *enemy, Player *player, AlertCause cause) {
+  player->hitFlash = 1;
+  RaiseAlert(enemy, player->object.x, player->object.y, true, cause);
+  if (enemy->tally) enemy->tally->detections++;
 }
 
 /* True when no building stands on the line from the guard to the point,
@@ -163,26 +192,63 @@ static bool LineIsClear(const Enemy *enemy, float ox, float oy, float dist) {
   return CastRay(enemy, ox / dist, oy / dist, dist) >= dist;
 }
 
+/* Within reach, the line clear. */
+bool GuardHearsSound(const Enemy *enemy, float x, float y, float reach) {
+  const float ox = x - enemy->object.x, oy = y - enemy->object.y;
+  const float dist = sqrtf(ox * ox + oy * oy);
+  return reach > dist && LineIsClear(enemy, ox, oy, dist);
+}
+
 /* Sight first, then hearing; see Vision.h. Called every frame by
    UpdateEnemy after the cone. */
 void DetectPlayer(Enemy *enemy) {
   Player *player = enemy->player;
-  if (!player) return;
-  const bool allowed = (enemy->state == ENEMY_PATROL || enemy->state == ENEMY_SEARCH ||
-                        enemy->state == ENEMY_RETURN) &&
-                       !enemy->alertLatch;
-  if (!allowed) return;
+  if (!player || !GuardIsWatchful(enemy)) return;
   const float px = player->object.x, py = player->object.y;
   /* a player it bumps into, or who bumps into it, is noticed as seen */
   if (GuardTouchesPlayer(enemy) || (player->health >= 1 && IsInSight(enemy, px, py))) {
-    AlertEnemy(enemy, player);
+    AlertEnemy(enemy, player, ALERT_CAUSE_SIGHT);
     enemy->seesPlayer = 1;
     return;
   }
-  const float ox = px - enemy->object.x, oy = py - enemy->object.y;
-  const float dist = sqrtf(ox * ox + oy * oy);
-  if (PlayerHearingReach(player) > dist && LineIsClear(enemy, ox, oy, dist))
-    AlertEnemy(enemy, player);
+  if (GuardHearsSound(enemy, px, py, PlayerHearingReach(player)))
+    AlertEnemy(enemy, player, ALERT_CAUSE_SPRINT);
+}
+
+/* ---- sounds and bodies ------------------------------------------------------ */
+
+/* Every watchful guard in earshot. Called by the mission update when the
+   player fires, and by the blast. */
+void HearWeaponSound(Enemy *enemies, int count, float x, float y, AlertCause cause) {
+  for (int i = 0; enemies && i < count; ++i) {
+    Enemy *enemy = &enemies[i];
+    if (!GuardIsWatchful(enemy) || !GuardHearsSound(enemy, x, y, SHOT_HEARD_REACH)) continue;
+    if (cause == ALERT_CAUSE_SHOT && enemy->player) {
+      AlertEnemy(enemy, enemy->player, cause);
+    } else {
+      RaiseAlert(enemy, x, y, false, cause);
+    }
+  }
+}
+
+/* The first unfound body in the guard's cone. Called by the mission update
+   after each guard's step. */
+void NoticeFallenGuards(Enemy *enemy, Enemy *enemies, int count) {
+  if (!GuardIsWatchful(enemy)) return;
+  for (int i = 0; enemies && i < count; ++i) {
+    Enemy *body = &enemies[i];
+    if (body == enemy || body->state != ENEMY_DEAD || body->bodyFound) continue;
+    /* a fan left out this frame is cast, from where it was, for a body
+       within its reach (beyond it, none is in sight whatever the rays) */
+    const float ox = body->object.x - enemy->cone.originX,
+                oy = body->object.y - enemy->cone.originY;
+    const float reach = enemy->cone.shape.reach + 1.0f;
+    if (!enemy->cone.raysCast && !(ox * ox + oy * oy > reach * reach)) CastFan(enemy);
+    if (!IsInSight(enemy, body->object.x, body->object.y)) continue;
+    body->bodyFound = 1;
+    RaiseAlert(enemy, body->object.x, body->object.y, false, ALERT_CAUSE_BODY);
+    return;
+  }
 }
 
 /* ---- moving boxes --------------------------------------------------------- */

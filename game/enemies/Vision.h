@@ -6,11 +6,13 @@
  *         from the guard's ConeShape (Enemy.h), CastRay (the guards' line of
  *         sight), the test of a point against the fan, the detection by
  *         sight and by hearing with its latch, and the test with which shots
- *         meet bodies.
+ *         meet bodies; the one rule by which a guard hears a sound, and the
+ *         notice of a gunshot, a blast and a fallen colleague.
  * Needs:  Enemy (ConeShape, EnterEnemyState), Player (the hearing reach),
  *         GridRay, TileMap, GameObject, Shot (the way a shot went in a
  *         frame).
- * Sections: sight lines, the cone, detection, moving boxes.
+ * Sections: sight lines, the cone, detection, sounds and bodies, moving
+ *           boxes.
  ******************************************************************************/
 #ifndef VEXLOR_VISION_H
 #define VEXLOR_VISION_H
@@ -52,8 +54,9 @@ void UpdateVisionCone(Enemy *enemy);
    about him, finds him out of sight whatever the rays) and the fan's box
    farther than VISION_FAN_SCREEN_MARGIN from the screen (so it is not
    drawn; the drawing leaves out a fan whose rays were not cast). Its shape,
-   origin and facing are this frame's either way. Called every frame by
-   UpdateEnemy. */
+   origin and facing are this frame's either way, and NoticeFallenGuards
+   casts a fan left out, from that origin, for a body within its reach.
+   Called every frame by UpdateEnemy. */
 constexpr float VISION_FAN_SCREEN_MARGIN = 400.0f;
 void UpdateVisionConeAsNeeded(Enemy *enemy);
 
@@ -66,17 +69,48 @@ bool IsInSight(const Enemy *enemy, float px, float py);
 
 /* ---- detection ------------------------------------------------------------ */
 
-/* A patrolling, searching or returning guard without its latch (the three
-   states in which a guard looks and listens alike) detects a living player
-   whose body touches its own (GuardTouchesPlayer) or who is in its cone
-   (IsInSight), or any player within his hearing reach
-   (PlayerHearingReach: the noise ring as it is drawn this frame), when no
-   building stands on the line between them:
-   sound stops at the walls that stop sight, inside the cone and out of it.
+/* True for a guard that notices what goes on: patrolling, searching or
+   returning, without its latch (the three states in which a guard looks
+   and listens alike). Read by the detection and by the notice of sounds
+   and bodies. */
+bool GuardIsWatchful(const Enemy *enemy);
+
+/* The one rule of hearing: true when the guard stands within reach of the
+   point (x, y) where a sound is made and no building stands on the line
+   between them. Sound stops at the walls that stop sight, inside the cone
+   and out of it, whatever the sound: the sprint's noise ring (reach
+   PlayerHearingReach, the ring as drawn), a gunshot or a blast
+   (SHOT_HEARD_REACH). */
+bool GuardHearsSound(const Enemy *enemy, float x, float y, float reach);
+
+/* A watchful guard (GuardIsWatchful) detects a living player whose body
+   touches its own (GuardTouchesPlayer) or who is in its cone (IsInSight),
+   or any player whose noise ring it hears (GuardHearsSound at
+   PlayerHearingReach: the ring as it is drawn this frame).
    On detection: the player's hitFlash, ENEMY_ALERTED entered (previousState
-   saved, the latch set), the last known tile the player's. Called every
-   frame by UpdateEnemy after the cone. */
+   saved, the latch set) turned toward the player, the last known tile the
+   player's, the cause sight or sprint. Called every frame by UpdateEnemy
+   after the cone. */
 void DetectPlayer(Enemy *enemy);
+
+/* ---- sounds and bodies ------------------------------------------------------ */
+
+/* A sound the player's weapon makes at (x, y): every watchful guard that
+   hears it (GuardHearsSound at SHOT_HEARD_REACH) is alerted. A gunshot
+   (cause ALERT_CAUSE_SHOT) sounds where the player stands, and the alert
+   turns toward him as for his sprint (the last known tile his); a blast
+   (ALERT_CAUSE_BLAST) sounds where it bursts, and the alert turns toward
+   that point (the last known tile the blast's). Called by the mission
+   update in the frame the player fires (after his aiming step, before the
+   guards' own steps) and by the blast. */
+void HearWeaponSound(Enemy *enemies, int count, float x, float y, AlertCause cause);
+
+/* A watchful guard that has in its cone (IsInSight, as last built) the
+   body of a dead colleague not yet found is alerted (ALERT_CAUSE_BODY),
+   turning toward the body, the last known tile the body's; the body is
+   found then, and alerts nobody again. The first such body in array order
+   counts. Called by the mission update after each guard's UpdateEnemy. */
+void NoticeFallenGuards(Enemy *enemy, Enemy *enemies, int count);
 
 /* ---- moving boxes --------------------------------------------------------- */
 struct HitBox {

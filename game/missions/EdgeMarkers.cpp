@@ -4,7 +4,7 @@
  * Owns:   nothing beyond the marks' room it is given.
  * Needs:  EdgeMarkers.h, Enemy, GameObject (the turned transform, drawing at
  *         a transform), ScreenSize.
- * Sections: the edge point, guard marks.
+ * Sections: the edge point, guard marks, place marks.
  ******************************************************************************/
 #include "missions/EdgeMarkers.h"
 
@@ -92,4 +92,29 @@ void DrawGuardMarks(const GuardMarks *marks, const Enemy *enemies, int count,
     if (ring) DrawGameObjectAt(ring, &marks->ringPlaces[i]);
     DrawGameObjectAt(&enemies[i].object, &marks->guardPlaces[i]);
   }
+}
+
+/* ---- place marks ---------------------------------------------------------- */
+
+/* Called by the mission load and restart. */
+void ResetPlaceMarks(PlaceMarks *marks) {
+  for (int i = 0; i < PLACE_MARK_COUNT; ++i) marks->shown[i] = 0;
+}
+
+/* The mark upright at the edge point. Called by the mission update. */
+void UpdatePlaceMark(PlaceMarks *marks, int slot, bool wanted, float x, float y, float viewX,
+                     float viewY) {
+  if (slot < 0 || slot >= PLACE_MARK_COUNT) return;
+  marks->shown[slot] = 0;
+  float edgeX = 0.0f, edgeY = 0.0f;
+  if (!wanted || !EdgePointToward(viewX, viewY, x, y, EDGE_MARK_INSET, &edgeX, &edgeY)) return;
+  TRMtx33Scale(&marks->places[slot], PLACE_MARK_SIZE, PLACE_MARK_SIZE);
+  TRMtx33TransApply(&marks->places[slot], &marks->places[slot], edgeX, edgeY);
+  marks->shown[slot] = 1;
+}
+
+/* The place's picture at the mark. Called by the mission draw. */
+void DrawPlaceMark(const PlaceMarks *marks, int slot, const GameObject *picture) {
+  if (slot < 0 || slot >= PLACE_MARK_COUNT || !marks->shown[slot] || picture == nullptr) return;
+  DrawGameObjectAt(picture, &marks->places[slot]);
 }

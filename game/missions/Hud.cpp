@@ -25,18 +25,23 @@ struct HudElementSource {
   float offsetX, offsetY; /* centre, relative to the player           */
 };
 
-/* Indexed by the HUD_ element ids. */
+/* Indexed by the HUD_ element ids. The panels lie in the screen's corners
+   at four fifths of their pictures' size, outside the band of HUD_CLEAR_REACH
+   around the player: the operative's panel (the frame with health,
+   ammunition and throwables) in the top-left corner, the weapon panel in
+   the bottom-left one (its top 84 units showing, as its picture's top rows
+   are the panel), the mission's objective panel in the top-right one. */
 static const HudElementSource HUD_SOURCES[HUD_ELEMENT_COUNT] = {
-    {RES_IMG "HUDFINAL.png", 1, 750.0f, 650.0f, -270.0f, 35.0f},    /* HUD_FRAME      */
-    {RES_IMG "HUD1.png", 1, 240.0f, 200.0f, 0.0f, -355.0f},         /* HUD_WEAPON_1   */
-    {RES_IMG "HUD2.png", 1, 240.0f, 200.0f, 0.0f, -355.0f},         /* HUD_WEAPON_2   */
-    {RES_IMG "HUD3.png", 1, 240.0f, 200.0f, 0.0f, -355.0f},         /* HUD_WEAPON_3   */
-    {RES_IMG "HPBAR.png", 21, 260.0f, 30.0f, -400.0f, 282.0f},      /* HUD_HEALTH     */
-    {RES_IMG "BulletHUD.png", 9, 120.0f, 35.0f, -470.0f, 242.0f},   /* HUD_AMMO       */
-    {RES_IMG "FlashbangHUD.png", 4, 80.0f, 40.0f, -350.0f, 242.0f}, /* HUD_THROWABLES */
-    {RES_IMG "Sabotage.png", 4, 300.0f, 150.0f, 470.0f, 100.0f},    /* HUD_SABOTAGE   */
-    {RES_IMG "Kill.png", 2, 300.0f, 150.0f, 470.0f, 100.0f},        /* HUD_KILL       */
-    {RES_IMG "Recon.png", 4, 300.0f, 150.0f, 470.0f, 100.0f},       /* HUD_RECON      */
+    {RES_IMG "HUDFINAL.png", 1, 600.0f, 520.0f, -344.0f, 100.0f},   /* HUD_FRAME      */
+    {RES_IMG "HUD1.png", 1, 192.0f, 160.0f, -536.0f, -356.0f},      /* HUD_WEAPON_1   */
+    {RES_IMG "HUD2.png", 1, 192.0f, 160.0f, -536.0f, -356.0f},      /* HUD_WEAPON_2   */
+    {RES_IMG "HUD3.png", 1, 192.0f, 160.0f, -536.0f, -356.0f},      /* HUD_WEAPON_3   */
+    {RES_IMG "HPBAR.png", 21, 208.0f, 24.0f, -448.0f, 297.6f},      /* HUD_HEALTH     */
+    {RES_IMG "BulletHUD.png", 9, 96.0f, 28.0f, -504.0f, 265.6f},    /* HUD_AMMO       */
+    {RES_IMG "FlashbangHUD.png", 4, 64.0f, 32.0f, -408.0f, 265.6f}, /* HUD_THROWABLES */
+    {RES_IMG "Sabotage.png", 4, 240.0f, 120.0f, 512.0f, 292.0f},    /* HUD_SABOTAGE   */
+    {RES_IMG "Kill.png", 2, 240.0f, 120.0f, 512.0f, 292.0f},        /* HUD_KILL       */
+    {RES_IMG "Recon.png", 4, 240.0f, 120.0f, 512.0f, 292.0f},       /* HUD_RECON      */
 };
 
 /* The release order. */

@@ -15,12 +15,23 @@
  * on the player, so every element sits at a fixed offset from the player and
  * keeps its place on the screen, in a window and in full screen alike (the
  * offsets are world units, which the view scales with the picture).
+ *
+ * The panels keep to the screen's corners: nothing of the HUD, nor of the
+ * mission texts, is drawn within HUD_CLEAR_REACH of the player, so a guard
+ * near enough to see him (350 units, and half his body) is never hidden.
  ******************************************************************************/
 #ifndef VEXLOR_HUD_H
 #define VEXLOR_HUD_H
 
 #include "shell/GameObject.h"
 #include "world/Player.h"
+
+/* ---- the band kept clear ---------------------------------------------------- */
+
+/* No HUD element or mission text draws within this many units of the
+   player (the screen's centre): a guard's sight, 350 units, and half a
+   guard's body. */
+constexpr float HUD_CLEAR_REACH = 380.0f;
 
 /* ---- elements (in loading order) ------------------------------------------ */
 enum {

@@ -5,9 +5,10 @@
  *         with the guards' shared alert and their marks at the screen's edge,
  *         the table of what differs between
  *         the three missions, the six state callbacks of each mission state
- *         and the in-place restart.
+ *         and the in-place restart, with the mission's figures (the
+ *         debrief's) and whether a run of it is under way.
  * Needs:  GameObject, Shot, TileMap, Player, Items, Enemy (GuardAlert),
- *         EdgeMarkers (GuardMarks),
+ *         EdgeMarkers (GuardMarks, PlaceMarks), MissionStats (the figures),
  *         GameStates, Audio.
  * Sections: differences, record, state callbacks, restart.
  *
@@ -20,6 +21,7 @@
 
 #include "enemies/Enemy.h"
 #include "missions/EdgeMarkers.h"
+#include "missions/MissionStats.h"
 #include "shell/GameObject.h"
 #include "shell/GameStates.h"
 #include "shell/Shot.h"
@@ -45,7 +47,7 @@ struct MissionConfig {
   int startAmmo;         /* rounds at init                                    */
   bool hasTarget;        /* mission 1: the last guard is the target           */
   bool hasEscape;        /* mission 2: the countdown after the third bomb     */
-  bool failsWhenSpotted; /* mission 3: an alerted guard restarts the mission  */
+  bool failsWhenSpotted; /* mission 3: an alerted or killed guard restarts it */
 };
 
 /* Indexed by mission number - 1. */
@@ -66,6 +68,7 @@ struct Mission {
   int enemyCount;
   GuardAlert guardAlert; /* shared by the guards, each pointing at it     */
   GuardMarks guardMarks; /* each guard's mark at the screen's edge        */
+  PlaceMarks placeMarks; /* the exit's and unfinished sites' edge marks   */
   GameObject background;
   Archetype backgroundArchetype;
   Player player;
@@ -102,6 +105,11 @@ struct Mission {
   unsigned char blastSoundPlayed;
   /* mission 3 */
   unsigned char spotted;
+  /* The figures of the run (each guard counts into stats.guards), and
+     whether a run is under way: from its init until the state is left, so
+     that an init while it is (a restart in place) counts a restart. */
+  MissionStats stats;
+  unsigned char inPlay;
 };
 
 /* Indexed by mission number - 1. */

@@ -5,12 +5,15 @@
  *         mission takes over, the six state callbacks of every mission with
  *         their argument-free forms, and the in-place restart.
  * Needs:  Mission.h, TileMap (map, walls, ground), Player, Items, Enemy,
- *         EnemyBehaviour (the guards, their shared alert), GuardBodies (the
- *         player kept off them), EdgeMarkers (their marks), PathSearch,
+ *         EnemyBehaviour (the guards, their shared alert), Vision (a gunshot
+ *         heard, a fallen colleague found), GuardBodies (the player kept off
+ *         them), EdgeMarkers (their marks), PathSearch,
  *         MapCollision (the shot against the map), ShotResolution (kills and
  *         blasts), EndSequences (exit, alert overlay, use prompt, death and
- *         win), Hud, Objectives (sites and the objective cells kept,
- *         escape, spotted failure, texts), ScreenStack (the win's Enter),
+ *         win), Debrief (the won mission's figures and rating), Hud,
+ *         Objectives (sites and the objective cells kept, escape, spotted
+ *         failure, texts), ScreenStack (the win's Enter), MissionStats (the
+ *         figures counted), ProgressFile (a win kept),
  *         GameObject (archetypes, drawing), Audio (music, housekeeping),
  *         Cursor, GameClock (the frame time, the game clock stepped each
  *         frame), GameStates, TREngine.
@@ -33,6 +36,8 @@
 #include "enemies/EnemyBehaviour.h"
 #include "enemies/GuardBodies.h"
 #include "enemies/PathSearch.h"
+#include "enemies/Vision.h"
+#include "missions/Debrief.h"
 #include "missions/EndSequences.h"
 #include "missions/Hud.h"
 #include "missions/Objectives.h"
@@ -40,6 +45,7 @@
 #include "screens/ScreenStack.h"
 #include "shell/Cursor.h"
 #include "shell/GameClock.h"
+#include "shell/ProgressFile.h"
 #include "shell/ResourcePaths.h"
 #include "world/MapCollision.h"
 
@@ -155,7 +161,7 @@ static void MarkTargetGuard(Mission *mission) {
 
 /* The most pictures a mission's load takes. */
 #define MISSION_PICTURES_MAX 40
-static_assert(ARCHETYPE_COUNT + HUD_ELEMENT_COUNT + 8 <= MISSION_PICTURES_MAX,
+static_assert(ARCHETYPE_COUNT + HUD_ELEMENT_COUNT + 10 <= MISSION_PICTURES_MAX,
               "room for every picture of a mission's load");
 
 /* Starts finding the mission's font face and decoding its pictures on
@@ -167,12 +173,15 @@ static void StartMissionLoadAhead(const Mission *mission) {
   const MissionConfig *config = mission->config;
   if (HasSites(mission) && config->fontFace != nullptr)
     TRGfxFontLoadAhead(config->fontFace, true, false); /* as ResetObjectives makes it */
+  TRGfxFontLoadAhead(DEBRIEF_FONT_FACE, true, false);  /* as LoadDebrief makes it */
   const char *paths[MISSION_PICTURES_MAX];
   int count = 0;
   for (int i = 0; i < ARCHETYPE_COUNT; ++i) paths[count++] = ArchetypePicturePath(i);
   paths[count++] = RES_IMG "BG2.jpg";
   paths[count++] = END_BAR_TEXTURE_PATH;
   paths[count++] = WIN_PICTURE_TEXTURE_PATH;
+  paths[count++] = DEBRIEF_PANEL_TEXTURE_PATH;
+  paths[count++] = DEBRIEF_RATINGS_TEXTURE_PATH;
   paths[count++] = EXIT_MARKER_TEXTURE_PATH;
   paths[count++] = RES_IMG "Explosion2.png";
   for (int i = 0; i < HUD_ELEMENT_COUNT; ++i) paths[count++] = HudPicturePath(i);
@@ -236,10 +245,11 @@ static void LoadMissionFiles(Mission *mission, int n) {
             "as done\n",
             config->counterFile, n);
 
-  /* The ground, the end overlays, the exit, the explosion, the HUD, the
-     prompt and the sites. */
+  /* The ground, the end overlays and the debrief, the exit, the explosion,
+     the HUD, the prompt and the sites. */
   CreateBackground(&mission->background, &mission->backgroundArchetype);
   LoadEndOverlays();
+  LoadDebrief();
   LoadExitMarker(&mission->map);
   CreateExplosionEffect();
   LoadHud();
@@ -270,6 +280,11 @@ void MissionInit(int n) {
   if (mission == nullptr) return;
   Player *player = &mission->player;
 
+  /* The figures afresh; a run already under way starts again in place
+     (the pause menu's restart, the blast, the failure): one restart more. */
+  StartMissionStats(&mission->stats, mission->inPlay != 0);
+  mission->inPlay = 1;
+
   /* Not won, not faded in, no explosion. */
   mission->won = 0;
   mission->fadeInDone = 0;
@@ -294,13 +309,16 @@ void MissionInit(int n) {
   mission->deathShows = 0;
   mission->playerPicture = player->object;
 
-  /* The guards, on the mission's map, sharing its alert, none marked. */
+  /* The guards, on the mission's map, sharing its alert and counting into
+     its figures, none marked. */
   ResetGuardAlert(&mission->guardAlert);
   for (int i = 0; i < mission->guardMarks.count; ++i) mission->guardMarks.shown[i] = 0;
+  ResetPlaceMarks(&mission->placeMarks);
   for (int i = 0; i < mission->enemyCount; ++i) {
     InitEnemy(&mission->enemies[i], player);
     mission->enemies[i].map = &mission->map;
     mission->enemies[i].alert = &mission->guardAlert;
+    mission->enemies[i].tally = &mission->stats.guards;
   }
 
   /* The alert overlay clear. */
@@ -329,17 +347,37 @@ void MissionInit(int n) {
 
 /* ---- update ----------------------------------------------------------------------- */
 
-/* The world's step, in the order it always ran: the player's aim and
-   movement (kept off the guards' bodies), the items (those the frame can
-   change: ItemIndex), mission 1's target, the guards (with the spotted test
-   after each, the shared alert settled and the marks of those watching from
-   off the screen placed after them all, then mission 3's spotted failure,
-   which may restart the mission: the rest runs on the fresh mission), the
-   player's shot against the guards along the whole way it went this frame,
-   then against the map (a guard beside the wall the shot ends in is hit
-   before the wall stops it). The walls never move: placed at the load. */
+/* The exit, and in missions 2 and 3 each site not yet done, marked at the
+   screen's edge while off the screen, so the player always knows which way
+   is left to go. Called by the world's step after the guards' marks. */
+static void MarkPlacesToReach(Mission *mission) {
+  UpdatePlaceMark(&mission->placeMarks, PLACE_MARK_EXIT, true, gExitMarker.x, gExitMarker.y,
+                  mission->viewX, mission->viewY);
+  for (int i = 0; i < MISSION_SITE_COUNT && PLACE_MARK_SITES + i < PLACE_MARK_COUNT; ++i) {
+    const bool open = HasSites(mission) && mission->siteMarks[i] < SITE_MARK_DONE;
+    UpdatePlaceMark(&mission->placeMarks, PLACE_MARK_SITES + i, open, mission->sites[i].x,
+                    mission->sites[i].y, mission->viewX, mission->viewY);
+  }
+}
+
+/* The world's step, in the order it always ran: the player's aim (a
+   gunshot heard by the guards in earshot) and movement (kept off the
+   guards' bodies), the items (those the frame can change: ItemIndex),
+   mission 1's target, the guards
+   (each noticing a fallen colleague in its cone, with the spotted test after
+   each, the shared alert settled and the marks of those watching from off
+   the screen and of the places left to reach placed after them all, then mission 3's spotted failure, which
+   may restart the mission: the rest runs on the fresh mission), the
+   player's shot against the guards along the whole way it went this frame
+   (a kill is noticed in mission 3), then against the map (a guard beside
+   the wall the shot ends in is hit before the wall stops it); last, the
+   figures of the step (rounds fired are counted across the aim). The walls
+   never move: placed at the load. */
 static void StepWorld(Mission *mission, int n) {
   Player *player = &mission->player;
+  /* what the step's figures are counted from */
+  const bool onAlert = GuardsOnAlert(mission->enemies, mission->enemyCount);
+  const int alertsEntered = mission->stats.guards.alertsEntered, health = player->health;
 
   /* A fallen player stays put. */
   if (player->health < 1) {
@@ -350,7 +388,13 @@ static void StepWorld(Mission *mission, int n) {
   UpdateHud(player, HasSites(mission) ? mission->objectiveCount : 0);
   UpdateAlertOverlay(player, &mission->alertOverlay, &mission->alertPulseClock);
 
+  const int ammoBefore = player->ammo;
   UpdatePlayerAim(player, &mission->aimLine);
+  CountShotsFired(&mission->stats, ammoBefore, player->ammo);
+  /* a gunshot: the guards in earshot hear it where he stands */
+  if (player->shotFired)
+    HearWeaponSound(mission->enemies, mission->enemyCount, player->object.x, player->object.y,
+                    ALERT_CAUSE_SHOT);
   const float fromX = player->object.x, fromY = player->object.y;
   UpdatePlayerMovement(player);
   /* the guards keep the player out as walls do; the camera follows him back */
@@ -364,28 +408,38 @@ static void StepWorld(Mission *mission, int n) {
 
   for (int i = 0; i < mission->enemyCount; ++i) {
     UpdateEnemy(&mission->enemies[i]);
+    NoticeFallenGuards(&mission->enemies[i], mission->enemies, mission->enemyCount);
     CheckSpotted(mission, &mission->enemies[i]);
   }
   SettleSharedAlert(&mission->guardAlert, mission->enemies, mission->enemyCount);
   UpdateGuardMarks(&mission->guardMarks, mission->enemies, mission->enemyCount, mission->viewX,
                    mission->viewY);
+  MarkPlacesToReach(mission);
   if (UpdateSpottedFailure(mission)) RestartMission(n);
 
   ResolvePlayerShot(mission);
+  /* mission 3: a guard the shot killed counts as being noticed */
+  for (int i = 0; i < mission->enemyCount; ++i) CheckSpotted(mission, &mission->enemies[i]);
   UpdateShotAgainstMap(&player->shot, &mission->map);
+  CountWorldStep(&mission->stats, onAlert, alertsEntered, health, player->health);
 }
 
 /* The steps every frame runs after the world's, also while paused or won,
-   in the order they always ran: the win test, the guards still chasing a
-   fallen player, E at the sites (only while the player can act: not paused,
-   since the menu has the keys, not down, not after the win), the player's
-   picture taken, the death sequence, the win sequence with its Enter, the
-   explosion effect, mission 2's countdown and blast (which may restart the
-   mission: the rest runs on the fresh mission), the use prompt. */
+   in the order they always ran: the win test (a win kept in the progress),
+   the guards still chasing a fallen player, E at the sites (only while the
+   player can act: not paused, since the menu has the keys, not down, not
+   after the win), the player's picture taken, the death sequence, the win
+   sequence and the debrief with its Enter, the explosion effect, mission
+   2's countdown and blast (which may restart the mission: the rest runs on
+   the fresh mission), the use prompt. */
 static void RunMissionEvents(Mission *mission, int n) {
   Player *player = &mission->player;
 
+  /* The frame of the win keeps it in the progress, with the rating its
+     figures earned and its time. */
+  const bool wasWon = mission->won != 0;
   CheckExitReached(player, &mission->won);
+  if (mission->won && !wasWon) KeepMissionWin(n, RateMission(&mission->stats), mission->stats.time);
   for (int i = 0; i < mission->enemyCount; ++i) DropChaseOfFallenPlayer(&mission->enemies[i]);
 
   if (HasSites(mission)) {
@@ -407,6 +461,7 @@ static void RunMissionEvents(Mission *mission, int n) {
      (the pause menu) has the keys. */
   if (mission->won) {
     UpdateWinSequence(player);
+    UpdateDebrief(mission);
     if (TakeScreenKey(TR_KEY_RETURN)) gGameStateNext = GS_LEVEL_SELECT;
   }
 
@@ -433,6 +488,7 @@ void MissionUpdate(int n) {
   /* Game time: a paused frame adds none, so every wait of the mission
      stands still with it. */
   StepGameClock(gGamePaused != 0);
+  CountPlayTime(&mission->stats, GameStepTime(), mission->won != 0);
 
   /* The frame is seen from where the camera stands now, before anything
      moves it. */
@@ -501,18 +557,27 @@ void MissionDraw(int n) {
   if (mission->deathShows) DrawDeathSequence();
   if (mission->won) {
     DrawWinSequence();
+    DrawDebrief();
   } else {
     DrawHud(player, mission->number);
-    /* over the HUD: a guard watching the player from off the screen */
-    if (mission->worldStepped)
+    /* over the HUD: the places left to reach and a guard watching the
+       player, when off the screen */
+    if (mission->worldStepped) {
+      DrawPlaceMark(&mission->placeMarks, PLACE_MARK_EXIT, &gExitMarker);
+      for (int i = 0; i < MISSION_SITE_COUNT && PLACE_MARK_SITES + i < PLACE_MARK_COUNT; ++i)
+        DrawPlaceMark(&mission->placeMarks, PLACE_MARK_SITES + i, &mission->sites[i]);
       DrawGuardMarks(&mission->guardMarks, mission->enemies, mission->enemyCount,
                      player->bombGuide);
+    }
   }
   DrawExplosionEffect();
 
   TRGfxSetCamPosition(cameraX, cameraY);
-  DrawEscapeText(mission);
-  DrawMissionTexts(mission);
+  /* the play's own texts give way to the debrief once won */
+  if (!mission->won) {
+    DrawEscapeText(mission);
+    DrawMissionTexts(mission);
+  }
 
   /* Skipped once clear, as the overlays above. */
   if (mission->fade.transparency > 0) DrawGameObject(&mission->fade);
@@ -522,9 +587,13 @@ void MissionDraw(int n) {
 
 /* ---- free and unload -------------------------------------------------------------- */
 
-/* StateFree of the three missions: the music stops. Not run by an in-place
+/* StateFree of the three missions: the music stops, and no run is under
+   way any more (the next init is a fresh start). Not run by an in-place
    restart. */
-void MissionFree(void) { StopMusic(&sMissionMusic); }
+void MissionFree(void) {
+  StopMusic(&sMissionMusic);
+  for (int i = 0; i < MISSION_COUNT; ++i) gMissions[i].inPlay = 0;
+}
 
 /* StateUnload of mission n: releases what MissionLoad built, in the order
    it was built. Safe on a mission whose load stopped early, and when run
@@ -543,6 +612,7 @@ void MissionUnload(int n) {
   FreeTileMap(&mission->map, &mission->walls, &mission->wallCount, &mission->items,
               &mission->itemCount);
   FreeEndOverlays();
+  FreeDebrief();
   FreeExitMarker();
   FreeExplosionEffect();
   FreeHud();

@@ -19,10 +19,14 @@
 #include "shell/Controls.h"
 #include "shell/GameClock.h"
 
-/* Where the texts stand relative to the player (left end of the baseline). */
-static const float ESCAPE_TEXT_DX = 340.0f, ESCAPE_TEXT_DY = -15.0f;
+/* Where the texts stand relative to the player (left end of the baseline):
+   the countdown and the reminder in the screen's bottom-right corner,
+   outside the band the HUD keeps clear around the player (HUD_CLEAR_REACH);
+   "Detected!" over him, as the mission fades out. */
+static const float ESCAPE_TEXT_DX = 330.0f, ESCAPE_TEXT_DY = -330.0f;
 static const float SPOTTED_TEXT_DX = -80.0f, SPOTTED_TEXT_DY = -20.0f;
-static const float STEALTH_TEXT_DX = 340.0f, STEALTH_TEXT_DY = -25.0f;
+static const float STEALTH_TEXT_DX = 350.0f, STEALTH_TEXT_DY = -295.0f;
+static const float NO_KILLS_TEXT_DX = 350.0f, NO_KILLS_TEXT_DY = -337.0f;
 
 /* ---- load and release ----------------------------------------------------- */
 
@@ -219,7 +223,10 @@ static void EnterSpottedFailure(Mission *mission) {
 /* The spotted test after one guard. Called by mission 3's update. */
 void CheckSpotted(Mission *mission, const Enemy *enemy) {
   if (!FailsWhenSpotted(mission) || enemy == nullptr) return;
-  if (enemy->state == ENEMY_ALERTED && !mission->spotted) EnterSpottedFailure(mission);
+  /* an alerted guard has noticed the player; a dead one counts as noticed
+     too: a kill never goes unseen in this mission */
+  const bool noticed = enemy->state == ENEMY_ALERTED || enemy->state == ENEMY_DEAD;
+  if (noticed && !mission->spotted) EnterSpottedFailure(mission);
 }
 
 /* The fade to black after being spotted. Called by mission 3's update. */
@@ -246,4 +253,5 @@ void DrawMissionTexts(const Mission *mission) {
   if (mission->spotted)
     PrintMissionText(mission, MISSION_TEXT_SPOTTED, SPOTTED_TEXT_DX, SPOTTED_TEXT_DY);
   PrintMissionText(mission, MISSION_TEXT_STEALTH, STEALTH_TEXT_DX, STEALTH_TEXT_DY);
+  PrintMissionText(mission, MISSION_TEXT_NO_KILLS, NO_KILLS_TEXT_DX, NO_KILLS_TEXT_DY);
 }

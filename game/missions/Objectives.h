@@ -10,7 +10,7 @@
  *         per-frame steps and their drawing; and which objective cells of
  *         the map stay (those of the sites; the others are floor).
  * Needs:  Mission (record, MissionConfig), Player, TileMap (objective
- *         cells), Enemy (ENEMY_ALERTED), Audio (the blast sound), GameObject
+ *         cells), Enemy (ENEMY_ALERTED, ENEMY_DEAD), Audio (the blast sound), GameObject
  *         (records, drawing), GameClock (frame time), TREngine (fonts, text,
  *         input, render state).
  * Sections: constants, load and release, objective sites, escape, spotted
@@ -41,6 +41,7 @@ constexpr unsigned int SITE_USE_KEY = 0x45;     /* E                            
 #define MISSION_TEXT_ESCAPE_FORMAT "Escape!  -  %.3g"
 #define MISSION_TEXT_SPOTTED "Detected!"
 #define MISSION_TEXT_STEALTH "Do not get detected!"
+#define MISSION_TEXT_NO_KILLS "A kill is noticed too!"
 
 /* ---- load and release ----------------------------------------------------- */
 
@@ -108,21 +109,22 @@ void DrawObjectiveSites(const Mission *mission);
    explosion effect, also while paused. */
 bool UpdateEscapePhase(Mission *mission, Sound *blastSound);
 
-/* Prints the countdown (the mission's text) in red right of the player
-   while the three bombs are planted. Sets the render state text needs
+/* Prints the countdown (the mission's text) in red in the screen's
+   bottom-right corner while the three bombs are planted. Sets the render state text needs
    first. Called by the mission draw after the explosion effect. */
 void DrawEscapeText(const Mission *mission);
 
 /* ---- spotted failure (mission 3) ------------------------------------------ */
 
-/* When the guard is alerted and the mission is not yet spotted, the
-   failure begins: the spotted flag is set and the mission's opening fade is
+/* When the guard is alerted, or dead (a kill counts as being noticed),
+   and the mission is not yet spotted, the failure begins: the spotted flag is set and the mission's opening fade is
    let go (the fade clear, the fade-in done), so the failure fades out from
    a visible picture over a full second; a mission whose start a guard sees
    restarts once a second, the picture showing in between, and not every
    frame on a black screen. Never clears the flag. Called by the mission
-   update after each guard's update, for a mission that fails when spotted
-   (nothing happens for the others). */
+   update after each guard's update and after the player's shot has met the
+   guards, for a mission that fails when spotted (nothing happens for the
+   others). */
 void CheckSpotted(Mission *mission, const Enemy *enemy);
 
 /* While spotted, fades the screen to black; on the frame the fade is full the
@@ -140,8 +142,9 @@ bool SpottedFailureRuns(const Mission *mission);
 
 /* ---- mission texts (mission 3) -------------------------------------------- */
 
-/* Prints "Detected!" over the player while spotted and "Do not get
-   detected!" right of the player always, in red in the mission font. Sets
+/* Prints "Detected!" over the player while spotted and, always, "Do not
+   get detected!" with "A kill is noticed too!" below it in the screen's
+   bottom-right corner, in red in the mission font. Sets
    the render state text needs first, whatever the draws before left behind
    (the explosion's additive blending, the win picture's transparency).
    Called by the mission draw after the escape text. */

@@ -46,7 +46,8 @@ void FreeShotSounds(void) {
 
 /* The effect, the sound and the kill square, shielded by buildings: a
    guard dies only when the grid walk from the blast's centre to his finds
-   no building boundary before him. Called by the resolution. */
+   no building boundary before him; then the guards in earshot of the blast
+   hear it. Called by the resolution. */
 void DetonateShotBlast(Mission *mission, float x, float y) {
   if (mission == nullptr) return;
   gExplosionEffect.x = x;
@@ -65,6 +66,8 @@ void DetonateShotBlast(Mission *mission, float x, float y) {
         !WalkGridSegment(&mission->map, x, y, enemy->object.x, enemy->object.y, nullptr))
       EnterEnemyState(enemy, ENEMY_DEAD);
   }
+  /* the blast is heard by the living guards in earshot of it */
+  HearWeaponSound(mission->enemies, mission->enemyCount, x, y, ALERT_CAUSE_BLAST);
 }
 
 /* ---- resolution ----------------------------------------------------------- */

@@ -18,7 +18,7 @@
  * death sound) and is spent; an explosive shot also blows up there, and
  * blows up just short of the first building it enters. A blast kills every
  * guard in the square around it that no building hides from its centre,
- * silently, whatever the guard was doing.
+ * whatever the guard was doing, and is heard by the guards in earshot.
  ******************************************************************************/
 #ifndef VEXLOR_SHOT_RESOLUTION_H
 #define VEXLOR_SHOT_RESOLUTION_H
@@ -49,7 +49,9 @@ void FreeShotSounds(void);
    started, the blast sound, and every guard whose centre lies strictly
    within 180 of the point on both axes, with no building on the straight
    line from the point to him (the game's grid walk, WalkGridSegment), is
-   dead: a wall shields whoever stands behind it. Called by the shot
+   dead: a wall shields whoever stands behind it. Then the living guards in
+   earshot of the point hear the blast (HearWeaponSound: within
+   SHOT_HEARD_REACH, no building between) and are alerted toward it. Called by the shot
    resolution, with a point in the open (a shot a wall ended stands just
    short of it). */
 void DetonateShotBlast(Mission *mission, float x, float y);

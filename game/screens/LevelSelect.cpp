@@ -3,10 +3,13 @@
  * to the title.
  *
  * Owns:   the level select's record, its selection and choice, its pictures
- *         and objects, the nudge position, the music and the select sound.
+ *         and objects, the nudge position, the music and the select sound,
+ *         the progress plates under the mission icons with their font and
+ *         the best times' text.
  * Needs:  ScreenStack (keys, the pointer moved), MenuPictures (the pointer
- *         on a target), Audio, GameStates, GameClock, TRInput (key codes),
- *         TRGraphics.
+ *         on a target), Audio, GameStates, GameClock, ProgressFile (the
+ *         progress shown), MissionStats (the time's text), TRInput (key
+ *         codes), TRGraphics, TRGfxFont.
  * Sections: globals, table, load, free and unload, init, update, draw,
  *           snapshot, the record.
  ******************************************************************************/
@@ -17,6 +20,7 @@
 #include "shell/Audio.h"
 #include "shell/GameClock.h"
 #include "shell/GameStates.h"
+#include "shell/ProgressFile.h"
 #include "shell/ResourcePaths.h"
 
 /* ---- globals -------------------------------------------------------------- */
@@ -32,6 +36,12 @@ GameObject gLevelSightHorizontal = {};
 GameObject gLevelDescription = {};
 float gLevelNudgeX = 0.0f, gLevelNudgeY = 0.0f;
 
+/* Under each mission icon, its progress: not yet won, or won with the best
+   rating (the plate's frame) and the best time (printed on it). */
+static GameObject sPlates[3] = {};
+static char sBestTimes[3][16];
+static int sPlateFont = 0; /* TRGfxCreateFont handle, 0 for none */
+
 static Sound *sLevelMusic = nullptr;
 static Sound *sSelectSound = nullptr;
 
@@ -45,6 +55,7 @@ enum {
   LEVEL_PICTURE_MISSION_3,
   LEVEL_PICTURE_SIGHT,
   LEVEL_PICTURE_DESCRIPTION,
+  LEVEL_PICTURE_PROGRESS,
   LEVEL_PICTURE_COUNT
 };
 
@@ -59,6 +70,7 @@ static const MenuPicture LEVEL_PICTURES[LEVEL_PICTURE_COUNT] = {
     {RES_IMG "ReconLevel.png", 1.0f, 1.0f},
     {RES_IMG "quest1.png", 1.0f, 1.0f},
     {RES_IMG "LvlSelDescription.png", 1.0f, 0.33333334f}, /* three descriptions */
+    {RES_IMG "Progress.png", 0.25f, 1.0f},                /* not won, then won as each rating */
 };
 
 /* Per target: where the sight lines cross, the description's band, and the
@@ -87,13 +99,21 @@ static const float LEVEL_NUDGE_REACH_SQUARED = 170.0f; /* about 13 units */
 static const float LEVEL_NUDGE_SPEED = 40.0f;          /* units a second  */
 static const float LEVEL_ARROW_FRONT_U = 0.0f;
 static const float LEVEL_ARROW_BACK_U = 0.5f;
+static const float LEVEL_PLATE_BELOW = 165.0f; /* the plate's centre under its icon's */
+static const float LEVEL_PLATE_WIDTH = 240.0f;
+static const float LEVEL_PLATE_HEIGHT = 64.0f;
+static const float LEVEL_PLATE_TIME_X = 100.0f; /* the time's text from the plate's left */
+static const float LEVEL_PLATE_TIME_Y = 19.0f;  /* its baseline under the plate's centre */
+static const int LEVEL_PLATE_FONT_HEIGHT = 18;
+#define LEVEL_PLATE_FONT_FACE "Agency FB" /* the missions' font */
 
 /* ---- load, free and unload ------------------------------------------------ */
 
-/* The eight pictures, the level-select music (looping, at gVolume) and the
-   select sound. GS_LEVEL_SELECT's load. */
+/* The nine pictures, the plates' font, the level-select music (looping, at
+   gVolume) and the select sound. GS_LEVEL_SELECT's load. */
 static void LevelSelectLoad(void) {
   LoadMenuPictures(sLevelRecords, LEVEL_PICTURES, LEVEL_PICTURE_COUNT);
+  sPlateFont = TRGfxCreateFont(LEVEL_PLATE_FONT_FACE, LEVEL_PLATE_FONT_HEIGHT, true, false);
   StartMusic(&sLevelMusic, RES_AUDIO "LevelSel.ogg");
   CreateSound(&sSelectSound, RES_AUDIO "select.ogg");
 }
@@ -101,14 +121,35 @@ static void LevelSelectLoad(void) {
 /* Stops and releases the music. GS_LEVEL_SELECT's free. */
 static void LevelSelectFree(void) { StopMusic(&sLevelMusic); }
 
-/* Releases the pictures. GS_LEVEL_SELECT's unload. */
-static void LevelSelectUnload(void) { FreeMenuPictures(sLevelRecords, LEVEL_PICTURE_COUNT); }
+/* Releases the pictures and gives back the font. GS_LEVEL_SELECT's unload. */
+static void LevelSelectUnload(void) {
+  FreeMenuPictures(sLevelRecords, LEVEL_PICTURE_COUNT);
+  if (sPlateFont != 0) TRGfxDestroyFont(sPlateFont);
+  sPlateFont = 0;
+}
 
 /* ---- init ----------------------------------------------------------------- */
 
-/* Objects at their starting values, mission 1 selected, the camera at the
-   origin. GS_LEVEL_SELECT's init. The choice is cleared too: a level select
-   left in the middle of its fade must not come back already choosing. */
+/* Each mission's plate under its icon, showing the progress as the map
+   opens (only a mission changes it): its frame and the best time's text. */
+static void SetUpProgressPlates(void) {
+  const GameProgress progress = SnapshotProgress();
+  for (int i = 0; i < 3; ++i) {
+    const MissionProgress *mission = &progress.missions[i];
+    const int frame = mission->won ? mission->bestRating : RATING_NONE;
+    SetUpMenuObject(&sPlates[i], &sLevelRecords[LEVEL_PICTURE_PROGRESS], LEVEL_ICON_X[i],
+                    LEVEL_ICON_Y[i] - LEVEL_PLATE_BELOW, LEVEL_PLATE_WIDTH, LEVEL_PLATE_HEIGHT,
+                    (float)frame * 0.25f, 0);
+    BuildObjectTransform(&sPlates[i]);
+    sBestTimes[i][0] = 0;
+    if (mission->won) FormatPlayTime(mission->bestTime, sBestTimes[i], sizeof sBestTimes[i]);
+  }
+}
+
+/* Objects at their starting values, mission 1 selected, the progress
+   plates, the camera at the origin. GS_LEVEL_SELECT's init. The choice is
+   cleared too: a level select left in the middle of its fade must not come
+   back already choosing. */
 static void LevelSelectInit(void) {
   SetUpMenuObject(&gLevelBackground, &sLevelRecords[LEVEL_PICTURE_MAP], 0, 0, LEVEL_SCREEN_WIDTH,
                   LEVEL_SCREEN_HEIGHT, 0, 0);
@@ -127,6 +168,7 @@ static void LevelSelectInit(void) {
   sChosen = false;
   gLevelNudgeX = gLevelBackArrow.x;
   gLevelNudgeY = gLevelBackArrow.y;
+  SetUpProgressPlates();
   TRGfxSetCamPosition(0, 0); /* the world window becomes +-640 by +-360 */
 }
 
@@ -251,9 +293,27 @@ static void LevelSelectUpdate(void) {
 
 /* ---- draw ----------------------------------------------------------------- */
 
+/* The plates under the icons and, on each won mission's, its best time in
+   white in the missions' font. */
+static void DrawProgressPlates(void) {
+  for (int i = 0; i < 3; ++i) DrawGameObject(&sPlates[i]);
+  if (sPlateFont == 0) return;
+  TRGfxSetRenderMode(TR_RENDER_TEXTURE);
+  TRGfxSetBlendMode(TR_BLEND_ALPHA);
+  TRGfxSetTintColor(1.0f, 1.0f, 1.0f, 1.0f);
+  TRGfxSetTransparency(1.0f);
+  for (int i = 0; i < 3; ++i) {
+    const GameObject *plate = &sPlates[i];
+    TRGfxPrint(sPlateFont, sBestTimes[i],
+               (int)(plate->x - LEVEL_PLATE_WIDTH / 2.0f + LEVEL_PLATE_TIME_X),
+               (int)(plate->y - LEVEL_PLATE_TIME_Y), 0.92f, 0.94f, 0.96f);
+  }
+}
+
 /* Map, sight lines, the arrow's back frame in place and its front frame at
-   the nudge, the icons, the selected mission's description below-left of its
-   icon, and the overlay. GS_LEVEL_SELECT's draw. */
+   the nudge, the icons, their progress plates, the selected mission's
+   description below-left of its icon, and the overlay. GS_LEVEL_SELECT's
+   draw. */
 static void LevelSelectDraw(void) {
   DrawGameObject(&gLevelBackground);
   DrawGameObject(&gLevelSightVertical);
@@ -267,6 +327,7 @@ static void LevelSelectDraw(void) {
   BuildObjectTransform(&gLevelBackArrow);
 
   for (int i = 0; i < 3; ++i) DrawGameObject(&gLevelIcons[i]);
+  DrawProgressPlates();
 
   if (sSelection >= LEVEL_TARGET_MISSION_1 && sSelection <= LEVEL_TARGET_MISSION_3) {
     const GameObject *icon = &gLevelIcons[sSelection - LEVEL_TARGET_MISSION_1];

@@ -122,9 +122,7 @@ bool TakeScreenKey(unsigned int key) {
 }
 
 /* Called by the menus that answer the mouse. */
-bool ScreenPointerMoved(void) {
-  return sRunning == sOpenCount && (gTRInputCursorDeltaX != 0 || gTRInputCursorDeltaY != 0);
-}
+bool ScreenPointerMoved(void) { return sRunning == sOpenCount && TRInputCursorMoved(); }
 
 /* Called by the level select once a frame. */
 bool TakeCarriedPress(void) {

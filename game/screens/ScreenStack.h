@@ -106,7 +106,8 @@ bool ScreenKeyTriggered(unsigned int key);
 bool TakeScreenKey(unsigned int key);
 
 /* True when the caller is on top and the mouse's pointer moved in this
-   frame: a menu's entry under it is then selected (a pointer that rests
+   frame (to another pixel of the picture): a menu's entry under it is then
+   selected (a pointer that rests
    changes nothing, so the keys and the pad keep their selection). A click
    on an entry is TakeScreenKey(TR_KEY_LBUTTON). */
 bool ScreenPointerMoved(void);

@@ -11,8 +11,8 @@
  *         in the player's profile).
  * Sections: entry point.
  *
- * Options (for scripted runs, traces and screenshots; a player needs none;
- * see ScriptedRun.h):
+ * Options (for scripted runs, traces, screenshots and recordings; a player
+ * needs none but --record; see ScriptedRun.h):
  *   --mission N       start in mission N (1 to 3) instead of the title
  *   --script FILE     keyboard and mouse from FILE, on the fixed frame step
  *                     (the run ends by itself only with --frames)
@@ -21,9 +21,12 @@
  *   --capture N PATH  save frame N (counting from 1) as a PNG file
  *   --draw-every N    draw only every Nth frame and the captured ones; the
  *                     game runs the same (long runs on a slow renderer)
- *   --profile DIR     the player's files (settings.ini) in DIR instead of
+ *   --profile DIR     the player's files (settings.ini, progress.ini) in DIR instead of
  *                     the XDG folders; a run with --script, --frames or
  *                     --capture without it reads and writes none
+ *   --record FILE     the run's input written to FILE as a script, from the
+ *                     first frame to the last; --script FILE plays the
+ *                     same run back
  ******************************************************************************/
 #include "TREngine.h"
 #include "shell/Audio.h"
@@ -31,6 +34,7 @@
 #include "shell/GameStates.h"
 #include "shell/GameWindow.h"
 #include "shell/ProfileFolder.h"
+#include "shell/ProgressFile.h"
 #include "shell/ResourceFolder.h"
 #include "shell/ScriptedRun.h"
 #include "shell/SettingsFile.h"
@@ -50,6 +54,7 @@ int main(int argc, char **argv) {
   }
   ChooseProfileFolders(ScriptedRunProfile(), ScriptedRunIsScripted());
   StartSettingsFromProfile();
+  StartProgressFromProfile();
 
   if (!OpenGameWindow("Vexlor")) {
     ReportFailure(

@@ -47,15 +47,24 @@ static bool InMission(void) {
 static bool sFollowFocus = true;
 static unsigned int sBackgroundSeen = 0; /* the engine's count of focus losses, as last seen */
 
+static bool sBackgroundNoted = false;  /* NoteWindowBackground before this frame's step */
+static bool sWentToBackground = false; /* this frame's step found a focus loss */
+
 void FollowWindowFocus(bool follow) {
   sFollowFocus = follow;
   sBackgroundSeen = TRSysGetBackgroundCount();
 }
 
+void NoteWindowBackground(void) { sBackgroundNoted = true; }
+
+bool WindowWentToBackground(void) { return sWentToBackground; }
+
 /* The loop's window step. */
 void FollowWindowChanges(void) {
   const unsigned int background = TRSysGetBackgroundCount();
-  if (sFollowFocus && background != sBackgroundSeen && InMission() && !gGamePaused) PauseMission();
+  sWentToBackground = (sFollowFocus && background != sBackgroundSeen) || sBackgroundNoted;
+  sBackgroundNoted = false;
+  if (sWentToBackground && InMission() && !gGamePaused) PauseMission();
   if (sFollowFocus) sBackgroundSeen = background;
   const bool fullScreen = gTRSysFullScreen != 0;
   if (fullScreen != SnapshotSettings().fullScreen) NoteFullScreen(fullScreen);

@@ -5,7 +5,7 @@
  *
  * Owns:   gStateLoopSteps (what fills the loop's places), the window step
  *         (whether it follows the window's focus, the last focus loss it
- *         saw), the Escape step.
+ *         saw, whether this frame's step found one), the Escape step.
  * Needs:  GameStates (the places, gGamePaused, gGameStateCurr), PauseMenu,
  *         ScreenStack, Cursor, Settings (full screen), TRInput, TRSystem
  *         (the window's focus and full screen).
@@ -37,6 +37,17 @@ void FollowWindowChanges(void);
    --script run: its script is its only input; the soak). Focus losses that
    came while they were left alone do not count later. */
 void FollowWindowFocus(bool follow);
+
+/* A focus loss that is not the real window's: this frame's window step acts
+   as if the window had gone to the background before the frame (a replay's
+   "focus lost" line), whether or not it follows the real focus. Called as
+   the frame's input is read, before the window step. */
+void NoteWindowBackground(void);
+
+/* True when this frame's window step found the window gone to the
+   background since the frame before (a focus loss it follows, or one noted
+   by NoteWindowBackground): what a recording of the run keeps. */
+bool WindowWentToBackground(void);
 
 /* ---- the Escape step ------------------------------------------------------ */
 

@@ -2,9 +2,9 @@
  * ProfileFolder.cpp - Vexlor: the player's config and data folders
  *
  * Owns:   the chosen folders.
- * Needs:  ProfileFolder.h, the C library (getenv, snprintf), POSIX (mkdir,
- *         stat).
- * Sections: choosing them, making a folder.
+ * Needs:  ProfileFolder.h, FileText (WriteFileTextWhole), the C library
+ *         (getenv, snprintf), POSIX (mkdir, stat).
+ * Sections: choosing them, making a folder, writing a file.
  ******************************************************************************/
 #include "shell/ProfileFolder.h"
 
@@ -13,6 +13,8 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+
+#include "shell/FileText.h"
 
 /* ---- choosing them -------------------------------------------------------- */
 static char sFolders[2][PROFILE_PATH_MAX];
@@ -90,4 +92,22 @@ bool MakeProfileFolder(const char *folder) {
   if (IsFolder(path)) return true;
   errno = ENOTDIR;
   return false;
+}
+
+/* ---- writing a file ------------------------------------------------------- */
+
+/* The folder part of a path (what is before its last slash) into folder. */
+static bool FolderOf(const char *path, char *folder, size_t size) {
+  const char *slash = strrchr(path, '/');
+  if (slash == nullptr || (size_t)(slash - path) >= size) return false;
+  memcpy(folder, path, (size_t)(slash - path));
+  folder[slash - path] = 0;
+  return true;
+}
+
+bool WriteProfileFile(const char *path, const char *text, size_t length) {
+  char folder[PROFILE_PATH_MAX];
+  if (FolderOf(path, folder, sizeof folder) && folder[0] != 0 && !MakeProfileFolder(folder))
+    return false;
+  return WriteFileTextWhole(path, text, length);
 }

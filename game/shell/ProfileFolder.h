@@ -2,11 +2,12 @@
  * ProfileFolder.h - Vexlor: where the player's own files live
  *
  * Owns:   the two folders of the player's profile: the config folder (the
- *         settings file) and the data folder (what a later change keeps of
- *         the player's progress), and the making of a folder on the way.
- * Needs:  the environment (XDG_CONFIG_HOME, XDG_DATA_HOME, HOME), POSIX
- *         (mkdir, stat).
- * Sections: the folders, choosing them, making a folder.
+ *         settings file) and the data folder (the progress file), the
+ *         making of a folder on the way, and the writing of a profile file
+ *         into its folder.
+ * Needs:  FileText (a file written whole), the environment
+ *         (XDG_CONFIG_HOME, XDG_DATA_HOME, HOME), POSIX (mkdir, stat).
+ * Sections: the folders, choosing them, making a folder, writing a file.
  *
  * The folders are the XDG base directories' "vexlor" folders:
  *   config  $XDG_CONFIG_HOME/vexlor   (~/.config/vexlor when it is unset)
@@ -62,5 +63,14 @@ bool ProfileFilePath(int kind, const char *name, char *path, size_t size);
    the player alone). True when it is a folder afterwards; false with errno
    saying why otherwise. Called before a profile file is written. */
 bool MakeProfileFolder(const char *folder);
+
+/* ---- writing a file ------------------------------------------------------- */
+
+/* Replaces the profile file at path with length bytes of text, whole or not
+   at all (WriteFileTextWhole: a new file beside it, then renamed over it),
+   its folder made first when missing (MakeProfileFolder). False with errno
+   saying why when it cannot be written. Allocates nothing. Called by the
+   settings file and the progress file. */
+bool WriteProfileFile(const char *path, const char *text, size_t length);
 
 #endif

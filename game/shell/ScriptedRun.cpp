@@ -7,7 +7,9 @@
  * Needs:  ScriptedRun.h, FileText (the script read whole), Trace,
  *         GameStates, TREngine (TRInputSetSource,
  *         TRFrameRateControllerSetFixedStep, TRGfxCaptureNextFrame,
- *         gTRSysScaleX / gTRSysScaleY, TRSysGetPictureBox).
+ *         gTRSysScaleX / gTRSysScaleY, TRSysGetPictureBox,
+ *         TRFrameRateControllerSetFrameTime), Recording (--record),
+ *         PauseSteps (NoteWindowBackground).
  * Sections: numbers and words, script, cursor, options (a table, one row an
  *           option), files, the run.
  ******************************************************************************/
@@ -25,6 +27,7 @@
 #include "TREngine.h"
 #include "shell/FileText.h"
 #include "shell/PauseSteps.h"
+#include "shell/Recording.h"
 #include "shell/Trace.h"
 
 /* ---- numbers and words ---------------------------------------------------------- */
@@ -88,6 +91,19 @@ static int KeyCodeOf(const Word &word) {
   return -1;
 }
 
+bool ScriptKeyName(int code, char *name, size_t size) {
+  if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) {
+    snprintf(name, size, "%c", (char)code);
+    return true;
+  }
+  for (const KeyName &key : KEY_NAMES) {
+    if (key.code != code) continue;
+    snprintf(name, size, "%s", key.name);
+    return true;
+  }
+  return false;
+}
+
 /* Reads "down" or "up". */
 static bool ReadUpDown(const Word &word, bool *down) {
   if (WordIs(word, "down")) {
@@ -139,6 +155,18 @@ static const PadAxisName PAD_AXIS_NAMES[] = {
     {"righttrigger", TR_PAD_TRIGGERRIGHT, 0.0f, 1.0f},
 };
 
+const char *ScriptPadButtonName(int button) {
+  for (const PadButtonName &name : PAD_BUTTON_NAMES)
+    if (name.button == button) return name.name;
+  return nullptr;
+}
+
+const char *ScriptPadAxisName(int axis) {
+  for (const PadAxisName &name : PAD_AXIS_NAMES)
+    if (name.axis == axis) return name.name;
+  return nullptr;
+}
+
 /* A decimal number between low and high: an optional '-', digits with at
    most one '.' among or before them, nothing else ("0.5", "-1", ".25"). */
 static bool ReadDecimal(const Word &word, float low, float high, float *value) {
@@ -157,6 +185,24 @@ static bool ReadDecimal(const Word &word, float low, float high, float *value) {
   text[word.length] = 0;
   const float number = strtof(text, nullptr);
   if (!(number >= low && number <= high)) return false;
+  *value = number;
+  return true;
+}
+
+/* A number of seconds from 0 to SCRIPT_STEP_MAX_SECONDS, as C writes a
+   double ("0.016", "1.5e-05"): digits, '.', an exponent, nothing else (no
+   infinity, no NaN, no hexadecimal). */
+static bool ReadSeconds(const Word &word, double *value) {
+  char text[40];
+  if (word.length == 0 || word.length >= sizeof text) return false;
+  for (size_t at = 0; at < word.length; ++at)
+    if (!strchr("0123456789.eE+-", word.text[at])) return false;
+  memcpy(text, word.text, word.length);
+  text[word.length] = 0;
+  char *end = nullptr;
+  const double number = strtod(text, &end);
+  if (end != text + word.length || !(number >= 0.0 && number <= SCRIPT_STEP_MAX_SECONDS))
+    return false;
   *value = number;
   return true;
 }
@@ -304,7 +350,8 @@ static bool ParseScriptLine(const char *line, size_t length, ScriptEvent *event,
   event->frame = frame;
   if (count < 2) {
     snprintf(error, errorSize,
-             "an event (key, mouse, button, pad, capture or wait) must follow the frame");
+             "an event (key, mouse, button, pad, capture, wait, step or focus) must follow "
+             "the frame");
     return false;
   }
   const Word &what = words[1];
@@ -357,6 +404,19 @@ static bool ParseScriptLine(const char *line, size_t length, ScriptEvent *event,
       snprintf(error, errorSize, "not enough memory for the script");
       return false;
     }
+  } else if (WordIs(what, "step")) {
+    event->kind = SCRIPT_STEP;
+    if (count != 3 || !ReadSeconds(words[2], &event->step)) {
+      snprintf(error, errorSize, "expected \"F step SECONDS\" with SECONDS a number from 0 to %g",
+               SCRIPT_STEP_MAX_SECONDS);
+      return false;
+    }
+  } else if (WordIs(what, "focus")) {
+    event->kind = SCRIPT_FOCUS_LOST;
+    if (count != 3 || !WordIs(words[2], "lost")) {
+      snprintf(error, errorSize, "expected \"F focus lost\"");
+      return false;
+    }
   } else if (WordIs(what, "wait")) {
     event->kind = SCRIPT_WAIT;
     long waitMs = 0;
@@ -368,7 +428,8 @@ static bool ParseScriptLine(const char *line, size_t length, ScriptEvent *event,
     }
     event->waitMs = (int)waitMs;
   } else {
-    snprintf(error, errorSize, "unknown event \"%.*s\" (key, mouse, button, pad, capture or wait)",
+    snprintf(error, errorSize,
+             "unknown event \"%.*s\" (key, mouse, button, pad, capture, wait, step or focus)",
              (int)(what.length > 40 ? 40 : what.length), what.text);
     return false;
   }
@@ -481,8 +542,8 @@ static bool ReadNumberOption(const RunOptionRow &row, char *const *values, RunOp
   return true;
 }
 
-/* A file name that is not empty into row.word. The reader of --script and
-   --trace. */
+/* A file name that is not empty into row.word. The reader of --script,
+   --trace and --record. */
 static bool ReadFileOption(const RunOptionRow &row, char *const *values, RunOptions *options,
                            char *error, size_t errorSize) {
   if (values[0][0] == 0) {
@@ -542,6 +603,8 @@ static const RunOptionRow RUN_OPTIONS[] = {
      SCRIPT_DRAW_EVERY_MAX, "a frame count from 1 to %ld", nullptr},
     {"--profile", 1, "a folder", "[--profile DIR]", ReadFolderOption, nullptr, 0, nullptr,
      &RunOptions::profilePath},
+    {"--record", 1, "a file", "[--record FILE]", ReadFileOption, nullptr, 0, nullptr,
+     &RunOptions::recordPath},
 };
 constexpr int RUN_OPTION_COUNT = (int)(sizeof RUN_OPTIONS / sizeof RUN_OPTIONS[0]);
 
@@ -568,7 +631,7 @@ static void FormatRunUsage(char *usage, size_t size) {
 }
 
 bool ParseRunOptions(int argc, char **argv, RunOptions *options, char *error, size_t errorSize) {
-  *options = RunOptions{0, nullptr, nullptr, -1, -1, nullptr, 1, nullptr};
+  *options = RunOptions{0, nullptr, nullptr, -1, -1, nullptr, 1, nullptr, nullptr};
   bool seen[RUN_OPTION_COUNT] = {};
   for (int i = 1; i < argc; ++i) {
     int which = -1;
@@ -655,7 +718,7 @@ static bool SameFile(const FileIdentity &a, const FileIdentity &b) {
 }
 
 /* ---- the run ---------------------------------------------------------------------------- */
-static RunOptions sOptions = {0, nullptr, nullptr, -1, -1, nullptr, 1, nullptr};
+static RunOptions sOptions = {0, nullptr, nullptr, -1, -1, nullptr, 1, nullptr, nullptr};
 static Script sScript = {nullptr, 0, 0, nullptr};   /* key, mouse and button events */
 static Script sCaptures = {nullptr, 0, 0, nullptr}; /* every frame to capture, by frame
                                                        (the script's paths and --capture's) */
@@ -667,6 +730,7 @@ static int sCursorX = 640, sCursorY = 360; /* window pixels */
 static int sArmedCapture = -1;             /* the capture asked of the coming frame */
 static long sFailedSavesBefore = 0;        /* the engine's failed saves before it */
 static bool sTraceFailureTold = false;
+static bool sRecordingFailureTold = false;
 
 /* Splits the script's captures off, adds --capture's, and refuses two
    captures of one frame and a capture after the last frame of the run.
@@ -715,10 +779,14 @@ static bool GatherCaptures(char *error, size_t errorSize) {
 }
 
 /* The files a run writes, numbered for the check below: 0 the trace, then
-   every capture in frame order (--capture's has line 0). */
-static int CountRunOutputs(void) { return 1 + sCaptures.count; }
+   every capture in frame order (--capture's has line 0), then the
+   recording. */
+static int CountRunOutputs(void) { return 2 + sCaptures.count; }
+
+static bool IsRecordingOutput(int output) { return output == CountRunOutputs() - 1; }
 
 static const char *RunOutputPath(int output) {
+  if (IsRecordingOutput(output)) return sOptions.recordPath;
   return output == 0 ? sOptions.tracePath : sCaptures.events[output - 1].path;
 }
 
@@ -727,6 +795,9 @@ static const char *RunOutputPath(int output) {
 static void NameRunOutput(int output, bool refused, char *text, size_t size) {
   if (output < 0) {
     snprintf(text, size, "the script (--script)");
+  } else if (IsRecordingOutput(output)) {
+    if (refused) snprintf(text, size, "--record: \"%s\"", sOptions.recordPath);
+    else snprintf(text, size, "the recording (--record)");
   } else if (output == 0) {
     if (refused) snprintf(text, size, "--trace: \"%s\"", sOptions.tracePath);
     else snprintf(text, size, "the trace (--trace)");
@@ -869,6 +940,12 @@ int PrepareScriptedRun(int argc, char **argv) {
     snprintf(error, sizeof error, "--trace: the file \"%s\" cannot be written", sOptions.tracePath);
     return RefuseRun(error);
   }
+  int recordError = 0;
+  if (sOptions.recordPath && !OpenRecording(sOptions.recordPath, &recordError)) {
+    snprintf(error, sizeof error, "--record: the file \"%s\" cannot be written (%s)",
+             sOptions.recordPath, strerror(recordError));
+    return RefuseRun(error);
+  }
   return 0;
 }
 
@@ -913,6 +990,10 @@ static void ScriptedInput(unsigned char keys[256], int *cursorX, int *cursorY, v
       sCursorY = event.y;
     } else if (event.kind == SCRIPT_WAIT) {
       WaitRealTime(event.waitMs);
+    } else if (event.kind == SCRIPT_STEP) {
+      /* given to the frame clock before the frame began (ApplyScriptedStep) */
+    } else if (event.kind == SCRIPT_FOCUS_LOST) {
+      NoteWindowBackground();
     } else if (event.kind == SCRIPT_PAD_BUTTON) {
       sPad.buttons[event.code] = event.down ? 1 : 0;
     } else if (event.kind == SCRIPT_PAD_AXIS) {
@@ -923,6 +1004,17 @@ static void ScriptedInput(unsigned char keys[256], int *cursorX, int *cursorY, v
   }
   memcpy(keys, sKeys, sizeof sKeys);
   ScriptClientPosition(sCursorX, sCursorY, cursorX, cursorY);
+}
+
+/* Gives the frame clock the step of frame F from its step line (the last
+   one when there are several); without one the fixed step stays. Called
+   before frame F begins: right after frame F - 1 ends, since a state's
+   unload, load and initialisation between the two read the frame time as
+   frame F does, and for frame 1 as the run starts. */
+static void ApplyScriptedStep(long frame) {
+  for (int i = sNextEvent; i < sScript.count && sScript.events[i].frame <= frame; ++i)
+    if (sScript.events[i].kind == SCRIPT_STEP && sScript.events[i].frame == frame)
+      TRFrameRateControllerSetFrameTime(sScript.events[i].step);
 }
 
 /* Asks the renderer to save the frame that comes next when it is one to
@@ -939,7 +1031,8 @@ static void ArmCaptureFor(long frame) {
 }
 
 /* After every frame: an output that could not be written (the frame's
-   capture, the trace's line; a full disk, say) is told, naming its file,
+   capture, the trace's line, the recording; a full disk, say) is told,
+   naming its file,
    and ends the run with status 1: what the run was for is lost. */
 static void CheckRunOutputs(void) {
   if (sArmedCapture >= 0 && TRGfxCaptureCountFailed() != sFailedSavesBefore) {
@@ -961,21 +1054,29 @@ static void CheckRunOutputs(void) {
             error ? strerror(error) : "a write failed");
     QuitWithStatus(1);
   }
+  if (!sRecordingFailureTold && RecordingWriteFailed(&error)) {
+    sRecordingFailureTold = true;
+    fprintf(stderr, "vexlor: --record: \"%s\" could not be written (%s)\n", sOptions.recordPath,
+            error ? strerror(error) : "a write failed");
+    QuitWithStatus(1);
+  }
 }
 
 /* Whether frame F (counting from 1) is drawn: with --draw-every N, every
    Nth; a captured frame is drawn whatever N says (the renderer sees to it). */
 static void SetDrawingFor(long frame) { TRGfxSetDrawing(frame % sOptions.drawEvery == 0); }
 
-/* After every frame: counts it, writes its trace line, arms the capture of
-   the next one and whether it is drawn, and ends the run once --frames
-   frames are done. */
+/* After every frame: counts it, writes its recorded input and its trace
+   line, arms the capture of the next one, whether it is drawn and its step,
+   and ends the run once --frames frames are done. */
 static void FinishScriptedFrame(void) {
   sFramesDone += 1;
+  RecordFrame(sFramesDone);
   WriteTraceFrame(sFramesDone);
   CheckRunOutputs();
   ArmCaptureFor(sFramesDone + 1);
   SetDrawingFor(sFramesDone + 1);
+  ApplyScriptedStep(sFramesDone + 1);
   if (sOptions.frames >= 0 && sFramesDone >= sOptions.frames) gGameStateNext = GS_QUIT;
 }
 
@@ -985,6 +1086,7 @@ void StartScriptedRun(void) {
   sNextCapture = 0;
   sArmedCapture = -1;
   sTraceFailureTold = false;
+  sRecordingFailureTold = false;
   memset(sKeys, 0, sizeof sKeys);
   sCursorX = 640;
   sCursorY = 360;
@@ -1001,10 +1103,12 @@ void StartScriptedRun(void) {
   if (sOptions.scriptPath || sOptions.frames >= 0 || sCaptures.count > 0)
     TRFrameRateControllerSetFixedStep(1);
   if (sOptions.scriptPath || sOptions.frames >= 0 || sCaptures.count > 0 || TraceIsOpen() ||
-      sOptions.drawEvery > 1)
+      sOptions.drawEvery > 1 || RecordingIsOpen())
     gStateLoopSteps.frameDone = FinishScriptedFrame;
+  StartRecording(sOptions.mission);
   ArmCaptureFor(1);
   SetDrawingFor(1);
+  ApplyScriptedStep(1);
 }
 
 void FinishScriptedRun(void) {
@@ -1014,6 +1118,10 @@ void FinishScriptedRun(void) {
   TRGfxSetDrawing(1);
   if (!CloseTrace() && sOptions.tracePath && !sTraceFailureTold) {
     fprintf(stderr, "vexlor: --trace: \"%s\" could not be written in full\n", sOptions.tracePath);
+    QuitWithStatus(1);
+  }
+  if (!CloseRecording() && !sRecordingFailureTold) {
+    fprintf(stderr, "vexlor: --record: \"%s\" could not be written in full\n", sOptions.recordPath);
     QuitWithStatus(1);
   }
   FreeScript(&sScript);

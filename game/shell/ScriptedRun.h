@@ -3,10 +3,11 @@
  * input script that replaces keyboard and mouse, captures and the trace
  *
  * Owns:   the options (--mission, --script, --trace, --frames, --capture,
- *         --draw-every, --profile),
+ *         --draw-every, --profile, --record),
  *         the script reader, the scripted keyboard and mouse, the frames to
  *         capture, and the step that runs after every frame.
- * Needs:  GameStates (the first state, the frame step), Trace, TREngine
+ * Needs:  GameStates (the first state, the frame step), Trace, Recording
+ *         (--record), PauseSteps (a replayed focus loss), TREngine
  *         (input source, fixed step, capture, presentation scale).
  * Sections: script, options, the run.
  *
@@ -30,6 +31,18 @@
  *                           (1 to 60000) before frame F reads its input;
  *                           the game's own time does not move, but sound
  *                           plays on, so a run can be heard for a while
+ *   F step SECONDS          frame F's time step (0 to 3600 s; a decimal
+ *                           number, an exponent allowed): what the frame
+ *                           clock reads instead of the fixed 1/60 s from
+ *                           the end of frame F - 1 (a change of state
+ *                           between the two reads it too) to the end of
+ *                           frame F, as a recording of a run on the real
+ *                           clock has it (--record writes one for every
+ *                           frame whose step was not 1/60 s)
+ *   F focus lost            the window lost the focus (or was minimised)
+ *                           before frame F: a running mission pauses in
+ *                           frame F as it does when the real window goes to
+ *                           the background
  * F is the frame number, counting from 1; an event applies from the start of
  * frame F (what frame F's input snapshot reads). Events of one frame apply in
  * the order of their lines; lines need not be in frame order. The scripted
@@ -42,7 +55,13 @@
  * goes on with the script's last keys and cursor held until it is quit (the
  * window closed, or the game's own exit). Scripted runs, --frames and
  * --capture run on the fixed frame step: every frame lasts 1/60 s of game
- * time however long it takes, so a script gives the same run every time.
+ * time however long it takes (or its "step" line's time), so a script gives
+ * the same run every time.
+ *
+ * --record FILE writes the run's input as a script (Recording.h), whatever
+ * the input: the real devices on the real clock, or a script; played back
+ * with --script FILE (and --frames with the last frame) it gives the same
+ * run frame for frame.
  ******************************************************************************/
 #ifndef VEXLOR_SCRIPTED_RUN_H
 #define VEXLOR_SCRIPTED_RUN_H
@@ -64,25 +83,31 @@ enum {
   SCRIPT_CAPTURE = 3,
   SCRIPT_WAIT = 4,
   SCRIPT_PAD_BUTTON = 5,
-  SCRIPT_PAD_AXIS = 6
+  SCRIPT_PAD_AXIS = 6,
+  SCRIPT_STEP = 7,
+  SCRIPT_FOCUS_LOST = 8
 };
+constexpr double SCRIPT_STEP_MAX_SECONDS = 3600.0;
 constexpr long SCRIPT_WAIT_MAX_MS = 60000;
 constexpr long SCRIPT_DRAW_EVERY_MAX = 1000000L; /* --draw-every's largest N */
 
 /* One line of a script, in 40 bytes: a long script holds millions. */
 struct ScriptEvent {
   long frame;         /* 1 .. SCRIPT_FRAME_MAX                      */
-  int line;           /* line of the script it came from            */
-  unsigned char kind; /* SCRIPT_KEY, _MOUSE, _BUTTON, _CAPTURE, _WAIT,
-                       _PAD_BUTTON, _PAD_AXIS                     */
-  bool down;          /* key, button, pad button                    */
-  short code;         /* key and button: the virtual-key code; pad:
-                       TR_PAD_A .. (button), TR_PAD_LEFTX .. (axis) */
+  union {             /* by the kind: */
+    const char *path; /* capture: the path (shorter than SCRIPT_PATH_MAX),
+                         kept with the script's other paths */
+    double step;      /* step: seconds, 0 .. SCRIPT_STEP_MAX_SECONDS */
+  };
   float value;        /* pad axis: -1 .. 1, triggers 0 .. 1         */
   int x, y;           /* mouse: window pixels, y down               */
   int waitMs;         /* wait: 1 .. SCRIPT_WAIT_MAX_MS              */
-  const char *path;   /* capture: the path (shorter than SCRIPT_PATH_MAX),
-                       kept with the script's other paths; else null */
+  int line;           /* line of the script it came from            */
+  short code;         /* key and button: the virtual-key code; pad:
+                         TR_PAD_A .. (button), TR_PAD_LEFTX .. (axis) */
+  unsigned char kind; /* SCRIPT_KEY, _MOUSE, _BUTTON, _CAPTURE, _WAIT,
+                         _PAD_BUTTON, _PAD_AXIS, _STEP, _FOCUS_LOST */
+  bool down;          /* key, button, pad button                    */
 };
 
 struct Script {
@@ -101,6 +126,17 @@ bool ParseScript(const char *text, size_t length, Script *script, char *error, s
 
 /* Frees the events; the script is empty afterwards. */
 void FreeScript(Script *script);
+
+/* The name a "key" line gives a virtual-key code ("A", "7", "LSHIFT") into
+   name; false for a code the script cannot name. */
+bool ScriptKeyName(int code, char *name, size_t size);
+
+/* The name a "pad button" or "pad axis" line gives a button (TR_PAD_A ..)
+   or an axis (TR_PAD_LEFTX ..); null for one the script cannot name.
+   ScriptKeyName and these are how a recording (Recording.cpp) writes what
+   the reader reads back. */
+const char *ScriptPadButtonName(int button);
+const char *ScriptPadAxisName(int axis);
 
 /* The client pixel the engine's cursor conversion (client / scale, truncated)
    reads back as the window pixel given: how a scripted cursor is handed to
@@ -123,6 +159,7 @@ struct RunOptions {
   const char *capturePath;
   long drawEvery;          /* draw every Nth frame (and the captured ones); 1 all */
   const char *profilePath; /* --profile DIR: the player's files there; null: their usual folders */
+  const char *recordPath; /* --record FILE: the run's input written there as a script; null: none */
 };
 
 /* Reads the command line into *options, checking every value whole (no

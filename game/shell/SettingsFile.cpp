@@ -3,7 +3,8 @@
  *
  * Owns:   the text last read or written, the output buffer, whether a
  *         failed write was reported.
- * Needs:  SettingsFile.h, Settings, FileText, ProfileFolder, the C library.
+ * Needs:  SettingsFile.h, Settings, FileText, KeyValueText (the lines),
+ *         ProfileFolder, the C library.
  * Sections: lines, reading text, writing text, the player's file, the
  *           profile.
  ******************************************************************************/
@@ -14,6 +15,7 @@
 #include <string.h>
 
 #include "shell/FileText.h"
+#include "shell/KeyValueText.h"
 #include "shell/ProfileFolder.h"
 
 /* ---- lines ---------------------------------------------------------------- */
@@ -24,10 +26,7 @@ static const char *const SETTING_KEYS[SETTING_COUNT] = {"sound", "volume", "full
 /* What a line of the file is. */
 enum LineKind { LINE_EMPTY, LINE_SETTING, LINE_UNKNOWN_KEY, LINE_BAD };
 
-struct Span {
-  const char *text;
-  size_t length;
-};
+typedef TextSpan Span;
 
 struct Line {
   int kind;
@@ -36,59 +35,15 @@ struct Line {
   const char *problem; /* LINE_BAD: what is wrong */
 };
 
-static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+static bool SpanIs(Span span, const char *word) { return TextSpanIs(span, word); }
 
-static Span Trimmed(const char *text, size_t length) {
-  while (length > 0 && IsSpace(*text)) ++text, --length;
-  while (length > 0 && IsSpace(text[length - 1])) --length;
-  return Span{text, length};
-}
-
-static bool IsKeyByte(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-         c == '-' || c == '.';
-}
-
-/* The span equals the word, letters in any case. */
-static bool SpanIs(Span span, const char *word) {
-  const size_t n = strlen(word);
-  if (span.length != n) return false;
-  for (size_t i = 0; i < n; ++i) {
-    char c = span.text[i];
-    if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
-    if (c != word[i]) return false;
-  }
-  return true;
-}
-
-/* Splits one line (without its line break) into what it is. */
+/* Splits one line (without its line break) into what it is: a setting, a
+   key the game does not know, blank, or bad. */
 static Line ClassifyLine(const char *text, size_t length) {
-  Line line = {LINE_EMPTY, -1, {text, 0}, {text, 0}, nullptr};
-  for (size_t i = 0; i < length; ++i) {
-    const unsigned char c = (unsigned char)text[i];
-    if ((c < 0x20 && c != '\t' && c != '\r') || c == 0x7F) {
-      line.kind = LINE_BAD;
-      line.problem = "it holds a byte that is not text";
-      return line;
-    }
-  }
-  const char *hash = (const char *)memchr(text, '#', length);
-  const Span content = Trimmed(text, hash ? (size_t)(hash - text) : length);
-  if (content.length == 0) return line; /* blank, or a comment alone */
-  const char *equals = (const char *)memchr(content.text, '=', content.length);
-  line.kind = LINE_BAD;
-  if (equals == nullptr) {
-    line.problem = "it is not a \"key = value\" line";
-    return line;
-  }
-  line.key = Trimmed(content.text, (size_t)(equals - content.text));
-  line.value = Trimmed(equals + 1, content.length - (size_t)(equals + 1 - content.text));
-  bool keyIsWord = line.key.length > 0;
-  for (size_t i = 0; i < line.key.length; ++i) keyIsWord = keyIsWord && IsKeyByte(line.key.text[i]);
-  if (!keyIsWord) {
-    line.problem = "it is not a \"key = value\" line";
-    return line;
-  }
+  const KeyValueLine read = ReadKeyValueLine(text, length);
+  Line line = {LINE_EMPTY, -1, read.key, read.value, read.problem};
+  if (read.kind == KEY_VALUE_BAD) line.kind = LINE_BAD;
+  if (read.kind != KEY_VALUE_PAIR) return line;
   line.kind = LINE_UNKNOWN_KEY;
   for (int k = 0; k < SETTING_COUNT; ++k) {
     if (SpanIs(line.key, SETTING_KEYS[k])) {
@@ -138,21 +93,6 @@ static bool TakeSetting(const Line &line, GameSettings *settings, const char **p
   }
 }
 
-/* Calls each(line, number, user) for every line of the text, line breaks
-   left out. */
-template <typename Each>
-static void ForEachLine(const char *text, size_t length, Each each) {
-  size_t at = 0;
-  int number = 0;
-  while (text && at < length) {
-    const char *start = text + at;
-    const char *end = (const char *)memchr(start, '\n', length - at);
-    const size_t lineLength = end ? (size_t)(end - start) : length - at;
-    at += lineLength + (end ? 1 : 0);
-    each(start, lineLength, ++number);
-  }
-}
-
 /* ---- reading text --------------------------------------------------------- */
 
 /* Notes a bad line; the first one is kept with its words. */
@@ -169,7 +109,7 @@ static void NoteBadLine(SettingsReading *reading, int number, const char *proble
 void ReadSettingsText(const char *text, size_t length, GameSettings *settings,
                       SettingsReading *reading) {
   *reading = SettingsReading{0, 0, ""};
-  ForEachLine(text, length, [&](const char *start, size_t lineLength, int number) {
+  ForEachTextLine(text, length, [&](const char *start, size_t lineLength, int number) {
     const Line line = ClassifyLine(start, lineLength);
     const char *problem = line.problem;
     if (line.kind == LINE_BAD) {
@@ -222,7 +162,7 @@ size_t FormatSettingsText(const char *old, size_t oldLength, const GameSettings 
   Output output = {out, size, 0, false};
   bool written[SETTING_COUNT] = {false, false, false};
   if (old == nullptr || oldLength == 0) output.Add(SETTINGS_HEADER);
-  ForEachLine(old, oldLength, [&](const char *start, size_t lineLength, int) {
+  ForEachTextLine(old, oldLength, [&](const char *start, size_t lineLength, int) {
     const Line line = ClassifyLine(start, lineLength);
     if (line.kind == LINE_EMPTY || line.kind == LINE_UNKNOWN_KEY) {
       size_t n = lineLength;
@@ -283,25 +223,12 @@ bool LoadSettingsFile(const char *path, GameSettings *settings) {
   return true;
 }
 
-/* The folder part of a path (what is before its last slash) into folder. */
-static bool FolderOf(const char *path, char *folder, size_t size) {
-  const char *slash = strrchr(path, '/');
-  if (slash == nullptr || (size_t)(slash - path) >= size) return false;
-  memcpy(folder, path, (size_t)(slash - path));
-  folder[slash - path] = 0;
-  return true;
-}
-
 bool SaveSettingsFile(const char *path, const GameSettings *settings) {
   size_t length = FormatSettingsText(sKeptText, sKeptLength, settings, sNewText, sizeof sNewText);
   if (length == 0 ||
       length > SETTINGS_FILE_MAX) /* the kept lines would not fit: the settings alone */
     length = FormatSettingsText(nullptr, 0, settings, sNewText, sizeof sNewText);
-  char folder[FILE_TEXT_PATH_MAX];
-  const bool ok =
-      (!FolderOf(path, folder, sizeof folder) || folder[0] == 0 || MakeProfileFolder(folder)) &&
-      WriteFileTextWhole(path, sNewText, length);
-  if (!ok) {
+  if (!WriteProfileFile(path, sNewText, length)) {
     const int error = errno;
     if (!sWriteFailureSaid)
       fprintf(stderr, "Vexlor: %s: the settings cannot be written (%s); the game plays on\n", path,

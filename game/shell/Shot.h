@@ -28,6 +28,13 @@ enum { SHOT_NORMAL = 0, SHOT_PIERCING = 2, SHOT_EXPLOSIVE = 3 };
 constexpr float SHOT_SIZE = 20.0f;
 constexpr float SHOT_RADIUS = 20.0f;
 
+/* How far the player's gunshot carries, and an explosive shot's blast:
+   a guard within 400 units of where it sounds hears it, unless a building
+   stands between (sound stops at walls as the sprint's noise does). More
+   than a guard sees (350) and twice the loudest sprint (187.5): a shot
+   fired from out of a guard's sight may still be heard. */
+constexpr float SHOT_HEARD_REACH = 400.0f;
+
 /* ---- records -------------------------------------------------------------- */
 
 /* One shot: the player has one, every guard has one. Its velocity is

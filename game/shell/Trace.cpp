@@ -5,7 +5,8 @@
  * Needs:  Trace.h, GameStates (the running state, the pause flag), Mission
  *         (MissionOfState, the player, the guards, the mission's state),
  *         Shot (mode names), Enemy (state names), the snapshots of the
- *         pause menu, the title, the level select and the settings, Audio
+ *         pause menu, the title, the level select and the settings, the
+ *         progress (ProgressFile), Audio
  *         (the volume heard), TREngine (camera, presentation scale), SDL
  *         (the real clock).
  * Sections: the trace file, values, one frame, the parts of a frame.
@@ -23,6 +24,7 @@
 #include "screens/QuitConfirmation.h"
 #include "screens/TitleScreen.h"
 #include "shell/Audio.h"
+#include "shell/ProgressFile.h"
 #include "shell/Settings.h"
 
 /* ---- the trace file ---------------------------------------------------------- */
@@ -95,6 +97,7 @@ void WriteTraceFrame(long frame) {
     WriteTracePlayer(file, mission);
     WriteTraceGuards(file, mission);
     WriteTraceMission(file, mission);
+    WriteTraceDebrief(file, mission);
     WriteTraceCamera(file);
     if (gGamePaused) {
       WriteTracePause(file);
@@ -164,6 +167,18 @@ const char *EnemyStateName(EnemyState state) {
   }
 }
 
+/* The trace's word for what put a guard on alert last. */
+static const char *AlertCauseName(AlertCause cause) {
+  switch (cause) {
+    case ALERT_CAUSE_SIGHT: return "sight";
+    case ALERT_CAUSE_SPRINT: return "sprint";
+    case ALERT_CAUSE_SHOT: return "gunshot";
+    case ALERT_CAUSE_BLAST: return "blast";
+    case ALERT_CAUSE_BODY: return "body";
+    default: return "none";
+  }
+}
+
 /* Every guard where the frame left it, then whether the explosion shows. */
 void WriteTraceGuards(FILE *file, const Mission *mission) {
   fputs(",\"guards\":[", file);
@@ -178,6 +193,7 @@ void WriteTraceGuards(FILE *file, const Mission *mission) {
     fputc(',', file);
     const GuardMarks *marks = &mission->guardMarks;
     WriteBool(file, "marked", i < marks->count && marks->shown[i]);
+    fprintf(file, ",\"alertedBy\":\"%s\"", AlertCauseName(enemy->alertCause));
     fputc('}', file);
   }
   fputs("],", file);
@@ -202,7 +218,27 @@ void WriteTraceMission(FILE *file, const Mission *mission) {
   WriteFloat(file, "fade", mission->fade.transparency);
   fputc(',', file);
   WriteBool(file, "paused", gGamePaused != 0);
+  WriteTraceStats(file, &mission->stats);
   fputc('}', file);
+}
+
+/* The figures of the run so far. */
+void WriteTraceStats(FILE *file, const MissionStats *stats) {
+  fputs(",\"stats\":{", file);
+  WriteFloat(file, "time", (float)stats->time);
+  const GuardTally &guards = stats->guards;
+  fprintf(file,
+          ",\"seen\":%d,\"alerts\":%d,\"shots\":%d,\"kills\":%d,\"stuns\":%d,\"damage\":%d,"
+          "\"restarts\":%d}",
+          guards.detections, stats->alerts, stats->shots, guards.kills, guards.stuns, stats->damage,
+          stats->restarts);
+}
+
+/* The debrief of a won mission: the rating its figures earned. */
+void WriteTraceDebrief(FILE *file, const Mission *mission) {
+  if (!mission->won) return;
+  const char *rating = RatingName(RateMission(&mission->stats));
+  fprintf(file, ",\"debrief\":{\"rating\":\"%s\"}", rating ? rating : "NONE");
 }
 
 /* Where the camera looks (the centre of the screen, in world units). */
@@ -301,5 +337,25 @@ void WriteTraceLevelSelect(FILE *file) {
   WriteBool(file, "chosen", levelSelect.chosen);
   fputc(',', file);
   WriteFloat(file, "fade", levelSelect.fade);
+  WriteTraceProgress(file);
   fputc('}', file);
+}
+
+/* Each mission's progress: won, the best rating and time (null before a
+   win). */
+void WriteTraceProgress(FILE *file) {
+  const GameProgress progress = SnapshotProgress();
+  fputs(",\"progress\":[", file);
+  for (int m = 0; m < MISSION_COUNT; ++m) {
+    const MissionProgress *mission = &progress.missions[m];
+    const char *rating = mission->won ? RatingName(mission->bestRating) : nullptr;
+    fputs(m ? ",{" : "{", file);
+    WriteBool(file, "won", mission->won);
+    if (rating) fprintf(file, ",\"bestRating\":\"%s\",", rating);
+    else fputs(",\"bestRating\":null,", file);
+    if (mission->won) WriteFloat(file, "bestTime", (float)mission->bestTime);
+    else fputs("\"bestTime\":null", file);
+    fputc('}', file);
+  }
+  fputc(']', file);
 }

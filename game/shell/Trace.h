@@ -3,14 +3,16 @@
  *
  * Owns:   the trace file and the writing of one JSON object per frame (JSON
  *         Lines): the frame number and state, the real time, the sound and
- *         display settings, the device used last, the title's and the level select's menus, and
- *         in a mission the player, the guards, the explosion, the mission's
- *         own state, the camera and, while paused, the pause menu.
+ *         display settings, the device used last, the title's and the level select's menus (with
+ *         the progress), and in a mission the player, the guards, the
+ *         explosion, the mission's own state with its figures, the debrief
+ *         once won, the camera and, while paused, the pause menu.
  * Needs:  GameStates (state ids), Mission (the running mission's data),
  *         Enemy (state names), the screens' snapshots (PauseMenu: the pause
  *         menu and its pages; TitleScreen, LevelSelect: the menus), Settings
- *         (its snapshot), Audio (the volume heard), TREngine (the device
- *         used last, camera, presentation scale), SDL (the real clock).
+ *         (its snapshot), ProgressFile (the progress), Audio (the volume
+ *         heard), TREngine (the device used last, camera, presentation
+ *         scale), SDL (the real clock).
  * Sections: the trace file, one frame, the parts of a frame.
  *
  * A line looks like
@@ -19,8 +21,10 @@
  *    "input":{"device":"keys"},"window":{"width":1280,"height":720},
  *    "player":{"x":125,"y":375,...,"aim":{"x":1,"y":0}},
  *    "guards":[{"x":300,"y":400,"state":"ENEMY_PATROL"},...],"explosion":false,
- *    "mission":{"won":false,"objectiveCount":0,"fade":0.8,"paused":false},
- *    "camera":{"x":125,"y":375}}
+ *    "mission":{"won":false,"objectiveCount":0,"fade":0.8,"paused":false,
+ *    "stats":{"time":3.1,"seen":0,"alerts":0,"shots":1,"kills":0,"stuns":0,
+ *    "damage":0,"restarts":0}},"camera":{"x":125,"y":375}}
+ * and once the mission is won "debrief":{"rating":"GHOST"} after "mission".
  * and, while a mission is paused, ends with
  *    "pause":{"selection":2,"open":"options","options":{"selection":1,"volume":5}},
  *    "pauseMenu":{"restarting":false,"fade":0}
@@ -75,15 +79,24 @@ void WriteTracePlayer(FILE *file, const Mission *mission);
 /* The name of a guard state ("ENEMY_PATROL"), or "ENEMY_UNKNOWN". */
 const char *EnemyStateName(EnemyState state);
 
-/* ,"guards":[{x, y, state, seesPlayer, marked}, ...] in array order
-   (seesPlayer: its cone held the player this frame; marked: its mark shows
-   at the screen's edge), then ,"explosion":bool (the explosion effect
-   shows). */
+/* ,"guards":[{x, y, state, seesPlayer, marked, alertedBy}, ...] in array
+   order (seesPlayer: its cone held the player this frame; marked: its mark
+   shows at the screen's edge; alertedBy: what put it on alert last, "none",
+   "sight", "sprint", "gunshot", "blast" or "body"), then
+   ,"explosion":bool (the explosion effect shows). */
 void WriteTraceGuards(FILE *file, const Mission *mission);
 
 /* ,"mission":{won, objectiveCount, escapeTimer (mission 2), spotted
-   (mission 3), fade (the fade's transparency), paused}. */
+   (mission 3), fade (the fade's transparency), paused, stats}. */
 void WriteTraceMission(FILE *file, const Mission *mission);
+
+/* ,"stats":{time, seen, alerts, shots, kills, stuns, damage, restarts}: the
+   run's figures (MissionStats), inside "mission". */
+void WriteTraceStats(FILE *file, const MissionStats *stats);
+
+/* ,"debrief":{rating ("GHOST", "SHADOW", "OPERATIVE")}: once the mission is
+   won, after "mission" (nothing before). */
+void WriteTraceDebrief(FILE *file, const Mission *mission);
 
 /* ,"camera":{x, y}: where the camera looks; in a mission, after "mission". */
 void WriteTraceCamera(FILE *file);
@@ -117,7 +130,13 @@ void WriteTraceWindow(FILE *file);
    the title options{selection, volume (level 0..5)}}: on the title. */
 void WriteTraceTitle(FILE *file);
 
-/* ,"levelSelect":{selection (1..4), chosen, fade}: on the level select. */
+/* ,"levelSelect":{selection (1..4), chosen, fade, progress}: on the level
+   select. */
 void WriteTraceLevelSelect(FILE *file);
+
+/* ,"progress":[{won, bestRating ("GHOST", "SHADOW", "OPERATIVE"), bestTime
+   (seconds)}, ...]: the three missions' progress, bestRating and bestTime
+   null before a win; inside "levelSelect". */
+void WriteTraceProgress(FILE *file);
 
 #endif

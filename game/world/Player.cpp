@@ -104,6 +104,7 @@ void SetUpPlayer(Player *player, AimLine *aimLine) {
 
   player->objectiveDone = 0;
   player->shotCooldown = 0;
+  player->shotFired = 0;
   player->hitFlash = 0;
   player->detected = 0;
   player->showUsePrompt = 0;
@@ -177,6 +178,7 @@ static void FireShot(Player *player, double now, float dt) {
   shot->pierceState = 1;
   player->ammo -= 1;
   player->shotCooldown = 1;
+  player->shotFired = 1;
   player->reloadEndTime = now + PLAYER_RELOAD_TIME;
   shot->object.stepX = player->aimDirX * (dt * SHOT_SPEED);
   shot->object.stepY = player->aimDirY * (dt * SHOT_SPEED);
@@ -376,6 +378,7 @@ static void QuietenWhenStill(Player *player) {
    UpdatePlayerMovement. */
 void UpdatePlayerAim(Player *player, AimLine *aimLine) {
   const float dt = (float)GameFrameTime();
+  player->shotFired = 0;
   TakeAim(player, dt);
   PlacePlayer(player, aimLine);
   AimAndFire(player, aimLine, dt);

@@ -66,6 +66,8 @@ struct Player {
   Bullet shot;                       /* the player's single shot                   */
   int ammo;                          /* rounds left, at most AMMO_MAX              */
   unsigned char shotCooldown;        /* fired; the reload time has not yet passed  */
+  unsigned char shotFired;           /* the shot left the gun in this frame's aiming
+                                        step: the guards in earshot hear it  */
   unsigned char canMove;             /* the movement step runs this frame          */
   unsigned char canAim;              /* aiming is allowed (cleared at death)       */
   unsigned char hitFlash;            /* fade the flash overlay in                  */
@@ -139,7 +141,8 @@ void CursorWorldPoint(const Player *player, float *x, float *y);
    cursor, or the pad's right stick, which steers the throw target while it
    shows); the body, aim line and boxes placed; aiming with the right button,
    the left trigger or the right stick (the aim line's length) and firing
-   with the left button or the right trigger; the shot's flight; the reload;
+   with the left button or the right trigger (shotFired says whether the
+   shot left the gun this frame); the shot's flight; the reload;
    the regeneration; being down (no moving, aiming or shake); the noise ring
    shrinking while not moving (gone at once when down); the hit flash.
    Called every frame the mission runs, before

@@ -87,6 +87,8 @@ static bool SameEvent(const ScriptEvent &a, const ScriptEvent &b) {
     case SCRIPT_BUTTON: return a.code == b.code && a.down == b.down;
     case SCRIPT_MOUSE: return a.x == b.x && a.y == b.y;
     case SCRIPT_WAIT: return a.waitMs == b.waitMs;
+    case SCRIPT_STEP: return a.step == b.step;
+    case SCRIPT_FOCUS_LOST: return true;
     default: return strcmp(a.path, b.path) == 0;
   }
 }
@@ -138,6 +140,11 @@ static void CheckEventValues(const ScriptEvent &event, int lineCount) {
       FUZZ_CHECK(event.waitMs >= 1 && event.waitMs <= SCRIPT_WAIT_MAX_MS,
                  "line %d: a wait of %d ms", event.line, event.waitMs);
       break;
+    case SCRIPT_STEP:
+      FUZZ_CHECK(event.step >= 0.0 && event.step <= SCRIPT_STEP_MAX_SECONDS,
+                 "line %d: a step of %g s", event.line, event.step);
+      break;
+    case SCRIPT_FOCUS_LOST: break;
     case SCRIPT_CAPTURE: {
       const size_t length = strnlen(event.path, SCRIPT_PATH_MAX);
       FUZZ_CHECK(length > 0 && length < (size_t)SCRIPT_PATH_MAX,

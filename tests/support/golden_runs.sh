@@ -25,7 +25,7 @@ golden_run() {
       --trace "$out/$name.jsonl" >"$out/$name.err" 2>&1 </dev/null)
   else
     if [ "$name" = mission2_lose ]; then
-      script="$out/mission2_lose.script" frames=3602 # the restart after the blast, and one more
+      script="$out/mission2_lose.script" frames=3608 # the restart after the blast, and one more
     else
       frames=$(golden_plan_end "$script")
     fi

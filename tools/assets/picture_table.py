@@ -49,6 +49,11 @@ PICTURES = [
          notes="letterbox bar (left half used), drawn above and below the screen centre"),
     dict(file="WinScreen.jpg", size=(500, 260), frames_u=1, frames_v=1, drawn=(500, 260), family="win",
          notes="mission complete, grows from nothing to 500x260 while fading in"),
+    dict(file="Debrief.png", size=(360, 420), frames_u=1, frames_v=1, drawn=(360, 420), family="debrief",
+         notes="the won mission's figures left of the win picture: row k (TIME, SEEN, ALERTS, SHOTS, KILLS, "
+               "STUNS, DAMAGE, RESTARTS) centred 100 + 38 k from its top, the value printed from x 200"),
+    dict(file="Ratings.png", size=(1080, 420), frames_u=3, frames_v=1, drawn=(360, 420), family="ratings",
+         notes="the rating right of the win picture: OPERATIVE, SHADOW, GHOST, with what earns each"),
     # ---- HUD ----------------------------------------------------------------------
     dict(file="HUDFINAL.png", size=(750, 650), frames_u=1, frames_v=1, drawn=(750, 650), family="hud_frame",
          notes="HUD base placed at player (-270, +35); frames the health bar at (-130, +247), "
@@ -96,6 +101,9 @@ PICTURES = [
          notes="mission 3 icon (reconnaissance)"),
     dict(file="quest1.png", size=(8, 8), frames_u=1, frames_v=1, drawn=(1, 725), family="sight_line",
          notes="the sight lines (1x725 and 1285x1): one flat colour"),
+    dict(file="Progress.png", size=(960, 64), frames_u=4, frames_v=1, drawn=(240, 64), family="progress_plates",
+         notes="under each mission icon: not yet won, then won as OPERATIVE, SHADOW, GHOST; the best time "
+               "printed from x 100 on the lower line"),
     dict(file="LvlSelDescription.png", size=(510, 510), frames_u=1, frames_v=3, drawn=(254, 85), family="level_descriptions",
          notes="band 0 mission 1, band 1 mission 3, band 2 mission 2"),
     # ---- instructions and credits ------------------------------------------------------------

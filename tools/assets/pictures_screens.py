@@ -21,7 +21,7 @@ from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
 from picture_table import BAND_MARGIN
 from style import (FOG, FONT_BODY, FONT_BODY_BOLD, FONT_HEAD, FONT_MONO, GUARD, INK, OBJECTIVE,
-                   PLAYER, SLATE, STEEL, TARGET, WARN, WHITE, font, new_rgba, row_frames,
+                   PLAYER, RATINGS, SLATE, STEEL, TARGET, WARN, WHITE, font, new_rgba, row_frames,
                    soft, stack_bands)
 
 SUPER = 4            # supersampling factor for vector shapes
@@ -753,6 +753,40 @@ def level_descriptions(entry):
     sheet = stack_bands(bands)
     sheet = sheet.resize((bw, h), Image.NEAREST)
     return spread_columns(sheet, w)
+
+
+def progress_plates(entry):
+    """Progress.png: the plate under a mission icon, lettered at the size shown:
+    not yet won (dim), then won as OPERATIVE, SHADOW and GHOST (a check, the
+    rating in its colour, and BEST over the lower line where the game prints
+    the best time from x 100)."""
+    fw, fh = entry["size"][0] // entry["frames_u"], entry["size"][1]
+    head = font(FONT_HEAD, 19)
+    small = font(FONT_HEAD, 13)
+    frames = []
+    for k in range(entry["frames_u"]):
+        plate = new_rgba(fw, fh)
+        d = ImageDraw.Draw(plate)
+        box = (2, 2, fw - 3, fh - 3)
+        if k == 0:
+            d.rounded_rectangle(box, 6, fill=rgba(mix(INK, SLATE, 0.4), 215), outline=rgba(STEEL), width=1)
+            d.ellipse((14, fh / 2 - 10, 34, fh / 2 + 10), outline=rgba(FOG), width=2)
+            d.text((46, fh / 2), "NOT YET WON", font=head, fill=rgba(FOG), anchor="lm")
+        else:
+            word, colour = RATINGS[k - 1]
+            d.rounded_rectangle(box, 6, fill=rgba(mix(INK, SLATE, 0.5), 235), outline=rgba(colour), width=2)
+            d.rectangle((box[0] + 1, box[1] + 6, box[0] + 4, box[3] - 6), fill=rgba(colour))
+            big = Image.new("RGBA", (36 * SUPER, 36 * SUPER), (0, 0, 0, 0))
+            b = ImageDraw.Draw(big)
+            b.ellipse((2 * SUPER, 2 * SUPER, 34 * SUPER, 34 * SUPER), fill=rgba(mix(OBJECTIVE, INK, 0.55)),
+                      outline=rgba(OBJECTIVE), width=2 * SUPER)
+            b.line([(10 * SUPER, 18 * SUPER), (16 * SUPER, 24 * SUPER), (26 * SUPER, 12 * SUPER)],
+                   fill=rgba(WHITE), width=4 * SUPER, joint="curve")
+            plate.alpha_composite(big.resize((36, 36), Image.LANCZOS), (8, (fh - 36) // 2))
+            d.text((52, 22), word, font=head, fill=rgba(colour), anchor="lm")
+            d.text((52, 45), "BEST", font=small, fill=rgba(FOG), anchor="lm")
+        frames.append(plate)
+    return row_frames(frames)
 
 
 # ---- instructions and credits -------------------------------------------------------------

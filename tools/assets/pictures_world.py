@@ -665,6 +665,86 @@ def win(entry):
     return p.result().convert("RGB")
 
 
+# ---- debrief (beside the win picture) -----------------------------------------------
+
+RATING_RULES = [["Mission complete"],
+                ["Never seen"],
+                ["Never seen", "No kill but the target", "No restart"]]
+DEBRIEF_LABELS = ["TIME", "SEEN", "ALERTS", "SHOTS", "KILLS", "STUNS", "DAMAGE", "RESTARTS"]
+
+
+def _debrief_frame(w, h, accent, heading):
+    """The panel both debrief pictures share: the win picture's gradient and
+    frame (one clear pixel on every side), its corner brackets in the accent
+    colour, and a heading over a rule."""
+    p = Pen(w, h, ss=2)
+    for y in range(1, h - 1):
+        t = y / float(h - 1)
+        p.rect(1, y, w - 1, y + 1, fill=rgba(mix((20, 30, 34), (8, 11, 15), t), 240))
+    p.rect(6, 6, w - 6, h - 6, outline=rgba(accent), width=2)
+    p.rect(12, 12, w - 12, h - 12, outline=rgba(mix(accent, INK, 0.6)), width=1)
+    _corner_brackets(p, 6, 6, w - 6, h - 6, rgba(mix(accent, WHITE, 0.5)), 26, 4)
+    p.text((20, 24, w - 20, 62), heading, FONT_HEAD, 30, rgba(WHITE))
+    p.line([(50, 72), (w - 50, 72)], rgba(mix(accent, INK, 0.4)), 2)
+    return p
+
+
+def debrief(entry):
+    """Debrief.png: the figures' panel: DEBRIEF, then eight labelled rows (row k
+    centred 100 + 38 k from the top) whose values the game prints from x 200."""
+    w, h = entry["size"]
+    p = _debrief_frame(w, h, OBJECTIVE, "DEBRIEF")
+    for k, label in enumerate(DEBRIEF_LABELS):
+        cy = 100 + 38 * k
+        if k:
+            p.line([(28, cy - 19), (w - 28, cy - 19)], rgba(mix(STEEL, INK, 0.5)), 1)
+        p.circle(36, cy, 3, fill=rgba(OBJECTIVE))
+        p.text_left(48, cy, label, FONT_HEAD, 20, rgba(FOG))
+    return p.result()
+
+
+def _rating_emblem(p, cx, cy, r, rating, colour):
+    """GHOST: a faint figure in a dashed ring; SHADOW: an eye half in shade;
+    OPERATIVE: a chevron badge."""
+    dim = rgba(mix(colour, INK, 0.55))
+    if rating == 2:
+        for k in range(16):
+            a0 = k * 22.5
+            p.arc(cx, cy, r, a0, a0 + 12, rgba(colour), 3)
+        p.circle(cx, cy - 14, 17, fill=rgba(colour, 110))
+        p.ellipse(cx, cy + 24, 28, 18, fill=rgba(colour, 110))
+    elif rating == 1:
+        p.circle(cx, cy, r, fill=dim, outline=rgba(colour), width=3)
+        p.ellipse(cx, cy, r * 0.72, r * 0.38, fill=rgba(WHITE), outline=rgba(colour), width=2)
+        p.circle(cx, cy, r * 0.26, fill=rgba(INK))
+        half = [(cx + (r - 3) * math.sin(math.radians(a)), cy - (r - 3) * math.cos(math.radians(a)))
+                for a in range(0, 181, 6)]
+        p.poly(half, fill=rgba(INK, 150))
+    else:
+        p.circle(cx, cy, r, fill=dim, outline=rgba(colour), width=3)
+        for dy in (-16, 4):
+            p.line([(cx - 28, cy + dy), (cx, cy + dy - 18), (cx + 28, cy + dy)], rgba(WHITE), 8)
+        p.circle(cx, cy + 30, 6, fill=rgba(colour))
+
+
+def ratings(entry):
+    """Ratings.png: the rating's panel, one frame per rating side by side
+    (OPERATIVE, SHADOW, GHOST): RATING, the emblem, the word and what earns it."""
+    fw, fh = frame_size(entry)
+    frames = []
+    for k, (word, colour) in enumerate(style.RATINGS):
+        p = _debrief_frame(fw, fh, colour, "RATING")
+        _rating_emblem(p, fw / 2, 160, 62, k, colour)
+        p.text((24, 238, fw - 24, 292), word, FONT_HEAD, 48, rgba(colour))
+        rule_font = style.font(FONT_BODY_BOLD, 18 * p.ss)
+        for i, rule in enumerate(RATING_RULES[k]):
+            at = (fw / 2 * p.ss, (334 + 30 * i) * p.ss)   # on one baseline a line
+            p._paint((rgba(FOG),), lambda d, at=at, rule=rule: d.text(at, rule, font=rule_font,
+                                                                     fill=rgba(FOG), anchor="ms"))
+        frames.append(p.result())
+    return row_frames(frames)
+
+
 # ---- HUD ----------------------------------------------------------------------------
 
 def _corner_brackets(p, x0, y0, x1, y1, colour, arm, width):

@@ -19,6 +19,10 @@ TARGET = (220, 40, 50)        # mission-1 target, alerts
 OBJECTIVE = (80, 210, 110)    # objective sites, exit
 WARN = (250, 210, 60)         # highlights, throwables
 
+# the ratings of a won mission, from the lowest to the best (the game's 1 to 3),
+# each with its colour on the debrief and on the world map
+RATINGS = [("OPERATIVE", (240, 196, 80)), ("SHADOW", (170, 140, 240)), ("GHOST", PLAYER)]
+
 # ---- fonts --------------------------------------------------------------------
 FONT_DIR = "/usr/share/fonts/truetype/dejavu/"
 FONT_HEAD = FONT_DIR + "DejaVuSansCondensed-Bold.ttf"   # titles, menu words

@@ -115,7 +115,9 @@ void PoseViewer(Enemy *viewer, const GuardPose &pose);
 bool NoticesPoint(Enemy *viewer, float px, float py, bool *heard);
 void CheckStartUnseen(const CheckMission &mission);
 
-// --- unseen walks: mission 1's firing spot, the verbose notes (MapCheckSniper.cpp)
+// --- unseen walks: mission 1's firing spot and blind shots, the verbose notes
+//     (MapCheckSniper.cpp)
 
 void CheckFiringPosition(const CheckMission &mission);
+void CheckNoBlindShots(const CheckMission &mission);
 void NoteUnseenWays(const CheckMission &mission);

@@ -175,6 +175,7 @@ int main(int argc, char **argv) {
   CheckStartUnseen(data);
   if (config.hasTarget && walkable) {
     CheckFiringPosition(data);
+    CheckNoBlindShots(data);
   }
   if (gVerbose && gProblemCount == 0) {
     NoteUnseenWays(data);

@@ -1,15 +1,19 @@
-// MapCheckSniper.cpp -- mission 1: a firing position the player can reach unseen.
+// MapCheckSniper.cpp -- mission 1: a firing position the player can reach
+// unseen, and no shot at the target from off the screen.
 //
 // Owns:  the search for a spot from which the player can shoot the target:
 //        a spot no guard ever notices over the checked time, with a line of
 //        fire to the target's walk that a piercing shot gets through (one
 //        unbroken run of building cells at most) and the target on screen,
-//        reached from the start by a walk that no guard notices at any moment.
+//        reached from the start by a walk that no guard notices at any moment;
+//        and the search for a blind shot: a spot the player can stand on from
+//        which a normal shot meets the target while the target is wholly off
+//        the screen (the game's grid walk decides where a shot stops).
 // Needs: MapCheck.h, MapCheckVision.cpp (the game's detection),
 //        MapCheckGuards.cpp (the game's patrol walk), MapCheckReach.cpp (the
 //        game's collision square), the game's TileMap (cells).
 // Sections: time grid -- line of fire -- unseen walk -- firing position --
-//           unseen ways.
+//           blind shots -- unseen ways.
 //
 // The walk is searched over space and time: positions 10 units apart, one
 // move to a neighbour or a wait every 6 frames (a walking player covers 11.5
@@ -20,6 +24,10 @@
 
 #include <algorithm>
 #include <cmath>
+
+#include "missions/ShotResolution.h"
+#include "shell/ScreenSize.h"
+#include "world/GridRay.h"
 
 namespace {
 
@@ -273,6 +281,76 @@ void CheckFiringPosition(const CheckMission &mission) {
       "the target (guard %d) offers no firing position: no spot that no guard ever notices, reached "
       "unseen from the start within %.0f seconds, has the target on screen behind at most one wall",
       count - 1, SNIPER_SECONDS);
+}
+
+// --- blind shots ---------------------------------------------------------------------
+
+namespace {
+
+constexpr double BLIND_SPOT_GRID = 25.0;     // player spots tried, this far apart
+constexpr int BLIND_POSE_FRAMES = 6;         // the target's walk, a pose every 6 frames
+constexpr double BLIND_POSE_ROUNDING = 5.0;  // poses this near count as one
+
+// Whether a normal shot fired from (px, py) at a body centred on (qx, qy)
+// meets it before any building stops the shot: the shot's square meets the
+// body's when the shot's way passes within the two half sides of its
+// centre, so the ways aimed at the centre and at points that far to either
+// side (and halfway) are walked, by the game's own grid walk that stops the
+// shot at the first building its way enters.
+bool ShotReachesBody(const TileMap &map, double px, double py, double qx, double qy, double half) {
+  const double dx = qx - px, dy = qy - py;
+  const double length = std::hypot(dx, dy);
+  if (!(length > 0.0)) return true;
+  const double nx = -dy / length, ny = dx / length;
+  const double side = half + PLAYER_SHOT_HALF - 1.0;  // a hair inside the touch
+  for (double o : {0.0, -0.5 * side, 0.5 * side, -side, side}) {
+    if (!WalkGridSegment(&map, static_cast<float>(px), static_cast<float>(py),
+                         static_cast<float>(qx + nx * o), static_cast<float>(qy + ny * o),
+                         nullptr)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+// Checks that no spot the player can stand on gives a normal shot at the
+// target while the target is wholly off the screen seen from there (the
+// camera is on the player): a target on his walk can only be shot by a
+// player who sees him. Called by the main step for mission 1.
+void CheckNoBlindShots(const CheckMission &mission) {
+  const int count = mission.guardCount;
+  if (count == 0) return;
+  const TileMap &map = mission.map;
+  const Enemy &target = mission.guards[count - 1];
+  const double half = target.object.scaleX * 0.25;  // the body's hit box
+  const double offX = SCREEN_WIDTH * 0.5 + target.object.scaleX * 0.5;
+  const double offY = SCREEN_HEIGHT * 0.5 + target.object.scaleY * 0.5;
+  const int frames = static_cast<int>(SNIPER_SECONDS * FRAMES_PER_SECOND);
+  const std::vector<GuardPose> walk = SimulatePatrol(target, frames);
+  std::vector<std::pair<double, double>> poses;
+  for (int f = 0; f < frames; f += BLIND_POSE_FRAMES) {
+    const double x = std::round(walk[f].x / BLIND_POSE_ROUNDING) * BLIND_POSE_ROUNDING;
+    const double y = std::round(walk[f].y / BLIND_POSE_ROUNDING) * BLIND_POSE_ROUNDING;
+    if (std::find(poses.begin(), poses.end(), std::make_pair(x, y)) == poses.end())
+      poses.emplace_back(x, y);
+  }
+  for (double py = BLIND_SPOT_GRID * 0.5; py < map.height * TILE_SIZE; py += BLIND_SPOT_GRID) {
+    for (double px = BLIND_SPOT_GRID * 0.5; px < map.width * TILE_SIZE; px += BLIND_SPOT_GRID) {
+      if (!IsPlayerSpotFree(map, px, py)) continue;
+      for (const auto &pose : poses) {
+        if (std::fabs(pose.first - px) <= offX && std::fabs(pose.second - py) <= offY) continue;
+        if (!ShotReachesBody(map, px, py, pose.first, pose.second, half)) continue;
+        AddProblem(
+            "the target (guard %d) can be shot from off the screen: a normal shot from (%.0f, %.0f) "
+            "meets him at (%.0f, %.0f), %.0f units away, with no building between",
+            count - 1, px, py, pose.first, pose.second,
+            std::hypot(pose.first - px, pose.second - py));
+        return;
+      }
+    }
+  }
 }
 
 // --- unseen ways ---------------------------------------------------------------------

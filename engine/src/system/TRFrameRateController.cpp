@@ -4,7 +4,7 @@
  * Owns:   the maximum frame rate, minimum frame time, the last frame's time,
  *         the frame count, the frame start and end counter values, the part
  *         of the wait that is spun, and the deterministic stepping that
- *         tests switch on.
+ *         tests and replays switch on (with a replay's steps).
  * Needs:  SDL2's high-resolution performance counter, POSIX nanosleep.
  * Sections: module state, frame clock, time, deterministic stepping.
  *
@@ -95,7 +95,7 @@ void TRFrameRateControllerStart(void) {
    millisecond, see the header block), then stores the frame's time. */
 void TRFrameRateControllerEnd(void) {
   if (sFixedStep) {
-    sFrameTime = sMinFrameTime > 0.0 ? sMinFrameTime : TR_FIXED_STEP_DEFAULT;
+    sFrameTime = TRFrameRateControllerGetFixedStep();
     sFixedNow += sFrameTime;
     sFrameCount += 1;
     return;
@@ -142,3 +142,15 @@ double TRGetTime(double *time) {
 
 /* ---- deterministic stepping --------------------------------------------------------- */
 void TRFrameRateControllerSetFixedStep(int enabled) { sFixedStep = enabled ? 1 : 0; }
+
+double TRFrameRateControllerGetFixedStep(void) {
+  return sMinFrameTime > 0.0 ? sMinFrameTime : TR_FIXED_STEP_DEFAULT;
+}
+
+/* The clock stays the sum of the frames' times: the step the last frame end
+   added is replaced by the one given. */
+void TRFrameRateControllerSetFrameTime(double seconds) {
+  if (!sFixedStep) return;
+  sFixedNow += seconds - sFrameTime;
+  sFrameTime = seconds;
+}

@@ -3,13 +3,13 @@
  *
  * Owns:   the current and previous key arrays, what the events left held and
  *         pressed, the pointer over our window, the cursor position and
- *         delta, the device used last, the system cursor's visibility count,
- *         the replacement source.
+ *         delta and design-area pixel, the device used last, the system
+ *         cursor's visibility count, the replacement source, the watcher.
  * Needs:  SDL2 (keyboard, mouse and window events, the mouse focus),
  *         TRSystem (window, scale factors), TRKeyMap (SDL keys to
  *         virtual-key codes), TRPad (its events and snapshot).
  * Sections: module state, operations, events, the snapshot, queries,
- *           cursor, replacement source.
+ *           cursor, replacement source, watcher.
  ******************************************************************************/
 #include "TRInput.h"
 
@@ -29,6 +29,8 @@ int gTRInputCursorDeltaX = 0, gTRInputCursorDeltaY = 0;
 static int sCursorShowCount = 0; /* visible while 0 or more, as the platform counts */
 static TRInputSource sSource = nullptr;
 static void *sSourceUser = nullptr;
+static TRInputWatcher sWatcher = nullptr;
+static void *sWatcherUser = nullptr;
 
 /* What the events of the real keyboard and mouse left, by virtual-key code:
    held now, and pressed since the last snapshot (so that a press released
@@ -37,6 +39,8 @@ static unsigned char sHeld[256];
 static unsigned char sPressed[256];
 static int sPointerX = 0, sPointerY = 0; /* client pixels, from our window's mouse events */
 static int sLastDevice = TR_INPUT_DEVICE_KEYS;
+static int sDesignX = 0, sDesignY = 0; /* the cursor in design pixels, as of the last snapshot */
+static bool sCursorMoved = false;
 
 /* ---- operations ------------------------------------------------------------------ */
 /* Nothing to start or stop; part of the engine's interface, kept for callers. */
@@ -61,6 +65,8 @@ void TRInputReset(void) {
   memset(sPressed, 0, sizeof sPressed);
   gTRInputCursorX = gTRInputCursorY = 0;
   gTRInputCursorDeltaX = gTRInputCursorDeltaY = 0;
+  TRInputClientToDesign(0, 0, &sDesignX, &sDesignY);
+  sCursorMoved = false;
   ReadPointerOverWindow();
   sLastDevice = TR_INPUT_DEVICE_KEYS;
   TRPadReset();
@@ -140,9 +146,9 @@ static void ReadEvents(unsigned char keys[256]) {
 }
 
 /* Whether the snapshot just taken shows the keyboard or the mouse in use: a
-   key or button pressed, or the cursor moved. */
+   key or button pressed, or the cursor moved on the picture. */
 static bool KeysWereUsed(void) {
-  if (gTRInputCursorDeltaX != 0 || gTRInputCursorDeltaY != 0) return true;
+  if (sCursorMoved) return true;
   for (int k = 0; k < 256; ++k)
     if ((gTRInputKeyCurr[k] & 0x80) && !(gTRInputKeyPrev[k] & 0x80)) return true;
   return false;
@@ -165,9 +171,15 @@ void TRInputUpdate(void) {
   gTRInputCursorDeltaY = y - gTRInputCursorY;
   gTRInputCursorX = x;
   gTRInputCursorY = y;
+  int designX = 0, designY = 0;
+  TRInputClientToDesign(x, y, &designX, &designY);
+  sCursorMoved = designX != sDesignX || designY != sDesignY;
+  sDesignX = designX;
+  sDesignY = designY;
   TRPadUpdate();
   if (TRPadWasUsed()) sLastDevice = TR_INPUT_DEVICE_PAD;
   else if (KeysWereUsed()) sLastDevice = TR_INPUT_DEVICE_KEYS;
+  if (sWatcher) sWatcher(sWatcherUser);
 }
 
 int TRInputGetLastDevice(void) { return sLastDevice; }
@@ -199,6 +211,8 @@ void TRInputGetCursorPosition(int *x, int *y) {
   TRInputClientToDesign(gTRInputCursorX, gTRInputCursorY, x, y);
 }
 
+bool TRInputCursorMoved(void) { return sCursorMoved; }
+
 void TRInputGetCursorPositionDelta(int *dx, int *dy) {
   if (dx) *dx = (int)((float)gTRInputCursorDeltaX / gTRSysScaleX);
   if (dy) *dy = (int)((float)gTRInputCursorDeltaY / gTRSysScaleY);
@@ -217,4 +231,10 @@ int TRInputIsCursorShown(void) { return sCursorShowCount >= 0 ? 1 : 0; }
 void TRInputSetSource(TRInputSource source, void *user) {
   sSource = source;
   sSourceUser = user;
+}
+
+/* ---- watcher ------------------------------------------------------------------------------ */
+void TRInputSetWatcher(TRInputWatcher watcher, void *user) {
+  sWatcher = watcher;
+  sWatcherUser = user;
 }
