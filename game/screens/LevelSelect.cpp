@@ -242,16 +242,10 @@ static void LevelSelectUpdate(void) {
 
   const int pointed = sChosen ? 0 : LevelTargetUnderPointer();
   if (!sChosen) {
-    if (ScreenKeyTriggered(TR_KEY_LEFT)) {
-      PlayMenuMove(sSelectSound);
-      sSelection = WrapSelection(sSelection, -1, LEVEL_TARGET_BACK, LEVEL_TARGET_MISSION_3);
-    } else if (ScreenKeyTriggered(TR_KEY_RIGHT)) {
-      PlayMenuMove(sSelectSound);
-      sSelection = WrapSelection(sSelection, +1, LEVEL_TARGET_BACK, LEVEL_TARGET_MISSION_3);
-    } else if (pointed && pointed != sSelection && ScreenPointerMoved()) {
-      PlayMenuMove(sSelectSound);
-      sSelection = pointed;
-    }
+    bool moved = false;
+    sSelection = StepMenuSelection(sSelection, TR_KEY_LEFT, TR_KEY_RIGHT, LEVEL_TARGET_BACK,
+                                   LEVEL_TARGET_MISSION_3, pointed, 0, &moved);
+    if (moved) PlayMenuMove(sSelectSound);
   }
   const bool carried = TakeCarriedPress();
   if (!carried && !sChosen) {

@@ -10,6 +10,7 @@
  ******************************************************************************/
 #include "screens/MenuPictures.h"
 
+#include "screens/ScreenStack.h"
 #include "shell/ScreenSize.h"
 
 /* ---- picture records ------------------------------------------------------ */
@@ -81,6 +82,17 @@ int WrapSelection(int value, int step, int first, int last) {
   if (value < first) return last;
   if (value > last) return first;
   return value;
+}
+
+/* Steps the selection by the keys or moves it to the pointed entry. */
+int StepMenuSelection(int selection, unsigned int previousKey, unsigned int nextKey, int first,
+                      int last, int pointed, int none, bool *moved) {
+  int next = selection;
+  if (ScreenKeyTriggered(previousKey)) next = WrapSelection(selection, -1, first, last);
+  else if (ScreenKeyTriggered(nextKey)) next = WrapSelection(selection, +1, first, last);
+  else if (pointed != none && pointed != selection && ScreenPointerMoved()) next = pointed;
+  if (moved) *moved = next != selection;
+  return next;
 }
 
 /* ---- the pointer ----------------------------------------------------------- */

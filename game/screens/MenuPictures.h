@@ -6,7 +6,8 @@
  * Owns:   MenuPicture (a picture file with the part of it a quad shows),
  *         MenuEntryLimits (the smallest and largest size of an entry).
  * Needs:  GameObject (records, quads, transforms), TRGraphics (camera),
- *         TRInput (the cursor), ScreenSize (the screen centre).
+ *         TRInput (the cursor), ScreenSize (the screen centre), ScreenStack
+ *         (the keys and the pointer of the top screen).
  * Sections: picture records, objects, placement, entry highlight, selection,
  *           the pointer.
  *
@@ -87,6 +88,15 @@ void AnimateMenuEntry(GameObject *entry, bool selected, const MenuEntryLimits *l
 /* value moved by step (-1 or +1) within first..last, wrapping round at both
    ends. Called by every menu that moves a selection with the arrow keys. */
 int WrapSelection(int value, int step, int first, int last);
+
+/* A menu's selection after this frame's keys and pointer: the previous key
+   (Up or Left) and the next key (Down or Right) step it within first..last,
+   wrapping round; otherwise the pointer, moved this frame onto another entry
+   (pointed, or none when it lies on no entry), selects that one. *moved (when
+   moved is not null) says whether it changed: the menus that sound a move
+   play it then. Called by every menu's update. */
+int StepMenuSelection(int selection, unsigned int previousKey, unsigned int nextKey, int first,
+                      int last, int pointed, int none, bool *moved);
 
 /* ---- the pointer ----------------------------------------------------------- */
 

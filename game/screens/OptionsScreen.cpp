@@ -128,11 +128,8 @@ static int OptionsEntryUnderPointer(void) {
    the highlight. The record's update. */
 static void UpdateOptionsPage(void) {
   const int pointed = OptionsEntryUnderPointer();
-  if (ScreenKeyTriggered(TR_KEY_UP))
-    sSelection = WrapSelection(sSelection, -1, OPTION_SOUND, OPTION_BACK);
-  else if (ScreenKeyTriggered(TR_KEY_DOWN))
-    sSelection = WrapSelection(sSelection, +1, OPTION_SOUND, OPTION_BACK);
-  else if (pointed >= 0 && ScreenPointerMoved()) sSelection = pointed;
+  sSelection = StepMenuSelection(sSelection, TR_KEY_UP, TR_KEY_DOWN, OPTION_SOUND, OPTION_BACK,
+                                 pointed, -1, nullptr);
   ShowVolumeLevel();
   AnimateOptionsEntries();
 }

@@ -164,11 +164,8 @@ static void UpdatePauseMenu(void) {
   const bool takesKeys = !sRestartPending;
   const int pointed = takesKeys ? PauseEntryUnderPointer() : -1;
   if (takesKeys) {
-    if (ScreenKeyTriggered(TR_KEY_UP))
-      sSelection = WrapSelection(sSelection, -1, PAUSE_RESUME, PAUSE_QUIT);
-    else if (ScreenKeyTriggered(TR_KEY_DOWN))
-      sSelection = WrapSelection(sSelection, +1, PAUSE_RESUME, PAUSE_QUIT);
-    else if (pointed >= 0 && ScreenPointerMoved()) sSelection = pointed;
+    sSelection = StepMenuSelection(sSelection, TR_KEY_UP, TR_KEY_DOWN, PAUSE_RESUME, PAUSE_QUIT,
+                                   pointed, -1, nullptr);
   }
   AnimatePauseEntries();
   if (takesKeys && TakeScreenKey(TR_KEY_RETURN)) {

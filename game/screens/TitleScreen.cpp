@@ -174,16 +174,10 @@ static void UpdateStartScreen(void) {
   }
   const int pointed = sChosen ? 0 : TitleItemUnderPointer();
   if (!sChosen) {
-    if (ScreenKeyTriggered(TR_KEY_UP)) {
-      PlayMenuMove(sSelectSound);
-      sSelection = WrapSelection(sSelection, -1, TITLE_ITEM_START, TITLE_ITEM_EXIT);
-    } else if (ScreenKeyTriggered(TR_KEY_DOWN)) {
-      PlayMenuMove(sSelectSound);
-      sSelection = WrapSelection(sSelection, +1, TITLE_ITEM_START, TITLE_ITEM_EXIT);
-    } else if (pointed && pointed != sSelection && ScreenPointerMoved()) {
-      PlayMenuMove(sSelectSound);
-      sSelection = pointed;
-    }
+    bool moved = false;
+    sSelection = StepMenuSelection(sSelection, TR_KEY_UP, TR_KEY_DOWN, TITLE_ITEM_START,
+                                   TITLE_ITEM_EXIT, pointed, 0, &moved);
+    if (moved) PlayMenuMove(sSelectSound);
   }
   AnimateTitleItems();
 
