@@ -15,9 +15,10 @@
 # make fuzz    build the file readers' fuzz targets with clang and libFuzzer
 #              (build-fuzz/) and run each for FUZZ_SECONDS (default 60)
 # make fuzz-merge  add what the last fuzz run found new to the committed corpus
-# make bench   build, then time the three missions on Xvfb with the software
-#              renderer, on every processor and on two (taskset -c 0,1); prints
-#              the tables and writes $(BUILD)/bench.json
+# make bench   build, then time the three missions (each beside an empty
+#              room walked the same way) and the generated scale scenes on
+#              Xvfb with the software renderer, on every processor and on two
+#              (taskset -c 0,1); prints the tables and writes $(BUILD)/bench.json
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
