@@ -89,6 +89,8 @@ static bool SameEvent(const ScriptEvent &a, const ScriptEvent &b) {
     case SCRIPT_WAIT: return a.waitMs == b.waitMs;
     case SCRIPT_STEP: return a.step == b.step;
     case SCRIPT_FOCUS_LOST: return true;
+    case SCRIPT_PAD_BUTTON: return a.code == b.code && a.down == b.down;
+    case SCRIPT_PAD_AXIS: return a.code == b.code && a.value == b.value;
     default: return strcmp(a.path, b.path) == 0;
   }
 }
@@ -145,6 +147,20 @@ static void CheckEventValues(const ScriptEvent &event, int lineCount) {
                  "line %d: a step of %g s", event.line, event.step);
       break;
     case SCRIPT_FOCUS_LOST: break;
+    case SCRIPT_PAD_BUTTON:
+      /* Every button has a name in scripts but the guide button. */
+      FUZZ_CHECK(
+          event.code >= TR_PAD_A && event.code < TR_PAD_BUTTON_COUNT && event.code != TR_PAD_GUIDE,
+          "line %d: pad button %d", event.line, event.code);
+      break;
+    case SCRIPT_PAD_AXIS: {
+      FUZZ_CHECK(event.code >= TR_PAD_LEFTX && event.code < TR_PAD_AXIS_COUNT,
+                 "line %d: pad axis %d", event.line, event.code);
+      const bool trigger = event.code == TR_PAD_TRIGGERLEFT || event.code == TR_PAD_TRIGGERRIGHT;
+      FUZZ_CHECK(event.value >= (trigger ? 0.0f : -1.0f) && event.value <= 1.0f,
+                 "line %d: pad axis %d at %g", event.line, event.code, (double)event.value);
+      break;
+    }
     case SCRIPT_CAPTURE: {
       const size_t length = strnlen(event.path, SCRIPT_PATH_MAX);
       FUZZ_CHECK(length > 0 && length < (size_t)SCRIPT_PATH_MAX,
