@@ -21,9 +21,10 @@
 # make package  the Debian package (build-package/vexlor_VERSION_amd64.deb),
 #              checked by lintian; tools/setup-deps.sh package installs what
 #              it needs
-# make bench   build, then time the three missions on Xvfb with the software
-#              renderer, on every processor and on two (taskset -c 0,1); prints
-#              the tables and writes $(BUILD)/bench.json
+# make bench   build, then time the three missions (each beside an empty
+#              room walked the same way) and the generated scale scenes on
+#              Xvfb with the software renderer, on every processor and on two
+#              (taskset -c 0,1); prints the tables and writes $(BUILD)/bench.json
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 FUZZ_SECONDS ?= 60

@@ -8,7 +8,9 @@
  *         for 2.5 s once per blast (and not a dead one, nor one outside); a
  *         second throw that never takes a used item; the blast circle shown
  *         from landing until the item goes out; the items' drawing and the
- *         explosion effect on read-back pixels.
+ *         explosion effect on read-back pixels; the items a frame looks at
+ *         (near the player and the screen, carried or flying) making the
+ *         frames, items and pictures that every item updated makes.
  * Needs:  Items, Enemy, EnemyBehaviour, GridFixture, EngineTestSupport
  *         (window, read-back pixels, scripted keys), Audio, GoogleTest.
  ******************************************************************************/
@@ -16,6 +18,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "EngineTestSupport.h"
@@ -462,6 +466,143 @@ TEST_F(ItemsTest, ItemsOnTheGroundAreDrawnWithTheirHalfOfThePicture) {
   EXPECT_GT(throwable.g, 200);
   EXPECT_LT(taken.r + taken.g + taken.b, 10);
   EXPECT_LT(carried.r + carried.g + carried.b, 10);
+  FreeArchetype(&archetype);
+}
+
+/* ---- the items a frame looks at ------------------------------------------------ */
+
+/* A map of 60 x 40 cells with items on cells in a lattice, the items made in
+   the map file's order (as LoadTileMap makes them). */
+struct ItemField {
+  TileMap map;
+  std::vector<Item> items;
+  ItemField() {
+    std::vector<std::string> art(40, std::string(60, '.'));
+    for (int r = 0; r < 40; ++r)
+      for (int c = 0; c < 60; ++c) {
+        if (r == 0 || c == 0 || r == 39 || c == 59) art[39 - r][c] = '#';
+        else if ((c * 3 + r * 5) % 7 == 0) art[39 - r][c] = (c + r) % 3 ? 'A' : 'T';
+      }
+    map = MakeGridFixture(art);
+    for (int r = 39; r >= 0; --r)
+      for (int c = 0; c < 60; ++c) {
+        const int type = map.rows[r][c].type;
+        if (type == TILE_AMMO || type == TILE_THROWABLE)
+          items.push_back(MakeItem(type == TILE_AMMO ? ITEM_AMMO : ITEM_THROWABLE, CellCentre(c),
+                                   CellCentre(r)));
+      }
+  }
+  ~ItemField() { FreeGridFixture(&map); }
+};
+
+/* Every field of two items but the owner (each copy has its own player). */
+::testing::AssertionResult SameItem(const Item &a, const Item &b) {
+  Item x = a, y = b;
+  x.owner = y.owner = nullptr;
+  if (memcmp(&x, &y, sizeof x) == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "at (" << a.object.x << ", " << a.object.y << ") vs (" << b.object.x << ", "
+         << b.object.y << "), flying " << (int)a.flying << "/" << (int)b.flying << ", carried "
+         << (int)a.inInventory << "/" << (int)b.inInventory << ", fuse " << a.fuseTimer << "/"
+         << b.fuseTimer;
+}
+
+TEST_F(ItemsTest, TheItemsAFrameLooksAtMakeTheFramesThatAllTheItemsMake) {
+  /* two copies of a field of some three hundred items and two players who do
+     the same: one updates every item every frame (UpdateItem), the other only
+     those its frame can change (UpdateItemsNear). The player walks across the
+     field picking up boxes and throwables, throws three and lets them burn
+     out; after every frame the items, the players and the pictures (the
+     items and their blast circles) are the same */
+  ItemField all, near;
+  const int count = (int)all.items.size();
+  ASSERT_GT(count, 250);
+  ItemIndex index = {};
+  ASSERT_TRUE(BuildItemIndex(&index, near.items.data(), count, &near.map));
+  for (Item &item : all.items) UpdateItem(&item, &player, nullptr, 0); /* placed as loaded */
+  Player mine = player, other = player;
+  mine.mapRows = &all.map.rows;
+  mine.mapWidth = &all.map.width;
+  mine.mapHeight = &all.map.height;
+  other.mapRows = &near.map.rows;
+  other.mapWidth = &near.map.width;
+  other.mapHeight = &near.map.height;
+  int counterAll = 0, counterNear = 0;
+  Archetype archetype = {ARCH_ITEMS, BuildQuadMesh(0.5f), MakeHalvesTexture()};
+  for (Item &item : all.items) item.object.archetype = &archetype;
+  for (Item &item : near.items) item.object.archetype = &archetype;
+
+  for (int frame = 0; frame < 900; ++frame) {
+    /* the walk: a row of the field every 150 frames, E every fourth frame,
+       a throw at frames 200, 420 and 640 toward a point 150 units ahead */
+    const float x = CellCentre(2) + (float)(frame % 150) * 19.0f;
+    const float y = CellCentre(3 + 6 * (frame / 150));
+    for (Player *p : {&mine, &other}) {
+      p->object.x = x;
+      p->object.y = y;
+      p->throwAiming = 0;
+    }
+    const bool use = frame % 4 == 0, fire = frame == 200 || frame == 420 || frame == 640;
+    if (use) Press(KEY_E);
+    if (fire) {
+      for (Player *p : {&mine, &other}) {
+        p->throwAiming = 1;
+        p->mouseScreenX = 640 + 150;
+        p->mouseScreenY = 360;
+        p->aimDirX = 1.0f;
+        p->aimDirY = 0.0f;
+      }
+      Press(KEY_LEFT_BUTTON);
+    }
+    gThrowSoundCounter = counterAll;
+    for (Item &item : all.items) UpdateItem(&item, &mine, nullptr, 0);
+    counterAll = gThrowSoundCounter;
+    gThrowSoundCounter = counterNear;
+    UpdateItemsNear(&index, near.items.data(), count, &other, nullptr, 0);
+    counterNear = gThrowSoundCounter;
+    if (use) Release(KEY_E);
+    if (fire) Release(KEY_LEFT_BUTTON);
+    TRFrameRateControllerEnd();
+
+    for (int i = 0; i < count; ++i)
+      ASSERT_TRUE(SameItem(all.items[i], near.items[i])) << "item " << i << ", frame " << frame;
+    ASSERT_EQ(counterAll, counterNear) << "frame " << frame;
+    ASSERT_EQ(mine.inventoryCount, other.inventoryCount) << "frame " << frame;
+    ASSERT_EQ(mine.ammo, other.ammo) << "frame " << frame;
+    ASSERT_EQ(mine.showUsePrompt, other.showUsePrompt) << "frame " << frame;
+    ASSERT_EQ(mine.throwInProgress, other.throwInProgress) << "frame " << frame;
+    ASSERT_EQ(mine.hitFlash, other.hitFlash) << "frame " << frame;
+
+    if (frame % 30 == 0 || frame == 250 || frame == 450) {
+      std::vector<unsigned char> pictures[2];
+      for (int pass = 0; pass < 2; ++pass) {
+        TestBeginCleanFrame(TR_BLEND_ALPHA);
+        TRGfxSetRenderMode(TR_RENDER_NONE);
+        TRGfxSetCamPosition(x, y);
+        if (pass == 0) {
+          DrawBlastCircles(all.items.data(), count, &guide);
+          DrawItems(all.items.data(), count);
+        } else {
+          DrawBlastCirclesNear(&index, near.items.data(), count, &guide);
+          DrawItemsNear(&index, near.items.data(), count);
+        }
+        int w = 0, h = 0;
+        pictures[pass] = TestReadFrame(&w, &h);
+        TestEndFrame();
+      }
+      ASSERT_EQ(pictures[0], pictures[1]) << "frame " << frame;
+    }
+  }
+  /* the walk did what it was for: boxes and throwables taken, three thrown
+     and gone off */
+  int taken = 0, goneOff = 0;
+  for (const Item &item : near.items) {
+    taken += item.ammoTaken || item.inInventory;
+    goneOff += item.stunDone;
+  }
+  EXPECT_GT(taken, 20);
+  EXPECT_EQ(goneOff, 3);
+  FreeItemIndex(&index);
   FreeArchetype(&archetype);
 }
 

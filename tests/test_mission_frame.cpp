@@ -35,6 +35,7 @@
 #include "LoopScript.h"
 #include "SoundTestSupport.h"
 #include "TREngine.h"
+#include "enemies/PathSearch.h"
 #include "missions/EndSequences.h"
 #include "missions/Hud.h"
 #include "missions/Mission.h"
@@ -354,7 +355,9 @@ TEST(MissionFrame, ARestartInPlaceLeavesNothingBehindAndStartsTheMusicAgainAtThe
     }
     EXPECT_EQ(m->enemyCount, 2);
     EXPECT_FLOAT_EQ(m->enemies[0].object.x, 125.0f) << "the guards start afresh";
-    EXPECT_GE(m->enemies[0].path.capacity, m->map.width * m->map.height);
+    /* one pool, with room for the longest path the map holds for each guard */
+    EXPECT_EQ(m->enemies[0].path.capacity, PathRoomForMap(&m->map));
+    EXPECT_EQ(m->enemies[1].path.tiles, m->enemies[0].path.tiles + m->enemies[0].path.capacity);
     EXPECT_EQ(m->objectiveCount, 0);
     EXPECT_FLOAT_EQ(m->siteMarks[0], 0.0f);
     EXPECT_NE(m->font, 0) << "the font was given back and made again";

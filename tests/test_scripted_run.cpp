@@ -1,11 +1,13 @@
 /*******************************************************************************
  * test_scripted_run.cpp - the script reader (every event form, comments,
- * order, and the line number of the first bad line; a recording's steps read
+ * order, the line number of the first bad line, and a long script held in
+ * 40 bytes a line with its capture paths apart; a recording's steps read
  * back exactly, the names it writes read back), the command-line
  * options (each value checked whole), and the scripted cursor's client
  * pixels in a window and in full screen.
  ******************************************************************************/
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <string>
 #include <vector>
@@ -17,7 +19,7 @@ namespace {
 
 struct Parsed {
   bool ok = false;
-  Script script = {nullptr, 0, 0};
+  Script script = {nullptr, 0, 0, nullptr};
   std::string error;
   ~Parsed() { FreeScript(&script); }
 };
@@ -26,6 +28,53 @@ void Parse(Parsed *out, const std::string &text) {
   char error[SCRIPT_ERROR_SIZE] = "";
   out->ok = ParseScript(text.data(), text.size(), &out->script, error, sizeof error);
   out->error = error;
+}
+
+/* The bytes the process holds from the C allocator now (glibc). */
+size_t HeapInUse() { return mallinfo2().uordblks; }
+
+TEST(ScriptReader, ALongScriptTakesFortyBytesALineAndKeepsEveryCapturePath) {
+  /* 500,000 lines, one in a thousand a capture with a path of 500 bytes:
+     the events take 40 bytes a line (a path apart only where there is one),
+     so the whole script holds some 20 MB, not the 280 MB that a path's room
+     in every event took */
+  static_assert(sizeof(ScriptEvent) <= 40, "an event in 40 bytes");
+  std::string text;
+  const int lines = 500000;
+  text.reserve((size_t)lines * 24);
+  std::vector<std::string> paths;
+  for (int i = 1; i <= lines; ++i) {
+    const int frame = i / 4 + 1;
+    if (i % 1000 == 0) {
+      paths.push_back("/tmp/" + std::string(490, 'a' + (char)(paths.size() % 26)) +
+                      std::to_string(paths.size()) + ".png");
+      text += std::to_string(frame) + " capture " + paths.back() + "\n";
+    } else if (i % 3 == 0) {
+      text += std::to_string(frame) + " mouse " + std::to_string(i % 1280) + " 360\n";
+    } else {
+      text += std::to_string(frame) + " key D " + (i % 2 ? "down" : "up") + "\n";
+    }
+  }
+  const size_t before = HeapInUse();
+  Parsed p;
+  Parse(&p, text);
+  ASSERT_TRUE(p.ok) << p.error;
+  const size_t held = HeapInUse() - before;
+  ASSERT_EQ(p.script.count, lines);
+  EXPECT_LT(held, (size_t)lines * 40 * 2 + paths.size() * 600 + (1u << 20)) << held;
+  size_t found = 0;
+  for (int i = 0; i < p.script.count; ++i) {
+    const ScriptEvent &e = p.script.events[i];
+    if (e.kind != SCRIPT_CAPTURE) {
+      EXPECT_EQ(e.path, nullptr);
+      continue;
+    }
+    ASSERT_LT(found, paths.size());
+    EXPECT_STREQ(e.path, paths[found].c_str()) << "line " << e.line;
+    EXPECT_EQ(e.line, (int)(found + 1) * 1000);
+    found += 1;
+  }
+  EXPECT_EQ(found, paths.size());
 }
 
 TEST(ScriptReader, ReadsEveryEventFormInFrameOrder) {

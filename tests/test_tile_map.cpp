@@ -1,8 +1,9 @@
 /*******************************************************************************
  * test_tile_map.cpp - the map file reader (codes, file order, short and
  * broken files, refused sizes, a missing file), and drawing only the walls
- * and ground squares that can show: the picture must stay the same, and the
- * ground must lie under maps of any size up to 1000 cells a side.
+ * and ground squares that can show (a map's walls looked at only near the
+ * camera): the picture must stay the same, and the ground must lie under
+ * maps of any size up to 1000 cells a side.
  ******************************************************************************/
 #include <gtest/gtest.h>
 
@@ -411,6 +412,69 @@ TEST(TileMapDraw, SkippingWallsThatCannotShowKeepsThePicture) {
     EXPECT_GT(LitPixels(all), 100000) << "the walls must cover much of the screen";
     EXPECT_EQ(Differences(culled, all), 0) << "camera (" << c[0] << ", " << c[1] << ")";
   }
+}
+
+/* A map's walls drawn by DrawMapWalls, which looks only at the walls near
+   the camera, against every wall of the map drawn one by one: the same
+   picture wherever the camera stands (inside, at the edges and corners,
+   beyond the map), for a map of 300 x 200 cells walled every few cells. */
+TEST(TileMapDraw, DrawingTheWallsNearTheCameraKeepsThePicture) {
+  ASSERT_TRUE(TestStartEngine());
+  Archetype *table = BuildArchetypeTable();
+  ASSERT_NE(table, nullptr);
+  const int width = 300, height = 200;
+  std::string text = std::to_string(width) + " " + std::to_string(height) + "\n";
+  for (int r = height - 1; r >= 0; --r) {
+    for (int c = 0; c < width; ++c) {
+      const bool wall = r == 0 || c == 0 || r == height - 1 || c == width - 1 ||
+                        (c * 7 + r * 3) % 11 == 0 || (c % 17 == 5 && r % 13 < 9);
+      text += wall ? "1 " : "0 ";
+    }
+    text += "\n";
+  }
+  TileMap map = {nullptr, 0, 0};
+  GameObject *walls = nullptr;
+  Item *items = nullptr;
+  int wallCount = 0, itemCount = 0;
+  ASSERT_TRUE(LoadTileMapFromText("walls.txt", text.data(), text.size(), table, &map, &walls,
+                                  &wallCount, &items, &itemCount));
+  ASSERT_GT(wallCount, 5000);
+  UpdateWalls(walls, wallCount);
+  const float cameras[][4] = {
+      /* camera x, y, then the move later in the frame */
+      {5000.0f, 4000.0f, 0.0f, 0.0f},     {7512.5f, 3033.3f, 8.5f, -8.5f},
+      {25.0f, 25.0f, 0.0f, 0.0f},         {0.0f, 9975.0f, -44.0f, 0.0f},
+      {14990.0f, 9990.0f, 0.0f, 44.0f},   {14990.0f, 0.0f, 0.0f, 0.0f},
+      {-700.0f, 5000.0f, 0.0f, 0.0f},     {16000.0f, 12000.0f, 0.0f, 0.0f},
+      {-30000.0f, -30000.0f, 0.0f, 0.0f},
+  };
+  for (const auto &c : cameras) {
+    SCOPED_TRACE(::testing::Message() << "camera (" << c[0] << ", " << c[1] << ")");
+    std::vector<unsigned char> near, all;
+    for (int pass = 0; pass < 2; ++pass) {
+      TestBeginCleanFrame(TR_BLEND_ALPHA);
+      TRGfxSetRenderMode(TR_RENDER_NONE);
+      TRGfxSetCamPosition(c[0], c[1]);
+      GameObject nothing = walls[0];
+      nothing.transparency = 0.0f;
+      DrawGameObject(&nothing); /* the frame's first bind takes this camera */
+      TRGfxSetCamPosition(c[0] + c[2], c[1] + c[3]);
+      if (pass == 0) {
+        DrawMapWalls(&map, walls, wallCount);
+        near = Frame();
+      } else {
+        for (int i = 0; i < wallCount; ++i) DrawGameObject(&walls[i]);
+        all = Frame();
+      }
+      TestEndFrame();
+    }
+    if (c[0] > 0.0f && c[0] < 15000.0f && c[1] > 0.0f && c[1] < 10000.0f) {
+      EXPECT_GT(LitPixels(all), 20000) << "walls on the screen";
+    }
+    EXPECT_EQ(Differences(near, all), 0);
+  }
+  FreeTileMap(&map, &walls, &wallCount, &items, &itemCount);
+  FreeArchetypeTable(&table);
 }
 
 /* The ground drawn by DrawBackground against every square of its lattice

@@ -16,13 +16,17 @@
  *         frame's window, an axis without relative motion); a shot's way
  *         through a frame (its latest move) against a body along its whole
  *         length.
- * Needs:  Vision, Enemy, Shot, GridFixture, GoogleTest. No window.
+ *         A fan nobody can read this frame (the player beyond its reach, the
+ *         screen far) left out, with the same sight of the player.
+ * Needs:  Vision, Enemy, Shot, GridFixture, TREngine (the camera window's
+ *         variables, set by hand), GoogleTest. No window.
  ******************************************************************************/
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "GridFixture.h"
+#include "TREngine.h"
 #include "enemies/Vision.h"
 
 namespace {
@@ -37,6 +41,92 @@ void PlaceGuard(Enemy *enemy, TileMap *map, Player *player, float x, float y, fl
   enemy->state = ENEMY_PATROL;
   enemy->map = map;
   enemy->player = player;
+}
+
+/* ---- the fan left out ---------------------------------------------------------- */
+
+/* The camera window (gTRWinMinX .. gTRWinMaxY) set to a 1280 x 720 screen
+   about (x, y) while the object lives, and put back after. */
+struct ScreenAt {
+  float saved[4];
+  ScreenAt(float x, float y) {
+    saved[0] = gTRWinMinX, saved[1] = gTRWinMaxX, saved[2] = gTRWinMinY, saved[3] = gTRWinMaxY;
+    gTRWinMinX = x - 640, gTRWinMaxX = x + 640, gTRWinMinY = y - 360, gTRWinMaxY = y + 360;
+  }
+  ~ScreenAt() {
+    gTRWinMinX = saved[0], gTRWinMaxX = saved[1], gTRWinMinY = saved[2], gTRWinMaxY = saved[3];
+  }
+};
+
+/* A guard far from the player and from the screen leaves its rays out, and
+   what it sees of the player is what the whole fan would show; near either,
+   the fan is cast as UpdateVisionCone casts it. Swept over player places
+   about the reach and screens near and far, on a map with walls about the
+   guard, for a guard and the target. */
+TEST(VisionCone, AFanNobodyCanReadIsLeftOutAndTheSightStaysTheSame) {
+  std::vector<std::string> art(120, std::string(120, '.'));
+  for (int r = 50; r < 70; r += 3)
+    for (int c = 52; c < 70; c += 4) art[(size_t)r][(size_t)c] = '#';
+  TileMap map = MakeGridFixture(art);
+  Player player{};
+  player.health = HEALTH_MAX;
+  unsigned seed = 12345;
+  const auto next = [&seed](float range) {
+    seed = seed * 1103515245u + 12345u;
+    return range * (float)((seed >> 8) & 0xffff) / 65535.0f;
+  };
+  int leftOut = 0, cast = 0;
+  for (int n = 0; n < 4000; ++n) {
+    const bool target = n % 5 == 0;
+    const float reach = target ? 650.0f : 350.0f;
+    const float angle = next(6.2831853f);
+    Enemy guard;
+    PlaceGuard(&guard, &map, &player, 3000, 3000, std::cos(angle), std::sin(angle));
+    guard.isTarget = target;
+    /* the player from on the guard to twice the reach away, on any side */
+    const float bearing = next(6.2831853f), dist = next(2.0f * reach);
+    player.object.x = 3000 + dist * std::cos(bearing);
+    player.object.y = 3000 + dist * std::sin(bearing);
+    /* the screen about the guard, or up to 3000 units off */
+    const float off = next(3000.0f), way = next(6.2831853f);
+    ScreenAt screen(3000 + off * std::cos(way), 3000 + off * std::sin(way));
+    Enemy whole = guard;
+    UpdateVisionCone(&whole);
+    UpdateVisionConeAsNeeded(&guard);
+    SCOPED_TRACE(n);
+    ASSERT_EQ(IsInSight(&guard, player.object.x, player.object.y),
+              IsInSight(&whole, player.object.x, player.object.y));
+    EXPECT_EQ(guard.cone.originX, whole.cone.originX);
+    EXPECT_EQ(guard.cone.facingX, whole.cone.facingX);
+    EXPECT_EQ(guard.cone.shape.reach, reach);
+    const bool playerNear = dist < reach;
+    const bool screenNear = off < 640.0f + reach;
+    if (playerNear || screenNear) {
+      ASSERT_TRUE(guard.cone.raysCast) << "player " << dist << " away, screen " << off;
+      for (int i = 0; i < ENEMY_RAY_COUNT; ++i)
+        ASSERT_EQ(guard.cone.rayLengths[i], whole.cone.rayLengths[i]) << "ray " << i;
+    }
+    if (guard.cone.raysCast) ++cast;
+    else ++leftOut;
+  }
+  /* both ways were taken, many times */
+  EXPECT_GT(leftOut, 500);
+  EXPECT_GT(cast, 500);
+  FreeGridFixture(&map);
+}
+
+/* With no screen yet (the camera window without a size) every fan is cast. */
+TEST(VisionCone, WithoutAScreenEveryFanIsCast) {
+  std::vector<std::string> art(40, std::string(40, '.'));
+  TileMap map = MakeGridFixture(art);
+  ScreenAt none(0, 0);
+  gTRWinMinX = gTRWinMaxX = gTRWinMinY = gTRWinMaxY = 0;
+  Enemy guard;
+  PlaceGuard(&guard, &map, nullptr, 1000, 1000, 1, 0);
+  UpdateVisionConeAsNeeded(&guard);
+  EXPECT_TRUE(guard.cone.raysCast);
+  EXPECT_EQ(guard.cone.rayLengths[90], 350);
+  FreeGridFixture(&map);
 }
 
 /* ---- sight lines ------------------------------------------------------------ */
@@ -433,39 +523,50 @@ TEST(FallenGuards, ABodyInTheConeIsFoundOnce) {
       {"found by a searching guard", 475, 325, ENEMY_DEAD, ENEMY_SEARCH, true},
       {"not by a chasing one", 475, 325, ENEMY_DEAD, ENEMY_CHASE, false},
   };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.what);
-    Player player = {};
-    player.health = 100;
-    player.object.x = 1375; /* far off, unseen */
-    player.object.y = 475;
-    Enemy guards[3];
-    PlaceGuard(&guards[0], &map, &player, 275, 275, 1, 0);
-    guards[0].state = c.state;
-    PlaceGuard(&guards[1], &map, &player, c.x, c.y, 0, 1);
-    guards[1].state = c.bodyState;
-    /* a third guard beside the first, looking the same way */
-    PlaceGuard(&guards[2], &map, &player, 275, 325, 1, 0);
-    for (Enemy &g : guards) UpdateVisionCone(&g);
-    NoticeFallenGuards(&guards[0], guards, 3);
-    const Enemy &g = guards[0];
-    if (c.found) {
-      EXPECT_EQ(g.state, ENEMY_ALERTED);
-      EXPECT_EQ(g.alertCause, ALERT_CAUSE_BODY);
-      EXPECT_EQ(g.noticesPlayer, 0);
-      EXPECT_EQ(g.noticeX, c.x);
-      EXPECT_EQ(g.noticeY, c.y);
-      EXPECT_EQ(guards[1].bodyFound, 1);
-      EXPECT_EQ(player.hitFlash, 0);
-      /* found once: the third guard, seeing the same body, is not alerted */
-      NoticeFallenGuards(&guards[2], guards, 3);
-      EXPECT_EQ(guards[2].state, ENEMY_PATROL);
-    } else {
-      EXPECT_EQ(g.state, c.state);
-      EXPECT_EQ(g.alertCause, ALERT_CAUSE_NONE);
-      EXPECT_EQ(guards[1].bodyFound, 0);
+  /* each case with the whole fan, and with the fan left out (the player
+     beyond its reach, the screen far away): the body is found alike */
+  for (int leftOut = 0; leftOut < 2; ++leftOut)
+    for (const auto &c : cases) {
+      SCOPED_TRACE(c.what);
+      SCOPED_TRACE(leftOut ? "the fans left out" : "the whole fans");
+      ScreenAt screen(leftOut ? 100000.0f : 300.0f, leftOut ? 100000.0f : 300.0f);
+      Player player = {};
+      player.health = 100;
+      player.object.x = 1375; /* far off, unseen */
+      player.object.y = 475;
+      Enemy guards[3];
+      PlaceGuard(&guards[0], &map, &player, 275, 275, 1, 0);
+      guards[0].state = c.state;
+      PlaceGuard(&guards[1], &map, &player, c.x, c.y, 0, 1);
+      guards[1].state = c.bodyState;
+      /* a third guard beside the first, looking the same way */
+      PlaceGuard(&guards[2], &map, &player, 275, 325, 1, 0);
+      for (Enemy &g : guards) {
+        if (leftOut) UpdateVisionConeAsNeeded(&g);
+        else UpdateVisionCone(&g);
+      }
+      if (leftOut) {
+        EXPECT_FALSE(guards[0].cone.raysCast);
+      }
+      NoticeFallenGuards(&guards[0], guards, 3);
+      const Enemy &g = guards[0];
+      if (c.found) {
+        EXPECT_EQ(g.state, ENEMY_ALERTED);
+        EXPECT_EQ(g.alertCause, ALERT_CAUSE_BODY);
+        EXPECT_EQ(g.noticesPlayer, 0);
+        EXPECT_EQ(g.noticeX, c.x);
+        EXPECT_EQ(g.noticeY, c.y);
+        EXPECT_EQ(guards[1].bodyFound, 1);
+        EXPECT_EQ(player.hitFlash, 0);
+        /* found once: the third guard, seeing the same body, is not alerted */
+        NoticeFallenGuards(&guards[2], guards, 3);
+        EXPECT_EQ(guards[2].state, ENEMY_PATROL);
+      } else {
+        EXPECT_EQ(g.state, c.state);
+        EXPECT_EQ(g.alertCause, ALERT_CAUSE_NONE);
+        EXPECT_EQ(guards[1].bodyFound, 0);
+      }
     }
-  }
   FreeGridFixture(&map);
 }
 

@@ -40,10 +40,22 @@ int TRGfxInit(int width, int height);
 void TRGfxExit(void);
 /* Empties the pending vertex list. */
 void TRGfxReset(void);
-/* A frame's start (clear, normal viewport) and end (open batch drawn,
-   program unbound, capture, buffer swap). */
+/* A frame's start (its clear due, normal viewport) and end (open batch
+   drawn, program unbound, capture, buffer swap). The clear is made just
+   before the frame's first draw (or at its end, for a frame that draws
+   nothing), in the background colour the frame began with. */
 void TRGfxStart(void);
 void TRGfxEnd(void);
+/* Leaves out the running frame's clear, for a caller whose next draws cover
+   every pixel of the window with opaque colour before anything is blended
+   over them (the clear would be painted over unseen). Does nothing, and
+   returns 0, once the frame has drawn (or cleared), and when the picture
+   does not fill the whole window; returns 1 when the clear is left out. */
+int TRGfxSkipFrameClear(void);
+/* Makes the running frame's clear now, when it is still due: for whoever
+   reads the frame's pixels back before anything is drawn in it (the frame's
+   end does it for a frame that draws nothing). */
+void TRGfxClearFrameNow(void);
 void TRGfxSetBackgroundColor(float r, float g, float b);
 void TRGfxSetRenderMode(int mode);
 void TRGfxSetBlendMode(int mode);

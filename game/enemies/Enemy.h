@@ -125,15 +125,21 @@ struct VisionCone {
   float facingX, facingY;                 /* and its facing                      */
   float rayLengths[ENEMY_RAY_COUNT];      /* from the first ray (-halfAngle) on  */
   TRMtx33 rayTransforms[ENEMY_RAY_COUNT]; /* the strip along each ray            */
+  bool raysCast; /* the rays and strips are this frame's (false: left out, the fan
+                    being far from the player and the screen; see Vision.h) */
 };
 
 /* A path over the grid: copies of tiles, from the guard's own tile to the
-   destination. The storage is reserved once (room for every cell of the
-   map) when the mission loads, so searching never allocates. */
+   destination. The room is the guard's share of one pool that all the
+   guards of an array share (ReserveEnemyPaths, when the mission loads), as
+   long as the longest path the map can hold, so searching never allocates. */
 struct EnemyPath {
-  Tile *tiles;
+  Tile *tiles; /* the guard's share of the pool (the array's first guard's
+                     share begins the pool, which FreeEnemies releases) */
   int count;
   int capacity;
+  long turnAsked; /* the search turns' frame this path last asked in (0: not
+                     waiting for a turn; see PathSearch.h) */
 };
 
 struct Enemy {
@@ -245,9 +251,12 @@ bool CheckEnemyRoutes(const Enemy *enemies, int count, const TileMap *map, const
    from the first point to the second. Used by the loader. */
 void BuildPatrolRoute(Enemy *enemy, int n, const float *points);
 
-/* Gives every guard's path room for cellCount tiles. Called by the mission
-   load once the map and the guards are read. */
-void ReserveEnemyPaths(Enemy *enemies, int count, int cellCount);
+/* Gives every guard's path room for roomTiles tiles, all of them from one
+   block (count x roomTiles tiles) held by the first guard's path. The
+   mission load sizes the room with PathRoomForMap once the map and the
+   guards are read; called again with more room, the block grows and the
+   paths keep their tiles. */
+void ReserveEnemyPaths(Enemy *enemies, int count, int roomTiles);
 
 /* ---- set-up and release --------------------------------------------------- */
 
@@ -261,8 +270,9 @@ void ReserveEnemyPaths(Enemy *enemies, int count, int cellCount);
    with ResetGuardAlert) in enemy->alert and its tally in enemy->tally. */
 void InitEnemy(Enemy *enemy, Player *player);
 
-/* Frees every guard's route (once, from its first node) and path, then the
-   array; *count becomes 0. Safe on null. Called by the mission unload. */
+/* Frees every guard's route (once, from its first node), the guards' one
+   path pool, then the array; *count becomes 0; the paths waiting for a
+   search turn are forgotten. Safe on null. Called by the mission unload. */
 void FreeEnemies(Enemy **enemies, int *count);
 
 #endif

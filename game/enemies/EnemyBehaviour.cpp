@@ -168,7 +168,7 @@ void UpdateEnemy(Enemy *enemy) {
   /* The cone, its rays and what it sees or hears (seesPlayer set afresh by
      the detection, the alert or the chase). */
   enemy->seesPlayer = 0;
-  UpdateVisionCone(enemy);
+  UpdateVisionConeAsNeeded(enemy);
   DetectPlayer(enemy);
 
   /* The body's box: half the drawn size. */
@@ -320,20 +320,23 @@ static void FireEnemyShot(Enemy *enemy, float dt) {
 }
 
 /* Plans a path from the guard's tile to the last known tile of the player
-   and puts the shared re-plan deadline 2 s on. */
-static void PlanChasePath(Enemy *enemy) {
+   and puts the shared re-plan deadline 2 s on; false (nothing planned) when
+   the search must wait for its turn (PathSearch.h). */
+static bool PlanChasePath(Enemy *enemy) {
+  if (!TakePathSearchTurn(&enemy->path)) return false;
   int column, row;
   TileOf(enemy->object.x, enemy->object.y, &column, &row);
-  ClearPathMarks(enemy->map);
   FindPath(enemy->map, enemy->lastSeenCol, enemy->lastSeenRow, column, row, &enemy->path);
   if (enemy->path.count > 1) enemy->pathCursor = 1;
   enemy->pathPlanned = true;
   enemy->alert->replanTime = GameTime() + ENEMY_REPLAN_INTERVAL;
+  return true;
 }
 
 /* Shoots a player in view on the cooldown; otherwise follows a path to where
    the player was last known, re-planned on the shared 2 s deadline, and
-   starts searching when there is none or it is walked. */
+   starts searching when there is none or it is walked. A guard whose search
+   waits for its turn stands that frame. */
 void EnemyChase(Enemy *enemy) {
   const float dt = (float)GameFrameTime();
   Player *player = enemy->player;
@@ -375,7 +378,7 @@ void EnemyChase(Enemy *enemy) {
   }
   if (enemy->playerKnown) TileOf(px, py, &enemy->lastSeenCol, &enemy->lastSeenRow);
 
-  if (!enemy->pathPlanned) PlanChasePath(enemy);
+  if (!enemy->pathPlanned && !PlanChasePath(enemy)) return;
   if (enemy->path.count > 1 && enemy->pathCursor < enemy->path.count) {
     StepAlongPath(enemy, ENEMY_CHASE_SPEED);
   } else {
@@ -388,10 +391,12 @@ void EnemyChase(Enemy *enemy) {
 /* ---- the walk home -------------------------------------------------------- */
 
 /* A path from the guard's tile to the tile of its patrol target; without
-   one, the guard's own tile alone, so the walk ends where it stands. */
+   one, the guard's own tile alone, so the walk ends where it stands. While
+   the search waits for its turn (PathSearch.h) the way home stays wanted
+   and nothing changes. */
 static void ComputePathHome(Enemy *enemy) {
+  if (!TakePathSearchTurn(&enemy->path)) return;
   enemy->pathHomeWanted = false;
-  ClearPathMarks(enemy->map);
   enemy->path.count = 0;
   int targetCol, targetRow, column, row;
   TileOf(enemy->targetX, enemy->targetY, &targetCol, &targetRow);
@@ -411,8 +416,7 @@ static void ComputePathHome(Enemy *enemy) {
     tile = *own;
   } else {
     /* a guard off the map walks to the centre of the cell it is over */
-    tile = Tile{column,  row, column * TILE_SIZE + 25.0f, row * TILE_SIZE + 25.0f, TILE_BUILDING,
-                nullptr, 0};
+    tile = Tile{column, row, column * TILE_SIZE + 25.0f, row * TILE_SIZE + 25.0f, TILE_BUILDING};
   }
   enemy->path.tiles[0] = tile;
   enemy->path.count = 1;
@@ -429,7 +433,8 @@ static void WalkHome(Enemy *enemy) {
 }
 
 /* Looks left (0.2 to 1.2 s), then right (1.2 to 2.2 s); until 5 s it plans
-   its way home afresh every frame, then walks it. */
+   its way home afresh every frame, then walks it (once planned: a way home
+   still waiting for its search turn is not walked). */
 void EnemySearch(Enemy *enemy) {
   const double t = enemy->stateTimer;
   float turn = 0.0f;
@@ -445,16 +450,16 @@ void EnemySearch(Enemy *enemy) {
     MoveGuard(enemy, enemy->facingX - fx, enemy->facingY - fy);
   }
   if (enemy->pathHomeWanted) ComputePathHome(enemy);
-  if (enemy->stateTimer > ENEMY_HOME_WALK_AFTER) WalkHome(enemy);
+  if (enemy->stateTimer > ENEMY_HOME_WALK_AFTER && !enemy->pathHomeWanted) WalkHome(enemy);
   enemy->stateTimer += GameFrameTime();
 }
 
 /* Walks home: plans the way first when it is wanted, and walks once the
    timer is past 5 s (planning puts it at 5.5, so a planned way is walked at
-   once). */
+   once; one still waiting for its search turn is not). */
 void EnemyReturn(Enemy *enemy) {
   if (enemy->pathHomeWanted) ComputePathHome(enemy);
-  if (enemy->stateTimer > ENEMY_HOME_WALK_AFTER) WalkHome(enemy);
+  if (enemy->stateTimer > ENEMY_HOME_WALK_AFTER && !enemy->pathHomeWanted) WalkHome(enemy);
   enemy->stateTimer += GameFrameTime();
 }
 
@@ -515,11 +520,12 @@ void SettleSharedAlert(GuardAlert *alert, const Enemy *enemies, int count) {
 
 /* ---- drawing -------------------------------------------------------------- */
 
-/* The cone's strips (not for a dead or stunned guard; all 180 in one draw
+/* The cone's strips (not for a dead or stunned guard, nor for a fan whose
+   rays were left out this frame, far from the screen; all 180 in one draw
    call), the shot while it flies, then the body. Called by the mission draw
    for every guard in array order. */
 void DrawEnemy(const Enemy *enemy) {
-  if (enemy->state != ENEMY_DEAD && enemy->state != ENEMY_STUNNED)
+  if (enemy->state != ENEMY_DEAD && enemy->state != ENEMY_STUNNED && enemy->cone.raysCast)
     DrawGameObjectSegments(&enemy->cone.object, enemy->cone.rayTransforms, ENEMY_RAY_COUNT);
   if (enemy->bullet.active) DrawGameObject(&enemy->bullet.object);
   DrawGameObject(&enemy->object);

@@ -3,10 +3,11 @@
  * setting them up for a run and releasing them
  *
  * Owns:   the guard gunshot sound, the readers of the counter and data
- *         files, the patrol route builder, the reservation of the paths'
- *         room, the per-run set-up and the release.
+ *         files, the patrol route builder, the guards' one path pool, the
+ *         per-run set-up and the release.
  * Needs:  Enemy (EnterEnemyState), FileText (the files read whole, the
  *         lines of messages), TileMap (the cells a route must keep to),
+ *         PathSearch (the line of search turns, forgotten with the guards),
  *         GameStates (refusing a broken file),
  *         Audio, ResourcePaths, Shot (InitBullet).
  * Sections: shared sound, number reading, loading, routes and paths, set-up
@@ -26,6 +27,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "enemies/PathSearch.h"
 #include "shell/FileText.h"
 #include "shell/GameStates.h"
 #include "shell/ResourcePaths.h"
@@ -401,22 +403,32 @@ void BuildPatrolRoute(Enemy *enemy, int n, const float *points) {
   }
 }
 
-/* Gives every guard's path room for cellCount tiles (at least one, the
-   single tile a guard walks home on when no path is found). A guard whose
-   room cannot be had keeps an empty path: it searches and patrols but never
-   follows a path. Called by the mission load once the map and the guards
-   are read. */
-void ReserveEnemyPaths(Enemy *enemies, int count, int cellCount) {
-  if (!enemies) return;
-  if (cellCount < 1) cellCount = 1;
-  for (int i = 0; i < count; ++i) {
+/* Gives every guard's path room for roomTiles tiles (at least one, the
+   single tile a guard walks home on when no path is found), all from one
+   block that the first guard's path begins: guard i's room is the block's
+   tiles i * roomTiles onward. A block already as large is kept; a larger
+   one keeps each path's tiles. When no block can be had the paths keep
+   what they had (a guard without room searches and patrols but never
+   follows a path). Called by the mission load once the map and the guards
+   are read, with the room PathRoomForMap gives. */
+void ReserveEnemyPaths(Enemy *enemies, int count, int roomTiles) {
+  if (!enemies || count <= 0) return;
+  if (roomTiles < 1) roomTiles = 1;
+  const int had = enemies[0].path.tiles ? enemies[0].path.capacity : 0;
+  if (had >= roomTiles) return;
+  Tile *block =
+      (Tile *)realloc(enemies[0].path.tiles, sizeof(Tile) * (size_t)count * (size_t)roomTiles);
+  if (!block) return;
+  /* the last guard's tiles first, so that none is overwritten before it moved */
+  for (int i = count - 1; i >= 0; --i) {
     EnemyPath *path = &enemies[i].path;
-    if (path->capacity >= cellCount) continue;
-    Tile *tiles = (Tile *)realloc(path->tiles, sizeof(Tile) * (size_t)cellCount);
-    if (!tiles) continue;
-    path->tiles = tiles;
-    path->capacity = cellCount;
-    if (path->count > cellCount) path->count = cellCount;
+    if (path->count > roomTiles) path->count = roomTiles;
+    if (had > 0 && path->count > 0)
+      memmove(block + (size_t)i * roomTiles, block + (size_t)i * had,
+              sizeof(Tile) * (size_t)path->count);
+    else path->count = 0;
+    path->tiles = block + (size_t)i * roomTiles;
+    path->capacity = roomTiles;
   }
 }
 
@@ -471,8 +483,10 @@ void InitEnemy(Enemy *enemy, Player *player) {
 }
 
 /* Frees every guard's route (each node once: back from patrolNode to the
-   first node, then forward along next) and its path, then the array.
-   Called by the mission unload and by the loader on a refused file. */
+   first node, then forward along next), the path pool the guards share
+   (begun by the first guard's path), then the array; the line of paths
+   waiting for a search turn is forgotten with them. Called by the mission
+   unload and by the loader on a refused file. */
 void FreeEnemies(Enemy **enemies, int *count) {
   if (!enemies) return;
   Enemy *array = *enemies;
@@ -489,12 +503,13 @@ void FreeEnemies(Enemy **enemies, int *count) {
       }
       enemy->patrolNode = nullptr;
       enemy->player = nullptr;
-      free(enemy->path.tiles);
+      if (i == 0) free(enemy->path.tiles); /* the guards' one path pool */
       enemy->path.tiles = nullptr;
       enemy->path.count = 0;
       enemy->path.capacity = 0;
     }
     free(array);
+    ResetPathSearchTurns();
   }
   *enemies = nullptr;
   if (count) *count = 0;

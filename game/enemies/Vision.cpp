@@ -30,11 +30,16 @@
 
 /* Distance to the first wall along (dx, dy), at most cap (cap when the walk
    finds none). Called by the cone, the hearing and the chase. */
-float CastRay(const Enemy *enemy, float dx, float dy, float cap) {
+/* The same walk from (x, y) on the map. */
+static float CastRayFrom(const TileMap *map, float x, float y, float dx, float dy, float cap) {
   bool found = false;
-  float hit = WalkGridRayWithin(enemy->map, enemy->object.x, enemy->object.y, dx, dy, cap, &found);
+  float hit = WalkGridRayWithin(map, x, y, dx, dy, cap, &found);
   if (!found) return cap;
   return hit < cap ? hit : cap;
+}
+
+float CastRay(const Enemy *enemy, float dx, float dy, float cap) {
+  return CastRayFrom(enemy->map, enemy->object.x, enemy->object.y, dx, dy, cap);
 }
 
 /* ---- the cone ------------------------------------------------------------- */
@@ -61,25 +66,29 @@ float ConeRayAngle(const ConeShape *shape, int i) {
   return shape->halfAngle * (2.0f * (float)i / (float)(ENEMY_RAY_COUNT - 1) - 1.0f);
 }
 
-/* Every ray's length (cut by walls, capped at the reach) and its strip: a
-   bar len long and 7 wide from the guard along the ray. Called every frame
-   by UpdateEnemy. */
-void UpdateVisionCone(Enemy *enemy) {
+/* The fan's shape, origin and facing: the guard's now. */
+static void SetFanPlace(Enemy *enemy) {
   VisionCone *cone = &enemy->cone;
   cone->shape = ConeShapeOf(enemy);
-  PrepareRayAngles(&cone->shape);
-  const float ex = enemy->object.x, ey = enemy->object.y;
-  const float fx = enemy->facingX, fy = enemy->facingY;
-  cone->originX = ex;
-  cone->originY = ey;
-  cone->facingX = fx;
-  cone->facingY = fy;
+  cone->originX = enemy->object.x;
+  cone->originY = enemy->object.y;
+  cone->facingX = enemy->facingX;
+  cone->facingY = enemy->facingY;
+}
 
+/* Every ray's length from the fan's origin (cut by walls, capped at the
+   reach) and its strip: a bar len long and 7 wide from the origin along
+   the ray. */
+static void CastFan(Enemy *enemy) {
+  VisionCone *cone = &enemy->cone;
+  PrepareRayAngles(&cone->shape);
+  const float ex = cone->originX, ey = cone->originY;
+  const float fx = cone->facingX, fy = cone->facingY;
   for (int i = 0; i < ENEMY_RAY_COUNT; ++i) {
     /* d = rotate(F, a) */
     const float dx = fx * sRayCos[i] - fy * sRaySin[i];
     const float dy = fx * sRaySin[i] + fy * sRayCos[i];
-    const float length = CastRay(enemy, dx, dy, cone->shape.reach);
+    const float length = CastRayFrom(enemy->map, ex, ey, dx, dy, cone->shape.reach);
     cone->rayLengths[i] = length;
     /* translation(E + d len / 2) . rotation(d) . S, S scaling to len x 7:
        the bar from the guard along the ray */
@@ -88,6 +97,38 @@ void UpdateVisionCone(Enemy *enemy) {
     BuildTurnedTransform(&cone->rayTransforms[i], &turn, length, VISION_STRIP_WIDTH,
                          ex + dx * (length * 0.5f), ey + dy * (length * 0.5f));
   }
+  cone->raysCast = true;
+}
+
+/* Builds the whole fan: see Vision.h. Called by tools and tests that read
+   it whole, and by UpdateVisionConeAsNeeded. */
+void UpdateVisionCone(Enemy *enemy) {
+  SetFanPlace(enemy);
+  CastFan(enemy);
+}
+
+/* Whether the fan's rays can be read this frame: the player within the
+   reach (a unit more, for the rounding of the distance), or the fan's box,
+   widened by the margin, on the screen as the camera stands (a screen
+   without a size, before the renderer starts, counts as everywhere). */
+static bool FanMayBeRead(const Enemy *enemy, float reach) {
+  const Player *player = enemy->player;
+  const float ex = enemy->object.x, ey = enemy->object.y;
+  if (player) {
+    const float ox = player->object.x - ex, oy = player->object.y - ey;
+    if (!(ox * ox + oy * oy > (reach + 1.0f) * (reach + 1.0f))) return true;
+  }
+  if (!(gTRWinMaxX > gTRWinMinX) || !(gTRWinMaxY > gTRWinMinY)) return true;
+  const float half = reach + VISION_STRIP_WIDTH + VISION_FAN_SCREEN_MARGIN;
+  return ex + half >= gTRWinMinX && ex - half <= gTRWinMaxX && ey + half >= gTRWinMinY &&
+         ey - half <= gTRWinMaxY;
+}
+
+/* See Vision.h. */
+void UpdateVisionConeAsNeeded(Enemy *enemy) {
+  SetFanPlace(enemy);
+  if (FanMayBeRead(enemy, enemy->cone.shape.reach)) CastFan(enemy);
+  else enemy->cone.raysCast = false;
 }
 
 /* The point's bearing from the fan's facing, within the half-angle, picks
@@ -197,6 +238,12 @@ void NoticeFallenGuards(Enemy *enemy, Enemy *enemies, int count) {
   for (int i = 0; enemies && i < count; ++i) {
     Enemy *body = &enemies[i];
     if (body == enemy || body->state != ENEMY_DEAD || body->bodyFound) continue;
+    /* a fan left out this frame is cast, from where it was, for a body
+       within its reach (beyond it, none is in sight whatever the rays) */
+    const float ox = body->object.x - enemy->cone.originX,
+                oy = body->object.y - enemy->cone.originY;
+    const float reach = enemy->cone.shape.reach + 1.0f;
+    if (!enemy->cone.raysCast && !(ox * ox + oy * oy > reach * reach)) CastFan(enemy);
     if (!IsInSight(enemy, body->object.x, body->object.y)) continue;
     body->bodyFound = 1;
     RaiseAlert(enemy, body->object.x, body->object.y, false, ALERT_CAUSE_BODY);

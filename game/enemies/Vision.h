@@ -48,6 +48,18 @@ float ConeRayAngle(const ConeShape *shape, int i);
    Called every frame by UpdateEnemy, before anything reads the cone. */
 void UpdateVisionCone(Enemy *enemy);
 
+/* As UpdateVisionCone, but the rays and strips are left as they were (and
+   raysCast false) when nothing can read them this frame: the player farther
+   from the guard than the reach (so the sight test, which is asked only
+   about him, finds him out of sight whatever the rays) and the fan's box
+   farther than VISION_FAN_SCREEN_MARGIN from the screen (so it is not
+   drawn; the drawing leaves out a fan whose rays were not cast). Its shape,
+   origin and facing are this frame's either way, and NoticeFallenGuards
+   casts a fan left out, from that origin, for a body within its reach.
+   Called every frame by UpdateEnemy. */
+constexpr float VISION_FAN_SCREEN_MARGIN = 400.0f;
+void UpdateVisionConeAsNeeded(Enemy *enemy);
+
 /* True when (px, py) lies in the cone as last built: within halfAngle of the
    facing and no farther from the guard than the ray nearest its bearing
    (which the reach and the walls have cut). A point on the guard itself is

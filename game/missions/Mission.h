@@ -63,6 +63,7 @@ struct Mission {
   int wallCount;
   Item *items;
   int itemCount;
+  ItemIndex itemIndex; /* the items a frame looks at (BuildItemIndex)  */
   Enemy *enemies;
   int enemyCount;
   GuardAlert guardAlert; /* shared by the guards, each pointing at it     */

@@ -222,9 +222,12 @@ static void LoadMissionFiles(Mission *mission, int n) {
     return;
   if (!CheckMissionMap(mission)) return;
   FloorObjectiveCellsBeyond(&mission->map, HasSites(mission) ? MISSION_SITE_COUNT : 0);
+  UpdateWalls(mission->walls, mission->wallCount); /* placed once: walls do not move */
+  BuildItemIndex(&mission->itemIndex, mission->items, mission->itemCount, &mission->map);
 
-  /* The guards (none standing in a wall), and room for their paths over
-     every cell of the map, so no search allocates during a frame. */
+  /* The guards (none standing in a wall), the search's room for every cell
+     of the map and one pool with room for the longest path the map holds
+     for every guard, so no search allocates during a frame. */
   if (!LoadEnemies(&mission->enemies, mission->archetypes, &mission->enemyCount,
                    config->counterFile, config->dataFile))
     return;
@@ -234,7 +237,7 @@ static void LoadMissionFiles(Mission *mission, int n) {
   }
   const int cells = mission->map.width * mission->map.height;
   ReservePathSearch(cells);
-  ReserveEnemyPaths(mission->enemies, mission->enemyCount, cells);
+  ReserveEnemyPaths(mission->enemies, mission->enemyCount, PathRoomForMap(&mission->map));
   ReserveGuardMarks(&mission->guardMarks, mission->enemyCount);
   if (config->hasTarget && mission->enemyCount == 0)
     fprintf(stderr,
@@ -359,7 +362,8 @@ static void MarkPlacesToReach(Mission *mission) {
 
 /* The world's step, in the order it always ran: the player's aim (a
    gunshot heard by the guards in earshot) and movement (kept off the
-   guards' bodies), the walls, the items, mission 1's target, the guards
+   guards' bodies), the items (those the frame can change: ItemIndex),
+   mission 1's target, the guards
    (each noticing a fallen colleague in its cone, with the spotted test after
    each, the shared alert settled and the marks of those watching from off
    the screen and of the places left to reach placed after them all, then mission 3's spotted failure, which
@@ -367,7 +371,8 @@ static void MarkPlacesToReach(Mission *mission) {
    player's shot against the guards along the whole way it went this frame
    (a kill is noticed in mission 3), then against the map (a guard beside
    the wall the shot ends in is hit before the wall stops it); last, the
-   figures of the step (rounds fired are counted across the aim). */
+   figures of the step (rounds fired are counted across the aim). The walls
+   never move: placed at the load. */
 static void StepWorld(Mission *mission, int n) {
   Player *player = &mission->player;
   /* what the step's figures are counted from */
@@ -395,10 +400,9 @@ static void StepWorld(Mission *mission, int n) {
   /* the guards keep the player out as walls do; the camera follows him back */
   if (KeepPlayerOffGuards(player, mission->enemies, mission->enemyCount, fromX, fromY))
     TRGfxSetCamPosition(player->object.x + player->shakeOffset, player->object.y);
-  UpdateWalls(mission->walls, mission->wallCount);
 
-  for (int i = 0; i < mission->itemCount; ++i)
-    UpdateItem(&mission->items[i], player, mission->enemies, mission->enemyCount);
+  UpdateItemsNear(&mission->itemIndex, mission->items, mission->itemCount, player, mission->enemies,
+                  mission->enemyCount);
 
   if (mission->config->hasTarget) MarkTargetGuard(mission);
 
@@ -530,17 +534,18 @@ void MissionDraw(int n) {
   DrawBackground(&mission->background, &mission->map);
   if (mission->worldStepped) {
     DrawPlayerMovementPictures(player);
-    DrawBlastCircles(mission->items, mission->itemCount, player->bombGuide);
+    DrawBlastCirclesNear(&mission->itemIndex, mission->items, mission->itemCount,
+                         player->bombGuide);
   }
 
   DrawExitMarker();
   for (int i = 0; i < mission->enemyCount; ++i) DrawEnemy(&mission->enemies[i]);
-  DrawItems(mission->items, mission->itemCount);
+  DrawItemsNear(&mission->itemIndex, mission->items, mission->itemCount);
 
   DrawGameObject(&mission->aimLine.object);
   DrawGameObject(&mission->playerPicture);
   if (player->shot.active) DrawGameObject(&player->shot.object);
-  DrawWalls(mission->walls, mission->wallCount);
+  DrawMapWalls(&mission->map, mission->walls, mission->wallCount);
   if (HasSites(mission)) DrawObjectiveSites(mission);
 
   /* The full-screen overlays are skipped while clear: blended at
@@ -603,6 +608,7 @@ void MissionUnload(int n) {
   /* The guards (and their marks) before the map they walk on. */
   FreeGuardMarks(&mission->guardMarks);
   FreeEnemies(&mission->enemies, &mission->enemyCount);
+  FreeItemIndex(&mission->itemIndex);
   FreeTileMap(&mission->map, &mission->walls, &mission->wallCount, &mission->items,
               &mission->itemCount);
   FreeEndOverlays();

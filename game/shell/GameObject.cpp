@@ -248,13 +248,12 @@ void DrawGameObjectSegment(const GameObject *object, const TRMtx33 *segmentTrans
  * movement moves the camera later in the same frame by at most a step and a
  * shake; the margin covers that, so skipping what lies beyond it leaves the
  * picture as it was. */
-static const float DRAW_MARGIN = 100.0f;
 
 bool SpriteMayShow(const TRMtx33 *transform) {
   if (transform == nullptr) return false;
   const TRMtx33 &m = *transform;
-  const float halfW = 0.5f * (std::fabs(m.m[0][0]) + std::fabs(m.m[0][1])) + DRAW_MARGIN;
-  const float halfH = 0.5f * (std::fabs(m.m[1][0]) + std::fabs(m.m[1][1])) + DRAW_MARGIN;
+  const float halfW = 0.5f * (std::fabs(m.m[0][0]) + std::fabs(m.m[0][1])) + SPRITE_SHOW_MARGIN;
+  const float halfH = 0.5f * (std::fabs(m.m[1][0]) + std::fabs(m.m[1][1])) + SPRITE_SHOW_MARGIN;
   const float x = m.m[0][2], y = m.m[1][2];
   return x + halfW >= gTRWinMinX && x - halfW <= gTRWinMaxX && y + halfH >= gTRWinMinY &&
          y - halfH <= gTRWinMaxY;

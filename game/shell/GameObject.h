@@ -161,8 +161,10 @@ void DrawGameObjectAt(const GameObject *object, const TRMtx33 *transform);
 void DrawGameObjectSegment(const GameObject *object, const TRMtx33 *segmentTransform);
 
 /* Whether a sprite placed by the transform can touch the screen: its box
-   overlaps the camera window, with a margin for the camera's move later in
-   the frame. What it says no to would draw no pixel. */
+   overlaps the camera window, with a margin (SPRITE_SHOW_MARGIN) for the
+   camera's move later in the frame. What it says no to would draw no
+   pixel. */
+constexpr float SPRITE_SHOW_MARGIN = 100.0f;
 bool SpriteMayShow(const TRMtx33 *transform);
 
 /* ---- batched drawing (allocation-free) -------------------------------------

@@ -263,6 +263,46 @@ static int SplitLine(const char *line, size_t length, Word *words, int max) {
   return count;
 }
 
+/* ---- capture paths ----------------------------------------------------------------
+ * Kept apart from the events, in blocks chained from Script::paths: each
+ * block begins with the next block's address and the bytes used, and a
+ * block is never moved, so the events point into it. */
+enum { SCRIPT_PATH_BLOCK = 16384 };
+struct ScriptPathBlock {
+  char *next;
+  size_t used;
+};
+
+/* A copy of the length bytes of text, 0-terminated, among the script's
+   paths; null when memory runs out. */
+static const char *KeepPath(Script *script, const char *text, size_t length) {
+  const size_t head = sizeof(ScriptPathBlock), need = length + 1;
+  ScriptPathBlock *block = reinterpret_cast<ScriptPathBlock *>(script->paths);
+  if (!block || head + block->used + need > SCRIPT_PATH_BLOCK) {
+    char *fresh = static_cast<char *>(malloc(SCRIPT_PATH_BLOCK));
+    if (!fresh) return nullptr;
+    ScriptPathBlock *added = reinterpret_cast<ScriptPathBlock *>(fresh);
+    added->next = script->paths;
+    added->used = 0;
+    script->paths = fresh;
+    block = added;
+  }
+  char *copy = reinterpret_cast<char *>(block) + head + block->used;
+  memcpy(copy, text, length);
+  copy[length] = 0;
+  block->used += need;
+  return copy;
+}
+
+/* Frees every block of the script's paths. */
+static void FreePaths(Script *script) {
+  while (script->paths) {
+    char *next = reinterpret_cast<ScriptPathBlock *>(script->paths)->next;
+    free(script->paths);
+    script->paths = next;
+  }
+}
+
 /* Appends one event; false when memory runs out. */
 static bool AddEvent(Script *script, const ScriptEvent &event) {
   if (script->count == script->capacity) {
@@ -288,7 +328,7 @@ static int CompareEvents(const void *a, const void *b) {
 /* Reads one line into *event; false with the problem (without the line
    number) in error. *empty is set for a line that holds no event. */
 static bool ParseScriptLine(const char *line, size_t length, ScriptEvent *event, bool *empty,
-                            char *error, size_t errorSize) {
+                            Script *script, char *error, size_t errorSize) {
   for (size_t i = 0; i < length && line[i] != '#'; ++i) {
     const unsigned char c = (unsigned char)line[i];
     if (c < 0x20 && c != '\t' && c != '\r') {
@@ -359,8 +399,11 @@ static bool ParseScriptLine(const char *line, size_t length, ScriptEvent *event,
       snprintf(error, errorSize, "the capture path is longer than %d bytes", SCRIPT_PATH_MAX - 1);
       return false;
     }
-    memcpy(event->path, words[2].text, words[2].length);
-    event->path[words[2].length] = 0;
+    event->path = KeepPath(script, words[2].text, words[2].length);
+    if (!event->path) {
+      snprintf(error, errorSize, "not enough memory for the script");
+      return false;
+    }
   } else if (WordIs(what, "step")) {
     event->kind = SCRIPT_STEP;
     if (count != 3 || !ReadSeconds(words[2], &event->step)) {
@@ -376,12 +419,14 @@ static bool ParseScriptLine(const char *line, size_t length, ScriptEvent *event,
     }
   } else if (WordIs(what, "wait")) {
     event->kind = SCRIPT_WAIT;
+    long waitMs = 0;
     if (count != 3 ||
-        !ReadWholeNumber(words[2].text, words[2].length, 1, SCRIPT_WAIT_MAX_MS, &event->waitMs)) {
+        !ReadWholeNumber(words[2].text, words[2].length, 1, SCRIPT_WAIT_MAX_MS, &waitMs)) {
       snprintf(error, errorSize, "expected \"F wait MS\" with MS a whole number from 1 to %ld",
                SCRIPT_WAIT_MAX_MS);
       return false;
     }
+    event->waitMs = (int)waitMs;
   } else {
     snprintf(error, errorSize,
              "unknown event \"%.*s\" (key, mouse, button, pad, capture, wait, step or focus)",
@@ -392,7 +437,7 @@ static bool ParseScriptLine(const char *line, size_t length, ScriptEvent *event,
 }
 
 bool ParseScript(const char *text, size_t length, Script *script, char *error, size_t errorSize) {
-  Script parsed = {nullptr, 0, 0};
+  Script parsed = {nullptr, 0, 0, nullptr};
   char problem[SCRIPT_ERROR_SIZE];
   size_t at = 0;
   int lineNumber = 0;
@@ -407,7 +452,7 @@ bool ParseScript(const char *text, size_t length, Script *script, char *error, s
     ScriptEvent event;
     bool empty = false;
     problem[0] = 0;
-    bool ok = ParseScriptLine(line, lineLength, &event, &empty, problem, sizeof problem);
+    bool ok = ParseScriptLine(line, lineLength, &event, &empty, &parsed, problem, sizeof problem);
     if (ok && !empty) {
       event.line = lineNumber;
       if (!AddEvent(&parsed, event)) {
@@ -430,6 +475,7 @@ bool ParseScript(const char *text, size_t length, Script *script, char *error, s
 void FreeScript(Script *script) {
   if (script == nullptr) return;
   free(script->events);
+  FreePaths(script);
   script->events = nullptr;
   script->count = 0;
   script->capacity = 0;
@@ -720,8 +766,9 @@ static bool SameFile(const FileIdentity &a, const FileIdentity &b) {
 /* ---- the run ---------------------------------------------------------------------------- */
 static RunOptions sOptions = {0, nullptr, nullptr, -1,    -1,   nullptr,
                               1, nullptr, nullptr, false, false};
-static Script sScript = {nullptr, 0, 0};   /* key, mouse and button events     */
-static Script sCaptures = {nullptr, 0, 0}; /* every frame to capture, by frame */
+static Script sScript = {nullptr, 0, 0, nullptr};   /* key, mouse and button events */
+static Script sCaptures = {nullptr, 0, 0, nullptr}; /* every frame to capture, by frame
+                                                       (the script's paths and --capture's) */
 static int sNextEvent = 0;
 static int sNextCapture = 0;
 static long sFramesDone = 0;
@@ -754,7 +801,7 @@ static bool GatherCaptures(char *error, size_t errorSize) {
     memset(&capture, 0, sizeof capture);
     capture.kind = SCRIPT_CAPTURE;
     capture.frame = sOptions.captureFrame;
-    snprintf(capture.path, sizeof capture.path, "%s", sOptions.capturePath);
+    capture.path = sOptions.capturePath;
     if (!AddEvent(&sCaptures, capture)) {
       snprintf(error, errorSize, "not enough memory for the captures");
       return false;

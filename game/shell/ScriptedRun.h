@@ -91,25 +91,30 @@ constexpr double SCRIPT_STEP_MAX_SECONDS = 3600.0;
 constexpr long SCRIPT_WAIT_MAX_MS = 60000;
 constexpr long SCRIPT_DRAW_EVERY_MAX = 1000000L; /* --draw-every's largest N */
 
+/* One line of a script, in 40 bytes: a long script holds millions. */
 struct ScriptEvent {
-  long frame;                 /* 1 .. SCRIPT_FRAME_MAX                      */
-  int kind;                   /* SCRIPT_KEY, _MOUSE, _BUTTON, _CAPTURE, _WAIT,
-                                 _PAD_BUTTON, _PAD_AXIS, _STEP, _FOCUS_LOST */
-  int code;                   /* key and button: the virtual-key code; pad:
-                                 TR_PAD_A .. (button), TR_PAD_LEFTX .. (axis) */
-  bool down;                  /* key, button, pad button                    */
-  float value;                /* pad axis: -1 .. 1, triggers 0 .. 1         */
-  int x, y;                   /* mouse: window pixels, y down               */
-  long waitMs;                /* wait: 1 .. SCRIPT_WAIT_MAX_MS              */
-  double step;                /* step: seconds, 0 .. SCRIPT_STEP_MAX_SECONDS */
-  int line;                   /* line of the script it came from            */
-  char path[SCRIPT_PATH_MAX]; /* capture                                    */
+  long frame;         /* 1 .. SCRIPT_FRAME_MAX                      */
+  union {             /* by the kind: */
+    const char *path; /* capture: the path (shorter than SCRIPT_PATH_MAX),
+                         kept with the script's other paths */
+    double step;      /* step: seconds, 0 .. SCRIPT_STEP_MAX_SECONDS */
+  };
+  float value;        /* pad axis: -1 .. 1, triggers 0 .. 1         */
+  int x, y;           /* mouse: window pixels, y down               */
+  int waitMs;         /* wait: 1 .. SCRIPT_WAIT_MAX_MS              */
+  int line;           /* line of the script it came from            */
+  short code;         /* key and button: the virtual-key code; pad:
+                         TR_PAD_A .. (button), TR_PAD_LEFTX .. (axis) */
+  unsigned char kind; /* SCRIPT_KEY, _MOUSE, _BUTTON, _CAPTURE, _WAIT,
+                         _PAD_BUTTON, _PAD_AXIS, _STEP, _FOCUS_LOST */
+  bool down;          /* key, button, pad button                    */
 };
 
 struct Script {
   ScriptEvent *events; /* sorted by frame; file order within a frame */
   int count;
   int capacity;
+  char *paths; /* the capture paths, in blocks that never move (FreeScript) */
 };
 
 /* Reads a script from text in memory (any bytes, any length). On success the

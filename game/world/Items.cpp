@@ -29,6 +29,8 @@
 #include "world/MapCollision.h"
 #include "world/TileMap.h"
 
+#include <stdlib.h>
+
 /* ---- shared state --------------------------------------------------------- */
 int gThrowSoundCounter = 0;
 
@@ -126,6 +128,16 @@ static void BurnFuse(Item *item, Player *player, Enemy *enemies, int enemyCount,
   }
 }
 
+/* The transform: scale, spin, then the item's position. Called by
+   UpdateItem and by the index, which places the items once at the load. */
+static void PlaceItem(Item *item) {
+  TRMtx33Scale(&item->object.transform, ITEM_SIZE, ITEM_SIZE);
+  RotationFromFacing(&item->rotation, cosf(item->spinAngle), sinf(item->spinAngle));
+  TRMtx33Concat(&item->object.transform, &item->rotation, &item->object.transform);
+  TRMtx33TransApply(&item->object.transform, &item->object.transform, item->object.x,
+                    item->object.y);
+}
+
 /* One item's frame: throw start, flight or fuse, transform, pick-up. The
    throw takes the first item in array order that is carried and has not
    gone off. Called by the mission update for each item in order. */
@@ -174,14 +186,7 @@ void UpdateItem(Item *item, Player *player, Enemy *enemies, int enemyCount) {
   }
 
   item->owner = player;
-
-  /* The transform: scale, spin, then the item's position. */
-  TRMtx33Scale(&item->object.transform, ITEM_SIZE, ITEM_SIZE);
-  RotationFromFacing(&item->rotation, cosf(item->spinAngle), sinf(item->spinAngle));
-  TRMtx33Concat(&item->object.transform, &item->rotation, &item->object.transform);
-  TRMtx33TransApply(&item->object.transform, &item->object.transform, item->object.x,
-                    item->object.y);
-
+  PlaceItem(item);
   CheckItemPickUp(player, item);
 }
 
@@ -206,6 +211,187 @@ void DrawBlastCircles(const Item *items, int count, const GameObject *guide) {
   if (guide == nullptr) return;
   for (int i = 0; i < count; ++i)
     if (items[i].blastCircleShows) DrawGameObjectAt(guide, &items[i].blastCircle);
+}
+
+/* ---- the items a frame looks at ----------------------------------------------- */
+
+/* Whether an item's next update can change it wherever the player stands:
+   carried and not gone off, or flying, or showing a blast circle (its next
+   update takes the circle away). */
+static bool ItemMoves(const Item *item) {
+  return item->flying || (item->inInventory && !item->stunDone) || item->blastCircleShows;
+}
+
+/* Whether an item still lies on its cell. */
+static bool ItemOnGround(const Item *item) { return !item->ammoTaken && !item->inInventory; }
+
+/* The frames' lists of the items they visit, with room for every item of
+   the largest index built (made by the load, never in a frame; kept
+   between missions). */
+static int *sNear = nullptr, *sVisit = nullptr;
+static int sListRoom = 0;
+
+static bool ReserveItemLists(int count) {
+  if (count <= sListRoom) return true;
+  int *nearList = (int *)realloc(sNear, sizeof(int) * (size_t)count);
+  if (nearList) sNear = nearList;
+  int *visitList = (int *)realloc(sVisit, sizeof(int) * (size_t)count);
+  if (visitList) sVisit = visitList;
+  if (!nearList || !visitList) return false;
+  sListRoom = count;
+  return true;
+}
+
+bool BuildItemIndex(ItemIndex *index, Item *items, int count, const TileMap *map) {
+  *index = ItemIndex{};
+  if (!items || count <= 0 || !map || map->width <= 0) return false;
+  int *homes = (int *)malloc(sizeof(int) * (size_t)count);
+  int *moving = (int *)malloc(sizeof(int) * (size_t)count);
+  if (!homes || !moving) {
+    free(homes);
+    free(moving);
+    return false;
+  }
+  for (int i = 0; i < count; ++i) {
+    const int column = CellOf(items[i].object.x), row = CellOf(items[i].object.y);
+    homes[i] = (map->height - 1 - row) * map->width + column;
+    PlaceItem(&items[i]);
+  }
+  if (!ReserveItemLists(count)) {
+    free(homes);
+    free(moving);
+    return false;
+  }
+  index->homes = homes;
+  index->moving = moving;
+  index->count = count;
+  index->width = map->width;
+  index->height = map->height;
+  return true;
+}
+
+void FreeItemIndex(ItemIndex *index) {
+  free(index->homes);
+  free(index->moving);
+  *index = ItemIndex{};
+}
+
+/* The first item from `from` on whose home is at or after `home` in file
+   order (the homes rise with the index), found by halving. */
+static int FirstItemHome(const ItemIndex *index, int from, int home) {
+  int low = from, high = index->count;
+  while (low < high) {
+    const int middle = low + (high - low) / 2;
+    if (index->homes[middle] < home) low = middle + 1;
+    else high = middle;
+  }
+  return low;
+}
+
+/* The items whose homes lie in the cells of columns [c0, c1] and rows
+   [r0, r1] (clamped to the map), in rising index order, into found
+   (room for index->count); returns how many. */
+static int ItemsInCells(const ItemIndex *index, int c0, int c1, int r0, int r1, int *found) {
+  if (c0 < 0) c0 = 0;
+  if (r0 < 0) r0 = 0;
+  if (c1 > index->width - 1) c1 = index->width - 1;
+  if (r1 > index->height - 1) r1 = index->height - 1;
+  int n = 0, at = 0;
+  for (int row = r1; row >= r0 && c0 <= c1; --row) {
+    const int fileRow = index->height - 1 - row;
+    at = FirstItemHome(index, at, fileRow * index->width + c0);
+    for (; at < index->count && index->homes[at] <= fileRow * index->width + c1; ++at)
+      found[n++] = at;
+  }
+  return n;
+}
+
+/* The cells (one axis) within `reach` of the span [low, high]. */
+static void CellsAround(float low, float high, float reach, int *first, int *last) {
+  const float from = floorf((low - reach) / TILE_SIZE), to = floorf((high + reach) / TILE_SIZE);
+  *first = from > -1.0f ? (int)from : -1;
+  *last = to < 2147483000.0f ? (int)to : 2147483000;
+  if (!(to > -1.0f)) *last = -1; /* also a span that is not a number */
+}
+
+/* The two rising lists a (na) and b (nb) merged into out; returns the
+   count. */
+static int MergeRising(const int *a, int na, const int *b, int nb, int *out) {
+  int i = 0, j = 0, n = 0;
+  while (i < na || j < nb) {
+    if (j >= nb || (i < na && a[i] < b[j])) out[n++] = a[i++];
+    else if (i >= na || b[j] < a[i]) out[n++] = b[j++];
+    else {
+      out[n++] = a[i++];
+      ++j;
+    }
+  }
+  return n;
+}
+
+void UpdateItemsNear(ItemIndex *index, Item *items, int count, Player *player, Enemy *enemies,
+                     int enemyCount) {
+  if (!index->homes || index->count != count || !ReserveItemLists(count)) {
+    for (int i = 0; i < count; ++i) UpdateItem(&items[i], player, enemies, enemyCount);
+    return;
+  }
+  /* the ground items whose centres may lie within the player's reach */
+  int c0, c1, r0, r1;
+  const float reach = player->object.radius + TILE_SIZE;
+  CellsAround(player->object.x, player->object.x, reach, &c0, &c1);
+  CellsAround(player->object.y, player->object.y, reach, &r0, &r1);
+  int nearCount = ItemsInCells(index, c0, c1, r0, r1, sNear);
+  int kept = 0;
+  for (int k = 0; k < nearCount; ++k)
+    if (ItemOnGround(&items[sNear[k]])) sNear[kept++] = sNear[k];
+  nearCount = kept;
+  const int visits = MergeRising(index->moving, index->movingCount, sNear, nearCount, sVisit);
+  for (int k = 0; k < visits; ++k) UpdateItem(&items[sVisit[k]], player, enemies, enemyCount);
+  /* what moves now: the visited that do (every other item kept still) */
+  int moving = 0;
+  for (int k = 0; k < visits; ++k)
+    if (ItemMoves(&items[sVisit[k]])) index->moving[moving++] = sVisit[k];
+  index->movingCount = moving;
+}
+
+void DrawItemsNear(const ItemIndex *index, const Item *items, int count) {
+  if (!index->homes || index->count != count || !ReserveItemLists(count)) {
+    DrawItems(items, count);
+    return;
+  }
+  /* the ground items whose sprites may touch the camera window, and the
+     flying ones, wherever they are */
+  int c0, c1, r0, r1;
+  const float reach = ITEM_SIZE + SPRITE_SHOW_MARGIN + TILE_SIZE;
+  CellsAround(gTRWinMinX, gTRWinMaxX, reach, &c0, &c1);
+  CellsAround(gTRWinMinY, gTRWinMaxY, reach, &r0, &r1);
+  int nearCount = ItemsInCells(index, c0, c1, r0, r1, sNear);
+  int kept = 0;
+  for (int k = 0; k < nearCount; ++k) {
+    const Item *item = &items[sNear[k]];
+    if (ItemOnGround(item) && !item->flying && SpriteMayShow(&item->object.transform))
+      sNear[kept++] = sNear[k];
+  }
+  nearCount = kept;
+  int flying = 0;
+  int *fly = sVisit;
+  for (int k = 0; k < index->movingCount; ++k)
+    if (items[index->moving[k]].flying) fly[flying++] = index->moving[k];
+  int i = 0, j = 0;
+  while (i < nearCount || j < flying) {
+    const bool fromNear = j >= flying || (i < nearCount && sNear[i] < fly[j]);
+    const int at = fromNear ? sNear[i++] : fly[j++];
+    DrawItems(&items[at], 1);
+  }
+}
+
+void DrawBlastCirclesNear(const ItemIndex *index, const Item *items, int count,
+                          const GameObject *guide) {
+  if (!index->homes || index->count != count) {
+    DrawBlastCircles(items, count, guide);
+    return;
+  }
+  for (int k = 0; k < index->movingCount; ++k) DrawBlastCircles(&items[index->moving[k]], 1, guide);
 }
 
 /* ---- explosion effect ----------------------------------------------------- */

@@ -18,6 +18,7 @@
 #include "world/Player.h"
 
 struct Enemy;
+struct TileMap;
 
 /* ---- kinds and record ----------------------------------------------------- */
 enum { ITEM_THROWABLE = 1, ITEM_AMMO = 2 };
@@ -85,6 +86,50 @@ void DrawItems(const Item *items, int count);
    the mission draw after the noise ring and the throw target, for a frame
    whose world step ran. */
 void DrawBlastCircles(const Item *items, int count, const GameObject *guide);
+
+/* ---- the items a frame looks at --------------------------------------------
+ * A map of thousands of items holds only a few the frame can change or show:
+ * those carried (not yet gone off) or flying, and those still on their cells
+ * within the player's reach or near the screen. Every other one is left as
+ * its last update left it, which is what its next update would make of it
+ * again, so visiting only these gives the frame UpdateItem and DrawItems
+ * give visiting them all. */
+struct ItemIndex {
+  int *homes;  /* per item, its cell as the map made it: file row (0 the top)
+                  * map width + column, rising with the item's index */
+  int *moving; /* the items carried and not gone off, or flying: their
+                  indices, rising */
+  int movingCount;
+  int count, width, height;
+};
+
+/* Learns where the map put each item (items in the map file's order, as
+   LoadTileMap makes them, each still on its cell) and places every item as
+   its first update would (its transform), so one never visited is drawn
+   where it lies. False, with nothing kept, when memory runs out (then the
+   frames visit every item). Called by the mission load after the map. */
+bool BuildItemIndex(ItemIndex *index, Item *items, int count, const TileMap *map);
+
+/* Releases the index (safe on an empty one). Called by the mission unload. */
+void FreeItemIndex(ItemIndex *index);
+
+/* UpdateItem for every item that can change this frame, in array order:
+   the carried and the flying, and those on the ground within the player's
+   reach; the index follows what became of them. Without an index (count
+   0) every item is updated. Called by the mission update in UpdateItem's
+   place. */
+void UpdateItemsNear(ItemIndex *index, Item *items, int count, Player *player, Enemy *enemies,
+                     int enemyCount);
+
+/* DrawItems for the items on the ground near the camera window and those
+   flying, in array order: the picture DrawItems gives. Called by the mission
+   draw. */
+void DrawItemsNear(const ItemIndex *index, const Item *items, int count);
+
+/* DrawBlastCircles for the flying items, whose updates alone show a circle.
+   Called by the mission draw. */
+void DrawBlastCirclesNear(const ItemIndex *index, const Item *items, int count,
+                          const GameObject *guide);
 
 /* ---- explosion effect ----------------------------------------------------- */
 

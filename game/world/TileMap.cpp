@@ -211,8 +211,6 @@ bool LoadTileMapFromText(const char *name, const char *text, size_t length, Arch
       tile->type = TileTypeOfCode(ReadNumber(&reader));
       if (reader.failed && firstUnread < 0) firstUnread = read;
       ++read;
-      tile->searchParent = nullptr;
-      tile->searchVisited = 0;
       if (tile->type == TILE_BUILDING) ++walls0;
       if (tile->type == TILE_THROWABLE || tile->type == TILE_AMMO) ++items0;
     }
@@ -316,8 +314,8 @@ void FreeTileMap(TileMap *map, GameObject **walls, int *wallCount, Item **items,
 
 /* ---- walls ---------------------------------------------------------------------- */
 
-/* Rebuilds each wall's transform (walls do not turn). Called every frame by
-   the mission update before the items. */
+/* Rebuilds each wall's transform (walls do not turn or move). Called once by
+   the mission load. */
 void UpdateWalls(GameObject *walls, int count) {
   for (int i = 0; i < count; ++i) BuildObjectTransform(&walls[i]);
 }
@@ -331,6 +329,56 @@ void DrawWalls(const GameObject *walls, int count) {
   for (int i = 0; i < count; ++i) {
     const GameObject *wall = &walls[i];
     if (SpriteMayShow(&wall->transform)) AddToSpriteBatch(&batch, wall);
+  }
+  EndSpriteBatch(&batch);
+}
+
+/* Whether wall a comes before the cell (row, column) in file order: a row
+   nearer the top, or the same row and a column to the left. */
+static bool WallComesBefore(const GameObject *wall, int row, int column) {
+  const int r = CellOf(wall->y), c = CellOf(wall->x);
+  return r > row || (r == row && c < column);
+}
+
+/* The first wall from index `from` on that does not come before the cell
+   (row, column), found by halving (the walls being in file order). */
+static int FirstWallAt(const GameObject *walls, int from, int count, int row, int column) {
+  int low = from, high = count;
+  while (low < high) {
+    const int middle = low + (high - low) / 2;
+    if (WallComesBefore(&walls[middle], row, column)) low = middle + 1;
+    else high = middle;
+  }
+  return low;
+}
+
+/* The rows (or columns) of the cells whose walls may touch the span
+   [low, high] of the camera window: a wall shows as far as SpriteMayShow
+   lets it, half a cell and the margin beyond its centre, and one cell more
+   is looked at on each side. */
+static void WallSpan(float low, float high, int cells, int *first, int *last) {
+  const float reach = TILE_SIZE * 1.5f + SPRITE_SHOW_MARGIN;
+  float from = floorf((low - reach) / TILE_SIZE), to = floorf((high + reach) / TILE_SIZE);
+  if (!(from > 0.0f)) from = 0.0f; /* also a span that is not a number */
+  if (!(to < (float)(cells - 1))) to = (float)(cells - 1);
+  *first = (int)from;
+  *last = (int)to;
+}
+
+/* The rows around the camera from the top down, in each the walls of the
+   columns around it from the left: the walls DrawWalls would draw, in its
+   order. Called by the mission draw. */
+void DrawMapWalls(const TileMap *map, const GameObject *walls, int count) {
+  if (!map || !walls || count <= 0) return;
+  int firstColumn, lastColumn, firstRow, lastRow;
+  WallSpan(gTRWinMinX, gTRWinMaxX, map->width, &firstColumn, &lastColumn);
+  WallSpan(gTRWinMinY, gTRWinMaxY, map->height, &firstRow, &lastRow);
+  SpriteBatch batch = {};
+  int at = 0;
+  for (int row = lastRow; row >= firstRow && at < count; --row) {
+    at = FirstWallAt(walls, at, count, row, firstColumn);
+    for (; at < count && CellOf(walls[at].y) == row && CellOf(walls[at].x) <= lastColumn; ++at)
+      if (SpriteMayShow(&walls[at].transform)) AddToSpriteBatch(&batch, &walls[at]);
   }
   EndSpriteBatch(&batch);
 }
@@ -375,13 +423,24 @@ static void GroundSpan(float low, float high, int count, int *first, int *last) 
    squares from the left. Only the squares around the camera can touch the
    screen: the others are not looked at (the span) or skipped (same picture,
    less work), and those drawn share one draw call (without blending, the
-   ground picture being opaque). Called first in the mission draw. */
+   ground picture being opaque). When they cover the whole screen the
+   frame's clear is left out. Called first in the mission draw. */
 void DrawBackground(const GameObject *background, const TileMap *map) {
   const int columns = GroundSquares(map ? map->width : 0);
   const int rows = GroundSquares(map ? map->height : 0);
   int firstColumn, lastColumn, firstRow, lastRow;
   GroundSpan(gTRWinMinX, gTRWinMaxX, columns, &firstColumn, &lastColumn);
   GroundSpan(gTRWinMinY, gTRWinMaxY, rows, &firstRow, &lastRow);
+
+  /* A whole screen of opaque ground paints over the frame's clear: the
+     clear is left out (not on the reference path, which draws as before). */
+  const float groundLow = GROUND_FIRST - GROUND_SQUARE / 2.0f;
+  const bool covers = gTRWinMinX > groundLow + 1.0f && gTRWinMinY > groundLow + 1.0f &&
+                      gTRWinMaxX < groundLow + (float)columns * GROUND_SQUARE - 1.0f &&
+                      gTRWinMaxY < groundLow + (float)rows * GROUND_SQUARE - 1.0f;
+  if (covers && !gTRGfxBatchDisabled && background->archetype &&
+      TRGfxTextureIsOpaque(background->archetype->texture) && background->archetype->mesh)
+    TRGfxSkipFrameClear();
 
   SpriteBatch batch = {};
   GameObject square = *background;

@@ -44,14 +44,14 @@ enum TileType {
 };
 
 /* ---- records -------------------------------------------------------------- */
+/* One cell of the grid. The path search keeps its own marks (PathSearch),
+   so a tile is only what the map says of its cell. */
 struct Tile {
-  int column;                  /* 0 at the left                         */
-  int row;                     /* 0 at the bottom                       */
-  float centreX;               /* 50 * column + 25                      */
-  float centreY;               /* 50 * row + 25                         */
-  int type;                    /* a TileType                            */
-  Tile *searchParent;          /* path search bookkeeping; null at load */
-  unsigned char searchVisited; /* path search bookkeeping; 0 at load    */
+  int column;    /* 0 at the left    */
+  int row;       /* 0 at the bottom  */
+  float centreX; /* 50 * column + 25 */
+  float centreY; /* 50 * row + 25    */
+  int type;      /* a TileType       */
 };
 
 /* rows[r][c] is the tile in row r, column c. */
@@ -126,12 +126,22 @@ void FreeTileMap(TileMap *map, GameObject **walls, int *wallCount, Item **items,
 /* ---- walls ---------------------------------------------------------------- */
 
 /* Rebuilds each wall's transform: scale (scaleX, scaleY), then translation to
-   its centre. Called every frame by the mission update, before the items. */
+   its centre. Walls do not move: called once by the mission load, after the
+   map. */
 void UpdateWalls(GameObject *walls, int count);
 
 /* Draws the walls in array order (those that cannot touch the screen are
-   skipped: same picture, less work). Called by the mission draw. */
+   skipped: same picture, less work). Every wall is looked at; for walls
+   of any arrangement. */
 void DrawWalls(const GameObject *walls, int count);
+
+/* Draws the walls of a map as DrawWalls draws them (the same walls, in the
+   same order), for walls in the order the map file made them (rows from
+   the top, each from the left, one a building cell): only the walls of the
+   rows and columns around the camera window are looked at, found by
+   halving, so a map of any size costs the walls near the screen. Called by
+   the mission draw. */
+void DrawMapWalls(const TileMap *map, const GameObject *walls, int count);
 
 /* ---- ground --------------------------------------------------------------- */
 
@@ -146,8 +156,10 @@ void CreateBackground(GameObject *background, Archetype *record);
    squares; a null map has that much); texture offset (0, 0), transparency
    1, whatever the object holds (it is left as it is). Only the squares
    around the camera are looked at, and those that cannot touch the screen
-   are skipped. Called first in the mission draw, so the ground lies beneath
-   everything. */
+   are skipped; when the (opaque) ground covers the whole camera window the
+   frame's clear is left out (TRGfxSkipFrameClear; not with the reference
+   switch gTRGfxBatchDisabled). Called first in the mission draw, so the
+   ground lies beneath everything. */
 void DrawBackground(const GameObject *background, const TileMap *map);
 
 #endif

@@ -235,8 +235,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     ReserveEnemyPaths(enemies, count, cells);
     for (int i = 0; i < count; ++i)
       FUZZ_CHECK(enemies[i].path.tiles != nullptr && enemies[i].path.capacity >= cells &&
-                     enemies[i].path.count == 0,
-                 "guard %d has room for a path of %d tiles", i, cells);
+                     enemies[i].path.count == 0 &&
+                     enemies[i].path.tiles == enemies[0].path.tiles + (size_t)i * cells,
+                 "guard %d has room for a path of %d tiles in the guards' one pool", i, cells);
   } else {
     CheckRefusal(enemies, count);
   }

@@ -91,8 +91,6 @@ static void CheckGrid(const TileMap &map, const ExpectedMap &expected) {
                  "tile (%d, %d) has its centre at (%g, %g)", c, r, tile.centreX, tile.centreY);
       FUZZ_CHECK(tile.type == expected.types[cell], "tile (%d, %d) is type %d, the file gives %d",
                  c, r, tile.type, expected.types[cell]);
-      FUZZ_CHECK(tile.searchParent == nullptr && tile.searchVisited == 0,
-                 "tile (%d, %d) starts with path search marks", c, r);
       FUZZ_CHECK(CellOf(tile.centreX) == c && CellOf(tile.centreY) == r,
                  "the centre of tile (%d, %d) lies in another cell", c, r);
     }

@@ -73,7 +73,7 @@ static void ParseCopy(const char *text, size_t length, Parsed *out) {
   FUZZ_CHECK(copy != nullptr, "memory for a copy of %zu bytes", length);
   if (length) memcpy(copy, text, length);
   char error[SCRIPT_ERROR_SIZE] = "";
-  out->script = Script{nullptr, 0, 0};
+  out->script = Script{nullptr, 0, 0, nullptr};
   out->ok = ParseScript(copy, length, &out->script, error, sizeof error);
   out->error = error;
   free(copy);
@@ -89,6 +89,8 @@ static bool SameEvent(const ScriptEvent &a, const ScriptEvent &b) {
     case SCRIPT_WAIT: return a.waitMs == b.waitMs;
     case SCRIPT_STEP: return a.step == b.step;
     case SCRIPT_FOCUS_LOST: return true;
+    case SCRIPT_PAD_BUTTON: return a.code == b.code && a.down == b.down;
+    case SCRIPT_PAD_AXIS: return a.code == b.code && a.value == b.value;
     default: return strcmp(a.path, b.path) == 0;
   }
 }
@@ -138,13 +140,27 @@ static void CheckEventValues(const ScriptEvent &event, int lineCount) {
     }
     case SCRIPT_WAIT:
       FUZZ_CHECK(event.waitMs >= 1 && event.waitMs <= SCRIPT_WAIT_MAX_MS,
-                 "line %d: a wait of %ld ms", event.line, event.waitMs);
+                 "line %d: a wait of %d ms", event.line, event.waitMs);
       break;
     case SCRIPT_STEP:
       FUZZ_CHECK(event.step >= 0.0 && event.step <= SCRIPT_STEP_MAX_SECONDS,
                  "line %d: a step of %g s", event.line, event.step);
       break;
     case SCRIPT_FOCUS_LOST: break;
+    case SCRIPT_PAD_BUTTON:
+      /* Every button has a name in scripts but the guide button. */
+      FUZZ_CHECK(
+          event.code >= TR_PAD_A && event.code < TR_PAD_BUTTON_COUNT && event.code != TR_PAD_GUIDE,
+          "line %d: pad button %d", event.line, event.code);
+      break;
+    case SCRIPT_PAD_AXIS: {
+      FUZZ_CHECK(event.code >= TR_PAD_LEFTX && event.code < TR_PAD_AXIS_COUNT,
+                 "line %d: pad axis %d", event.line, event.code);
+      const bool trigger = event.code == TR_PAD_TRIGGERLEFT || event.code == TR_PAD_TRIGGERRIGHT;
+      FUZZ_CHECK(event.value >= (trigger ? 0.0f : -1.0f) && event.value <= 1.0f,
+                 "line %d: pad axis %d at %g", event.line, event.code, (double)event.value);
+      break;
+    }
     case SCRIPT_CAPTURE: {
       const size_t length = strnlen(event.path, SCRIPT_PATH_MAX);
       FUZZ_CHECK(length > 0 && length < (size_t)SCRIPT_PATH_MAX,
@@ -228,7 +244,7 @@ static void CheckSmallErrorBuffer(const uint8_t *data, size_t size, const Parsed
                                   size_t errorSize) {
   char buffer[64];
   memset(buffer, 0x5A, sizeof buffer);
-  Script script = {nullptr, 0, 0};
+  Script script = {nullptr, 0, 0, nullptr};
   const bool ok =
       ParseScript(reinterpret_cast<const char *>(data), size, &script, buffer, errorSize);
   FreeScript(&script);
@@ -255,7 +271,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   Parsed parsed;
   char error[SCRIPT_ERROR_SIZE];
   memset(error, 0x5A, sizeof error);
-  parsed.script = Script{nullptr, 0, 0};
+  parsed.script = Script{nullptr, 0, 0, nullptr};
   parsed.ok = ParseScript(text, size, &parsed.script, error, sizeof error);
   if (!parsed.ok) {
     FUZZ_CHECK(memchr(error, 0, sizeof error) != nullptr, "the error ends within its buffer");
@@ -269,7 +285,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
 
   /* No error buffer at all, and buffers too small for the message. */
-  Script again = {nullptr, 0, 0};
+  Script again = {nullptr, 0, 0, nullptr};
   FUZZ_CHECK(ParseScript(text, size, &again, nullptr, 0) == parsed.ok,
              "the outcome depends on the error buffer");
   FUZZ_CHECK(again.count == parsed.script.count, "reading twice gives %d and %d events",

@@ -112,6 +112,7 @@ TestPixel TestReadPixel(int x, int y) {
   TestPixel p = {0, 0, 0, 0};
   glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  TRGfxClearFrameNow(); /* a frame that has drawn nothing yet shows its clear */
   glReadPixels(x, DrawableHeight() - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &p);
   return p;
 }
@@ -120,6 +121,7 @@ std::vector<unsigned char> TestReadFrame(int *width, int *height) {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize((SDL_Window *)TRSysGetWindowHandle(), &w, &h);
   std::vector<unsigned char> bottomUp((size_t)w * h * 4), topDown((size_t)w * h * 4);
+  TRGfxClearFrameNow(); /* a frame that has drawn nothing yet shows its clear */
   glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());

@@ -45,8 +45,6 @@ TileMap MakeGridFixture(const std::vector<std::string> &lines) {
       tile.centreX = CellCentre(c);
       tile.centreY = CellCentre(r);
       tile.type = TypeOfCode(line[c]);
-      tile.searchParent = nullptr;
-      tile.searchVisited = 0;
     }
   }
   return map;

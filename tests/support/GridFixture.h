@@ -17,8 +17,8 @@
 
 #include "world/TileMap.h"
 
-/* A map with the art's cells (column, row, centre, type; search marks
-   clear). Release it with FreeGridFixture. */
+/* A map with the art's cells (column, row, centre, type). Release it with
+   FreeGridFixture. */
 TileMap MakeGridFixture(std::initializer_list<const char *> art);
 TileMap MakeGridFixture(const std::vector<std::string> &art);
 

@@ -9,8 +9,8 @@
  *         table, the frameDone place), ScriptedRun (the walk's input on the
  *         game's own script reader), Mission (the guards and the player, to
  *         tell whether the walk stayed unseen), GameObject, TREngine.
- * Sections: the clock, the pass being run, the drawing in the update, the
- *           hooks, a pass.
+ * Sections: the clock, memory, the pass being run, the drawing in the
+ *           update, a chasing scene, the hooks, a pass.
  *
  * A frame of the state loop runs: frame clock start, clear, input, Escape
  * step, StateUpdate, StateDraw, (pause menu), buffer swap, frame clock end,
@@ -26,7 +26,11 @@
  * glDrawArrays is wrapped too, to count a frame's draw calls.
  ******************************************************************************/
 #include <GL/gl.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <string.h>
 #include <time.h>
+#include <unistd.h>
 
 #include "Bench.h"
 #include "BenchAlloc.h"
@@ -53,6 +57,30 @@ static double ProcessorSeconds(clockid_t clock) {
   return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
 }
 
+/* ---- memory ------------------------------------------------------------------- */
+
+/* The number after a field's name in the text of /proc/self/status (kB). */
+static long StatusField(const char *text, const char *name) {
+  const char *at = strstr(text, name);
+  return at ? atol(at + strlen(name)) : 0;
+}
+
+/* The process's address space and resident memory now, in kB, read with
+   plain system calls into a buffer of the stack: a frame's reading
+   allocates nothing. */
+static void ReadMemory(long *vmKb, long *rssKb) {
+  char text[4096];
+  *vmKb = *rssKb = 0;
+  const int file = open("/proc/self/status", O_RDONLY);
+  if (file < 0) return;
+  const ssize_t length = read(file, text, sizeof text - 1);
+  close(file);
+  if (length <= 0) return;
+  text[length] = 0;
+  *vmKb = StatusField(text, "VmSize:");
+  *rssKb = StatusField(text, "VmRSS:");
+}
+
 /* ---- the pass being run ------------------------------------------------------- */
 static BenchPass *sPass = nullptr;
 static StateCallbacks sRow;             /* the mission's own callbacks          */
@@ -66,7 +94,16 @@ static double sProcessBefore = 0.0, sThreadBefore = 0.0; /* processor time at th
 static BenchAllocCount sAllocationsBefore;
 static unsigned long sDrawCallsBefore = 0;
 static bool sFirstFrame = true;
-static bool sReportAllocations = false; /* print each allocation made in a frame */
+static bool sReportAllocations = false;    /* print each allocation made in a frame */
+static const BenchScene *sScene = nullptr; /* the generated mission played, or null */
+
+/* The most memory seen so far in the pass. */
+static void NoteMemory(void) {
+  long vm = 0, rss = 0;
+  ReadMemory(&vm, &rss);
+  if (vm > sPass->peakVmKb) sPass->peakVmKb = vm;
+  if (rss > sPass->peakRssKb) sPass->peakRssKb = rss;
+}
 
 /* ---- the drawing in the update ------------------------------------------------ */
 static int sInUpdate = 0;         /* the update step is running               */
@@ -119,6 +156,38 @@ void __wrap__Z22DrawGameObjectAdditivePK10GameObject(const GameObject *object) {
 }
 }
 
+/* ---- a chasing scene ---------------------------------------------------------- */
+
+/* The frame a chasing scene's guards are sent after the player. */
+static const long BENCH_CHASE_FRAME = 30;
+
+/* Every living guard of mission 1 set on the player: the chase, with his
+   tile as the tile he was last known at (as a guard that heard him where he
+   stands would have it). */
+static void SendGuardsAfterPlayer(void) {
+  Mission *m = &gMissions[0];
+  for (int i = 0; i < m->enemyCount; ++i) {
+    Enemy *enemy = &m->enemies[i];
+    if (enemy->state == ENEMY_DEAD) continue;
+    EnterEnemyState(enemy, ENEMY_CHASE);
+    enemy->lastSeenCol = CellOf(m->player.object.x);
+    enemy->lastSeenRow = CellOf(m->player.object.y);
+  }
+}
+
+/* The guards' shots take his health: topped up after every frame, so he
+   stays on his feet and the chase goes on. */
+static void KeepPlayerStanding(void) { gMissions[0].player.health = HEALTH_MAX; }
+
+/* The guards of mission 1 neither patrolling nor dead. */
+static int CountGuardsAwake(void) {
+  const Mission *m = &gMissions[0];
+  int awake = 0;
+  for (int i = 0; i < m->enemyCount; ++i)
+    awake += m->enemies[i].state != ENEMY_PATROL && m->enemies[i].state != ENEMY_DEAD;
+  return awake;
+}
+
 /* ---- the hooks ----------------------------------------------------------------- */
 
 static void TimedLoad(void) {
@@ -135,6 +204,7 @@ static void TimedInit(void) {
   sFrameEnd = Now();
   sProcessBefore = ProcessorSeconds(CLOCK_PROCESS_CPUTIME_ID);
   sThreadBefore = ProcessorSeconds(CLOCK_THREAD_CPUTIME_ID);
+  NoteMemory();
   sAllocationsBefore = BenchAllocRead();
   sDrawCallsBefore = sDrawCalls;
   if (sReportAllocations) BenchAllocSetReporting(1);
@@ -196,6 +266,14 @@ static void MeasuredFrameDone(void) {
   if (sChainedFrameDone) sChainedFrameDone();
   /* After the last frame the state leaves: its unload is no frame. */
   if (gGameStateNext != gGameStateCurr) BenchAllocSetReporting(0);
+  /* Outside the frames' figures: the scene's own steps, and every tenth
+     frame the memory. */
+  if (sScene && sScene->chase && gGameStateNext == gGameStateCurr) {
+    if (sFrame == BENCH_CHASE_FRAME) SendGuardsAfterPlayer();
+    KeepPlayerStanding();
+  }
+  if (sScene && gGameStateNext == gGameStateCurr) sPass->guardsAwake = CountGuardsAwake();
+  if (sFrame % 10 == 0) NoteMemory();
   sAllocationsBefore = BenchAllocRead();
   sDrawCallsBefore = sDrawCalls;
   sProcessBefore = ProcessorSeconds(CLOCK_PROCESS_CPUTIME_ID);
@@ -207,14 +285,45 @@ static void MeasuredFrameDone(void) {
 
 void SetBenchAllocationReports(bool on) { sReportAllocations = on; }
 
-bool RunBenchPass(int mission, const char *script, long frames, bool realTime, BenchPass *pass) {
+void AppendBenchPass(BenchPass *into, const BenchPass &pass) {
+  if (into->framesRun == 0 && into->frames == 0) {
+    *into = pass;
+    return;
+  }
+  into->frames += pass.frames;
+  into->framesRun += pass.framesRun;
+  for (auto series : {&BenchPass::start, &BenchPass::update, &BenchPass::logic, &BenchPass::draw,
+                      &BenchPass::present, &BenchPass::work, &BenchPass::interval,
+                      &BenchPass::processorAll, &BenchPass::processorFrameThread})
+    (into->*series).insert((into->*series).end(), (pass.*series).begin(), (pass.*series).end());
+  for (int source = 0; source < BENCH_ALLOC_SOURCES; ++source)
+    into->allocations[source].insert(into->allocations[source].end(),
+                                     pass.allocations[source].begin(),
+                                     pass.allocations[source].end());
+  into->drawCalls.insert(into->drawCalls.end(), pass.drawCalls.begin(), pass.drawCalls.end());
+  into->otherThreadAllocations += pass.otherThreadAllocations;
+  if (!into->seenAtFrame) into->seenAtFrame = pass.seenAtFrame;
+  into->brokenData = into->brokenData || pass.brokenData;
+  if (pass.peakVmKb > into->peakVmKb) into->peakVmKb = pass.peakVmKb;
+  if (pass.peakRssKb > into->peakRssKb) into->peakRssKb = pass.peakRssKb;
+}
+
+bool RunBenchPass(int mission, const char *script, long frames, bool realTime, BenchPass *pass,
+                  const BenchScene *scene) {
   if (mission < 1 || mission > MISSION_COUNT) return false;
+  char home[4096];
+  if (!getcwd(home, sizeof home)) return false;
+  if (scene && chdir(scene->runFolder.c_str()) != 0) return false;
+  sScene = scene;
   char missionText[8], framesText[24];
   snprintf(missionText, sizeof missionText, "%d", mission);
   snprintf(framesText, sizeof framesText, "%ld", frames);
   const char *argv[] = {"vexlor-bench", "--mission", missionText, "--script",
                         script,         "--frames",  framesText,  nullptr};
-  if (PrepareScriptedRun(7, const_cast<char **>(argv)) != 0) return false;
+  if (PrepareScriptedRun(7, const_cast<char **>(argv)) != 0) {
+    if (chdir(home) != 0) return false;
+    return false;
+  }
 
   *pass = BenchPass();
   pass->mission = mission;
@@ -228,6 +337,7 @@ bool RunBenchPass(int mission, const char *script, long frames, bool realTime, B
   for (std::vector<unsigned long> &series : pass->allocations) series.assign(slots, 0);
   pass->drawCalls.assign(slots, 0);
 
+  ReadMemory(&pass->vmBeforeKb, &pass->rssBeforeKb);
   TRSysReset();
   StartScriptedRun();
   if (realTime) TRFrameRateControllerSetFixedStep(0);
@@ -270,5 +380,7 @@ bool RunBenchPass(int mission, const char *script, long frames, bool realTime, B
   FinishScriptedRun();
   TRFrameRateControllerSetFixedStep(0);
   gGameExitStatus = 0;
+  sScene = nullptr;
+  if (chdir(home) != 0) return false;
   return !pass->brokenData;
 }

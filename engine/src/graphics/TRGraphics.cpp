@@ -49,8 +49,16 @@ static SDL_GLContext sContext = nullptr;
    (every draw call, clear and swap asks it). */
 static int sDrawingOn = 1;
 static int sFrameDrawn = 1;
-/* The frame's clear colour (the bars beside the picture are always black). */
-static float sBackground[3] = {0.0f, 0.0f, 0.0f};
+/* The frame's clear waits for the frame's first draw (or its end), so that
+   a caller whose first draws cover the whole window can leave it out
+   (TRGfxSkipFrameClear). It clears with the background colour the frame
+   began with, whatever the colour is set to meanwhile. */
+static int sClearPending = 0;
+/* The frame's clear colour, glClearColor's as set (the bars beside the
+   picture are always black). */
+static float sBackground[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+static float sFrameBackground[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+static void ClearIfPending(void);
 
 /* Where error reports say the check is. */
 static const char *TR_GFX_FILE = "..\\..\\src\\TRGraphics";
@@ -300,6 +308,7 @@ void TRGfxDrawArrays(GLenum primitive, GLsizei count) {
   BindProgram(plain ? sPlainPrograms[mode] : Shader::programs[mode]);
   for (int uniform = 0; uniform < TR_GFX_U_COUNT; ++uniform)
     UploadUniform(state, uniform, sPrograms[mode].values[uniform]);
+  ClearIfPending();
   glDrawArrays(primitive, 0, count);
 }
 
@@ -698,7 +707,7 @@ int TRGfxCoreInit(void) {
   TRGfxSetRenderMode(TR_RENDER_COLOR);
   TRGfxSetTintColor(1.0f, 1.0f, 1.0f, 1.0f);
   TRGfxSetTransparency(1.0f);
-  glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+  TRGfxSetBackgroundColor(1.0f, 1.0f, 1.0f);
   TRGfxCheckError(__LINE__, "TRGfxInit");
   return 1;
 }
@@ -740,12 +749,46 @@ int TRGfxCoreHasContext(void) { return sContext ? 1 : 0; }
 
 /* ---- frames --------------------------------------------------------------------------------- */
 
-/* Clears the frame and sets the normal viewport; TRGfxStart, at every frame
-   start. A minimised window's frames are not drawn (unless one must be). */
+/* Starts the frame: its clear is due (done before its first draw) and the
+   normal viewport set; TRGfxStart, at every frame start. A minimised
+   window's frames are not drawn (unless one must be). */
 void TRGfxCoreBeginFrame(int mustDraw) {
   sFrameDrawn = mustDraw || (sDrawingOn && !TRSysIsWindowMinimised());
-  if (sFrameDrawn) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  sClearPending = sFrameDrawn;
+  memcpy(sFrameBackground, sBackground, sizeof sBackground);
   TRGfxSetNormalViewport();
+}
+
+/* The frame's clear when it is still due: the whole window (the scissor
+   test held off for it) in the colour the frame began with. Called before
+   every draw and at the frame's end. */
+static void ClearIfPending(void) {
+  if (!sClearPending) return;
+  sClearPending = 0;
+  const bool scissor = sTracked.scissorOn != 0;
+  const bool recoloured = memcmp(sFrameBackground, sBackground, sizeof sBackground) != 0;
+  if (scissor) glDisable(GL_SCISSOR_TEST);
+  if (recoloured)
+    glClearColor(sFrameBackground[0], sFrameBackground[1], sFrameBackground[2],
+                 sFrameBackground[3]);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (recoloured) glClearColor(sBackground[0], sBackground[1], sBackground[2], sBackground[3]);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+}
+
+/* See TRGraphics.h. */
+void TRGfxClearFrameNow(void) { ClearIfPending(); }
+
+/* See TRGraphics.h. */
+int TRGfxSkipFrameClear(void) {
+  if (!sClearPending) return 0;
+  SDL_Window *window = TRSysWindow();
+  int w = 0, h = 0, viewW = 0, viewH = 0;
+  if (window) SDL_GL_GetDrawableSize(window, &w, &h);
+  TRGfxGetViewportSize(&viewW, &viewH);
+  if (!window || viewW < w || viewH < h) return 0; /* the picture leaves part of the window */
+  sClearPending = 0;
+  return 1;
 }
 
 /* Unbinds the program (after the world matrix stored for it has reached it). */
@@ -786,6 +829,7 @@ static void ClearBars(void) {
 /* Error check, the bars cleared, unbind the program, error check; TRGfxEnd,
    once the batches are drawn. */
 void TRGfxCoreEndFrame(void) {
+  ClearIfPending(); /* a frame without a draw shows its clear */
   TRGfxCheckError(__LINE__, "TRGfxEnd");
   if (sFrameDrawn) ClearBars();
   UnbindProgram();
@@ -826,6 +870,7 @@ void TRGfxSetBackgroundColor(float r, float g, float b) {
   sBackground[0] = r;
   sBackground[1] = g;
   sBackground[2] = b;
+  sBackground[3] = 1.0f;
   glClearColor(r, g, b, 1.0f);
 }
 
