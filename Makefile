@@ -15,6 +15,12 @@
 # make fuzz    build the file readers' fuzz targets with clang and libFuzzer
 #              (build-fuzz/) and run each for FUZZ_SECONDS (default 60)
 # make fuzz-merge  add what the last fuzz run found new to the committed corpus
+# make install  build, then install into PREFIX (default /usr/local; DESTDIR
+#              honoured): the game, its data, the desktop entry, the metadata,
+#              the icons and the manual page; make uninstall removes them
+# make package  the Debian package (build-package/vexlor_VERSION_amd64.deb),
+#              checked by lintian; tools/setup-deps.sh package installs what
+#              it needs
 # make bench   build, then time the three missions (each beside an empty
 #              room walked the same way) and the generated scale scenes on
 #              Xvfb with the software renderer, on every processor and on two
@@ -25,9 +31,10 @@ FUZZ_SECONDS ?= 60
 FRAMES ?= 100000
 CYCLES ?= 50
 SEED ?=
+PREFIX ?= /usr/local
 FUZZ_TARGETS ?= map_file enemy_files script_file progress_file
 
-.PHONY: all deps build run test bench assets sanitize sanitize-build soak cycles format format-check fuzz fuzz-build fuzz-merge clean
+.PHONY: all deps build run test install uninstall package bench assets sanitize sanitize-build soak cycles format format-check fuzz fuzz-build fuzz-merge clean
 
 all: build
 
@@ -45,6 +52,22 @@ run: build
 
 test: build
 	@bash tools/run-tests.sh $(BUILD)
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# What the last install put in place: the files of its manifest (under the
+# same DESTDIR), then the game's own folders once empty.
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
+	@while IFS= read -r file || [ -n "$$file" ]; do rm -fv -- "$(DESTDIR)$$file"; done < $(BUILD)/install_manifest.txt
+	@for file in $$(cat $(BUILD)/install_manifest.txt); do dirname "$$file"; done | sort -ru | \
+	  grep '/vexlor\(/\|$$\)' | while IFS= read -r dir; do rmdir -- "$(DESTDIR)$$dir" 2>/dev/null || true; done
+	rm -f $(BUILD)/install_manifest.txt
+
+package:
+	@bash tools/setup-deps.sh package
+	@JOBS=$(JOBS) bash tools/make-package.sh build-package
 
 bench: build
 	@bash tools/bench/run-bench.sh $(BUILD)
@@ -88,4 +111,4 @@ fuzz-merge: fuzz-build
 	@bash tools/run-fuzzers.sh --merge build-fuzz $(FUZZ_TARGETS)
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-asan build-fuzz build-package

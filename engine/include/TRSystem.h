@@ -8,7 +8,7 @@
  *         the engine's own window procedure and the failure message box.
  * Needs:  TRGraphics (TRGfxInit, TRGfxExit), TRFrameRateController, TRInput.
  * Sections: types, start and stop, per-frame bundles, window, the picture
- *           in the window, focus, failures.
+ *           in the window, focus, failures, the data folder.
  *
  * The window is resizable (down to a quarter of the design area); the
  * picture keeps the design shape, scaled to the largest box that fits the
@@ -19,6 +19,8 @@
  ******************************************************************************/
 #ifndef TR_SYSTEM_H
 #define TR_SYSTEM_H
+
+#include <stddef.h>
 
 #define TR_ENGINE_VERSION 3.05
 
@@ -65,7 +67,9 @@ extern int &gTRSysAppActive;
 /* ---- start and stop ------------------------------------------------------- */
 
 /* Starts the engine: banner, window, renderer, frame clock. Returns 1 on
-   success and 0 when there is no window or the renderer could not start.
+   success and 0 when there is no window or the renderer could not start
+   (also when another program destroyed the window before the renderer had
+   started in it: then TRSysWasWindowDestroyed is true).
    The window opens with the title given to TRSysSetWindowTitle before (else
    "Tavrel Engine"), in full screen when TRToggleFullScreen(true) was called
    before, at width x height or the largest size of that shape that fits the
@@ -88,7 +92,15 @@ void *TRSysGetWindowHandle(void);
 /* The window's title; called before TRSysInit, the title the window opens
    with (so it never shows another). */
 void TRSysSetWindowTitle(const char *title);
+/* The window's class (X11's WM_CLASS, name and class alike), which a desktop
+   entry's StartupWMClass matches; called before TRSysInit. Without it the
+   class is the program's file name. */
+void TRSysSetWindowClass(const char *name);
 int TRSysDoesWindowExist(void);
+/* True when another program destroyed the window (X11: outright, without
+   asking it to close): while TRSysInit was making and readying it (which
+   then returned 0), or since. */
+int TRSysWasWindowDestroyed(void);
 /* The design client size given to TRSysInit (world units of one screen). */
 int TRGetWindowWidth(void);
 int TRGetWindowHeight(void);
@@ -154,5 +166,27 @@ void TRSysSetFailureBoxes(const char *title);
    is no display to show it on). Called by the renderer's halts and by the
    game's failed start. */
 void TRSysShowFailure(const char *text);
+
+/* ---- the data folder -------------------------------------------------------
+ * A program names its data files from one fixed folder (a path relative to
+ * its working folder, say); installed elsewhere, that folder's files are
+ * read from wherever the data really is. Every reader of the engine (the
+ * pictures, the window icon) opens its path through TRSysDataPath, and so
+ * can a program's own readers. */
+
+/* Paths that start with prefix are read from folder instead: "prefix" "x/y"
+   opens folder "/x/y". Null folder (or prefix) takes the mapping away: every
+   path is opened as it is. Both are copied; at most TR_SYS_DATA_PATH_MAX
+   bytes each. Set once before anything is loaded (the pictures' readers on
+   other threads read it too). Returns 0 when either is too long (the
+   mapping is then taken away). */
+constexpr int TR_SYS_DATA_PATH_MAX = 4096;
+int TRSysSetDataFolder(const char *prefix, const char *folder);
+
+/* The path a file given as path is opened at: path itself when no mapping
+   covers it, else the mapped path written into buffer (size bytes; the
+   empty path, which opens nothing, when the mapped one does not fit).
+   Allocates nothing. */
+const char *TRSysDataPath(const char *path, char *buffer, size_t size);
 
 #endif

@@ -4,7 +4,8 @@
  * Owns:   ReadFileText, FreeFileText, DescribeFileTextLimit, FileTextLineOf,
  *         QuoteFileTextWord, WriteFileTextWhole.
  * Needs:  FileText.h, the C library (stdio, errno, string), POSIX (mkstemp,
- *         write, fsync, rename, unlink).
+ *         write, fsync, rename, unlink), TRSystem (the data folder a path
+ *         is read from).
  * Sections: reading, messages, writing.
  ******************************************************************************/
 #include "shell/FileText.h"
@@ -16,6 +17,8 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "TRSystem.h"
 
 /* ---- reading -------------------------------------------------------------- */
 
@@ -34,7 +37,8 @@ static bool RefuseFileText(FileText *file, char *buffer, int problem, int error)
 
 bool ReadFileText(const char *path, size_t largest, FileText *file) {
   *file = FileText{nullptr, 0, FILE_TEXT_READ, 0};
-  FILE *stream = fopen(path, "rb");
+  char mapped[TR_SYS_DATA_PATH_MAX];
+  FILE *stream = fopen(TRSysDataPath(path, mapped, sizeof mapped), "rb");
   if (stream == nullptr) return RefuseFileText(file, nullptr, FILE_TEXT_CANNOT_OPEN, errno);
 
   /* Room is kept for one byte past the text (its NUL), and the read stops

@@ -14,8 +14,14 @@
 
 /* ---- opening -------------------------------------------------------------- */
 
+/* The window's class (WM_CLASS), which the desktop entry's StartupWMClass
+   names (CMake sets both from one value). */
+#ifndef VEXLOR_WINDOW_CLASS
+#define VEXLOR_WINDOW_CLASS "Vexlor"
+#endif
+
 /* Opens the 1280x720 window at 60 frames a second with a black background,
-   the given title and the game's icon, windowed or in full screen as the
+   the given title, the game's window class and icon, windowed or in full screen as the
    settings say (windowed unless StartWithSettings said otherwise), the
    system cursor hidden
    (the game draws its own) and the frame clock started. False when no window

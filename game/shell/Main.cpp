@@ -27,7 +27,10 @@
  *   --record FILE     the run's input written to FILE as a script, from the
  *                     first frame to the last; --script FILE plays the
  *                     same run back
+ *   --help            every option with one line; --version the version
  ******************************************************************************/
+#include <stdio.h>
+
 #include "TREngine.h"
 #include "shell/Audio.h"
 #include "shell/Failure.h"
@@ -41,6 +44,9 @@
 
 /* ---- entry point ------------------------------------------------------------------ */
 int main(int argc, char **argv) {
+  /* --help and --version answer before anything starts. */
+  const int answered = AnswerInfoOption(argc, argv);
+  if (answered >= 0) return answered;
   /* The sound system first of all: SDL's clock starts with it, and a trace's
      realTime counts from there. */
   InitAudio();
@@ -57,6 +63,19 @@ int main(int argc, char **argv) {
   StartProgressFromProfile();
 
   if (!OpenGameWindow("Vexlor")) {
+    /* A window destroyed by another program before the game could draw in
+       it ends the game as one destroyed later does: normally (status 0),
+       said in one line. */
+    if (TRSysWasWindowDestroyed()) {
+      fputs(
+          "Vexlor: the window was destroyed by another program before the game could start in it; "
+          "the game ends.\n",
+          stderr);
+      FinishScriptedRun();
+      TRSysExit();
+      CloseAudio();
+      return 0;
+    }
     ReportFailure(
         "Vexlor cannot start: no window with an OpenGL renderer could be opened.\n"
         "It needs a graphical desktop (an X11 or XWayland display) and OpenGL 2.0.\n");

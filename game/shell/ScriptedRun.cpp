@@ -524,6 +524,8 @@ struct RunOptionRow {
   long largest;                  /* numbers: from 1 to this */
   const char *numberIs;          /* numbers: what a value must be ("... %ld") */
   const char *RunOptions::*word; /* files and paths: where the word goes */
+  bool RunOptions::*flag;        /* options without words: what they turn on */
+  const char *help;              /* its one line of --help */
 };
 
 /* A whole number from 1 to row.largest into row.number. The reader of the
@@ -567,6 +569,13 @@ static bool ReadFolderOption(const RunOptionRow &row, char *const *values, RunOp
   return true;
 }
 
+/* Turns on row.flag. The reader of --help and --version. */
+static bool ReadFlagOption(const RunOptionRow &row, char *const *, RunOptions *options, char *,
+                           size_t) {
+  options->*row.flag = true;
+  return true;
+}
+
 /* A frame number, then a path a capture can keep (not empty, shorter than
    SCRIPT_PATH_MAX). The reader of --capture. */
 static bool ReadCaptureOption(const RunOptionRow &row, char *const *values, RunOptions *options,
@@ -586,25 +595,35 @@ static bool ReadCaptureOption(const RunOptionRow &row, char *const *values, RunO
   return true;
 }
 
-/* Every option, in the order of the usage line. */
+/* Every option, in the order of the usage line and of --help (the README
+   and the manual page list the same options). */
 static const RunOptionRow RUN_OPTIONS[] = {
     {"--mission", 1, "a number", "[--mission N]", ReadNumberOption, &RunOptions::mission,
-     MISSION_COUNT, "a mission number (1 to %ld)", nullptr},
+     MISSION_COUNT, "a mission number (1 to %ld)", nullptr, nullptr,
+     "start straight in mission N (1 to 3) instead of the logo"},
     {"--script", 1, "a file", "[--script FILE]", ReadFileOption, nullptr, 0, nullptr,
-     &RunOptions::scriptPath},
+     &RunOptions::scriptPath, nullptr,
+     "keyboard, mouse and pad from FILE instead of the real ones"},
     {"--trace", 1, "a file", "[--trace FILE]", ReadFileOption, nullptr, 0, nullptr,
-     &RunOptions::tracePath},
+     &RunOptions::tracePath, nullptr, "one JSON object per frame in FILE (JSON Lines)"},
     {"--frames", 1, "a number", "[--frames N]", ReadNumberOption, &RunOptions::frames,
-     SCRIPT_FRAME_MAX, "a frame count from 1 to %ld", nullptr},
+     SCRIPT_FRAME_MAX, "a frame count from 1 to %ld", nullptr, nullptr, "quit after N frames"},
     {"--capture", 2, "a frame number and a path", "[--capture N PATH]", ReadCaptureOption,
      &RunOptions::captureFrame, SCRIPT_FRAME_MAX, "a frame number from 1 to %ld",
-     &RunOptions::capturePath},
+     &RunOptions::capturePath, nullptr, "save frame N (counting from 1) as a PNG file at PATH"},
     {"--draw-every", 1, "a number", "[--draw-every N]", ReadNumberOption, &RunOptions::drawEvery,
-     SCRIPT_DRAW_EVERY_MAX, "a frame count from 1 to %ld", nullptr},
+     SCRIPT_DRAW_EVERY_MAX, "a frame count from 1 to %ld", nullptr, nullptr,
+     "draw only every Nth frame and the captured ones; the game runs the same"},
     {"--profile", 1, "a folder", "[--profile DIR]", ReadFolderOption, nullptr, 0, nullptr,
-     &RunOptions::profilePath},
+     &RunOptions::profilePath, nullptr,
+     "the player's files (settings.ini, progress.ini) in DIR instead of the XDG folders"},
     {"--record", 1, "a file", "[--record FILE]", ReadFileOption, nullptr, 0, nullptr,
-     &RunOptions::recordPath},
+     &RunOptions::recordPath, nullptr,
+     "write the run's input to FILE as a script that plays it back"},
+    {"--help", 0, nullptr, "[--help]", ReadFlagOption, nullptr, 0, nullptr, nullptr,
+     &RunOptions::help, "print the options, one line each, and end"},
+    {"--version", 0, nullptr, "[--version]", ReadFlagOption, nullptr, 0, nullptr, nullptr,
+     &RunOptions::version, "print the game's version and end"},
 };
 constexpr int RUN_OPTION_COUNT = (int)(sizeof RUN_OPTIONS / sizeof RUN_OPTIONS[0]);
 
@@ -631,7 +650,7 @@ static void FormatRunUsage(char *usage, size_t size) {
 }
 
 bool ParseRunOptions(int argc, char **argv, RunOptions *options, char *error, size_t errorSize) {
-  *options = RunOptions{0, nullptr, nullptr, -1, -1, nullptr, 1, nullptr, nullptr};
+  *options = RunOptions{0, nullptr, nullptr, -1, -1, nullptr, 1, nullptr, nullptr, false, false};
   bool seen[RUN_OPTION_COUNT] = {};
   for (int i = 1; i < argc; ++i) {
     int which = -1;
@@ -655,6 +674,33 @@ bool ParseRunOptions(int argc, char **argv, RunOptions *options, char *error, si
     i += row.valueCount;
   }
   return true;
+}
+
+/* The --help text: the usage, what the options are for, then every option
+   with its words and its one line, from the rows. */
+static void PrintRunHelp(FILE *out) {
+  char usage[512];
+  FormatRunUsage(usage, sizeof usage);
+  fprintf(out,
+          "%sVexlor %s, a top-down stealth game. A player needs no option: they are for\n"
+          "scripted runs, traces, screenshots and play-testing.\n\n",
+          usage, VEXLOR_VERSION);
+  for (const RunOptionRow &row : RUN_OPTIONS) {
+    char words[64];
+    snprintf(words, sizeof words, "%s", row.usage + 1); /* without the brackets */
+    words[strlen(words) - 1] = 0;
+    fprintf(out, "  %-20s %s\n", words, row.help);
+  }
+}
+
+int AnswerInfoOption(int argc, char **argv) {
+  RunOptions options;
+  char error[SCRIPT_ERROR_SIZE];
+  if (!ParseRunOptions(argc, argv, &options, error, sizeof error)) return -1;
+  if (options.help) PrintRunHelp(stdout);
+  else if (options.version) printf("vexlor %s\n", VEXLOR_VERSION);
+  else return -1;
+  return fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1;
 }
 
 /* ---- files ---------------------------------------------------------------------------- */
@@ -718,7 +764,8 @@ static bool SameFile(const FileIdentity &a, const FileIdentity &b) {
 }
 
 /* ---- the run ---------------------------------------------------------------------------- */
-static RunOptions sOptions = {0, nullptr, nullptr, -1, -1, nullptr, 1, nullptr, nullptr};
+static RunOptions sOptions = {0, nullptr, nullptr, -1,    -1,   nullptr,
+                              1, nullptr, nullptr, false, false};
 static Script sScript = {nullptr, 0, 0, nullptr};   /* key, mouse and button events */
 static Script sCaptures = {nullptr, 0, 0, nullptr}; /* every frame to capture, by frame
                                                        (the script's paths and --capture's) */

@@ -3,7 +3,7 @@
  * input script that replaces keyboard and mouse, captures and the trace
  *
  * Owns:   the options (--mission, --script, --trace, --frames, --capture,
- *         --draw-every, --profile, --record),
+ *         --draw-every, --profile, --record, --help, --version),
  *         the script reader, the scripted keyboard and mouse, the frames to
  *         capture, and the step that runs after every frame.
  * Needs:  GameStates (the first state, the frame step), Trace, Recording
@@ -160,12 +160,27 @@ struct RunOptions {
   long drawEvery;          /* draw every Nth frame (and the captured ones); 1 all */
   const char *profilePath; /* --profile DIR: the player's files there; null: their usual folders */
   const char *recordPath; /* --record FILE: the run's input written there as a script; null: none */
+  bool help;              /* --help: the options printed, nothing run      */
+  bool version;           /* --version: the version printed, nothing run   */
 };
 
 /* Reads the command line into *options, checking every value whole (no
    empty, partial, overflowing or out-of-range number). False with error
    naming the option when something is wrong. Touches no file. */
 bool ParseRunOptions(int argc, char **argv, RunOptions *options, char *error, size_t errorSize);
+
+/* The game's version (CMake's project version). */
+#ifndef VEXLOR_VERSION
+#define VEXLOR_VERSION "unknown"
+#endif
+
+/* --help and --version: when the command line reads well and holds one of
+   them, prints the options (every one with one line) or the version on
+   standard output and returns the exit status (0; 1 when standard output
+   cannot be written); otherwise returns -1 and the run goes on (a bad
+   command line is told by PrepareScriptedRun). Touches no file. Called
+   first by the entry point. */
+int AnswerInfoOption(int argc, char **argv);
 
 /* ---- the run -------------------------------------------------------------- */
 

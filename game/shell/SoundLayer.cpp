@@ -4,7 +4,8 @@
  * Owns:   the process's one sound system record, the sound records it made,
  *         and the mixer that runs on the device's thread.
  * Needs:  SDL2 (audio subsystem, mutex, audio stream), SDL2_mixer (device,
- *         decoding), libvorbisfile (streamed files).
+ *         decoding), libvorbisfile (streamed files), TRSystem (the data
+ *         folder a sound's path is read from).
  * Sections: system record and lock, streams, mixer, system, sounds, channels.
  *
  * SDL2_mixer opens the device and decodes each file completely into the
@@ -33,6 +34,8 @@
 
 #include <new>
 #include <string.h>
+
+#include "TRSystem.h"
 
 /* ---- system record and lock ----------------------------------------------- */
 
@@ -393,7 +396,8 @@ int CreateSoundFromFile(SoundSystem *system, const char *path, Sound **sound) {
   if (!system || !system->started) return SOUND_ERR_NO_SYSTEM;
   if (!path) return SOUND_ERR_FILE;
   SweepRetiredSounds(system);
-  Mix_Chunk *chunk = Mix_LoadWAV(path);
+  char mapped[TR_SYS_DATA_PATH_MAX];
+  Mix_Chunk *chunk = Mix_LoadWAV(TRSysDataPath(path, mapped, sizeof mapped));
   if (!chunk) return SOUND_ERR_FILE;
   unsigned int sampleCount = chunk->alen / (unsigned int)sizeof(short);
   sampleCount -= sampleCount % (unsigned int)system->outputChannels;
@@ -421,7 +425,8 @@ int CreateStreamFromFile(SoundSystem *system, const char *path, Sound **sound) {
   SweepRetiredSounds(system);
   SoundStream *stream = new (std::nothrow) SoundStream();
   if (!stream) return SOUND_ERR_FILE;
-  if (ov_fopen(path, &stream->file) != 0) {
+  char mapped[TR_SYS_DATA_PATH_MAX];
+  if (ov_fopen(TRSysDataPath(path, mapped, sizeof mapped), &stream->file) != 0) {
     delete stream;
     SDL_SetError("cannot open it as an Ogg Vorbis file");
     return SOUND_ERR_FILE;

@@ -9,6 +9,15 @@
 //   x11_window open TITLE [SECONDS]    opens a window of that title (a window
 //                                      manager gives it the focus) and keeps
 //                                      it SECONDS, or until it is closed
+//   x11_window destroy-new STEPS [SECONDS [NTH]]
+//                                      prints "listening" once it watches the
+//                                      screen, then destroys the NTH (default
+//                                      1) top-level window made from then on,
+//                                      as soon as STEPS events of that window
+//                                      have come (0: the moment it is made;
+//                                      each property its owner sets, its
+//                                      mapping... is one), so anywhere between
+//                                      its making and its first frame
 // Exit status 0 on success, 1 when no such window appeared in time.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -87,9 +96,59 @@ static int OpenWindow(Display *display, const char *title, double seconds) {
   return 0;
 }
 
+// Destroys the next window made on the screen once steps of its events have
+// come (see the header).
+static int DestroyNewWindow(Display *display, int steps, double seconds, int nth) {
+  const Window root = DefaultRootWindow(display);
+  XSelectInput(display, root, SubstructureNotifyMask);
+  XSync(display, False);
+  printf("listening\n");
+  fflush(stdout);
+  Window window = 0;
+  int seen = 0, made = 0;
+  for (double waited = 0; waited < seconds;) {
+    if (!XPending(display)) {
+      usleep(1000);
+      waited += 0.001;
+      continue;
+    }
+    XEvent event;
+    XNextEvent(display, &event);
+    if (!window && event.type == CreateNotify && event.xcreatewindow.parent == root &&
+        !event.xcreatewindow.override_redirect) {
+      if (++made < nth) continue;
+      window = event.xcreatewindow.window;
+      XSelectInput(display, window, PropertyChangeMask | StructureNotifyMask);
+    } else if (!window || event.xany.window != window) {
+      continue;
+    } else if (event.type == UnmapNotify || event.type == DestroyNotify) {
+      fprintf(stderr, "x11_window: window %d went away by itself\n", made);
+      XCloseDisplay(display);
+      return 1;
+    } else {
+      ++seen;
+    }
+    if (seen >= steps) {
+      fprintf(stderr, "x11_window: destroyed window %d (0x%lx) after %d of its events\n", made,
+              window, seen);
+      XDestroyWindow(display, window);
+      XSync(display, False);
+      XWindowAttributes attributes;
+      const bool still = XGetWindowAttributes(display, window, &attributes) != 0;
+      if (still) fprintf(stderr, "x11_window: window %d (0x%lx) is still there\n", made, window);
+      XCloseDisplay(display);
+      return still ? 1 : 0;
+    }
+  }
+  fprintf(stderr, "x11_window: no window was made\n");
+  XCloseDisplay(display);
+  return 1;
+}
+
 int main(int argc, char **argv) {
   if (argc < 3) {
-    fprintf(stderr, "usage: x11_window size|close|destroy|open TITLE [SECONDS]\n");
+    fprintf(stderr,
+            "usage: x11_window size|close|destroy|destroy-new|open TITLE|STEPS [SECONDS]\n");
     return 2;
   }
   double seconds = argc > 3 ? atof(argv[3]) : 10.0;
@@ -100,6 +159,8 @@ int main(int argc, char **argv) {
   }
   XSetErrorHandler(IgnoreXError);
   if (strcmp(argv[1], "open") == 0) return OpenWindow(display, argv[2], seconds);
+  if (strcmp(argv[1], "destroy-new") == 0)
+    return DestroyNewWindow(display, atoi(argv[2]), seconds, argc > 4 ? atoi(argv[4]) : 1);
   Window window = 0;
   for (double waited = 0; waited < seconds && !window; waited += 0.05) {
     window = FindWindow(display, DefaultRootWindow(display), argv[2]);

@@ -236,6 +236,25 @@ def check_icon():
     ok("icon1.ico " + ", ".join("%dx%d" % size for size in sizes))
 
 
+def check_desktop_icons():
+    """The desktop's PNG icons, each the emblem at its size, and the scalable one the generator writes."""
+    desk = picture_table.DESKTOP_ICONS
+    folder = os.path.join(HERE, "..", "..", "resources", desk["folder"])
+    for size in desk["sizes"]:
+        path = os.path.join(folder, desk["png"] % size)
+        if not os.path.exists(path):
+            fail("%s is missing" % path)
+            continue
+        held = Image.open(path)
+        drawn = pictures_world.icon(ICON, (size, size)).convert("RGBA")
+        if held.size != (size, size) or held.convert("RGBA").tobytes() != drawn.tobytes():
+            fail("%s is not the emblem drawn at %dx%d" % (desk["png"] % size, size, size))
+    svg = os.path.join(folder, desk["svg"])
+    if not os.path.exists(svg) or open(svg).read() != pictures_world.icon_svg():
+        fail("%s is not the emblem the generator writes" % desk["svg"])
+    ok("desktop icons " + ", ".join("%dx%d" % (s, s) for s in desk["sizes"]) + " and " + desk["svg"])
+
+
 def encoded(img, name):
     buf = io.BytesIO()
     if name.endswith(".jpg"):
@@ -269,6 +288,7 @@ def main():
     check_background()
     check_overlays()
     check_icon()
+    check_desktop_icons()
     check_deterministic()
     print("%d failures, %d warnings" % (len(failures), len(warnings)))
     return 1 if failures else 0

@@ -84,6 +84,15 @@ def main(names):
         path = os.path.join(HERE, "..", "..", "resources", picture_table.ICON["file"])
         write_ico(icons, path)
         print("icon1.ico " + ", ".join("%dx%d" % size for size in sizes))
+    if not names or "icons" in names:
+        desk = picture_table.DESKTOP_ICONS
+        folder = os.path.join(HERE, "..", "..", "resources", desk["folder"])
+        os.makedirs(folder, exist_ok=True)
+        for size in desk["sizes"]:
+            save(pictures_world.icon(picture_table.ICON, (size, size)), os.path.join(folder, desk["png"] % size))
+        with open(os.path.join(folder, desk["svg"]), "w") as f:
+            f.write(pictures_world.icon_svg())
+        print("icons/ " + ", ".join("%dx%d" % (size, size) for size in desk["sizes"]) + ", " + desk["svg"])
 
 
 if __name__ == "__main__":

@@ -133,6 +133,11 @@ PICTURES = [
 ICON = dict(file="icon1.ico", sizes=[(16, 16), (32, 32), (48, 48), (64, 64), (128, 128), (256, 256)],
             notes="window icon in six sizes (the window manager picks one), written to resources/icon1.ico")
 
+# The desktop's icons (the menu entry's, the software centre's), installed in
+# the hicolor theme: the same emblem as PNG files at these sizes and as SVG.
+DESKTOP_ICONS = dict(folder="icons", png="vexlor-%d.png", sizes=[48, 64, 128, 256], svg="vexlor.svg",
+                     notes="written to resources/icons/; installed as share/icons/hicolor/NxN/apps/<app id>.png")
+
 # Texture offsets the game uses that fall just off a band boundary: band content
 # keeps this much clear margin (as a fraction of the band height) top and bottom.
 BAND_MARGIN = 0.12

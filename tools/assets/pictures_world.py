@@ -1101,18 +1101,72 @@ def site(entry):
 
 # ---- window icon ---------------------------------------------------------------------
 
+# The emblem on a unit square (x right, y down), shared by the window icon
+# (icon1.ico), the desktop's PNG icons and the scalable one: a cyan V under a
+# watching cone, on a dark rounded square framed in cyan. Each shape: kind,
+# points or box, colour, alpha, and for the frame its width and the corners'
+# radius.
+EMBLEM = [
+    ("rect", (0.0, 0.0, 1.0, 1.0), INK, 255, 0.0, 0.2),
+    ("frame", (0.04, 0.04, 0.96, 0.96), PLAYER, 255, 0.05, 0.17),
+    ("poly", [(0.5, 0.2), (0.16, 0.52), (0.84, 0.52)], (255, 222, 140), 130, 0.0, 0.0),
+    ("circle", (0.5, 0.22, 0.075), WARN, 255, 0.0, 0.0),
+    ("poly", [(0.18, 0.34), (0.35, 0.34), (0.5, 0.66), (0.65, 0.34), (0.82, 0.34), (0.56, 0.86), (0.44, 0.86)],
+     PLAYER, 255, 0.0, 0.0),
+]
+
+
 def icon(entry, size):
-    """icon1.ico at one of its sizes: the Vexlor emblem, a cyan V under a watching cone, on a dark disc."""
+    """The emblem at one size (icon1.ico's sizes and the desktop's PNG icons): drawn 8 times larger, then reduced."""
     w, h = size
     big = 8
     p = Pen(w * big, h * big, ss=1)
     W = w * big
-    p.rect(0, 0, W, W, fill=rgba(INK), radius=W * 0.2)
-    p.rect(W * 0.04, W * 0.04, W * 0.96, W * 0.96, outline=rgba(PLAYER), width=W * 0.05, radius=W * 0.17)
-    # the watching cone: a warm wedge from the top
-    p.poly([(W * 0.5, W * 0.2), (W * 0.16, W * 0.52), (W * 0.84, W * 0.52)], fill=rgba((255, 222, 140), 130))
-    p.circle(W * 0.5, W * 0.22, W * 0.075, fill=rgba(WARN))
-    # the V
-    p.poly([(W * 0.18, W * 0.34), (W * 0.35, W * 0.34), (W * 0.5, W * 0.66), (W * 0.65, W * 0.34),
-            (W * 0.82, W * 0.34), (W * 0.56, W * 0.86), (W * 0.44, W * 0.86)], fill=rgba(PLAYER))
+    for kind, shape, colour, alpha, width, radius in EMBLEM:
+        fill = rgba(colour) if alpha == 255 else rgba(colour, alpha)
+        if kind == "rect":
+            x0, y0, x1, y1 = shape
+            p.rect(W * x0, W * y0, W * x1, W * y1, fill=fill, radius=W * radius)
+        elif kind == "frame":
+            x0, y0, x1, y1 = shape
+            p.rect(W * x0, W * y0, W * x1, W * y1, outline=fill, width=W * width, radius=W * radius)
+        elif kind == "poly":
+            p.poly([(W * x, W * y) for x, y in shape], fill=fill)
+        else:
+            cx, cy, r = shape
+            p.circle(W * cx, W * cy, W * r, fill=fill)
     return p.img.resize((w, h), Image.BOX)
+
+
+def icon_svg():
+    """The emblem as a scalable icon (SVG text, 256 units across): the same shapes as icon(). A frame's stroke
+    is centred on its outline in SVG, so it is drawn half its width inside the box, where PIL draws it."""
+    S = 256
+
+    def colour(c):
+        return "#%02x%02x%02x" % tuple(c[:3])
+
+    def n(v):
+        return ("%.2f" % (v * S)).rstrip("0").rstrip(".")
+
+    out = ['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">' % (S, S, S, S)]
+    for kind, shape, c, alpha, width, radius in EMBLEM:
+        opacity = "" if alpha == 255 else ' fill-opacity="%.3f"' % (alpha / 255.0)
+        if kind == "rect":
+            x0, y0, x1, y1 = shape
+            out.append('  <rect x="%s" y="%s" width="%s" height="%s" rx="%s" fill="%s"/>'
+                       % (n(x0), n(y0), n(x1 - x0), n(y1 - y0), n(radius), colour(c)))
+        elif kind == "frame":
+            x0, y0, x1, y1 = shape
+            h = width / 2
+            out.append('  <rect x="%s" y="%s" width="%s" height="%s" rx="%s" fill="none" stroke="%s" '
+                       'stroke-width="%s"/>' % (n(x0 + h), n(y0 + h), n(x1 - x0 - width), n(y1 - y0 - width),
+                                                n(radius - h), colour(c), n(width)))
+        elif kind == "poly":
+            points = " ".join("%s,%s" % (n(x), n(y)) for x, y in shape)
+            out.append('  <polygon points="%s" fill="%s"%s/>' % (points, colour(c), opacity))
+        else:
+            cx, cy, r = shape
+            out.append('  <circle cx="%s" cy="%s" r="%s" fill="%s"/>' % (n(cx), n(cy), n(r), colour(c)))
+    out.append("</svg>")
+    return "\n".join(out) + "\n"

@@ -5,7 +5,8 @@
  *         size from its header, decoding picture files to 8-bit RGBA (top row
  *         first), and learning what a picture's pixels are like (its facts).
  * Needs:  SDL2_image (decoding), SDL2 (file streams, surfaces),
- *         TRGfxInternal (the renderer's largest texture).
+ *         TRGfxInternal (the renderer's largest texture), TRSystem (the
+ *         data folder a picture's path is read from).
  * Sections: the image library, picture sizes, facts, decoding.
  *
  * Nothing here touches OpenGL state, so decoding may run on the workers that
@@ -18,6 +19,7 @@
 #include <string.h>
 
 #include "TRGraphics.h"
+#include "TRSystem.h"
 #include "graphics/TRGfxInternal.h"
 
 /* ---- the image library ------------------------------------------------------------ */
@@ -170,7 +172,8 @@ TRGfxTextureFacts TRGfxPictureLearnFacts(const unsigned char *pixels, int width,
    RGBA already (the usual PNG with alpha) is kept as it is: converting it
    would only copy it. */
 static SDL_Surface *DecodePicture(const char *path, char *problem, size_t problemSize) {
-  SDL_RWops *rw = SDL_RWFromFile(path, "rb");
+  char mapped[TR_SYS_DATA_PATH_MAX];
+  SDL_RWops *rw = SDL_RWFromFile(TRSysDataPath(path, mapped, sizeof mapped), "rb");
   if (!rw) {
     snprintf(problem, problemSize, "%s", SDL_GetError());
     return nullptr;

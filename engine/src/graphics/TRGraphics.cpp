@@ -668,12 +668,22 @@ static int PinDriverModule(struct dl_phdr_info *module, size_t, void *) {
 int TRGfxCoreInit(void) {
   SDL_Window *window = TRSysWindow();
   if (!window) return 0;
+  /* SDL reads the window's attributes to make the context and does not
+     look whether that worked: a window destroyed by another program just
+     then would crash it. Other programs wait while the context is made (a
+     window destroyed before is seen here, and TRSysInit says so). */
+  TRSysHoldWindow(1);
+  if (TRSysWindowLost()) {
+    TRSysHoldWindow(0);
+    return 0;
+  }
   sContext = SDL_GL_CreateContext(window);
+  if (sContext) SDL_GL_MakeCurrent(window, sContext);
+  TRSysHoldWindow(0);
   if (!sContext) {
     fprintf(stderr, "Tavrel Engine: cannot create an OpenGL context (%s)\n", SDL_GetError());
     return 0;
   }
-  SDL_GL_MakeCurrent(window, sContext);
   SDL_GL_SetSwapInterval(0); /* the frame clock caps the rate itself */
   dl_iterate_phdr(PinDriverModule, nullptr);
 

@@ -21,8 +21,13 @@ unsigned char TRInputVirtualKeyOf(int scancode);
 void TRInputHandleEvent(const SDL_Event *event);
 void TRPadHandleEvent(const SDL_Event *event);
 
-/* A window destroyed by another program (TRSysX11.cpp). */
+/* A window destroyed by another program (TRSysX11.cpp), also while it is
+   made and readied (TRSysWindowLost asks the server). */
+void TRSysWatchWindowMaking(void);
 void TRSysWatchWindow(SDL_Window *window);
+int TRSysWindowLost(void);
+int TRSysMapWindow(void);
+void TRSysHoldWindow(int hold);
 int TRSysWindowDestroyedOutside(const SDL_Event *event);
 void TRSysDestroyWindow(SDL_Window *window);
 

@@ -17,7 +17,10 @@
  *
  * Without this, the first request on the vanished window ends the program
  * through Xlib's default error handler with status 1, before the game could
- * leave its state and shut down. Requests about windows or drawables that
+ * leave its state and shut down. The handler is in place before the window
+ * is made: SDL makes a first window of its own and destroys it, then the
+ * real one, and a window destroyed while SDL works on either would end the
+ * program the same way from inside SDL_CreateWindow. Requests about windows or drawables that
  * are gone (ours, or ones the libraries made beside it and lost with it) are
  * passed over the same way; any other error goes to the handler that was
  * installed before.
@@ -26,6 +29,7 @@
 #include <SDL_syswm.h>
 
 #include <stdlib.h>
+#include <string.h>
 
 #ifdef SDL_VIDEO_DRIVER_X11
 #include <X11/Xatom.h>
@@ -39,7 +43,10 @@
 static Display *sDisplay = nullptr;
 static Window sXWindow = 0;
 static volatile int sWindowGone = 0;
+static volatile int sMaking = 0;          /* while SDL makes the window: its id is not known yet */
+static volatile int sLostWhileMaking = 0; /* a window SDL was making vanished under it */
 static int (*sPreviousHandler)(Display *, XErrorEvent *) = nullptr;
+static bool sHandling = false; /* HandleXError is Xlib's handler */
 
 /* ---- the error handler ---------------------------------------------------------- */
 
@@ -51,19 +58,101 @@ static int HandleXError(Display *display, XErrorEvent *error) {
     sWindowGone = 1;
     return 0;
   }
+  /* While SDL makes the window, an error about a window or drawable means
+     one it was making is gone (SDL's first window, or the real one before
+     its id is known); what the libraries then ask about what they had made
+     on it (a graphics context, say) fails too and is passed over. */
+  if (sMaking &&
+      (sLostWhileMaking || error->error_code == BadWindow || error->error_code == BadDrawable)) {
+    sLostWhileMaking = 1;
+    return 0;
+  }
   if (sWindowGone || error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
   return sPreviousHandler ? sPreviousHandler(display, error) : 0;
 }
 
-/* Starts watching the window just created; called by TRSysInit. */
+/* Puts the handler in place and keeps the raw events (a destroy
+   notification among them) before SDL makes the window; called by TRSysInit
+   right before SDL_CreateWindow. */
+void TRSysWatchWindowMaking(void) {
+  const char *driver = SDL_GetCurrentVideoDriver();
+  if (!driver || strcmp(driver, "x11") != 0) return;
+  if (!sHandling) sPreviousHandler = XSetErrorHandler(HandleXError);
+  sHandling = true;
+  sMaking = 1;
+  sWindowGone = 0;
+  sLostWhileMaking = 0;
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+/* Starts watching the window just created (null: SDL could not make it);
+   called by TRSysInit. */
 void TRSysWatchWindow(SDL_Window *window) {
+  sMaking = 0;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
   sDisplay = info.info.x11.display;
   sXWindow = info.info.x11.window;
-  sPreviousHandler = XSetErrorHandler(HandleXError);
+  if (!sHandling) sPreviousHandler = XSetErrorHandler(HandleXError);
+  sHandling = true;
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+/* True once the window is gone: what errors and notifications said, and
+   what the server says of it now (a request about it fails once it is
+   destroyed, which the handler notes); with no window made, whether one
+   vanished while SDL made it. Called by TRSysInit and the renderer while
+   the window is being readied, before anything is drawn in it. */
+int TRSysWindowLost(void) {
+  if (!sXWindow) return sLostWhileMaking;
+  if (sDisplay && sXWindow && !sWindowGone) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(sDisplay, sXWindow, &attributes)) sWindowGone = 1;
+  }
+  return sWindowGone;
+}
+
+/* Notes a map or destroy notification of the window among the queued
+   events, taking none (XCheckIfEvent's predicate, always false). */
+static Bool NoteMapping(Display *, XEvent *event, XPointer seen) {
+  if (event->xany.window == sXWindow) {
+    if (event->type == MapNotify) *(int *)seen |= 1;
+    if (event->type == DestroyNotify) *(int *)seen |= 2;
+  }
+  return False;
+}
+
+/* Maps the window and waits until it is mapped (1) or gone (0). SDL's own
+   showing waits for the map notification without end, and a window
+   destroyed before it was mapped never sends one: mapped here first, SDL
+   finds it mapped and waits for nothing (and were it gone by then, the
+   notification waits in the queue, left there). At most 10 s, then as
+   SDL would. Called by TRSysInit before SDL_ShowWindow. */
+int TRSysMapWindow(void) {
+  if (!sDisplay || !sXWindow) return 1; /* not X11: SDL shows it */
+  XMapRaised(sDisplay, sXWindow);
+  for (int waited = 0; waited < 10000; ++waited) {
+    XSync(sDisplay, False); /* the events and errors so far are in */
+    int seen = 0;
+    XEvent event;
+    XCheckIfEvent(sDisplay, &event, NoteMapping, (XPointer)&seen);
+    if ((seen & 2) || TRSysWindowLost()) return 0;
+    if (seen & 1) return 1;
+    SDL_Delay(1);
+  }
+  return !TRSysWindowLost();
+}
+
+/* Holds the X server for this program alone (1) or lets it go (0): while it
+   is held no other program's request is carried out, so the window cannot
+   be destroyed under a library that reads it. Called by the renderer
+   around making its context; held for no longer. */
+void TRSysHoldWindow(int hold) {
+  if (!sDisplay) return;
+  if (hold) XGrabServer(sDisplay);
+  else XUngrabServer(sDisplay);
+  XSync(sDisplay, False);
 }
 
 /* ---- the message -------------------------------------------------------------------- */
@@ -82,17 +171,33 @@ int TRSysWindowDestroyedOutside(const SDL_Event *event) {
 
 /* Destroys the engine's window and stops watching it; called by TRSysExit.
    A window already destroyed from outside makes the destroy request fail:
-   the error is collected here, while this module's handler is in place. */
+   the error is collected here, while this module's handler is in place.
+   After a window lost that way the handler stays: closing the display
+   frees what the libraries made on the window (a graphics context the
+   server never made, say), and those requests fail too. SDL hides a
+   window it shows before destroying it and waits for the server's unmap
+   notification without end: for a window that is gone, one is put in the
+   queue for it to find (the server's may have been read already). */
 void TRSysDestroyWindow(SDL_Window *window) {
   if (sDisplay) XSync(sDisplay, False);
+  if (sDisplay && sXWindow && TRSysWindowLost()) {
+    XEvent unmap;
+    memset(&unmap, 0, sizeof unmap);
+    unmap.xunmap.type = UnmapNotify;
+    unmap.xunmap.display = sDisplay;
+    unmap.xunmap.event = sXWindow;
+    unmap.xunmap.window = sXWindow;
+    XPutBackEvent(sDisplay, &unmap);
+  }
   SDL_DestroyWindow(window);
-  if (sDisplay) {
-    XSync(sDisplay, False);
+  if (sDisplay) XSync(sDisplay, False);
+  if (sHandling && !sWindowGone && !sLostWhileMaking) {
     XSetErrorHandler(sPreviousHandler);
+    sHandling = false;
+    sPreviousHandler = nullptr;
   }
   sDisplay = nullptr;
   sXWindow = 0;
-  sPreviousHandler = nullptr;
 }
 
 /* ---- the manager's state ---------------------------------------------------------- */
@@ -223,7 +328,11 @@ void TRSysSetWindowIconSizes(SDL_Window *window, SDL_Surface *const *icons, int 
   free(property);
 }
 #else
+void TRSysWatchWindowMaking(void) {}
 void TRSysWatchWindow(SDL_Window *) {}
+int TRSysWindowLost(void) { return 0; }
+int TRSysMapWindow(void) { return 1; }
+void TRSysHoldWindow(int) {}
 int TRSysWindowStateChanged(const SDL_Event *) { return 0; }
 int TRSysWindowManagerFullScreen(SDL_Window *) { return -1; }
 int TRSysManagerDoesFullScreen(void) { return 0; }

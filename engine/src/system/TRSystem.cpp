@@ -62,20 +62,22 @@ typedef struct TRSysWindowState {
   TRSysWindowProc proc; /* the game's window procedure, or null            */
   bool videoStarted;
   char title[TR_SYS_TITLE_SIZE];
-  int clientWidth, clientHeight;     /* the drawable, in pixels                 */
-  TRSysPictureBox picture;           /* where the design area is drawn in it    */
-  int windowedWidth, windowedHeight; /* the size to come back to from full screen */
+  char windowClass[TR_SYS_TITLE_SIZE]; /* WM_CLASS; empty: SDL's (the program's name) */
+  int clientWidth, clientHeight;       /* the drawable, in pixels                 */
+  TRSysPictureBox picture;             /* where the design area is drawn in it    */
+  int windowedWidth, windowedHeight;   /* the size to come back to from full screen */
   int minimised;
   unsigned int backgroundCount; /* focus losses and minimisations       */
   int awaitingManager;          /* our full-screen request is not answered yet */
   Uint64 requestedAt;           /* when it was made (SDL ticks)         */
+  int destroyedEarly;           /* another program destroyed the window before it was ready */
 } TRSysWindowState;
 
 /* clang-format off */
 static TRSysWindowState sWin = {
-    nullptr, 0, 0, 0, 1.0f, 1.0f, 0, 0, nullptr, false, "Tavrel Engine",
+    nullptr, 0, 0, 0, 1.0f, 1.0f, 0, 0, nullptr, false, "Tavrel Engine", "",
     0, 0, {0, 0, 0, 0, 1.0f, 1.0f}, 0, 0, /* client, picture, windowed size */
-    0, 0, 0, 0};                          /* minimised, background, manager */
+    0, 0, 0, 0, 0};                       /* minimised, background, manager, lost early */
 /* clang-format on */
 
 /* The public views of the record (TRSystem.h). */
@@ -233,6 +235,22 @@ static void GetOpeningSize(int *width, int *height) {
 
 /* ---- start and stop ------------------------------------------------------------ */
 
+/* The end of a start whose window another program destroyed before it was
+   ready: said on standard error (it is no failure of the program's: no
+   message box); TRSysWasWindowDestroyed is then true. Returns 0 for
+   TRSysInit. */
+static int StopOnLostWindow(void) {
+  sWin.destroyedEarly = 1;
+  sWin.exists = 0;
+  fprintf(stderr,
+          "Tavrel Engine: the window was destroyed by another program before it was ready\n");
+  return 0;
+}
+
+int TRSysWasWindowDestroyed(void) {
+  return sWin.destroyedEarly || (sWin.window && TRSysWindowDestroyedOutside(nullptr));
+}
+
 /* Starts the engine; called once by the game's entry point. */
 int TRSysInit(TRSysInstance instance, int showCommand, int width, int height, int createConsole,
               unsigned int frameRate, TRSysWindowProc windowProcedure) {
@@ -249,6 +267,13 @@ int TRSysInit(TRSysInstance instance, int showCommand, int width, int height, in
   /* X11, so that the context is a GLX one (see the header block); SDL's
      other drivers (off-screen, frame buffer) would give EGL contexts. */
   if (!getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  /* The window's class is read when the video driver starts: a desktop
+     entry's StartupWMClass names it, so it does not follow the program's
+     file name. SDL_VIDEO_X11_WMCLASS, when the user set it, still wins. */
+  if (sWin.windowClass[0]) {
+    SDL_SetHint(SDL_HINT_APP_NAME, sWin.windowClass);
+    setenv("SDL_VIDEO_X11_WMCLASS", sWin.windowClass, 0);
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     fprintf(stderr, "Tavrel Engine: no display to open a window on (%s)\n", SDL_GetError());
     return 0;
@@ -272,9 +297,16 @@ int TRSysInit(TRSysInstance instance, int showCommand, int width, int height, in
   GetOpeningSize(&openW, &openH);
   int x, y;
   GetCentredPosition(openW, openH, &x, &y);
+  /* Another program may destroy the window at any moment, also while SDL
+     makes it and before the renderer has started in it: that is watched
+     from before it is made, and the start stops there instead of drawing
+     in a window that is gone. */
+  TRSysWatchWindowMaking();
   sWin.window = SDL_CreateWindow(sWin.title, x, y, openW, openH,
                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  TRSysWatchWindow(sWin.window);
   if (!sWin.window) {
+    if (TRSysWindowLost()) return StopOnLostWindow();
     fprintf(stderr, "Tavrel Engine: cannot create the window (%s)\n", SDL_GetError());
     return 0;
   }
@@ -284,14 +316,18 @@ int TRSysInit(TRSysInstance instance, int showCommand, int width, int height, in
   sWin.windowedHeight = openH;
   sWin.exists = 1;
   sWin.minimised = 0;
-  TRSysWatchWindow(sWin.window);
+  if (TRSysWindowLost()) return StopOnLostWindow();
   if (sWin.fullScreen) RequestFullScreen(1);
-  if (showCommand != 0) SDL_ShowWindow(sWin.window);
+  if (showCommand != 0) {
+    if (!TRSysMapWindow()) return StopOnLostWindow();
+    SDL_ShowWindow(sWin.window);
+  }
   if (sWin.fullScreen) WaitForClientSize(1);
+  if (TRSysWindowLost()) return StopOnLostWindow();
   UpdatePresentation();
   DispatchMessage(TR_MSG_CREATE, 0);
 
-  if (!TRGfxInit(width, height)) return 0;
+  if (!TRGfxInit(width, height)) return TRSysWindowLost() ? StopOnLostWindow() : 0;
   TRFrameRateControllerInit(frameRate);
   TRPadInit(); /* without pads the game plays on with the keyboard and mouse */
   return 1;
@@ -447,6 +483,11 @@ void TRSysSetWindowTitle(const char *title) {
   if (sWin.window) SDL_SetWindowTitle(sWin.window, sWin.title);
 }
 
+void TRSysSetWindowClass(const char *name) {
+  if (!name) return;
+  snprintf(sWin.windowClass, sizeof sWin.windowClass, "%s", name);
+}
+
 int TRSysDoesWindowExist(void) { return sWin.exists; }
 
 int TRSysIsWindowMinimised(void) { return sWin.minimised; }
@@ -585,6 +626,8 @@ static int DecodeIconSizes(const unsigned char *data, size_t size, SDL_Surface *
 
 int TRSysSetWindowIcon(const char *path) {
   if (!sWin.window || !path) return 0;
+  char mapped[TR_SYS_DATA_PATH_MAX];
+  path = TRSysDataPath(path, mapped, sizeof mapped);
   SDL_Surface *icons[TR_SYS_ICON_SIZES_MAX];
   int count = 0;
   size_t size = 0;
