@@ -12,8 +12,6 @@
  ******************************************************************************/
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <dirent.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -21,7 +19,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "shell/FileText.h"
+#include "FileTestSupport.h"
 #include "shell/ProfileFolder.h"
 #include "shell/ProgressFile.h"
 
@@ -196,24 +194,8 @@ class ProgressFileTest : public ::testing::Test {
     fwrite(text.data(), 1, text.size(), file);
     fclose(file);
   }
-  std::string Read(const std::string &path) {
-    FileText file;
-    if (!ReadFileText(path.c_str(), FILE_TEXT_ANY_SIZE, &file)) return "(none)";
-    std::string text(file.text, file.length);
-    FreeFileText(&file);
-    return text;
-  }
-  std::vector<std::string> Names(const std::string &folder) {
-    std::vector<std::string> names;
-    DIR *dir = opendir(folder.c_str());
-    if (!dir) return names;
-    while (dirent *entry = readdir(dir))
-      if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
-        names.push_back(entry->d_name);
-    closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::string Read(const std::string &path) { return ReadTestFile(path, "(none)"); }
+  std::vector<std::string> Names(const std::string &folder) { return FolderNames(folder); }
   std::string folder_;
 };
 

@@ -14,7 +14,6 @@
  ******************************************************************************/
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <errno.h>
 #include <signal.h>
 #include <stdio.h>
@@ -24,11 +23,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "TREngine.h"
+#include "FileTestSupport.h"
 #include "shell/FileText.h"
 #include "shell/ProfileFolder.h"
 #include "shell/Settings.h"
@@ -191,25 +190,8 @@ class SettingsFileTest : public ::testing::Test {
     }
     return path;
   }
-  std::string Read(const std::string &path) {
-    FileText file;
-    if (!ReadFileText(path.c_str(), FILE_TEXT_ANY_SIZE, &file)) return "(cannot be read)";
-    std::string text(file.text, file.length);
-    FreeFileText(&file);
-    return text;
-  }
-  /* The names in the folder, sorted. */
-  std::vector<std::string> Names(const std::string &folder) {
-    std::vector<std::string> names;
-    DIR *dir = opendir(folder.c_str());
-    if (!dir) return names;
-    while (dirent *entry = readdir(dir))
-      if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
-        names.push_back(entry->d_name);
-    closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::string Read(const std::string &path) { return ReadTestFile(path, "(cannot be read)"); }
+  std::vector<std::string> Names(const std::string &folder) { return FolderNames(folder); }
   std::string folder_;
 };
 
