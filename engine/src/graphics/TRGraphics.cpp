@@ -29,8 +29,6 @@
 #include "TRGraphics.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
-#include <link.h>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -646,23 +644,6 @@ static GLuint BuildPlainProgram(int mode, const char *name) {
                         sPrograms[mode].attributes);
 }
 
-/* Keeps the OpenGL driver loaded until the program ends; called once by
-   TRGfxCoreInit when the context exists, through dl_iterate_phdr for every
-   loaded module. Mesa's driver (".../dri/swrast_dri.so" and its kin) is
-   loaded with the context and unloaded with the display when the window
-   closes; the allocations it keeps for itself then belong to no module, and
-   the sanitizer build's leak checker reports them at the program's end as
-   leaks with an "<unknown module>" stack that no suppression can name. A
-   module opened again with RTLD_NODELETE stays loaded, so those
-   allocations keep their module (see tests/lsan.supp). RTLD_NOLOAD opens
-   nothing new, and the extra reference is never given back: the driver is
-   already loaded, and unloading it at the end saves nothing. */
-static int PinDriverModule(struct dl_phdr_info *module, size_t, void *) {
-  if (module->dlpi_name != nullptr && strstr(module->dlpi_name, "/dri/") != nullptr)
-    dlopen(module->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-  return 0; /* every module */
-}
-
 /* Creates the context and both GPU programs; see TRGfxInternal.h. Called by
    TRGfxInit. */
 int TRGfxCoreInit(void) {
@@ -685,7 +666,7 @@ int TRGfxCoreInit(void) {
     return 0;
   }
   SDL_GL_SetSwapInterval(0); /* the frame clock caps the rate itself */
-  dl_iterate_phdr(PinDriverModule, nullptr);
+  TRSysKeepGlDriver();
 
   if (glewInit() != GLEW_OK) TRGfxHalt(__LINE__, "TRGfxInit", "Mesg: fail to initialize GLEW!!");
   glGetError(); /* GLEW's own probing may leave an error behind */

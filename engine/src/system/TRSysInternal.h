@@ -31,6 +31,12 @@ void TRSysHoldWindow(int hold);
 int TRSysWindowDestroyedOutside(const SDL_Event *event);
 void TRSysDestroyWindow(SDL_Window *window);
 
+/* Keeps the OpenGL driver's module loaded until the program ends
+   (TRSysX11.cpp): called by TRGfxCoreInit once the context exists, and by a
+   start that ends because the window was destroyed early (the driver is
+   loaded with the window's visual, before any context). */
+void TRSysKeepGlDriver(void);
+
 /* The window manager's view of the window (TRSysX11.cpp): whether an event
    is a change of the window's state (_NET_WM_STATE), and whether that state
    now holds full screen (1, 0; -1 when there is no manager's state to read). */

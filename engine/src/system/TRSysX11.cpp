@@ -1,7 +1,7 @@
 /*******************************************************************************
  * TRSysX11.cpp - Tavrel Engine: what the window needs of X11 itself: a
  * window destroyed from outside the program, the window manager's state of
- * the window, the icon's sizes
+ * the window, the icon's sizes, the OpenGL driver kept loaded
  *
  * Owns:   the X error handler that keeps the program alive when another
  *         program destroys the engine's window outright (some tools and
@@ -9,11 +9,12 @@
  *         that turns that into the window's destroy message; the reading of
  *         the manager's full-screen state (_NET_WM_STATE, which SDL does not
  *         follow when the manager changes it), and the icon property with
- *         every size (SDL sets one).
+ *         every size (SDL sets one); the extra reference that keeps the
+ *         OpenGL driver's module loaded.
  * Needs:  SDL2 (the window's X11 identity, raw window-system events, the
- *         icon pictures), Xlib.
+ *         icon pictures), Xlib, the dynamic loader.
  * Sections: watching the window, the error handler, the message, the
- *           manager's state, the icon.
+ *           manager's state, the icon, the OpenGL driver.
  *
  * Without this, the first request on the vanished window ends the program
  * through Xlib's default error handler with status 1, before the game could
@@ -27,6 +28,8 @@
  ******************************************************************************/
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <stdlib.h>
 #include <string.h>
@@ -341,3 +344,23 @@ void TRSysSetWindowIconSizes(SDL_Window *, SDL_Surface *const *, int) {}
 int TRSysWindowDestroyedOutside(const SDL_Event *) { return 0; }
 void TRSysDestroyWindow(SDL_Window *window) { SDL_DestroyWindow(window); }
 #endif
+
+/* ---- the OpenGL driver ---------------------------------------------------------- */
+
+/* Mesa's driver (".../dri/swrast_dri.so" and its kin) is loaded with the
+   display's first GLX call and unloaded with the display when the window
+   closes; the allocations it keeps for itself then belong to no module, and
+   the sanitizer build's leak checker reports them at the program's end as
+   leaks with an "<unknown module>" stack that no suppression can name. A
+   module opened again with RTLD_NODELETE stays loaded, so those allocations
+   keep their module (see tests/lsan.supp). RTLD_NOLOAD opens nothing new,
+   and the extra reference is never given back: the driver is already
+   loaded, and unloading it at the end saves nothing. Called through
+   dl_iterate_phdr for every loaded module. */
+static int KeepDriverModule(struct dl_phdr_info *module, size_t, void *) {
+  if (module->dlpi_name != nullptr && strstr(module->dlpi_name, "/dri/") != nullptr)
+    dlopen(module->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+  return 0; /* every module */
+}
+
+void TRSysKeepGlDriver(void) { dl_iterate_phdr(KeepDriverModule, nullptr); }

@@ -242,6 +242,7 @@ static void GetOpeningSize(int *width, int *height) {
 static int StopOnLostWindow(void) {
   sWin.destroyedEarly = 1;
   sWin.exists = 0;
+  TRSysKeepGlDriver();
   fprintf(stderr,
           "Tavrel Engine: the window was destroyed by another program before it was ready\n");
   return 0;
