@@ -24,6 +24,7 @@
 #include "EngineTestSupport.h"
 #include "TREngine.h"
 #include "missions/EdgeMarkers.h"
+#include "missions/Hud.h"
 
 namespace {
 
@@ -231,3 +232,28 @@ TEST(PlaceMarks, APlaceWantedAndOffTheScreenIsMarkedWithItsPicture) {
 }
 
 }  // namespace
+
+/* A mark that would lie on a corner panel moves along the screen's edge to
+   just past it; elsewhere it stays where it was. */
+TEST(PlaceMarks, AMarkOnACornerPanelMovesPastIt) {
+  const float margin = PLACE_MARK_SIZE * 0.5f;
+  const struct {
+    const char *what;
+    float x, y; /* offset from the player, y up */
+    float wantX, wantY;
+  } cases[] = {
+      {"top edge, under the mission's panel", 512, 324, 512, 230 - margin},
+      {"right edge, beside the mission's panel", 604, 300, 604, 230 - margin},
+      {"top edge, under the operative's panel", -500, 324, -500, 240 - margin},
+      {"left edge, beside the weapon panel", -604, -324, -604, -272 + margin},
+      {"top edge, between the panels", 0, 324, 0, 324},
+      {"right edge, below the mission's panel", 604, 0, 604, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    float x = c.x, y = c.y;
+    KeepOffHudPanels(&x, &y, margin);
+    EXPECT_FLOAT_EQ(x, c.wantX);
+    EXPECT_FLOAT_EQ(y, c.wantY);
+  }
+}

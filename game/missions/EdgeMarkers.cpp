@@ -11,6 +11,7 @@
 #include <math.h>
 #include <stdlib.h>
 
+#include "missions/Hud.h"
 #include "shell/ScreenSize.h"
 
 /* ---- the edge point ------------------------------------------------------- */
@@ -108,6 +109,12 @@ void UpdatePlaceMark(PlaceMarks *marks, int slot, bool wanted, float x, float y,
   marks->shown[slot] = 0;
   float edgeX = 0.0f, edgeY = 0.0f;
   if (!wanted || !EdgePointToward(viewX, viewY, x, y, EDGE_MARK_INSET, &edgeX, &edgeY)) return;
+  /* Off the corner panels: the mark is the place's small picture, the panel
+     the player's health or objectives, and neither may hide the other. */
+  float offsetX = edgeX - viewX, offsetY = edgeY - viewY;
+  KeepOffHudPanels(&offsetX, &offsetY, PLACE_MARK_SIZE * 0.5f);
+  edgeX = viewX + offsetX;
+  edgeY = viewY + offsetY;
   TRMtx33Scale(&marks->places[slot], PLACE_MARK_SIZE, PLACE_MARK_SIZE);
   TRMtx33TransApply(&marks->places[slot], &marks->places[slot], edgeX, edgeY);
   marks->shown[slot] = 1;

@@ -12,6 +12,7 @@
 #include "missions/Hud.h"
 
 #include "shell/ResourcePaths.h"
+#include "shell/ScreenSize.h"
 #include "shell/Shot.h"
 
 /* ---- element table -------------------------------------------------------- */
@@ -44,11 +45,35 @@ static const HudElementSource HUD_SOURCES[HUD_ELEMENT_COUNT] = {
     {RES_IMG "Recon.png", 4, 240.0f, 120.0f, 512.0f, 292.0f},       /* HUD_RECON      */
 };
 
+/* What the corner panels cover on the screen, as offsets from the player:
+   left, bottom, right, top (the operative's panel is the top-left part of
+   its picture). */
+struct HudPanelBox {
+  float left, bottom, right, top;
+};
+constexpr float HUD_HALF_W = SCREEN_WIDTH * 0.5f, HUD_HALF_H = SCREEN_HEIGHT * 0.5f;
+static const HudPanelBox HUD_PANEL_BOXES[] = {
+    {-HUD_HALF_W, 240.0f, -318.0f, HUD_HALF_H},   /* the operative's panel */
+    {390.0f, 230.0f, HUD_HALF_W, HUD_HALF_H},     /* the mission's panel   */
+    {-HUD_HALF_W, -HUD_HALF_H, -438.0f, -272.0f}, /* the weapon panel      */
+};
+
 /* The release order. */
 static const int HUD_FREE_ORDER[HUD_ELEMENT_COUNT] = {
     HUD_FRAME, HUD_WEAPON_1, HUD_WEAPON_2, HUD_WEAPON_3, HUD_HEALTH,
     HUD_AMMO,  HUD_SABOTAGE, HUD_KILL,     HUD_RECON,    HUD_THROWABLES,
 };
+
+/* Slides the point toward the screen's middle row, past the panel it lies
+   in (a point on a side edge stays on it, just below or above the panel). */
+void KeepOffHudPanels(float *x, float *y, float margin) {
+  for (const HudPanelBox &box : HUD_PANEL_BOXES) {
+    if (*x < box.left - margin || *x > box.right + margin || *y < box.bottom - margin ||
+        *y > box.top + margin)
+      continue;
+    *y = box.top >= HUD_HALF_H ? box.bottom - margin : box.top + margin;
+  }
+}
 
 /* ---- loading and release -------------------------------------------------- */
 

@@ -33,6 +33,13 @@
    guard's body. */
 constexpr float HUD_CLEAR_REACH = 380.0f;
 
+/* Moves a point given as an offset from the player (the screen's centre, y
+   up) down or up out of the corner panels (the operative's and the
+   mission's panels at the top, the weapon panel at the bottom left), keeping
+   room around it of margin units; a point outside them stays. Called by the
+   mission update for the edge marks, so that a mark never covers a panel. */
+void KeepOffHudPanels(float *x, float *y, float margin);
+
 /* ---- elements (in loading order) ------------------------------------------ */
 enum {
   HUD_FRAME = 0,      /* "HUDFINAL.png", always                          */
