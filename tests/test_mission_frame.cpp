@@ -33,6 +33,7 @@
 
 #include "EngineTestSupport.h"
 #include "LoopScript.h"
+#include "MissionFixtures.h"
 #include "SoundTestSupport.h"
 #include "TREngine.h"
 #include "enemies/PathSearch.h"
@@ -71,45 +72,16 @@ const char CORRIDOR_SITES[] =
 /* A run folder holding the given map for each mission (null: no map file)
    and guard files without guards; the working folder is its bin/ while the
    object lives. */
-void WriteFile(const std::string &path, const char *text) {
-  FILE *file = fopen(path.c_str(), "w");
-  ASSERT_NE(file, nullptr) << path;
-  fputs(text, file);
-  fclose(file);
-}
-
-struct RunFolder {
-  std::string root, home;
-  RunFolder(const char *map1, const char *map2 = nullptr, const char *map3 = nullptr) {
-    char cwd[PATH_MAX];
-    home = getcwd(cwd, sizeof cwd) ? cwd : ".";
-    char real[PATH_MAX];
-    const std::string resources = realpath("../Vexlor/resources", real) ? real : "";
-    char name[] = "/tmp/vexlor-mission-XXXXXX";
-    root = mkdtemp(name) ? name : "";
-    const std::string dump = root + "/Vexlor/resources/dump";
-    EXPECT_EQ(system(("mkdir -p " + root + "/bin " + dump).c_str()), 0);
-    EXPECT_EQ(symlink((resources + "/img").c_str(), (root + "/Vexlor/resources/img").c_str()), 0);
-    EXPECT_EQ(symlink((resources + "/audio").c_str(), (root + "/Vexlor/resources/audio").c_str()),
-              0);
+struct RunFolder : MissionRunFolder {
+  RunFolder(const char *map1, const char *map2 = nullptr, const char *map3 = nullptr)
+      : MissionRunFolder("mission") {
     const char *maps[3] = {map1, map2, map3};
-    const char *files[3] = {"/MapData.txt", "/MapData2.txt", "/MapData3.txt"};
-    const char *counters[3] = {"/EnemyCounterData.txt", "/EnemyCounterData2.txt",
-                               "/EnemyCounterData3.txt"};
-    const char *data[3] = {"/EnemyData.txt", "/EnemyData2.txt", "/EnemyData3.txt"};
     for (int i = 0; i < 3; ++i) {
-      WriteFile(dump + counters[i], "0\n");
-      WriteFile(dump + data[i], "");
-      if (maps[i]) WriteFile(dump + files[i], maps[i]);
+      const std::string suffix = i == 0 ? "" : std::to_string(i + 1);
+      Write("EnemyCounterData" + suffix + ".txt", "0\n");
+      Write("EnemyData" + suffix + ".txt", "");
+      if (maps[i]) Write("MapData" + suffix + ".txt", maps[i]);
     }
-    EXPECT_EQ(chdir((root + "/bin").c_str()), 0);
-  }
-  ~RunFolder() {
-    EXPECT_EQ(chdir(home.c_str()), 0);
-    EXPECT_EQ(system(("rm -rf " + root).c_str()), 0);
-    gGameStateNext = GS_SPLASH;
-    gGameExitStatus = 0;
-    gGamePaused = 0;
   }
 };
 
@@ -318,8 +290,8 @@ int LoopingVoices(SoundVoice *music = nullptr) {
 TEST(MissionFrame, ARestartInPlaceLeavesNothingBehindAndStartsTheMusicAgainAtTheVolume) {
   Start();
   RunFolder folder(nullptr, CORRIDOR_SITES);
-  WriteFile(folder.root + "/Vexlor/resources/dump/EnemyCounterData2.txt", TWO_GUARDS_COUNTER);
-  WriteFile(folder.root + "/Vexlor/resources/dump/EnemyData2.txt", TWO_GUARDS_DATA);
+  folder.Write("EnemyCounterData2.txt", TWO_GUARDS_COUNTER);
+  folder.Write("EnemyData2.txt", TWO_GUARDS_DATA);
   const float volume = gVolume;
   gVolume = 0.4f;
   MissionLoad(2);
@@ -509,8 +481,8 @@ bool FrameWithAWatchedDraw(int n) {
 TEST(MissionFrame, TheDrawShowsTheFrameAndChangesNothing) {
   Start();
   RunFolder folder(nullptr, CORRIDOR_SITES);
-  WriteFile(folder.root + "/Vexlor/resources/dump/EnemyCounterData2.txt", TWO_GUARDS_COUNTER);
-  WriteFile(folder.root + "/Vexlor/resources/dump/EnemyData2.txt", TWO_GUARDS_DATA);
+  folder.Write("EnemyCounterData2.txt", TWO_GUARDS_COUNTER);
+  folder.Write("EnemyData2.txt", TWO_GUARDS_DATA);
   MissionLoad(2);
   MissionInit(2);
   Mission *m = &gMissions[1];
@@ -633,8 +605,8 @@ const char WATCHER_DATA[] = "275 75  175 75\n";
 TEST(MissionFrame, AMission3StartSeenByAGuardRestartsOnceASecondWithThePictureBetween) {
   Start();
   RunFolder folder(nullptr, nullptr, CORRIDOR_SITES);
-  WriteFile(folder.root + "/Vexlor/resources/dump/EnemyCounterData3.txt", WATCHER_COUNTER);
-  WriteFile(folder.root + "/Vexlor/resources/dump/EnemyData3.txt", WATCHER_DATA);
+  folder.Write("EnemyCounterData3.txt", WATCHER_COUNTER);
+  folder.Write("EnemyData3.txt", WATCHER_DATA);
   MissionLoad(3);
   MissionInit(3);
   Mission *m = &gMissions[2];
@@ -704,8 +676,8 @@ TEST(MissionFrame, APointBlankShotKillsTheGuardBeforeTheWallStopsIt) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     RunFolder folder(SHOOTING_ROOM);
-    WriteFile(folder.root + "/Vexlor/resources/dump/EnemyCounterData.txt", ONE_GUARD_COUNTER);
-    WriteFile(folder.root + "/Vexlor/resources/dump/EnemyData.txt", ONE_GUARD_DATA);
+    folder.Write("EnemyCounterData.txt", ONE_GUARD_COUNTER);
+    folder.Write("EnemyData.txt", ONE_GUARD_DATA);
     MissionLoad(1);
     MissionInit(1);
     Mission *m = &gMissions[0];
@@ -775,8 +747,8 @@ TEST(MissionFrame, APlayersShotEndsAtTheWallCornerItCutsAcross) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     RunFolder folder(CORNER_ROOM);
-    WriteFile(folder.root + "/Vexlor/resources/dump/EnemyCounterData.txt", ONE_GUARD_COUNTER);
-    WriteFile(folder.root + "/Vexlor/resources/dump/EnemyData.txt", CORNER_GUARD_DATA);
+    folder.Write("EnemyCounterData.txt", ONE_GUARD_COUNTER);
+    folder.Write("EnemyData.txt", CORNER_GUARD_DATA);
     MissionLoad(1);
     MissionInit(1);
     Mission *m = &gMissions[0];
@@ -849,8 +821,8 @@ TEST(MissionFrame, AnExplosiveShotsBlastReachesOnlyWhatNoWallHides) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     RunFolder folder(WALL_ROOM);
-    WriteFile(folder.root + "/Vexlor/resources/dump/EnemyCounterData.txt", THREE_GUARDS_COUNTER);
-    WriteFile(folder.root + "/Vexlor/resources/dump/EnemyData.txt", THREE_GUARDS_DATA);
+    folder.Write("EnemyCounterData.txt", THREE_GUARDS_COUNTER);
+    folder.Write("EnemyData.txt", THREE_GUARDS_DATA);
     MissionLoad(1);
     MissionInit(1);
     Mission *m = &gMissions[0];

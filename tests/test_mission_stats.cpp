@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "EngineTestSupport.h"
+#include "MissionFixtures.h"
 #include "SoundTestSupport.h"
 #include "TREngine.h"
 #include "missions/Debrief.h"
@@ -129,39 +130,14 @@ TEST(Rating, TheTimeIsWrittenInMinutesSecondsAndTenthsNeverRoundedUp) {
 
 /* ---- fixture missions ----------------------------------------------------- */
 
-void WriteFile(const std::string &path, const char *text) {
-  FILE *file = fopen(path.c_str(), "w");
-  ASSERT_NE(file, nullptr) << path;
-  fputs(text, file);
-  fclose(file);
-}
-
 /* A run folder whose mission n plays on the map with the guards given. */
-struct RunFolder {
-  std::string root, home;
-  RunFolder(int n, const char *map, const char *counter, const char *data) {
-    char cwd[PATH_MAX], real[PATH_MAX];
-    home = getcwd(cwd, sizeof cwd) ? cwd : ".";
-    const std::string resources = realpath("../Vexlor/resources", real) ? real : "";
-    char name[] = "/tmp/vexlor-stats-XXXXXX";
-    root = mkdtemp(name) ? name : "";
-    const std::string dump = root + "/Vexlor/resources/dump";
-    EXPECT_EQ(system(("mkdir -p " + root + "/bin " + dump).c_str()), 0);
-    EXPECT_EQ(symlink((resources + "/img").c_str(), (root + "/Vexlor/resources/img").c_str()), 0);
-    EXPECT_EQ(symlink((resources + "/audio").c_str(), (root + "/Vexlor/resources/audio").c_str()),
-              0);
+struct RunFolder : MissionRunFolder {
+  RunFolder(int n, const char *map, const char *counter, const char *data)
+      : MissionRunFolder("stats") {
     const std::string suffix = n == 1 ? "" : std::to_string(n);
-    WriteFile(dump + "/MapData" + suffix + ".txt", map);
-    WriteFile(dump + "/EnemyCounterData" + suffix + ".txt", counter);
-    WriteFile(dump + "/EnemyData" + suffix + ".txt", data);
-    EXPECT_EQ(chdir((root + "/bin").c_str()), 0);
-  }
-  ~RunFolder() {
-    EXPECT_EQ(chdir(home.c_str()), 0);
-    EXPECT_EQ(system(("rm -rf " + root).c_str()), 0);
-    gGameStateNext = GS_SPLASH;
-    gGameExitStatus = 0;
-    gGamePaused = 0;
+    Write("MapData" + suffix + ".txt", map);
+    Write("EnemyCounterData" + suffix + ".txt", counter);
+    Write("EnemyData" + suffix + ".txt", data);
   }
 };
 

@@ -6,9 +6,48 @@
  ******************************************************************************/
 #include "MissionFixtures.h"
 
+#include <limits.h>
+#include <stdio.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "EngineTestSupport.h"
+#include "shell/GameStates.h"
+
+/* ---- run folders ---------------------------------------------------------- */
+
+/* Makes the folder from the build's resources and enters its bin/. */
+MissionRunFolder::MissionRunFolder(const char *tag) {
+  char cwd[PATH_MAX], real[PATH_MAX];
+  home = getcwd(cwd, sizeof cwd) ? cwd : ".";
+  const std::string resources = realpath("../Vexlor/resources", real) ? real : "";
+  std::string pattern = std::string("/tmp/vexlor-") + tag + "-XXXXXX";
+  root = mkdtemp(&pattern[0]) ? pattern : "";
+  const std::string dump = root + "/Vexlor/resources/dump";
+  EXPECT_EQ(system(("mkdir -p " + root + "/bin " + dump).c_str()), 0);
+  EXPECT_EQ(symlink((resources + "/img").c_str(), (root + "/Vexlor/resources/img").c_str()), 0);
+  EXPECT_EQ(symlink((resources + "/audio").c_str(), (root + "/Vexlor/resources/audio").c_str()), 0);
+  EXPECT_EQ(chdir((root + "/bin").c_str()), 0);
+}
+
+/* Leaves and removes the folder; the next state is the logo again. */
+MissionRunFolder::~MissionRunFolder() {
+  EXPECT_EQ(chdir(home.c_str()), 0);
+  EXPECT_EQ(system(("rm -rf " + root).c_str()), 0);
+  gGameStateNext = GS_SPLASH;
+  gGameExitStatus = 0;
+  gGamePaused = 0;
+}
+
+void MissionRunFolder::Write(const std::string &name, const char *text) const {
+  const std::string path = root + "/Vexlor/resources/dump/" + name;
+  FILE *file = fopen(path.c_str(), "w");
+  EXPECT_NE(file, nullptr) << path;
+  if (!file) return;
+  fputs(text, file);
+  fclose(file);
+}
 
 /* ---- pictures ------------------------------------------------------------- */
 

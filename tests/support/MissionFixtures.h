@@ -4,7 +4,7 @@
  * written as text.
  *
  * Needs:  TREngine (textures), TileMap, EngineTestSupport (Rgb, MakeTexture,
- *         PixelIs, read-back).
+ *         PixelIs, read-back), GameStates (what a run folder sets back).
  ******************************************************************************/
 #ifndef MISSION_FIXTURES_H
 #define MISSION_FIXTURES_H
@@ -17,6 +17,21 @@
 #include "EngineTestSupport.h"
 #include "TREngine.h"
 #include "world/TileMap.h"
+
+/* ---- run folders ---------------------------------------------------------- */
+
+/* A folder in /tmp laid out as the game runs from: bin/ (the working folder
+   while the object lives) beside Vexlor/resources, with the shipped
+   pictures and sounds linked in and a dump/ folder of its own for the
+   mission files the test writes. Removed when the object ends, the working
+   folder and the state loop's globals set back. */
+struct MissionRunFolder {
+  std::string root, home;
+  explicit MissionRunFolder(const char *tag);
+  ~MissionRunFolder();
+  /* Writes a file into dump/ (e.g. "MapData2.txt"). */
+  void Write(const std::string &name, const char *text) const;
+};
 
 /* ---- pictures ------------------------------------------------------------- */
 
